@@ -68,6 +68,11 @@ inline void addHealthActivities(DataContext& ctx)
         activity.rec().AHNUMBER = n;
         activity.rec().AHACODE = common::GetIntSystemCodeData(ctx, "AHAC", "000", n == 1 ? "MAS" : "GEN");
         activity.rec().ACTCODE = n == 1 ? "MAS1" : "GEN1";
+        // As the health activity's form stores one of no repeats and no group.
+        activity.rec().TREATGROUP = common::GetIntSystemCodeData(ctx, "TRGC", "000", "000");
+        activity.rec().REPUNITS = "N";
+        activity.rec().REPCATEG = "N";
+        activity.rec().AGEUNIT = "N";
         activity->insert();
     }
 }
@@ -100,6 +105,15 @@ struct EwesFlock : PlainDataSet<SilentPort> {
         params.rec().HRDNUMB = 1;
         params.rec().BRDCODE = "DOP";
         params.rec().REGSTATUS = "G";
+        // A new flock breed's primed choices.
+        params.rec().BNOTTYPE = "N";
+        params.rec().UTERUSEXAM = "R";
+        params.rec().PPEXAMTYPE = "S";
+        params.rec().STRUCTIDEN = "F";
+        params.rec().STRUCTNAME = "F";
+        params.rec().GRDBULLNFR = "N";
+        params.rec().IDNOSEPER = "2";
+        params.rec().NAMESEPER = "1";
         params.rec().DNOTBREDDAM = 60;
         params.rec().DNOTBREDHEIF = 400;
         params.rec().DDNOTINCALF = 120;
@@ -129,6 +143,8 @@ struct EwesFlock : PlainDataSet<SilentPort> {
             a.IDENNUMB = (ewe ? "E" : "R") + std::to_string(100000 + n);
             a.STRUCTIDNO = "F";
             a.BRDCODE = "DOP";
+            // An udder is active once its ewe has lambed.
+            a.RFQSTATUS = a.LFQSTATUS = lactations > 0 ? "A" : "N";
             a.GENDER = ewe ? female : male;
             a.INHRDSTATUS = alive;
             a.BRTDATE = born;
@@ -158,6 +174,8 @@ struct EwesFlock : PlainDataSet<SilentPort> {
                 lambing.rec().CALFDATE = today.addDays(-(20 + 365 * (lactations - l) + pick(200)));
                 lambing.rec().LACTNUMB = l;
                 lambing.rec().STRUCTIDNO = "F";
+                lambing.rec().BNOTTYPE = "N";
+                lambing.rec().BNOTFLAG = "U";
                 lambing->insert();
             }
             // Heats of the last two lactations, most of them served, the

@@ -15,7 +15,9 @@
 #include <string>
 
 #include "common/codes/codes.h"
+#include "dictionary/catalogue.h"
 #include "ewesflock.h"
+#include "maintenance/restoredrows.h"
 #include "session/programrun.h"
 #include "standardreports.h"
 
@@ -70,6 +72,17 @@ int main(int argc, char** argv)
         if (scope.commit() != 0) return refuse("the health activities could not be added to the program folder");
     }
     bench::storeMasterReport(ctx);
+    // What is filled must come back from a backup: each row a restore would
+    // refuse is told, and the fill fails.
+    bool restores = true;
+    for (const TableDecl* decl : dict::allTables()) {
+        if (decl->isAlias() || (decl->location != Location::Data && decl->location != Location::User)) continue;
+        const maintenance::RestoredRowsCheck check = maintenance::checkRestoredRows(ctx, *decl);
+        if (check.bad.empty()) continue;
+        std::cerr << "filldataset: a restore would refuse " << check.bad << '\n';
+        restores = false;
+    }
+    if (!restores) return 1;
     std::cout << bench::kEwes << " ewes and " << bench::kRams << " rams in " << data.string()
               << ", the master report as standard report 1 in " << program.string() << '\n';
     return 0;

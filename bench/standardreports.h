@@ -80,6 +80,8 @@ inline void storeReport(DataContext& ctx, const char* code, const std::vector<Cr
         c.rec().FLDNUMB = catalogued(ctx, s.table, s.name);
         c.rec().CONDOPER = s.op;
         c.rec().STRVALUE = s.text;
+        // And to the next condition; the last stops.
+        c.rec().BOOLOPER = at == criteria.size() ? 3 : 1;
         c->insert();
     }
     auto l = ctx.access<GUSER07A>();

@@ -1,6 +1,8 @@
 #include "maintenance/restoredrows.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,9 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "dictionary/reportcatalogue.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/decimal.h"
+#include "runtime/fixedstring.h"
 #include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
@@ -22,9 +26,50 @@ namespace {
 
 constexpr int kPageRows = 256;
 
-std::string columnName(const TableDecl& decl, const Column& column)
+// The table as a farmer knows it: its description, and its name for whoever
+// looks further.
+std::string tableNamed(const TableDecl& decl)
 {
-    return std::string(decl.prefix) + ":" + column.name;
+    const TableDecl& main = decl.main();
+    for (const dict::CatalogueTableRow& row : dict::reportCatalogue())
+        if (row.label == main.label && !row.description.empty())
+            return "the table " + std::string(main.label) + " (" + std::string(row.description) + ")";
+    return "the table " + std::string(main.label);
+}
+
+std::string fieldNamed(const TableDecl& decl, const Column& column)
+{
+    const std::string name = std::string(decl.prefix) + ":" + column.name;
+    const std::string_view description =
+        column.field < 0 ? std::string_view() : decl.fields[static_cast<std::size_t>(column.field)].description;
+    return description.empty() ? "the field " + name : "the field \"" + std::string(description) + "\" (" + name + ")";
+}
+
+// A text shown in a reason: quoted, cut to a readable length.
+std::string inQuotes(std::string_view text)
+{
+    constexpr std::size_t kShown = 30;
+    if (utf8Length(text) <= kShown && isValidUtf8(text)) return "'" + std::string(text) + "'";
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size() && n < kShown; ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return "'" + std::string(text.substr(0, end)) + "...'";
+}
+
+// What a stored value is, as the reason tells it.
+std::string holds(const SqlValue& value)
+{
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return "holds " + std::to_string(*number);
+    if (const auto* real = std::get_if<double>(&value)) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, *real);
+        return "holds " + std::string(buf, r.ptr);
+    }
+    const std::string& text = std::get<std::string>(value);
+    if (trimmed(text).empty()) return "is blank";
+    return "holds " + inQuotes(text);
 }
 
 // Why `value` cannot stand in `column`; empty when it can. The value is put
@@ -33,9 +78,12 @@ std::string badValue(const TableDecl& decl, const Column& column, const SqlValue
 {
     if (column.field < 0) {
         const auto* text = std::get_if<std::string>(&value);
-        if (!text) return "is not a text";
-        if (!isValidUtf8(*text)) return "is not valid text";
-        if (utf8Length(*text) > decl.memos[static_cast<std::size_t>(column.element)].size) return "is too long";
+        if (!text) return "but must be a text";
+        if (!isValidUtf8(*text)) return "is not readable text";
+        const std::size_t most = decl.memos[static_cast<std::size_t>(column.element)].size;
+        if (utf8Length(*text) > most)
+            return "which is " + std::to_string(utf8Length(*text)) + " characters long, where it may be at most "
+                   + std::to_string(most);
         *static_cast<std::string*>(decl.memoAddress(record, column.element)) = *text;
         return {};
     }
@@ -43,23 +91,25 @@ std::string badValue(const TableDecl& decl, const Column& column, const SqlValue
     switch (column.kind) {
     case ColumnKind::Text: {
         const auto* text = std::get_if<std::string>(&value);
-        if (!text) return "is not a text";
-        if (!isValidUtf8(*text)) return "is not valid text";
-        if (utf8Length(*text) > field.textLength()) return "is longer than the field";
+        if (!text) return "but must be a text";
+        if (!isValidUtf8(*text)) return "is not readable text";
+        if (utf8Length(*text) > field.textLength())
+            return "which is " + std::to_string(utf8Length(*text)) + " characters long, where it may be at most "
+                   + std::to_string(field.textLength());
         setFieldValue(decl, record, column.field, column.element, FieldValue(*text));
         return {};
     }
     case ColumnKind::Real: {
         const auto* real = std::get_if<double>(&value);
-        if (!real) return "is not a number";
+        if (!real) return "but must be a number";
         const double most = field.type == FieldType::REAL ? DBL_MAX : FLT_MAX;
-        if (!std::isfinite(*real) || std::fabs(*real) > most) return "is out of the field's range";
+        if (!std::isfinite(*real) || std::fabs(*real) > most) return "which is beyond what the field can hold";
         setFieldValue(decl, record, column.field, column.element, FieldValue(*real));
         return {};
     }
     case ColumnKind::Integer: {
         const auto* number = std::get_if<std::int64_t>(&value);
-        if (!number) return "is not a whole number";
+        if (!number) return "but must be a whole number";
         // A decimal is kept as a count of its smallest unit; a number of more
         // digits than any decimal holds throws on the way in.
         try {
@@ -68,8 +118,34 @@ std::string badValue(const TableDecl& decl, const Column& column, const SqlValue
             if (setFieldValue(decl, record, column.field, column.element, typed)) return {};
         } catch (const DecimalOverflow&) {
         }
-        return "is out of the field's range";
+        return "which is beyond what the field can hold";
     }
+    }
+    return {};
+}
+
+// The rule a dictionary check holds a field to, in words.
+std::string ruleOf(const CheckDecl& check)
+{
+    switch (check.kind) {
+    case CheckKind::InList: {
+        // "]A[]D[]N[" lists A, D and N.
+        std::string codes;
+        for (std::size_t at = check.list.find(']'); at != std::string_view::npos;) {
+            const std::size_t close = check.list.find('[', at + 1);
+            if (close == std::string_view::npos) break;
+            if (!codes.empty()) codes += ", ";
+            codes += std::string(check.list.substr(at + 1, close - at - 1));
+            at = check.list.find(']', close + 1);
+        }
+        return "must be one of " + codes + " (" + std::string(check.messageText) + ")";
+    }
+    case CheckKind::InRange:
+        return "must be from " + std::string(check.low) + " to " + std::string(check.high);
+    case CheckKind::AtMost:
+        return "must be at most " + std::string(check.high);
+    case CheckKind::Exists:
+        return "must be found in " + tableNamed(*check.other);
     }
     return {};
 }
@@ -99,18 +175,28 @@ RestoredRowsCheck checkRestoredRows(DataContext& ctx, const TableDecl& decl, con
         if (!page) return bad(label + " cannot be read: " + db.errorText());
         for (const SqlRow& row : *page) {
             after = std::get<std::int64_t>(row.front());
-            const std::string where = "row " + std::to_string(after) + " of " + label;
+            const std::string where = "row " + std::to_string(after) + " of " + tableNamed(decl);
             clearRecord(decl, record.get());
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const std::string why = badValue(decl, columns[i], row[i + 1], record.get());
-                if (!why.empty()) return bad(where + ": the value of " + columnName(decl, columns[i]) + " " + why);
+                if (!why.empty()) {
+                    const auto* text = std::get_if<std::string>(&row[i + 1]);
+                    const std::string found = text && !isValidUtf8(*text) ? std::string() : holds(row[i + 1]) + ", ";
+                    return bad(where + ": " + fieldNamed(decl, columns[i]) + " " + (found.empty() ? why : found + why));
+                }
             }
             manager.copyRecordFrom(record.get());
             for (const CheckDecl& check : decl.checks) {
                 if (manager.validateField(check.field + 1, false) == 0) continue;
-                const FieldDecl& field = decl.fields[check.field];
-                return bad(where + ": " + std::string(decl.prefix) + ":" + std::string(field.name)
-                           + " does not pass its check (" + std::string(check.messageText) + ")");
+                const auto column = std::find_if(columns.begin(), columns.end(), [&](const Column& c) {
+                    return c.field == static_cast<int>(check.field) && c.element == 0;
+                });
+                if (column == columns.end()) return bad(where + ": a checked field has no column");
+                const std::string value = elementCheckText(decl, record.get(), check.field);
+                const std::string found = value.empty()                      ? "is blank"
+                                          : column->kind == ColumnKind::Text ? "holds " + inQuotes(value)
+                                                                             : "holds " + value;
+                return bad(where + ": " + fieldNamed(decl, *column) + " " + found + ", and " + ruleOf(check));
             }
             ++result.checked;
         }

@@ -611,16 +611,29 @@ TEST_F(RestoreTest, ARowThatFailsATypedValuesChecksRefusesTheRestore)
         const char* sql;
         const char* reason;
     };
+    // The reason names the table and the field as a farmer knows them, the
+    // value found and the rule it breaks.
     const Case cases[] = {
         {"UPDATE ADATA01A SET STRUCTIDNO = 'X' WHERE ANIMNUMB = 3",
-         "row 3 of ADATA01A: ADAMD:STRUCTIDNO does not pass its check ('Structured','Free Format')"},
+         "the backup's row 3 of the table ADATA01A (The animal master table): the field \"Structured Identity "
+         "Number flag\" (ADAMD:STRUCTIDNO) holds 'X', and must be one of S, F ('Structured','Free Format'); "
+         "nothing was restored"},
+        {"UPDATE ADATA01A SET RFQSTATUS = '' WHERE ANIMNUMB = 3",
+         "row 3 of the table ADATA01A (The animal master table): the field \"Animal's Udder Status {Right}\" "
+         "(ADAMD:RFQSTATUS) is blank, and must be one of A, D, N ('Active','Dead','Not Applicable')"},
         {"UPDATE ADATA01A SET ANIMNUMB = 1234567890123456789 WHERE ANIMNUMB = 4",
-         "row 4 of ADATA01A: the value of ADAMD:ANIMNUMB is out of the field's range"},
-        {"UPDATE ADATA01A SET ANIMNUMB = 4294967296 WHERE ANIMNUMB = 4", "ADAMD:ANIMNUMB is out of the field's range"},
-        {"UPDATE ADATA01A SET ANIMNUMB = 'four' WHERE ANIMNUMB = 4", "ADAMD:ANIMNUMB is not a whole number"},
+         "row 4 of the table ADATA01A (The animal master table): the field \"Internal number of the animal\" "
+         "(ADAMD:ANIMNUMB) holds 1234567890123456789, which is beyond what the field can hold"},
+        {"UPDATE ADATA01A SET ANIMNUMB = 4294967296 WHERE ANIMNUMB = 4",
+         "(ADAMD:ANIMNUMB) holds 4294967296, which is beyond what the field can hold"},
+        {"UPDATE ADATA01A SET ANIMNUMB = 'four' WHERE ANIMNUMB = 4",
+         "(ADAMD:ANIMNUMB) holds 'four', but must be a whole number"},
         {"UPDATE ADATA01A SET IDENNUMB = 'A' || hex(zeroblob(20)) WHERE ANIMNUMB = 5",
-         "row 5 of ADATA01A: the value of ADAMD:IDENNUMB is longer than the field"},
-        {"INSERT INTO ADATA01B (rowid, ANIMNUMB) VALUES (77, 999)", "row 77 of ADATA01B: ADPED:ANIMNUMB does not pass"},
+         "row 5 of the table ADATA01A (The animal master table): the field \"Identity number\" (ADAMD:IDENNUMB) holds "
+         "'A00000000000000000000000000000...', which is 41 characters long, where it may be at most 14"},
+        {"INSERT INTO ADATA01B (rowid, ANIMNUMB) VALUES (77, 999)",
+         "row 77 of the table ADATA01B (The pedigree): the field \"Unique Internal Number of the Animal\" "
+         "(ADPED:ANIMNUMB) holds 999, and must be found in the table ADATA01A (The animal master table)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

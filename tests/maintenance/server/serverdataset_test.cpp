@@ -322,7 +322,9 @@ TEST_P(SingleUserDataSetTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
         EXPECT_EQ(userDump(), usersChanged);
         EXPECT_EQ(test::readFile(data() / "VLK-DATA.INI"), settings);
     };
-    unchanged(restore(archive, data()), "row 3 of ADATA01A: the value of ADAMD:IDENNUMB is longer than the field");
+    unchanged(restore(archive, data()),
+              "row 3 of the table ADATA01A (The animal master table): the field \"Identity number\" (ADAMD:IDENNUMB) "
+              "holds 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...', which is 200 characters long, where it may be at most 14");
 
     // No password known and none given: asked once, and refused without one,
     // on the way out as on the way back.
