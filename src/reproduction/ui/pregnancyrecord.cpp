@@ -243,7 +243,11 @@ void addComment(std::vector<FormField>& fields)
                               },
                               1};
     slot.leave = [](UpdateForm& f) {
-        f.refresh();
+        // The comment of the slot chosen is shown with what was typed and
+        // clicked elsewhere kept: a plain refresh would show the record as
+        // it was, and a choice of progeny not yet taken in went back.
+        if (f.completing()) return true;
+        f.apply([](DataContext&, void*) {});
         setPrompt(f, ui::heldField(HeldComment), commentPrompt(diagnosisOf(f).commentSlot));
         return true;
     };

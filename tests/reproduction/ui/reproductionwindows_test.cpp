@@ -454,6 +454,8 @@ private slots:
             type(form, "Production Group .:", "PG5");
             QCOMPARE(form.editor(ADOES::PGDATE)->text(), dateText(diagnosed));
             QVERIFY(!form.tabs()->isTabVisible(1));
+            // Twins foreseen are kept with the capture.
+            form.optionButton(ADOES::MULTPROG, QStringLiteral("2"))->click();
             QVERIFY(test::screenshot(form, "reproduction-diagnosis.png"));
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
@@ -467,6 +469,7 @@ private slots:
         QCOMPARE(r.SIRENUMB, kRam);
         QCOMPARE(r.PDDATE, diagnosed);
         QCOMPARE(r.PDRESULT, std::uint8_t{1});
+        QCOMPARE(r.MULTPROG, std::uint8_t{2});
         QCOMPARE(std::string(clip(r.OESUSERNAME)), std::string("NEWUSER"));
         const ADAMD::Record ewe = animal(kEwe);
         QCOMPARE(ewe.PREGSTATUS, std::uint8_t{1});
