@@ -150,6 +150,20 @@ std::string ruleOf(const CheckDecl& check)
     return {};
 }
 
+// A link left empty (a number 0, a blank text) points at no record: the
+// forms store an optional link so (a hoof trimming with no technician), and
+// such a row is restored as it was stored.
+bool linksNothing(const TableDecl& decl, const void* record, const CheckDecl& check)
+{
+    if (check.kind != CheckKind::Exists) return false;
+    const FieldValue value = getFieldValue(decl, record, check.field);
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return *number == 0;
+    if (const auto* real = std::get_if<double>(&value)) return *real == 0;
+    if (const auto* decimal = std::get_if<Decimal>(&value)) return decimal->isZero();
+    const auto& text = std::get<std::string>(value);
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
 }  // namespace
 
 RestoredRowsCheck checkRestoredRows(DataContext& ctx, const TableDecl& decl, const RowsCheckedFn& checked)
@@ -187,6 +201,7 @@ RestoredRowsCheck checkRestoredRows(DataContext& ctx, const TableDecl& decl, con
             }
             manager.copyRecordFrom(record.get());
             for (const CheckDecl& check : decl.checks) {
+                if (linksNothing(decl, record.get(), check)) continue;
                 if (manager.validateField(check.field + 1, false) == 0) continue;
                 const auto column = std::find_if(columns.begin(), columns.end(), [&](const Column& c) {
                     return c.field == static_cast<int>(check.field) && c.element == 0;

@@ -634,6 +634,11 @@ TEST_F(RestoreTest, ARowThatFailsATypedValuesChecksRefusesTheRestore)
         {"INSERT INTO ADATA01B (rowid, ANIMNUMB) VALUES (77, 999)",
          "row 77 of the table ADATA01B (The pedigree): the field \"Unique Internal Number of the Animal\" "
          "(ADPED:ANIMNUMB) holds 999, and must be found in the table ADATA01A (The animal master table)"},
+        {"INSERT INTO ADMED11A (rowid, HHNUMB, ANIMNUMB, HOPRNUMB) VALUES (78, 78, 3, 77)",
+         "(ADHCH:HOPRNUMB) holds 77, and must be found in the table GUSER06A"},
+        // A link left empty, as a hoof trimming saved with no technician
+        // stores it, points at nothing: the backup restores.
+        {"INSERT INTO ADMED11A (rowid, HHNUMB, ANIMNUMB, HOPRNUMB) VALUES (79, 79, 3, 0)", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -653,7 +658,13 @@ TEST_F(RestoreTest, ARowThatFailsATypedValuesChecksRefusesTheRestore)
         const fs::path bad = backups_ / "SF-VLK-FORGED.ZIP";
         fs::remove(bad);
         test::makeRawZip(bad, forged);
-        expectRefused(restore(bad), before, c.reason);
+        if (c.reason) {
+            expectRefused(restore(bad), before, c.reason);
+            continue;
+        }
+        const RestoreResult r = restore(bad);
+        EXPECT_TRUE(r.ok) << r.reason;
+        EXPECT_TRUE(r.dataTablesRestored);
     }
 }
 
