@@ -50,12 +50,7 @@ std::string inQuotes(std::string_view text)
 {
     constexpr std::size_t kShown = 30;
     if (utf8Length(text) <= kShown && isValidUtf8(text)) return "'" + std::string(text) + "'";
-    std::size_t end = 0;
-    for (std::size_t n = 0; end < text.size() && n < kShown; ++n) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    return "'" + std::string(text.substr(0, end)) + "...'";
+    return "'" + std::string(utf8Prefix(text, kShown)) + "...'";
 }
 
 // What a stored value is, as the reason tells it.
@@ -160,8 +155,7 @@ bool linksNothing(const TableDecl& decl, const void* record, const CheckDecl& ch
     if (const auto* number = std::get_if<std::int64_t>(&value)) return *number == 0;
     if (const auto* real = std::get_if<double>(&value)) return *real == 0;
     if (const auto* decimal = std::get_if<Decimal>(&value)) return decimal->isZero();
-    const auto& text = std::get<std::string>(value);
-    return text.find_first_not_of(' ') == std::string::npos;
+    return trimmed(std::get<std::string>(value)).empty();
 }
 
 }  // namespace

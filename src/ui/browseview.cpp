@@ -377,11 +377,8 @@ void BrowseView::fitShownValues(int first, int last)
 void BrowseView::growForColumns()
 {
     widenedUnseen_ = false;
-    // The window the list stands in: a frame's child grows in the frame, a
-    // window of its own on its screen.
-    QWidget* window = this;
-    while (!window->isWindow() && !qobject_cast<QMdiSubWindow*>(window) && window->parentWidget())
-        window = window->parentWidget();
+    // A frame's child grows in the frame, a window of its own on its screen.
+    QWidget* window = standingIn();
     const QRect room = roomOf(*window);
     if (!room.isValid()) return;
     const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
@@ -410,16 +407,12 @@ void BrowseView::showEvent(QShowEvent* event)
     // A frame's child is activated among its siblings without the frame
     // itself changing activation: the child's own activation reads the list
     // again, as the window's does.
-    QWidget* child = parentWidget();
-    while (child && !qobject_cast<QMdiSubWindow*>(child) && !child->isWindow()) child = child->parentWidget();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(child); sub && sub != watchedChild_) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(standingIn()); sub && sub != watchedChild_) {
         if (watchedChild_) disconnect(watchedChild_, &QMdiSubWindow::windowStateChanged, this, nullptr);
         watchedChild_ = sub;
         if (sub->windowState() & Qt::WindowActive) activatedOnce_ = true;   // the opening
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
-            if (activatedOnce_) refresh();
-            activatedOnce_ = true;
+            if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) activated();
         });
     }
     // Once the window has laid the list out.
@@ -804,10 +797,22 @@ void BrowseView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) compactRows();
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) activated();
+}
+
+void BrowseView::activated()
+{
     // Another window may have changed the table meanwhile; the first activation is the opening.
     if (activatedOnce_) refresh();
     activatedOnce_ = true;
+}
+
+QWidget* BrowseView::standingIn()
+{
+    QWidget* window = this;
+    while (!window->isWindow() && !qobject_cast<QMdiSubWindow*>(window) && window->parentWidget())
+        window = window->parentWidget();
+    return window;
 }
 
 void BrowseView::headerClicked(int column)

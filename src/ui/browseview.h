@@ -113,6 +113,11 @@ private:
     // columns show whole: a column widened to the values read never hides
     // behind the sideways scroll bar while there is room for it.
     void growForColumns();
+    // The window the list stands in: the frame's child it is in, or its own window.
+    QWidget* standingIn();
+    // The list's window, or its frame's child, made active: the list is read
+    // again, but for the first time, which is its opening.
+    void activated();
     void compactRows();
     void keepRowsInSight();
     void freezeColumns();
