@@ -4,6 +4,7 @@
 #include <array>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QFocusEvent>
@@ -330,8 +331,9 @@ void BrowseView::applyColumnWidths()
             // The widths were set for a narrower dialog font: no heading, figure
             // or identity is cut.
             const QString heading = table_->model()->headerData(column, Qt::Horizontal).toString();
-            table_->setColumnWidth(column, columnWidth(columns[c], heading, table_->horizontalHeader()->fontMetrics(),
-                                                       table_->fontMetrics(), dluX(columns[c].width), 2 * dluX(3)));
+            given_[column] = columnWidth(columns[c], heading, table_->horizontalHeader()->fontMetrics(),
+                                         table_->fontMetrics(), dluX(columns[c].width), 2 * dluX(3));
+            table_->setColumnWidth(column, given_[column]);
         }
         const bool resizable = columns[c].resizable;
         header->setSectionResizeMode(column, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
@@ -345,7 +347,10 @@ void BrowseView::applyColumnWidths()
                 last = column;
             }
         const int wanted = header->fontMetrics().horizontalAdvance(QString::fromStdString(g.header)) + 2 * dluX(3);
-        if (last >= 0 && wanted > shown) table_->setColumnWidth(last, table_->columnWidth(last) + wanted - shown);
+        if (last >= 0 && wanted > shown) {
+            given_[last] += wanted - shown;
+            table_->setColumnWidth(last, given_[last]);
+        }
     }
     header->setUpdatesEnabled(updates);
 }
@@ -746,6 +751,51 @@ QSize BrowseView::openingSize(const QWidget& window, int widthDlu, int heightDlu
     if (const QLayout* layout = window.layout())
         columns += layout->contentsMargins().left() + layout->contentsMargins().right();
     return {std::max(dluX(widthDlu), columns), dluY(heightDlu)};
+}
+
+int BrowseView::columnsWanted() const
+{
+    int width = columnsWidth(*table_);
+    const QHeaderView& header = *table_->horizontalHeader();
+    if (!header.stretchLastSection()) return width;
+    int last = -1;
+    for (int c = 0; c < header.count(); ++c)
+        if (!table_->isColumnHidden(c)) last = c;
+    if (last < 0) return width;
+    // columnsWidth() counts a stretching last column at what its contents and heading want.
+    const int counted = std::max(static_cast<const QAbstractItemView&>(*table_).sizeHintForColumn(last),
+                                 header.sectionSizeHint(last));
+    const auto at = [last](const std::map<int, int>& widths) {
+        const auto found = widths.find(last);
+        return found == widths.end() ? 0 : found->second;
+    };
+    return width + std::max(0, std::max(at(given_), at(fitted_)) - counted);
+}
+
+int shareByColumns(QBoxLayout& row, const std::vector<BrowseView*>& lists)
+{
+    std::vector<QPointer<BrowseView>> kept(lists.begin(), lists.end());
+    const auto share = [kept](QBoxLayout& to) {
+        int whole = 0;
+        const int count = std::min(static_cast<int>(kept.size()), to.count());
+        for (int i = 0; i < count; ++i) {
+            const BrowseView* list = kept[static_cast<std::size_t>(i)];
+            if (!list) continue;
+            // A list's column is no narrower than its buttons under it.
+            const QLayoutItem* item = to.itemAt(i);
+            const int wanted = std::max(list->columnsWanted(), item ? item->minimumSize().width() : 0);
+            to.setStretch(i, std::max(wanted, 1));
+            whole += wanted;
+        }
+        return whole + std::max(to.spacing(), 0) * std::max(count - 1, 0);
+    };
+    // A list's columns widen to the values it comes to show: the shares follow them.
+    const QPointer<QBoxLayout> at(&row);
+    for (BrowseView* list : lists)
+        QObject::connect(list->table()->horizontalHeader(), &QHeaderView::sectionResized, &row, [at, share] {
+            if (at) share(*at);
+        });
+    return share(row);
 }
 
 int BrowseView::rowHeight() const

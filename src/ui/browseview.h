@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/browsemodel.h"
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QLineEdit;
@@ -89,6 +91,12 @@ public:
     // The size `window`, which holds this list, opens at: the declared size in
     // dialog units, wider where the list's columns need more in this font.
     QSize openingSize(const QWidget& window, int widthDlu, int heightDlu) const;
+    // The width the list takes to show its shown columns whole, with its
+    // frame and a scroll bar: each at the width it was given (declared,
+    // widened for its heading or group, or to the values read) or its
+    // contents want. A stretching last column never narrows below the
+    // width it was given.
+    int columnsWanted() const;
 
 signals:
     void rowDoubleClicked(int row);
@@ -145,6 +153,7 @@ private:
     int frozenCount_ = 0;
     std::map<int, int> offsets_;
     std::map<int, int> fitted_;   // the widest each long text column asked for (widenToShownValues)
+    std::map<int, int> given_;    // the width each column was given by the format and its headings
     QString search_;
     // What a type-ahead step locator has collected, and when its last character came.
     QString stepText_;
@@ -157,5 +166,13 @@ private:
     QPointer<QMdiSubWindow> watchedChild_;   // the frame's child the list stands in
     bool widenedUnseen_ = false;   // a column widened before the list was shown
 };
+
+// The lists standing side by side in `row`, one to each of its items in
+// order, share the row's width by what their columns want
+// (BrowseView::columnsWanted()), as they stand now and as they widen to the
+// values shown: a list of many columns is not cut while a neighbour holds
+// room it does not use. Answers the width the row takes now to show every
+// list's columns whole, the spacing between them included.
+int shareByColumns(QBoxLayout& row, const std::vector<BrowseView*>& lists);
 
 }  // namespace vlk::ui

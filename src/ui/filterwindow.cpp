@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -198,6 +199,18 @@ void FilterWindow::build()
                     order_.push_back({static_cast<QLineEdit*>(widget), &cell,
                                       pageWidgets[static_cast<std::size_t>(box.tab)], box.tab});
                 grid->addWidget(widget, row, column, 1, cell.span);
+                // A box of a list alone beside another box keeps the list's
+                // columns whole, up to half its screen: the room a box takes
+                // to spare is what the lists beside it leave.
+                if (cell.kind == FilterCellKind::List && framed && box.lines.size() == 1 &&
+                    std::any_of(def_.boxes.begin(), def_.boxes.end(),
+                                [&](const FilterBox& b) {
+                                    return &b != &box && b.tab == box.tab && b.row == box.row && b.column != box.column;
+                                }))
+                    if (const auto at = lists_.find(cell.id); at != lists_.end())
+                        widget->setMinimumWidth(std::max(
+                            widget->minimumWidth(),
+                            std::min(at->second.pane->browse().columnsWanted(), screen()->availableGeometry().width() / 2)));
                 // A list takes the height its box has to spare.
                 if (takesSpareHeight(cell)) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.

@@ -345,6 +345,7 @@ bool MaintenanceBrowse::checkEntries()
 void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
 {
     std::map<QString, QHBoxLayout*> pages;
+    std::map<QHBoxLayout*, std::vector<BrowseView*>> pageLists;
     if (!def_.memos.empty() && !def_.memoTab.isEmpty()) {
         listTabs_ = new QTabWidget(this);
         layout.addWidget(listTabs_, 1);
@@ -376,12 +377,26 @@ void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
             at = pages.emplace(f.tab, new QHBoxLayout(page)).first;
         }
         at->second->addWidget(column);
+        pageLists[at->second].push_back(&following_[i]->browse());
+    }
+    // Lists side by side on a page share it by what their columns want.
+    for (const auto& [page, lists] : pageLists) {
+        if (lists.size() < 2) continue;
+        const QMargins around = page->contentsMargins();
+        pagesWanted_ = std::max(pagesWanted_, shareByColumns(*page, lists) + around.left() + around.right());
     }
 }
 
 void MaintenanceBrowse::open()
 {
-    resize(main_->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
+    QSize opening = main_->browse().openingSize(*this, def_.widthDlu, def_.heightDlu);
+    if (pagesWanted_ > 0 && listTabs_) {
+        // The page's frame and the window's margins around the lists.
+        const QMargins margins = layout()->contentsMargins();
+        const int frame = 2 * listTabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, listTabs_);
+        opening.setWidth(std::max(opening.width(), pagesWanted_ + frame + margins.left() + margins.right()));
+    }
+    resize(opening);
     procedure().restorePlacement();
     for (ListPane* pane : following_) pane->browse().restoreHeaderSort();
     main_->browse().restoreHeaderSort();

@@ -419,6 +419,8 @@ private:
     std::vector<ListPane*> following_;
     std::vector<std::vector<QLabel*>> summaries_;   // per list, as summary() counts them
     QTabWidget* listTabs_ = nullptr;
+    // The width the widest page of lists side by side takes to show each list's columns whole.
+    int pagesWanted_ = 0;
     QTabWidget* sheet_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;

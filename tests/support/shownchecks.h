@@ -35,7 +35,9 @@
 #include <vector>
 
 #include "runtime/picture.h"
+#include "ui/browseview.h"
 #include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::test {
 
@@ -293,6 +295,39 @@ inline QStringList valuesCut(const QWidget& window)
     }
     cut.removeDuplicates();
     return cut;
+}
+
+// The lists of a window that scroll sideways to their columns while a list
+// standing beside them (at the same height, overlapping it in its rows) is
+// wider than its own columns need: the room is there, given to the wrong
+// list. Each named by the first heading of the list that scrolls.
+inline QStringList listsShortBesideRoom(const QWidget& window)
+{
+    QStringList found;
+    const auto tables = window.findChildren<QTableView*>();
+    for (const QTableView* cut : tables) {
+        if (!partOf(*cut, window) || !cut->isVisibleTo(&window) || cut->horizontalScrollBar()->maximum() == 0) continue;
+        const QRect at = seenRect(*cut, window);
+        for (const QTableView* other : tables) {
+            if (other == cut || !partOf(*other, window) || !other->isVisibleTo(&window)) continue;
+            const QRect beside = seenRect(*other, window);
+            if (beside.bottom() < at.top() || beside.top() > at.bottom()) continue;
+            const auto* view = qobject_cast<const ui::BrowseView*>(other->parentWidget());
+            const int wanted = view ? view->columnsWanted() : ui::columnsWidth(*other);
+            // A character's room or less is the shares' rounding.
+            if (other->width() - wanted <= other->fontMetrics().averageCharWidth()) continue;
+            const QAbstractItemModel* model = cut->model();
+            found << QStringLiteral("the list of \"%1\" scrolls sideways (%2 px) beside a list with room to spare (%3 of %4 px)")
+                         .arg(model && model->columnCount() ? model->headerData(0, Qt::Horizontal).toString().simplified()
+                                                           : QString())
+                         .arg(cut->horizontalScrollBar()->maximum())
+                         .arg(other->width() - wanted)
+                         .arg(other->width());
+            break;
+        }
+    }
+    found.removeDuplicates();
+    return found;
 }
 
 }  // namespace vlk::test

@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -1029,6 +1030,51 @@ private slots:
                      qPrintable(QStringLiteral("%1 of %2 shown in a window %3 wide")
                                     .arg(table->viewport()->width()).arg(table->horizontalHeader()->length())
                                     .arg(window.width())));
+    }
+
+    // Two lists side by side share their row by what their columns want:
+    // the list of many columns shows them whole where an equal share cut
+    // it, the list of two short columns keeps its declared width, and the
+    // shares follow a column that widens to its values once shown.
+    void listsSideBySideShareTheirRowByTheirColumns()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 5);
+        BrowseSpec wide;
+        wide.format = ListFormat::parse("60L(2)|M~Ident~@s14@60L(2)|M~Tattoo~@s14@60L(2)|M~Born~@d06B@"
+                                        "60L(2)|M~Flock~@n5@80L(2)|M~Name~@s65@");
+        wide.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::BRTDATE),
+                      BrowseField(ADAMD::HRDNUMB), BrowseField(ADAMD::NAME)};
+        wide.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}};
+        BrowseSpec narrow;
+        narrow.format = ListFormat::parse("40R(2)|M~Number~@n9@20L(2)|M~Fl~@n5@");
+        narrow.queue = {BrowseField(ADAMD::ANIMNUMB), BrowseField(ADAMD::HRDNUMB)};
+        narrow.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}};
+        BrowseModel wideModel(ds.ctx->manager(ADATA01A_decl), wide);
+        BrowseModel narrowModel(ds.ctx->manager(ADATA01A_decl), narrow);
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* many = new BrowseView(wideModel);
+        auto* one = new BrowseView(narrowModel);
+        row->addWidget(many, 1);
+        row->addWidget(one, 1);
+        const int whole = shareByColumns(*row, {many, one});
+        QCOMPARE(whole, many->columnsWanted() + one->columnsWanted() + std::max(row->spacing(), 0));
+        const QMargins margins = row->contentsMargins();
+        window.resize(whole + margins.left() + margins.right(), 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(many->table()->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(one->table()->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(one->width() < many->width());
+
+        // A column that widens takes its share from its neighbour's spare room.
+        const int before = many->width();
+        one->table()->setColumnWidth(0, one->table()->columnWidth(0) + 120);
+        window.resize(window.width() + 120, 300);
+        QTRY_COMPARE(one->table()->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(many->table()->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(std::abs(many->width() - before) < 8);
     }
 
     // A whole number wider than its column's picture shows whole, never as

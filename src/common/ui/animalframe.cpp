@@ -189,6 +189,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     std::map<QString, QVBoxLayout*> pages;
     QHBoxLayout* previousRow = nullptr;
     QVBoxLayout* previousColumn = nullptr;
+    // The lists of each row, in their order across it.
+    std::vector<std::pair<QHBoxLayout*, std::vector<ui::BrowseView*>>> rows;
     followed_.assign(def_.lists.size(), -1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
@@ -254,6 +256,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             layout->addLayout(previousRow, 1);
         }
         previousColumn = column;
+        if (rows.empty() || rows.back().first != previousRow) rows.push_back({previousRow, {}});
+        rows.back().second.push_back(&pane->browse());
         QHBoxLayout* buttons = nullptr;
         if (!list.groups.empty()) {
             buttons = makeGroups(i);
@@ -345,6 +349,12 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             ui::keepRowsWhileThereIsRoom(pane->browse(), pane->browse().rowHeight() * 8);
             size = size.expandedTo(pane->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
         }
+        // Lists side by side share their row by what their columns need,
+        // and the window opens wide enough for all of them.
+        const QMargins margins = layout->contentsMargins();
+        for (const auto& [row, tables] : rows)
+            if (tables.size() > 1)
+                size.setWidth(std::max(size.width(), ui::shareByColumns(*row, tables) + margins.left() + margins.right()));
         resize(size.expandedTo(sizeHint()));
     }
     rangeLists();

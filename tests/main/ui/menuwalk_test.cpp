@@ -228,6 +228,7 @@ private slots:
     // - shows the flock whole: no flock field's picture cuts 65535 or groups
     //   it, no entry, label or list shows "1,234" (nor a browse's column);
     // - cuts no value a list shows, no label and no display field's text,
+    //   scrolls no list sideways while a list beside it has room to spare,
     //   and no two of its controls stand over or run into each other;
     // - has its caption on one line, and, with pages beside its list, one
     //   Close on each page;
@@ -259,6 +260,7 @@ private slots:
             for (const QString& f : test::flockFieldsCut(window)) note(f);
             for (const QString& f : test::flockShownWithASeparator(window)) note(f);
             for (const QString& f : test::valuesCut(window)) note(f);
+            for (const QString& f : test::listsShortBesideRoom(window)) note(f);
             for (const QString& f : test::notShownWhole(window)) note(f);
             // A caption is one line whatever name it takes, as the base keeps it
             // (procedurewindow_test): every window stands on the base.
