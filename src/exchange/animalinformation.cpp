@@ -257,7 +257,7 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, AccessControl& acc
             headingRefused = !animalHeading(first);
             return !headingRefused;
         })) {
-        outcome.refusal = headingRefused ? notAnimalInformationWarning(file) : lines.error();
+        outcome.refusal = headingRefused ? notAnimalInformationWarning(file) : unreadableImportFile(file, lines.error());
         return outcome;
     }
     // The staged rows and the passes over them touch every page of the flock:

@@ -77,6 +77,12 @@ bool openResultFile(ResultFile& file, const std::filesystem::path& path,
     return file.readThrough();
 }
 
+std::string unreadableImportFile(const std::filesystem::path& path, std::string_view why)
+{
+    return "The Selected Import File:\r\r" + path.string() + "\r\rcannot be read: " + std::string(why)
+           + "\r\rNothing was Imported.";
+}
+
 void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables, ResultFile& records,
                    const std::function<void(const ResultRecord&)>& apply)
 {

@@ -112,6 +112,9 @@ private:
 // heading is refused after that one record.
 bool openResultFile(ResultFile& file, const std::filesystem::path& path,
                     const std::function<bool(const ResultRecord& first)>& heading);
+// The refusal of a file that could not be read through, with the reader's
+// reason (the line and what is wrong on it): nothing was imported.
+std::string unreadableImportFile(const std::filesystem::path& path, std::string_view why);
 
 // Runs `apply` on every record of the file from its first, in write scopes
 // over `tables` that are committed each time a hundred rows have been read

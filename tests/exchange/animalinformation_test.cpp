@@ -136,6 +136,12 @@ TEST_F(AnimalInformationTest, RefusesAFileWithoutTheHeadingWordAndPassesAnEmptyO
     EXPECT_FALSE(refused.refusal.empty());
     EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
 
+    // A line the reader cannot take refuses the whole file, naming the line.
+    const auto unreadable = import(kHeading + animal("1", "555", "MER", "F") + "1,\"556,MER");
+    EXPECT_NE(unreadable.refusal.find("cannot be read: line 3: "), std::string::npos) << unreadable.refusal;
+    EXPECT_NE(unreadable.refusal.find("Nothing was Imported"), std::string::npos) << unreadable.refusal;
+    EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
+
     const auto empty = import("");
     EXPECT_TRUE(empty.refusal.empty());
     EXPECT_EQ(exchange::animalImportSummary(empty),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "exchangefixture.h"
@@ -103,6 +104,36 @@ TEST_F(LambResultsTest, AcceptsTheTransmittedLambsAndRegistersThoseToBeRegistere
     EXPECT_EQ(row("DAM-1").PRODGROUP, "BNR");
 }
 
+// A reference longer than ten digits names no lambing (cut to ten it would
+// name another), though leading zeros past ten still find their own; a
+// lambing recorded without a required status is accepted as one with no lamb
+// to register.
+TEST_F(LambResultsTest, AReferencePastTenDigitsIsNotCutAndNoRequiredStatusIsAccepted)
+{
+    addSent(78, 0, "LAMB-NR", "003");
+    addSent(1234567890, 0, "LAMB-OTHER", "003");
+    addSent(80, 0, "LAMB-NONE", "003");
+    {
+        auto l = ctx().access<ADREP01A>();
+        l.rec().BNOTNUMB = 80;
+        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+        l.rec().REQREGSTS = 0;
+        ASSERT_EQ(l->update(), 0);
+    }
+    const ResultImportOutcome outcome = importLambResults(
+        ctx(), file("AMER0012345D012,12345678901,,LAMB-X,\r\n"
+                    "AMER0012345D012,00000000078,,LAMB-NR,\r\n"
+                    "AMER0012345D012,80,,LAMB-NONE,\r\n"));
+    ASSERT_TRUE(outcome.refusal.empty()) << outcome.refusal;
+    EXPECT_EQ(outcome.accepted, 2u);
+    EXPECT_EQ(lambing(1234567890).BNOTFLAG, "T");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+    EXPECT_EQ(lambing(80).BNOTFLAG, "A");
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_EQ(outcome.errors.rows()[0].message,
+              "Cannot Locate Lambing Record for the Progeny; Reference No: 12345678901");
+}
+
 // A blank line is a row received that the own-export check rejects, between
 // rows and at the file's end alike; the rows around it are applied.
 TEST_F(LambResultsTest, ABlankLineIsReceivedAndRejected)
@@ -146,7 +177,11 @@ TEST_F(LambResultsTest, ALargeFileIsRefusedInBoundedMemoryAndABadRowChangesNothi
     std::string rows = "AMER0012345D012,78,,LAMB-NR,\r\n";
     for (int n = 0; n < 150; ++n) rows += "AMER0012345D012,78,,LAMB-NR,\r\n";
     rows += "AMER0012345D012,7\"8,,LAMB-NR,\r\n";
-    EXPECT_FALSE(importLambResults(ctx(), file(rows)).refusal.empty());
+    // The refusal names the line that cannot be read and why, not the file's kind.
+    const std::string refusal = importLambResults(ctx(), file(rows)).refusal;
+    EXPECT_NE(refusal.find("cannot be read: line 153: "), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("Nothing was Imported"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("is not a Notification Results File"), std::string::npos) << refusal;
     EXPECT_EQ(lambing(78).BNOTFLAG, "T");
 }
 
