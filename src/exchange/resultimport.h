@@ -56,6 +56,12 @@ public:
     bool empty() const { return rows_ == 0; }
     // Each row in turn, read from the file; false when it could not be read.
     bool forEach(const std::function<void(ImportLogEntry&&)>& row) const;
+    // Each row in the order of its identity (rows of one identity in the
+    // order they were added), sorted through scratch files of their own so
+    // that however many rows there are the sort takes little memory; `row`
+    // returns false to stop. False, with `why`, when the rows could not all
+    // be read back.
+    bool forEachByIdentity(const std::function<bool(ImportLogEntry&&)>& row, std::string& why) const;
     // Every row read back, for those that show them all.
     std::vector<ImportLogEntry> rows() const;
 

@@ -188,6 +188,48 @@ TEST_F(LambResultsTest, ALargeFileIsRefusedInBoundedMemoryAndABadRowChangesNothi
 // The error log goes to its file a row at a time: a million rows (over a
 // hundred megabytes of text) are logged and read back within 64 MiB, in the
 // order they came, each as it was written.
+// The log is read back in identity order for its report as it is kept:
+// through scratch files, a million rows within 64 MiB, rows of one identity
+// in the order they came; a stop asked for ends the reading.
+TEST(ImportErrorLog, ItsRowsAreReadInIdentityOrderInBoundedMemory)
+{
+    constexpr std::uint32_t kRows = 1'000'000;
+    const std::string message = "The Lambing Transaction was already Accepted; Dam: " + std::string(60, 'x');
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
+        ImportLog log;
+        // Identities from the highest down, each twice, its copies told apart by the message.
+        for (std::uint32_t n = 0; n < kRows; ++n) {
+            char identity[16];
+            std::snprintf(identity, sizeof identity, "L%07u", (kRows - 1 - n) / 2);
+            log.push_back({identity, message + std::to_string(n % 2)});
+        }
+        std::uint32_t read = 0;
+        bool inOrder = true;
+        std::string why;
+        const bool whole = log.forEachByIdentity(
+            [&](ImportLogEntry&& e) {
+                char identity[16];
+                std::snprintf(identity, sizeof identity, "L%07u", read / 2);
+                inOrder = inOrder && e.identity == identity && e.message == message + std::to_string(read % 2);
+                ++read;
+                return true;
+            },
+            why);
+        return whole && inOrder && read == kRows;
+    }));
+    ImportLog few;
+    for (const char* identity : {"C", "A", "B", "A"}) few.push_back({identity, std::string("from ") + identity});
+    std::vector<std::string> seen;
+    std::string why;
+    EXPECT_TRUE(few.forEachByIdentity(
+        [&](ImportLogEntry&& e) {
+            seen.push_back(e.identity);
+            return seen.size() < 3;
+        },
+        why));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "A", "B"}));
+}
+
 TEST(ImportErrorLog, ItsRowsAreKeptInBoundedMemory)
 {
     constexpr std::uint32_t kRows = 1'000'000;
