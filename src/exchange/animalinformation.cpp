@@ -45,6 +45,17 @@ bool numberText(std::string_view text)
     return digit;
 }
 
+// How many digits a registry number has before any decimal point, its
+// sign and leading zeros left out.
+std::size_t registryDigits(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    text = text.substr(0, text.find('.'));
+    const std::size_t first = text.find_first_not_of('0');
+    return first == std::string_view::npos ? 0 : text.size() - first;
+}
+
 // The first `width` characters of the field's left-justified text.
 std::string taken(std::string_view field, std::size_t width)
 {
@@ -220,6 +231,12 @@ void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOut
         }
         if (line.size() < 2 || !numberText(taken(line[1], 10))) continue;
         ++outcome.imported;
+        // A registry number longer than its field would be staged cut into
+        // another animal's number: the line is passed over with its reason.
+        if (const std::string number(trimmed(line[1])); registryDigits(number) > 10) {
+            outcome.errors.push_back({number, "Invalid Registration Number: " + number});
+            continue;
+        }
         w->clear();
         stageLine(line, w.rec());
         if (const int rc = w->tryInsert(); rc != 0)

@@ -403,10 +403,18 @@ TEST_F(AnimalInformationTest, PassesOverRowsItCannotImportWithTheirReasons)
     const std::map<int, std::string> tattoo{{5, "AB"}, {6, "04"}, {7, "12"}};
     const auto outcome = import(kHeading + animal("1", "601", "", "F") + animal("1", "602", "XYZ", "F")
                                 + animal("1", "603", "MER", "X") + animal("1", "604", "MER", "F", "", "", "07/03/2004", {{23, "80"}})
-                                + animal("1", "1230", "MER", "F") + animal("1", "605", "MER", "M", "", "", "07/03/2004", tattoo));
+                                + animal("1", "1230", "MER", "F") + animal("1", "605", "MER", "M", "", "", "07/03/2004", tattoo)
+                                + animal("1", "00060612345678", "MER", "F"));
+    EXPECT_EQ(outcome.imported, 7u);
     EXPECT_EQ(outcome.added, 1u);
     EXPECT_EQ(outcome.duplicates, 1u);
+    // A number past the registry's ten digits is not cut into another's.
+    auto cut = ctx().access<ZADATA01AZ>();
+    cut->clear();
+    cut.rec().REGNUMB = "6061234";
+    EXPECT_NE(cut->fetch(ADAMDZ::REGNUMBK), 0);
     EXPECT_EQ(messages(outcome), (std::vector<std::string>{
+                                     "00060612345678: Invalid Registration Number: 00060612345678",
                                      "601: Animal is without a Breed Code",
                                      "602: Animal with an invalid Breed Code: XYZ",
                                      "603: Animal with an invalid Gender Code: X",
