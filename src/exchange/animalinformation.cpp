@@ -83,6 +83,20 @@ Date dateOf(std::string_view field)
     return date.isValid() && date.day() == d && date.month() == m ? date : Date{};
 }
 
+// A date written that is no day (31/02, 00/13) is staged as none; the line
+// says so, since an animal's leaving hangs on its dates.
+void logDatesThatAreNoDay(const ResultRecord& f, const WRKC::Record& r, ImportLog& log)
+{
+    static constexpr std::pair<std::size_t, std::string_view> kDates[] = {
+        {12, "Ownership"}, {13, "Sold"}, {16, "Birth"}, {17, "Death"}, {42, "Inspection"}, {44, "Cancellation"}};
+    for (const auto& [field, name] : kDates) {
+        const std::string text = taken(f[field], 10);
+        if (!text.empty() && !dateOf(text).isValid())
+            log.push_back({std::string(clip(r.ANIMIDEN)),
+                           "Invalid " + std::string(name) + " Date: " + text + " - the Date was Left Blank"});
+    }
+}
+
 void stageLine(const ResultRecord& f, WRKC::Record& r)
 {
     r.GENERASIE = taken(f[0], 1);
@@ -239,6 +253,7 @@ void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOut
         }
         w->clear();
         stageLine(line, w.rec());
+        logDatesThatAreNoDay(line, w.rec(), outcome.errors);
         if (const int rc = w->tryInsert(); rc != 0)
             common::GLOBALERRORHANDLER(ctx, kProcedure, 14, 1, rc, "WRKTAB12", ErrorManager::lastError().text,
                                        "Unable to Add Work Table record");
