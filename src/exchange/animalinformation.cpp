@@ -45,6 +45,17 @@ bool numberText(std::string_view text)
     return digit;
 }
 
+// How many digits a registry number has before any decimal point, its
+// sign and leading zeros left out.
+std::size_t registryDigits(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    text = text.substr(0, text.find('.'));
+    const std::size_t first = text.find_first_not_of('0');
+    return first == std::string_view::npos ? 0 : text.size() - first;
+}
+
 // The first `width` characters of the field's left-justified text.
 std::string taken(std::string_view field, std::size_t width)
 {
@@ -70,6 +81,20 @@ Date dateOf(std::string_view field)
         return {};
     const Date date = Date::fromYmd(y, m, d);
     return date.isValid() && date.day() == d && date.month() == m ? date : Date{};
+}
+
+// A date written that is no day (31/02, 00/13) is staged as none; the line
+// says so, since an animal's leaving hangs on its dates.
+void logDatesThatAreNoDay(const ResultRecord& f, const WRKC::Record& r, ImportLog& log)
+{
+    static constexpr std::pair<std::size_t, std::string_view> kDates[] = {
+        {12, "Ownership"}, {13, "Sold"}, {16, "Birth"}, {17, "Death"}, {42, "Inspection"}, {44, "Cancellation"}};
+    for (const auto& [field, name] : kDates) {
+        const std::string text = taken(f[field], 10);
+        if (!text.empty() && !dateOf(text).isValid())
+            log.push_back({std::string(clip(r.ANIMIDEN)),
+                           "Invalid " + std::string(name) + " Date: " + text + " - the Date was Left Blank"});
+    }
 }
 
 void stageLine(const ResultRecord& f, WRKC::Record& r)
@@ -220,8 +245,15 @@ void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOut
         }
         if (line.size() < 2 || !numberText(taken(line[1], 10))) continue;
         ++outcome.imported;
+        // A registry number longer than its field would be staged cut into
+        // another animal's number: the line is passed over with its reason.
+        if (const std::string number(trimmed(line[1])); registryDigits(number) > 10) {
+            outcome.errors.push_back({number, "Invalid Registration Number: " + number});
+            continue;
+        }
         w->clear();
         stageLine(line, w.rec());
+        logDatesThatAreNoDay(line, w.rec(), outcome.errors);
         if (const int rc = w->tryInsert(); rc != 0)
             common::GLOBALERRORHANDLER(ctx, kProcedure, 14, 1, rc, "WRKTAB12", ErrorManager::lastError().text,
                                        "Unable to Add Work Table record");
@@ -257,7 +289,7 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, AccessControl& acc
             headingRefused = !animalHeading(first);
             return !headingRefused;
         })) {
-        outcome.refusal = headingRefused ? notAnimalInformationWarning(file) : lines.error();
+        outcome.refusal = headingRefused ? notAnimalInformationWarning(file) : unreadableImportFile(file, lines.error());
         return outcome;
     }
     // The staged rows and the passes over them touch every page of the flock:

@@ -45,14 +45,18 @@ bool cancelledStatus(std::string_view code)
 // The reason a row cannot be applied, labelled; nullopt once accepted.
 std::optional<ImportLogEntry> applyCancellationRow(DataContext& ctx, const ResultRecord& r, Date today)
 {
-    const std::string member = clippedCell(r[0]).substr(0, 7);
-    const std::string computer = clippedCell(r[1]).substr(0, 10);
+    // The numbers are taken whole: one cut to its field's width would be
+    // another member's, or another animal's.
+    const std::string member = clippedCell(r[0]);
+    const std::string computer = clippedCell(r[1]);
     if (!numericText(member))
         return ImportLogEntry{clippedCell(r[2]), "The Member Number is not Numeric (" + clippedCell(r[0]) + ")"};
     if (!numericText(computer))
         return ImportLogEntry{clippedCell(r[2]), "The Animal's Computer Number is not Numeric (" + clippedCell(r[1]) + ")"};
     const std::string memberNumber = wholeNumber(member);
     const std::string registration = wholeNumber(computer);
+    if (registration.size() > 10)
+        return ImportLogEntry{clippedCell(r[1]), "There is not a Master Animal Record with this Registration Number"};
     auto animals = ctx.access<ADATA01A>();
     const auto found = common::rowidsOrHalt(animals.manager(), ADAMD::REGNUMBK.index, {registration},
                                             kCancellationProcedure, 9, "Unable to read Master Animal record");
@@ -108,8 +112,9 @@ ResultImportOutcome importCancellationResults(DataContext& ctx, const std::files
     ResultImportOutcome outcome;
     ResultFile records(6, 20);
     if (!openResultFile(records, file, [](const ResultRecord& first) { return headingRow(first); })) {
-        outcome.refusal = "The Selected Import File:\r\r" + file.string()
-                          + "\r\ris not a Cancellation Notification Results File";
+        outcome.refusal = records.failed() ? unreadableImportFile(file, records.error())
+                                           : "The Selected Import File:\r\r" + file.string()
+                                                 + "\r\ris not a Cancellation Notification Results File";
         return outcome;
     }
     outcome.errors = ImportLog(ctx, kCancellationProcedure);

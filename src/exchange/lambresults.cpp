@@ -93,7 +93,10 @@ bool applyLambRow(DataContext& ctx, const ResultRecord& r, Date today, ImportLog
         log.push_back({label, "The Lambing Record Reference is not Numeric (" + reference + ")"});
         return false;
     }
-    const unsigned long long number = std::stoull(reference.substr(0, 10));
+    // The reference is taken whole: one cut to ten digits would name
+    // another lambing.
+    const std::string digits = wholeNumber(reference);
+    const unsigned long long number = digits.size() > 10 ? ~0ull : std::stoull(digits);
     auto l = ctx.access<ADREP01A>();
     l.rec().BNOTNUMB = number > 0xFFFFFFFFull ? 0 : static_cast<std::uint32_t>(number);
     if (number > 0xFFFFFFFFull || l->fetch(ADREP::BNOTNUMBK) != 0) {
@@ -121,9 +124,14 @@ bool applyLambRow(DataContext& ctx, const ResultRecord& r, Date today, ImportLog
         log.push_back({label, text});
         return false;
     }
-    const common::SystemCodeRead required = common::FindSystemCodeNumber(ctx, lambing.REQREGSTS);
-    if (!required.found())
-        common::haltOnFailedRead(ctx, required, kLambProcedure, 5, "Unable to Read Required Reg. status System Code record");
+    // A lambing recorded without a required status has no lamb to register.
+    common::SystemCodeRead required;
+    if (lambing.REQREGSTS != 0) {
+        required = common::FindSystemCodeNumber(ctx, lambing.REQREGSTS);
+        if (!required.found())
+            common::haltOnFailedRead(ctx, required, kLambProcedure, 5,
+                                     "Unable to Read Required Reg. status System Code record");
+    }
     if ((required.code == "001" || required.code == "002") && lambing.PROGNUMB != 0
         && !registerResultLamb(ctx, lambing, required.code, r, today, log))
         return false;
@@ -168,7 +176,9 @@ ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::p
     if (!openResultFile(records, file, [](const ResultRecord& first) {
             return upperAscii(first[1]).find("REFERENCE") != std::string::npos;
         })) {
-        outcome.refusal = "The Selected Import File:\r\r" + file.string() + "\r\ris not a Notification Results File";
+        outcome.refusal = records.failed()
+                              ? unreadableImportFile(file, records.error())
+                              : "The Selected Import File:\r\r" + file.string() + "\r\ris not a Notification Results File";
         return outcome;
     }
     outcome.errors = ImportLog(ctx, kLambProcedure);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "batch/groups/spilledrows.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/csvfile.h"
@@ -75,6 +76,12 @@ bool openResultFile(ResultFile& file, const std::filesystem::path& path,
         return false;
     }
     return file.readThrough();
+}
+
+std::string unreadableImportFile(const std::filesystem::path& path, std::string_view why)
+{
+    return "The Selected Import File:\r\r" + path.string() + "\r\rcannot be read: " + std::string(why)
+           + "\r\rNothing was Imported.";
 }
 
 void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables, ResultFile& records,
@@ -155,7 +162,10 @@ void putField(std::string& out, const std::string& text)
 // The log's file read from its start through a buffer of its own.
 class LogReader {
 public:
-    LogReader(ScratchFile& file, std::uint64_t end) : file_(file), end_(end), in_(0, end) {}
+    LogReader(ScratchFile& file, std::uint64_t end, std::uint64_t from = 0)
+        : file_(file), end_(end), in_(from, end, from == 0 ? std::size_t{64} << 10 : std::size_t{512})
+    {
+    }
     bool field(std::string& text)
     {
         std::uint64_t length = 0;
@@ -198,6 +208,62 @@ bool ImportLog::forEach(const std::function<void(ImportLogEntry&&)>& row) const
         ImportLogEntry entry;
         if (!reader.field(entry.identity) || !reader.field(entry.message)) return false;
         row(std::move(entry));
+    }
+    return true;
+}
+
+namespace {
+
+// Where a row of the log stands, under the start of its identity: what the
+// sort moves about in place of the rows themselves.
+struct LogKey {
+    char identity[32];
+    std::uint64_t at;
+};
+struct ByIdentity {
+    bool operator()(const LogKey& a, const LogKey& b) const
+    {
+        return std::memcmp(a.identity, b.identity, sizeof a.identity) < 0;
+    }
+};
+
+}  // namespace
+
+bool ImportLog::forEachByIdentity(const std::function<bool(ImportLogEntry&&)>& row, std::string& why) const
+{
+    why.clear();
+    if (rows_ == 0) return true;
+    batch::SpilledRows<LogKey, ByIdentity> keys(folder_);
+    {
+        LogReader reader(*file_, bytes_);
+        std::uint64_t at = 0;
+        for (std::uint64_t n = 0; n < rows_; ++n) {
+            ImportLogEntry entry;
+            if (!reader.field(entry.identity) || !reader.field(entry.message)) {
+                why = file_->why();
+                return false;
+            }
+            LogKey key{};
+            std::memcpy(key.identity, entry.identity.data(), std::min(entry.identity.size(), sizeof key.identity));
+            key.at = at;
+            keys.push(key);
+            at += 2 * sizeof(std::uint64_t) + entry.identity.size() + entry.message.size();
+        }
+    }
+    batch::SpilledRows<LogKey, ByIdentity>::Sorted sorted(keys);
+    std::uint64_t read = 0;
+    for (LogKey key{}; sorted.next(key); ++read) {
+        LogReader at(*file_, bytes_, key.at);
+        ImportLogEntry entry;
+        if (!at.field(entry.identity) || !at.field(entry.message)) {
+            why = file_->why();
+            return false;
+        }
+        if (!row(std::move(entry))) return true;
+    }
+    if (sorted.failed() || read != rows_) {
+        why = sorted.failed() ? sorted.why() : file_->why();
+        return false;
     }
     return true;
 }

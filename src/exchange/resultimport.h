@@ -56,6 +56,12 @@ public:
     bool empty() const { return rows_ == 0; }
     // Each row in turn, read from the file; false when it could not be read.
     bool forEach(const std::function<void(ImportLogEntry&&)>& row) const;
+    // Each row in the order of its identity (rows of one identity in the
+    // order they were added), sorted through scratch files of their own so
+    // that however many rows there are the sort takes little memory; `row`
+    // returns false to stop. False, with `why`, when the rows could not all
+    // be read back.
+    bool forEachByIdentity(const std::function<bool(ImportLogEntry&&)>& row, std::string& why) const;
     // Every row read back, for those that show them all.
     std::vector<ImportLogEntry> rows() const;
 
@@ -112,6 +118,9 @@ private:
 // heading is refused after that one record.
 bool openResultFile(ResultFile& file, const std::filesystem::path& path,
                     const std::function<bool(const ResultRecord& first)>& heading);
+// The refusal of a file that could not be read through, with the reader's
+// reason (the line and what is wrong on it): nothing was imported.
+std::string unreadableImportFile(const std::filesystem::path& path, std::string_view why);
 
 // Runs `apply` on every record of the file from its first, in write scopes
 // over `tables` that are committed each time a hundred rows have been read

@@ -136,6 +136,12 @@ TEST_F(AnimalInformationTest, RefusesAFileWithoutTheHeadingWordAndPassesAnEmptyO
     EXPECT_FALSE(refused.refusal.empty());
     EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
 
+    // A line the reader cannot take refuses the whole file, naming the line.
+    const auto unreadable = import(kHeading + animal("1", "555", "MER", "F") + "1,\"556,MER");
+    EXPECT_NE(unreadable.refusal.find("cannot be read: line 3: "), std::string::npos) << unreadable.refusal;
+    EXPECT_NE(unreadable.refusal.find("Nothing was Imported"), std::string::npos) << unreadable.refusal;
+    EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
+
     const auto empty = import("");
     EXPECT_TRUE(empty.refusal.empty());
     EXPECT_EQ(exchange::animalImportSummary(empty),
@@ -397,10 +403,22 @@ TEST_F(AnimalInformationTest, PassesOverRowsItCannotImportWithTheirReasons)
     const std::map<int, std::string> tattoo{{5, "AB"}, {6, "04"}, {7, "12"}};
     const auto outcome = import(kHeading + animal("1", "601", "", "F") + animal("1", "602", "XYZ", "F")
                                 + animal("1", "603", "MER", "X") + animal("1", "604", "MER", "F", "", "", "07/03/2004", {{23, "80"}})
-                                + animal("1", "1230", "MER", "F") + animal("1", "605", "MER", "M", "", "", "07/03/2004", tattoo));
-    EXPECT_EQ(outcome.added, 1u);
+                                + animal("1", "1230", "MER", "F") + animal("1", "605", "MER", "M", "", "", "07/03/2004", tattoo)
+                                + animal("1", "00060612345678", "MER", "F")
+                                + animal("1", "606", "MER", "F", "", "", "31/02/2004", {{14, "2004-03-07"}, {13, " "}}));
+    EXPECT_EQ(outcome.imported, 8u);
+    EXPECT_EQ(outcome.added, 2u);
+    EXPECT_FALSE(byRegistration("606").BRTDATE.isValid());
     EXPECT_EQ(outcome.duplicates, 1u);
+    // A number past the registry's ten digits is not cut into another's.
+    auto cut = ctx().access<ZADATA01AZ>();
+    cut->clear();
+    cut.rec().REGNUMB = "6061234";
+    EXPECT_NE(cut->fetch(ADAMDZ::REGNUMBK), 0);
     EXPECT_EQ(messages(outcome), (std::vector<std::string>{
+                                     "00060612345678: Invalid Registration Number: 00060612345678",
+                                     "606: Invalid Sold Date: 2004-03-07 - the Date was Left Blank",
+                                     "606: Invalid Birth Date: 31/02/2004 - the Date was Left Blank",
                                      "601: Animal is without a Breed Code",
                                      "602: Animal with an invalid Breed Code: XYZ",
                                      "603: Animal with an invalid Gender Code: X",

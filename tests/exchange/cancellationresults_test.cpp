@@ -62,6 +62,22 @@ TEST_F(CancellationResultsTest, AFileWithoutItsHeadingIsRefusedAndChangesNothing
     EXPECT_EQ(historyState(300), "T");
 }
 
+// A file with a line that cannot be read (a quote never closed, a line cut
+// short in a quoted field) is refused naming that line, whatever the rows
+// before it would have done; a file that cannot be opened says so too.
+TEST_F(CancellationResultsTest, AFileThatCannotBeReadIsRefusedNamingItsLine)
+{
+    addCancelled(30, "EWE-30", "555001", "013");
+    const ResultImportOutcome cut =
+        importCancellationResults(ctx(), file(std::string(kHeading) + "0012345,555001,EWE-30,2024-03-01,,\r\n"
+                                                                      "0012345,\"5550"));
+    EXPECT_NE(cut.refusal.find("cannot be read: line 3: "), std::string::npos) << cut.refusal;
+    EXPECT_EQ(cut.refusal.find("is not a Cancellation"), std::string::npos) << cut.refusal;
+    EXPECT_EQ(historyState(300), "T");
+    const ResultImportOutcome missing = importCancellationResults(ctx(), dir_.path() / "gone.csv");
+    EXPECT_NE(missing.refusal.find("cannot be read: "), std::string::npos) << missing.refusal;
+}
+
 // Each row is accepted or told with its reason, labelled as the registry's
 // file or the animal names it; a blank row is not counted.
 TEST_F(CancellationResultsTest, AcceptsTheTransmittedCancellationsItNamesAndLogsTheRest)
@@ -94,6 +110,24 @@ TEST_F(CancellationResultsTest, AcceptsTheTransmittedCancellationsItNamesAndLogs
     EXPECT_EQ(outcome.summary, "Import Records Received\t= 6\rHistorical Records Updated\t= 1\rRejected Records\t\t= 5");
     EXPECT_EQ(row("EWE-30").PRODGROUP, "CNR");
     EXPECT_EQ(row("EWE-30").STRSORT, "CNR-20240301-EWE-30");
+}
+
+// A number longer than its field is taken whole, never cut into another
+// member's or another animal's number.
+TEST_F(CancellationResultsTest, ANumberPastItsFieldIsNotCutIntoAnother)
+{
+    addCancelled(30, "EWE-30", "555001", "013");
+    addCancelled(33, "EWE-33", "5550010000", "013");
+    const ResultImportOutcome outcome = importCancellationResults(
+        ctx(), file(std::string(kHeading) + "00123459,555001,EWE-30,,,\r\n0012345,55500100000,EWE-33,,,\r\n"));
+    ASSERT_TRUE(outcome.refusal.empty()) << outcome.refusal;
+    EXPECT_EQ(outcome.accepted, 0u);
+    ASSERT_EQ(outcome.errors.size(), 2u);
+    EXPECT_NE(outcome.errors.rows()[0].message.find("The Member Number (123459)"), std::string::npos);
+    EXPECT_EQ(outcome.errors.rows()[1].identity, "55500100000");
+    EXPECT_EQ(outcome.errors.rows()[1].message, "There is not a Master Animal Record with this Registration Number");
+    EXPECT_EQ(historyState(300), "T");
+    EXPECT_EQ(historyState(330), "T");
 }
 
 TEST_F(CancellationResultsTest, AMemberNumberStoredWithLeadingZerosDoesNotMatch)

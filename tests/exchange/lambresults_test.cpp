@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "exchangefixture.h"
@@ -103,6 +104,36 @@ TEST_F(LambResultsTest, AcceptsTheTransmittedLambsAndRegistersThoseToBeRegistere
     EXPECT_EQ(row("DAM-1").PRODGROUP, "BNR");
 }
 
+// A reference longer than ten digits names no lambing (cut to ten it would
+// name another), though leading zeros past ten still find their own; a
+// lambing recorded without a required status is accepted as one with no lamb
+// to register.
+TEST_F(LambResultsTest, AReferencePastTenDigitsIsNotCutAndNoRequiredStatusIsAccepted)
+{
+    addSent(78, 0, "LAMB-NR", "003");
+    addSent(1234567890, 0, "LAMB-OTHER", "003");
+    addSent(80, 0, "LAMB-NONE", "003");
+    {
+        auto l = ctx().access<ADREP01A>();
+        l.rec().BNOTNUMB = 80;
+        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+        l.rec().REQREGSTS = 0;
+        ASSERT_EQ(l->update(), 0);
+    }
+    const ResultImportOutcome outcome = importLambResults(
+        ctx(), file("AMER0012345D012,12345678901,,LAMB-X,\r\n"
+                    "AMER0012345D012,00000000078,,LAMB-NR,\r\n"
+                    "AMER0012345D012,80,,LAMB-NONE,\r\n"));
+    ASSERT_TRUE(outcome.refusal.empty()) << outcome.refusal;
+    EXPECT_EQ(outcome.accepted, 2u);
+    EXPECT_EQ(lambing(1234567890).BNOTFLAG, "T");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+    EXPECT_EQ(lambing(80).BNOTFLAG, "A");
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_EQ(outcome.errors.rows()[0].message,
+              "Cannot Locate Lambing Record for the Progeny; Reference No: 12345678901");
+}
+
 // A blank line is a row received that the own-export check rejects, between
 // rows and at the file's end alike; the rows around it are applied.
 TEST_F(LambResultsTest, ABlankLineIsReceivedAndRejected)
@@ -146,13 +177,59 @@ TEST_F(LambResultsTest, ALargeFileIsRefusedInBoundedMemoryAndABadRowChangesNothi
     std::string rows = "AMER0012345D012,78,,LAMB-NR,\r\n";
     for (int n = 0; n < 150; ++n) rows += "AMER0012345D012,78,,LAMB-NR,\r\n";
     rows += "AMER0012345D012,7\"8,,LAMB-NR,\r\n";
-    EXPECT_FALSE(importLambResults(ctx(), file(rows)).refusal.empty());
+    // The refusal names the line that cannot be read and why, not the file's kind.
+    const std::string refusal = importLambResults(ctx(), file(rows)).refusal;
+    EXPECT_NE(refusal.find("cannot be read: line 153: "), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("Nothing was Imported"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("is not a Notification Results File"), std::string::npos) << refusal;
     EXPECT_EQ(lambing(78).BNOTFLAG, "T");
 }
 
 // The error log goes to its file a row at a time: a million rows (over a
 // hundred megabytes of text) are logged and read back within 64 MiB, in the
 // order they came, each as it was written.
+// The log is read back in identity order for its report as it is kept:
+// through scratch files, a million rows within 64 MiB, rows of one identity
+// in the order they came; a stop asked for ends the reading.
+TEST(ImportErrorLog, ItsRowsAreReadInIdentityOrderInBoundedMemory)
+{
+    constexpr std::uint32_t kRows = 1'000'000;
+    const std::string message = "The Lambing Transaction was already Accepted; Dam: " + std::string(60, 'x');
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
+        ImportLog log;
+        // Identities from the highest down, each twice, its copies told apart by the message.
+        for (std::uint32_t n = 0; n < kRows; ++n) {
+            char identity[16];
+            std::snprintf(identity, sizeof identity, "L%07u", (kRows - 1 - n) / 2);
+            log.push_back({identity, message + std::to_string(n % 2)});
+        }
+        std::uint32_t read = 0;
+        bool inOrder = true;
+        std::string why;
+        const bool whole = log.forEachByIdentity(
+            [&](ImportLogEntry&& e) {
+                char identity[16];
+                std::snprintf(identity, sizeof identity, "L%07u", read / 2);
+                inOrder = inOrder && e.identity == identity && e.message == message + std::to_string(read % 2);
+                ++read;
+                return true;
+            },
+            why);
+        return whole && inOrder && read == kRows;
+    }));
+    ImportLog few;
+    for (const char* identity : {"C", "A", "B", "A"}) few.push_back({identity, std::string("from ") + identity});
+    std::vector<std::string> seen;
+    std::string why;
+    EXPECT_TRUE(few.forEachByIdentity(
+        [&](ImportLogEntry&& e) {
+            seen.push_back(e.identity);
+            return seen.size() < 3;
+        },
+        why));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "A", "B"}));
+}
+
 TEST(ImportErrorLog, ItsRowsAreKeptInBoundedMemory)
 {
     constexpr std::uint32_t kRows = 1'000'000;

@@ -85,11 +85,8 @@ std::uint32_t ImportVozeAnimalInformation(DataContext& caller, AccessControl& ac
         port.message("A Preview of the Pedigree Import Error Log\rwill now be Displayed on the Monitor......\r\rPlease "
                      "Print the Error Log and Fax it to:\r\r    For Attention:- SA Studbook",
                      "Warning", Icon::Exclamation, Button::Ok);
-        std::vector<reports::ImportErrorLine> lines;
-        outcome.errors.forEach([&](ImportLogEntry&& e) { lines.push_back({std::move(e.identity), std::move(e.message)}); });
-        ui::QtReportHost host(port, settings, parent);
-        reports::PrintNotificationImportErrorLog(ctx, host, "Animal Information Import Error Log", csv.string(),
-                                                 std::move(lines), Date::today(), "For Attention SA Studbook");
+        previewImportErrorLog(ctx, settings, parent, outcome.errors, "Animal Information Import Error Log", csv,
+                              "For Attention SA Studbook");
     }
     return outcome.posted();
 }

@@ -19,6 +19,26 @@
 
 namespace vlk::exchange {
 
+void previewImportErrorLog(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
+                           const ImportLog& log, const std::string& title, const std::filesystem::path& csv,
+                           const std::string& footerNote)
+{
+    UserPort& port = ctx.errors().port();
+    ui::QtReportHost host(port, settings, parent);
+    std::string why;
+    bool whole = true;
+    reports::PrintNotificationImportErrorLog(
+        ctx, host, title, csv.string(), static_cast<std::int64_t>(log.size()),
+        [&](const std::function<bool(const reports::ImportErrorLine&)>& each) {
+            whole = log.forEachByIdentity(
+                [&](ImportLogEntry&& e) { return each({std::move(e.identity), std::move(e.message)}); }, why);
+        },
+        Date::today(), footerNote);
+    if (!whole)
+        port.message("The Import Error Log could not be read back whole:\r" + why, "Warning", Icon::Exclamation,
+                     Button::Ok);
+}
+
 std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
                               const ResultImportOutcome& outcome, const std::string& logTitle,
                               const std::filesystem::path& csv)
@@ -29,12 +49,7 @@ std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& set
         return 0;
     }
     port.message(outcome.summary, "Information", Icon::Information, Button::Ok);
-    if (!outcome.errors.empty()) {
-        std::vector<reports::ImportErrorLine> lines;
-        outcome.errors.forEach([&](ImportLogEntry&& e) { lines.push_back({std::move(e.identity), std::move(e.message)}); });
-        ui::QtReportHost host(port, settings, parent);
-        reports::PrintNotificationImportErrorLog(ctx, host, logTitle, csv.string(), std::move(lines));
-    }
+    if (!outcome.errors.empty()) previewImportErrorLog(ctx, settings, parent, outcome.errors, logTitle, csv);
     return outcome.accepted;
 }
 

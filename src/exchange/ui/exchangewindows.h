@@ -43,6 +43,13 @@ std::uint32_t runIntake(DataContext& ctx, IntakeKind kind, const std::filesystem
                         std::function<std::uint32_t(const std::filesystem::path& csv)> import);
 
 struct ResultImportOutcome;
+class ImportLog;
+// An import's error log previewed under `title` in identity order, read from
+// its file a row at a time however long it is; a log that cannot be read
+// back is told.
+void previewImportErrorLog(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
+                           const ImportLog& log, const std::string& title, const std::filesystem::path& csv,
+                           const std::string& footerNote = {});
 // What an import found told: its refusal, or its summary and, when rows were
 // rejected, its error log printed under `logTitle`; the records it changed.
 std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,

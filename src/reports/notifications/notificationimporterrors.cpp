@@ -47,20 +47,38 @@ Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, con
 {
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ImportErrorLine& a, const ImportErrorLine& b) { return a.identity < b.identity; });
+    return PrintNotificationImportErrorLog(
+        ctx, host, title, file, static_cast<std::int64_t>(lines.size()),
+        [&lines](const std::function<bool(const ImportErrorLine&)>& each) {
+            for (const ImportErrorLine& line : lines)
+                if (!each(line)) return;
+        },
+        today, footerNote);
+}
+
+Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, const std::string& title,
+                                         const std::string& file, std::int64_t count, const ImportErrorLines& lines,
+                                         Date today, const std::string& footerNote)
+{
     HandDrivenReport report(notificationImportErrorLogLayout(), haltingReads());
     report.setToday(today);
     ReportVariables& vars = report.variables();
     vars.set("LOC:HEAD00", title.substr(0, 80));
     vars.set("LOC:HEAD01", ("Import File: " + file).substr(0, 80));
     vars.set("LOC:FOOTNOTE", footerNote.substr(0, 40));
-    return report.run(ctx, host, static_cast<std::int64_t>(lines.size()), [&lines, &vars](HandDrivenRun& run) {
-        for (const ImportErrorLine& line : lines) {
-            if (!run.step()) return;
+    return report.run(ctx, host, count, [&lines, &vars](HandDrivenRun& run) {
+        bool stopped = false;
+        lines([&](const ImportErrorLine& line) {
+            if (!run.step()) {
+                stopped = true;
+                return false;
+            }
             vars.set("LOC:IDENNUMB", line.identity.substr(0, 15));
             vars.set("LOC:MESSAGE", line.message.substr(0, 100));
             run.print("entry");
-        }
-        run.endPage();
+            return true;
+        });
+        if (!stopped) run.endPage();
     });
 }
 

@@ -4,6 +4,8 @@
 // page footer between the date and the page number (whom the log goes to).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,14 @@ struct ImportErrorLine {
 
 Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, const std::string& title,
                                          const std::string& file, std::vector<ImportErrorLine> lines,
+                                         Date today = Date::today(), const std::string& footerNote = {});
+
+// The same log of `count` lines that `lines` hands over one at a time,
+// already in identity order, for a log too long to hold: `each` returns
+// false once the run is stopped, and `lines` then stops too.
+using ImportErrorLines = std::function<void(const std::function<bool(const ImportErrorLine&)>& each)>;
+Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, const std::string& title,
+                                         const std::string& file, std::int64_t count, const ImportErrorLines& lines,
                                          Date today = Date::today(), const std::string& footerNote = {});
 
 const ReportLayout& notificationImportErrorLogLayout();
