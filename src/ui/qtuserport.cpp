@@ -9,14 +9,17 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringList>
+#include <QTextDocument>
 #include <QThread>
 #include <QTreeView>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -175,6 +178,50 @@ private:
 // would wrap its text at half the screen's width, leaving the last words of
 // a line the message broke itself alone on the next. Past the room the box
 // has it wraps as before.
+// Lines whose parts a message sets apart with tabs ("Records Received\t= 10")
+// stand as the rows of a table, each part under the same part of the lines
+// beside it, however wide the font draws them; the other lines as they are.
+// Everything is shown as the text it is.
+QString tabbedLines(const QString& text)
+{
+    static const QRegularExpression tabs(QStringLiteral("\t+"));
+    QString html;
+    bool inTable = false;
+    for (const QString& line : text.split(u'\n')) {
+        const bool tabbed = line.contains(u'\t');
+        if (tabbed != inTable) html += tabbed ? QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">")
+                                              : QStringLiteral("</table>");
+        inTable = tabbed;
+        if (!tabbed) {
+            html += QStringLiteral("<p style=\"margin:0; white-space:pre-wrap\">") +
+                    (line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped()) + QStringLiteral("</p>");
+            continue;
+        }
+        html += QStringLiteral("<tr>");
+        for (const QString& part : line.split(tabs))
+            html += QStringLiteral("<td style=\"padding-right:12px; white-space:pre\">") + part.toHtmlEscaped() +
+                    QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    if (inTable) html += QStringLiteral("</table>");
+    return html;
+}
+
+// The box's text: verbatim, a message that happens to look like HTML still
+// text; lines whose parts tabs set apart in columns.
+void setMessage(QMessageBox& box, const QString& text)
+{
+    // A tab that only indents its line is drawn as plain text draws it.
+    static const QRegularExpression setApart(QStringLiteral("[^\t\n]\t"));
+    if (!text.contains(setApart)) {
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        return;
+    }
+    box.setTextFormat(Qt::RichText);
+    box.setText(tabbedLines(text));
+}
+
 void keepLinesWhole(QMessageBox& box)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -184,7 +231,15 @@ void keepLinesWhole(QMessageBox& box)
     const int room = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
     const QFontMetrics metrics(label->font());
     int widest = 0;
-    for (const QString& line : box.text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (box.textFormat() == Qt::RichText) {
+        QTextDocument laid;
+        laid.setDefaultFont(label->font());
+        laid.setDocumentMargin(0);
+        laid.setHtml(box.text());
+        widest = static_cast<int>(std::ceil(laid.idealWidth()));
+    } else {
+        for (const QString& line : box.text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
     // The icon, the margins and the spacing beside the text take the rest.
     if (widest + 160 <= room) label->setMinimumWidth(widest + 1);
 }
@@ -227,8 +282,7 @@ int askNamedButtons(QWidget* parent, std::string_view text, std::string_view cap
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(fromUtf8(caption));
     box.setIcon(qtIcon(icon));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(messageText(text));
+    setMessage(box, messageText(text));
     keepLinesWhole(box);
     std::vector<QAbstractButton*> offered;
     for (const QString& b : buttons) offered.push_back(box.addButton(b, QMessageBox::AcceptRole));
@@ -274,9 +328,7 @@ unsigned QtUserPort::showMessage(std::string_view text, std::string_view caption
         QMessageBox box(dialogParent());
         box.setWindowTitle(qtCaption);
         box.setIcon(qtIcon(icon));
-        // Verbatim: a message that happens to look like HTML is still text.
-        box.setTextFormat(Qt::PlainText);
-        box.setText(qtText);
+        setMessage(box, qtText);
         keepLinesWhole(box);
         for (const auto& [bit, qt] : kButtons)
             if (offered & bit)

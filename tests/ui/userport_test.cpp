@@ -20,6 +20,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 #include <memory>
@@ -163,9 +166,41 @@ private slots:
         QtUserPort port;
         auto answer = BoxAnswer::clicking(QMessageBox::Ok);
         vlk::ui::setModalDriver(answer.hook());
-        port.notify("Animal <B123> not found.\rCheck the number.\r\n\tThen retry.", "Lookup");
-        QCOMPARE(answer.text, QStringLiteral("Animal <B123> not found.\nCheck the number.\n\tThen retry."));
+        port.notify("Animal <B123> not found.\rCheck the number.\r\n  Then retry.", "Lookup");
+        QCOMPARE(answer.text, QStringLiteral("Animal <B123> not found.\nCheck the number.\n  Then retry."));
         QCOMPARE(answer.format, Qt::PlainText);
+    }
+
+    // A summary whose lines set their counts apart with tabs, one tab or
+    // two, shows each count in one column under the others, whatever width
+    // the font gives the labels; the text around it, and anything in it
+    // that looks like markup, shows as it is.
+    void tabbedLinesStandInColumns()
+    {
+        QtUserPort port;
+        auto answer = BoxAnswer::clicking(QMessageBox::Ok);
+        vlk::ui::setModalDriver(answer.hook());
+        port.notify("Import <done>\r\rImport Records Received\t= 12\rRejected Records\t\t= 3\r\rSee the log.", "Import");
+        QTextDocument shown;
+        shown.setHtml(answer.text);
+        QCOMPARE(shown.toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Import <done>"));
+        QVERIFY(shown.toPlainText().endsWith(QStringLiteral("See the log.")));
+        const QTextTable* table = nullptr;
+        for (QTextFrame* frame : shown.rootFrame()->childFrames())
+            if ((table = qobject_cast<QTextTable*>(frame))) break;
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 2);
+        QCOMPARE(table->columns(), 2);
+        const auto cell = [&](int row, int column) {
+            const QTextTableCell c = table->cellAt(row, column);
+            QTextCursor at = c.firstCursorPosition();
+            at.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            return at.selectedText();
+        };
+        QCOMPARE(cell(0, 0), QStringLiteral("Import Records Received"));
+        QCOMPARE(cell(0, 1), QStringLiteral("= 12"));
+        QCOMPARE(cell(1, 0), QStringLiteral("Rejected Records"));
+        QCOMPARE(cell(1, 1), QStringLiteral("= 3"));
     }
 
     // A line the message broke itself stands whole where the screen has
