@@ -263,6 +263,29 @@ TEST_F(EweCard, LambingsAndPostPartumExaminationsWithTheirTreatments)
     EXPECT_NE(findText(page, "10"), nullptr);      // ten days after her lambing
 }
 
+// A ewe that lambed again after three years prints her inter-lambing and
+// dry days of a thousand and more whole on the lambing's line, never "###".
+TEST_F(EweCard, ALambingsLongIntervalAndDryPeriodPrintWhole)
+{
+    ewe(1, "EW-1", 2);
+    add<dict::ADREP01A>([&](auto& r) {
+        r.BNOTNUMB = 1;
+        r.ANIMNUMB = 1;
+        r.LACTNUMB = 2;
+        r.CALFDATE = Date::fromYmd(2026, 8, 1);
+        r.PROGBORN = 1;
+        r.DAMICP = 1100;
+        r.DAMDRY = 1005;
+        r.GESTATION = 148;
+    });
+    PrintAttentionsFDR(ctx(), host_, 5, kEweCardToday, kEweCardToday, "A", "A", "A", kAll, kEweCardToday);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "1100"), nullptr);
+    EXPECT_NE(findText(page, "1005"), nullptr);
+    EXPECT_NE(findText(page, "148"), nullptr);
+    EXPECT_EQ(countText(previewed(), "###"), 0);
+}
+
 TEST_F(EweCard, AListedAnimalNoLongerOnFileIsToldAndGetsNoPage)
 {
     ewe(1, "EW-1", 0);
