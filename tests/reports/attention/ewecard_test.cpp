@@ -104,6 +104,19 @@ protected:
             r.RECHECK = recheck ? 1 : 0;
         });
     }
+    // Ewe 1's lambing of one lamb on 1 August 2026 in `lactation`, with what `more` adds.
+    template <class More>
+    void lambing(std::uint16_t lactation, More more)
+    {
+        add<dict::ADREP01A>([&](auto& r) {
+            r.BNOTNUMB = 1;
+            r.ANIMNUMB = 1;
+            r.LACTNUMB = lactation;
+            r.CALFDATE = Date::fromYmd(2026, 8, 1);
+            r.PROGBORN = 1;
+            more(r);
+        });
+    }
     // The page's texts in the PD result and days-in-lamb columns, per heat row.
     std::vector<std::string> pdColumns(const Page& page)
     {
@@ -205,12 +218,7 @@ TEST_F(EweCard, LambingsAndPostPartumExaminationsWithTheirTreatments)
 {
     ewe(1, "EW-1", 1);
     ewe(9, "LAMB-9", 0);
-    add<dict::ADREP01A>([&](auto& r) {
-        r.BNOTNUMB = 1;
-        r.ANIMNUMB = 1;
-        r.LACTNUMB = 1;
-        r.CALFDATE = Date::fromYmd(2026, 8, 1);
-        r.PROGBORN = 1;
+    lambing(1, [&](auto& r) {
         r.PROGNUMB = 9;
         r.GENDER = codeNumber("GENC", "001");
         r.Remarks = "Easy lambing";
@@ -268,12 +276,7 @@ TEST_F(EweCard, LambingsAndPostPartumExaminationsWithTheirTreatments)
 TEST_F(EweCard, ALambingsLongIntervalAndDryPeriodPrintWhole)
 {
     ewe(1, "EW-1", 2);
-    add<dict::ADREP01A>([&](auto& r) {
-        r.BNOTNUMB = 1;
-        r.ANIMNUMB = 1;
-        r.LACTNUMB = 2;
-        r.CALFDATE = Date::fromYmd(2026, 8, 1);
-        r.PROGBORN = 1;
+    lambing(2, [](auto& r) {
         r.DAMICP = 1100;
         r.DAMDRY = 1005;
         r.GESTATION = 148;
