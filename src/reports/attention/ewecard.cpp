@@ -105,7 +105,7 @@ std::vector<Band> lambingBands()
     lambing.controls = {
         field(2, 0, "ADREP:LACTNUMB", "n02", 5.5), field(8, 0, "ADREP:CALFDATE", "d05B", 14),
         field(23, 0, "ADREP:PROGBORN", "n1", 4), field(28, 0, "ADREP:DAMAGE", "s5", 9.5),
-        field(38, 0, "ADREP:DAMICP", "n3", 7), field(46, 0, "ADREP:DAMDRY", "n3", 6),
+        field(38, 0, "ADREP:DAMICP", "n_4", 7), field(46, 0, "ADREP:DAMDRY", "n_4", 6),
         field(53, 0, "ADREP:GESTATION", "n3", 7), field(61, 0, "LOC:BRTSTATUS", "s3", 6.5),
         field(68, 0, "LOC:DYSTOKIA", "s3", 7.5), field(76, 0, "LOC:IMPREGNATION", "s3", 6.5),
         field(83, 0, "LOC:SIREIDEN", "s14", 24.5), field(108, 0, "LOC:GENDER", "s3", 8.5),

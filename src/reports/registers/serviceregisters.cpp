@@ -140,7 +140,7 @@ ReportLayout makeServiceRegisterLayout(const char* procedure, std::span<const He
                             field(54, 1, element3("LAR:AVGDL"), "n5B", 10),
                             field(125, 1, element3("LAR:AVGDIL"), "n5B", 9),
                             field(135, 1, element3("LAR:AVGILP"), "n5B", 10), line(0, 5, kServiceRegisterWidth, 5),
-                            text(0, 6, "Number of Animals .:", 53), field(61, 6, "LOC:PROGRESS", "n5", 18)};
+                            text(0, 6, "Number of Animals .:", 53), field(61, 6, "LOC:PROGRESS", "n7", 18)};
         const std::pair<const char*, std::string> figures[] = {
             {"Total Straws per Conception .:", element3("LAR:AVGSTRAWS")},
             {"Total Services per Conception .:", "LOC:AVGSERV"},
@@ -167,7 +167,7 @@ ReportLayout makeServiceRegisterLayout(const char* procedure, std::span<const He
                             field(65, 1, element3("LAR:AVGMASS"), "n5.1B", 10),
                             field(112, 1, element3("LAR:AVGOPEN"), "n5B", 9),
                             field(127, 1, element3("LAR:AVGDIL"), "n5B", 9), line(0, 5, kServiceRegisterWidth, 5),
-                            text(1, 6, "Number of Animals:", 25), field(27, 6, "LOC:PROGRESS", "n5", 15),
+                            text(1, 6, "Number of Animals:", 25), field(27, 6, "LOC:PROGRESS", "n7", 15),
                             line(0, 11, kServiceRegisterWidth, 11)};
         for (const char* a : {"LAR:AVGDL", "LAR:AVGMASS", "LAR:AVGOPEN", "LAR:AVGDIL"})
             l.variables.push_back(element3(a));

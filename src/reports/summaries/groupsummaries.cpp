@@ -52,8 +52,8 @@ const Summary kProduction{
     "Production Group Summary",
     {
         {"Animals", 21, "ANIMNUMB", 22, 9, "n6B", ""},
-        {"Lactat", 33, "ANIMLACTAT", 33, 8, "n5B", "LOC:LACTAT"},
-        {"Preg", 45, "ANIMPREG", 43, 8, "n5B", "LOC:PREGNANT"},
+        {"Lactat", 33, "ANIMLACTAT", 33, 8, "n6B", "LOC:LACTAT"},
+        {"Preg", 45, "ANIMPREG", 43, 8, "n6B", "LOC:PREGNANT"},
         {"DL", 57, "AVGDL", 53, 0, "n5B", "LOC:AVGDL"},
         {"DiL", 67, "AVGDIL", 63, 0, "n5B", "LOC:AVGDIL"},
         {"Lct", 76, "AVGLACT", 75, 0, "n4.1B", "LOC:AVGLCT"},

@@ -104,6 +104,19 @@ protected:
             r.RECHECK = recheck ? 1 : 0;
         });
     }
+    // Ewe 1's lambing of one lamb on 1 August 2026 in `lactation`, with what `more` adds.
+    template <class More>
+    void lambing(std::uint16_t lactation, More more)
+    {
+        add<dict::ADREP01A>([&](auto& r) {
+            r.BNOTNUMB = 1;
+            r.ANIMNUMB = 1;
+            r.LACTNUMB = lactation;
+            r.CALFDATE = Date::fromYmd(2026, 8, 1);
+            r.PROGBORN = 1;
+            more(r);
+        });
+    }
     // The page's texts in the PD result and days-in-lamb columns, per heat row.
     std::vector<std::string> pdColumns(const Page& page)
     {
@@ -205,12 +218,7 @@ TEST_F(EweCard, LambingsAndPostPartumExaminationsWithTheirTreatments)
 {
     ewe(1, "EW-1", 1);
     ewe(9, "LAMB-9", 0);
-    add<dict::ADREP01A>([&](auto& r) {
-        r.BNOTNUMB = 1;
-        r.ANIMNUMB = 1;
-        r.LACTNUMB = 1;
-        r.CALFDATE = Date::fromYmd(2026, 8, 1);
-        r.PROGBORN = 1;
+    lambing(1, [&](auto& r) {
         r.PROGNUMB = 9;
         r.GENDER = codeNumber("GENC", "001");
         r.Remarks = "Easy lambing";
@@ -261,6 +269,24 @@ TEST_F(EweCard, LambingsAndPostPartumExaminationsWithTheirTreatments)
     EXPECT_NE(findText(page, "Remarks: Check again"), nullptr);
     EXPECT_EQ(countText(previewed(), "PPE"), 1);   // one examination listed
     EXPECT_NE(findText(page, "10"), nullptr);      // ten days after her lambing
+}
+
+// A ewe that lambed again after three years prints her inter-lambing and
+// dry days of a thousand and more whole on the lambing's line, never "###".
+TEST_F(EweCard, ALambingsLongIntervalAndDryPeriodPrintWhole)
+{
+    ewe(1, "EW-1", 2);
+    lambing(2, [](auto& r) {
+        r.DAMICP = 1100;
+        r.DAMDRY = 1005;
+        r.GESTATION = 148;
+    });
+    PrintAttentionsFDR(ctx(), host_, 5, kEweCardToday, kEweCardToday, "A", "A", "A", kAll, kEweCardToday);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "1100"), nullptr);
+    EXPECT_NE(findText(page, "1005"), nullptr);
+    EXPECT_NE(findText(page, "148"), nullptr);
+    EXPECT_EQ(countText(previewed(), "###"), 0);
 }
 
 TEST_F(EweCard, AListedAnimalNoLongerOnFileIsToldAndGetsNoPage)

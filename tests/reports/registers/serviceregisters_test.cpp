@@ -144,6 +144,19 @@ TEST_F(ServiceRegisters, TheOpenRegisterAveragesMassAndReadsDescendingWhenAsked)
     EXPECT_EQ(findText(page, "Total Services per Conception .:"), nullptr);
 }
 
+// A register of ten thousand females and more counts them whole under both
+// registers' averages, where five places showed "#####".
+TEST_F(ServiceRegisters, ALargeFlocksNumberOfAnimalsPrintsWhole)
+{
+    for (int i = 0; i < 12345; ++i) add("EWE-" + std::to_string(100000 + i), 1, "P");
+    for (const bool pregnant : {true, false}) {
+        const PageDocument& doc = print(pregnant, "D");
+        const Page last = doc.pages.load(doc.pageCount() - 1);
+        EXPECT_EQ(valueAfter(last, pregnant ? "Number of Animals .:" : "Number of Animals:"), "12,345") << pregnant;
+        EXPECT_EQ(countText(doc, "#####"), 0) << pregnant;
+    }
+}
+
 // The longest sort lines of both registers print whole beside the flock.
 TEST_F(ServiceRegisters, TheLongestSortLinesPrintWhole)
 {

@@ -97,6 +97,34 @@ TEST_F(GroupSummaries, StoredSummariesCloseWithTheHeadersFigures)
     }
 }
 
+// A large flock's group and the whole flock count their lactating and
+// pregnant ewes of ten thousand and more whole, in both summaries.
+TEST_F(GroupSummaries, TenThousandLactatingAndPregnantEwesPrintWhole)
+{
+    const auto header = [this](auto table) {
+        auto h = ctx().access<decltype(table)>();
+        h->clear();
+        h.rec().SUMMNUMB = 5;
+        h.rec().ANIMALS = 20000;
+        h.rec().ANIMLACTAT = 12000;
+        h.rec().ANIMPREG = 65535;
+        ASSERT_EQ(h->insert(), 0);
+    };
+    header(dict::HDATA06B{});
+    header(dict::HDATA07B{});
+    addRow("EWES", [](auto& r) {
+        r.ANIMNUMB = 20000;
+        r.ANIMLACTAT = 12000;
+        r.ANIMPREG = 65535;
+    });
+    for (const auto print : {PrintProductionGroupSummary, PrintFeedingGroupSummary}) {
+        ASSERT_EQ(print(ctx(), host_, 5, kGroupSummariesToday), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        EXPECT_EQ(bodyRows(page, 30, 38), (Rows{"EWES | 20,000 | 12,000 | 65,535", "Totals | 20,000 | 12,000 | 65,535"}))
+            << host_.procedure();
+    }
+}
+
 TEST_F(GroupSummaries, AMissingHeaderPrintsTheLinesWithBlankTotals)
 {
     addGroupLines();
