@@ -97,6 +97,24 @@ void logDatesThatAreNoDay(const ResultRecord& f, const WRKC::Record& r, ImportLo
     }
 }
 
+// A parent's registry number longer than its field would be staged cut into
+// another animal's number, and the animal linked to that one: it is staged
+// as none, and the line says so.
+void leaveOutParentsPastTheirField(const ResultRecord& f, WRKC::Record& r, ImportLog& log)
+{
+    for (const auto& [field, parent] : {std::pair<std::size_t, std::string_view>{25, "Sire"}, {28, "Dam"}}) {
+        const std::string number(trimmed(f[field]));
+        if (registryDigits(number) <= 10) continue;
+        if (field == 25)
+            r.SIREREGNUMB = std::string();
+        else
+            r.BDAMREGNUMB = std::string();
+        log.push_back({std::string(clip(r.ANIMIDEN)), "Invalid " + std::string(parent) +
+                                                          " Registration Number: " + number + " - the " +
+                                                          std::string(parent) + " was Left Blank"});
+    }
+}
+
 void stageLine(const ResultRecord& f, WRKC::Record& r)
 {
     r.GENERASIE = taken(f[0], 1);
@@ -254,6 +272,7 @@ void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOut
         w->clear();
         stageLine(line, w.rec());
         logDatesThatAreNoDay(line, w.rec(), outcome.errors);
+        leaveOutParentsPastTheirField(line, w.rec(), outcome.errors);
         if (const int rc = w->tryInsert(); rc != 0)
             common::GLOBALERRORHANDLER(ctx, kProcedure, 14, 1, rc, "WRKTAB12", ErrorManager::lastError().text,
                                        "Unable to Add Work Table record");

@@ -370,6 +370,20 @@ TEST_F(AnimalInformationTest, ALongFileIsImportedWholeAcrossItsBlocks)
         EXPECT_EQ(pedigree(byRegistration(last).ANIMNUMB)[0], sire) << last;
 }
 
+// A parent's number past the registry's ten digits is not cut into another
+// animal's: the lamb is imported without that parent, and the line says so.
+TEST_F(AnimalInformationTest, AParentsNumberPastItsFieldLinksNoOtherAnimal)
+{
+    const auto outcome = import(kHeading + animal("2", "1234500500", "MER", "M", "", "", "01/01/2015")
+                                + animal("2", "2234500500", "MER", "F", "", "", "01/01/2015")
+                                + animal("1", "7001", "MER", "F", "12345005001", "22345005001", "07/03/2020"));
+    EXPECT_EQ(outcome.added, 3u);
+    EXPECT_EQ(pedigree(byRegistration("7001").ANIMNUMB), (std::array<std::uint32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(messages(outcome),
+              (std::vector<std::string>{"7001: Invalid Sire Registration Number: 12345005001 - the Sire was Left Blank",
+                                        "7001: Invalid Dam Registration Number: 22345005001 - the Dam was Left Blank"}));
+}
+
 // A line refused where the error log's file cannot be made halts the import
 // with the block it stands in: the animal made before it is taken back.
 TEST_F(AnimalInformationTest, ALineTheErrorLogCannotKeepHaltsTheImport)
