@@ -193,6 +193,13 @@ bool PosixSerialPort::setLine(const LineSettings& line)
     return true;
 }
 
+bool PosixSerialPort::lineLost() const
+{
+    if (fd_ < 0) return false;
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void PosixSerialPort::purge()
 {
     if (fd_ >= 0) ::tcflush(fd_, TCIOFLUSH);
