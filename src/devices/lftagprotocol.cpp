@@ -27,6 +27,16 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
+// A record as the window shows it: without its line ends, each byte that
+// is no printable character shown as "?".
+std::string shownRecord(std::string_view record)
+{
+    while (!record.empty() && isLineEnd(record.back())) record.remove_suffix(1);
+    std::string shown;
+    for (char c : record) shown += c >= ' ' && c <= '~' ? c : '?';
+    return shown;
+}
+
 char recordEnd(std::string_view readerType)
 {
     return readerType == "R" ? '\n' : '\r';
@@ -133,6 +143,7 @@ void LowFrequencyTagReader::start()
     pending_.clear();
     quiet_ = 0;
     tag_ = {};
+    refused_.clear();
 }
 
 bool LowFrequencyTagReader::tick()
@@ -163,6 +174,7 @@ bool LowFrequencyTagReader::tick()
         }
         const std::size_t end = pending_.find(end_);
         if (end == npos) break;
+        refused_ = shownRecord(std::string_view(pending_).substr(0, end));
         pending_.erase(0, end + 1);
         dropLineEnds();
     }
@@ -171,6 +183,7 @@ bool LowFrequencyTagReader::tick()
     // A record that has ended, or a line gone quiet, without giving a tag is
     // given up.
     if (!pending_.empty() && (quiet_ >= kQuietTicks || isLineEnd(pending_.back()))) {
+        refused_ = shownRecord(pending_);
         pending_.clear();
         quiet_ = 0;
     }

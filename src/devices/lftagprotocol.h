@@ -44,6 +44,9 @@ public:
     // One timer event. True once a scan gave a valid tag (then tag()).
     bool tick();
     const LowFrequencyTag& tag() const { return tag_; }
+    // The last record of this wait that ended, or went quiet, without a
+    // tag, its unprintable bytes shown as "?"; empty while there was none.
+    const std::string& refusedRecord() const { return refused_; }
 
 private:
     SerialPort& port_;
@@ -53,6 +56,7 @@ private:
     std::string pending_;
     int quiet_ = 0;
     LowFrequencyTag tag_;
+    std::string refused_;
 };
 
 }  // namespace vlk::devices

@@ -57,6 +57,8 @@ public:
     std::uint8_t result() const { return state_ == State::Read ? 1 : 0; }
     // The number under "Tag Number .:".
     const std::string& shownTag() const { return shown_; }
+    // What the reader sent of the last record without a tag while waiting.
+    std::string refusedRecord() const { return reader_ ? reader_->refusedRecord() : std::string(); }
 
     // "Open Low Frequency Tag Reader Port": opens the port unless it is open,
     // then waits for a scan.

@@ -45,7 +45,8 @@ PosixSerialPort::Opening openSerialDevice(SerialDevice device, const LineSetting
 {
     PosixSerialPort& port = serialPortOf(device);
     DeviceState state = stateOf(device);
-    if (state.open == 1 && port.isOpen()) return PosixSerialPort::Opening::Open;
+    // A port whose device went away is opened afresh: the device may be back.
+    if (state.open == 1 && port.isOpen() && !port.lineLost()) return PosixSerialPort::Opening::Open;
     const auto opening = port.open(serialDeviceFor(state.port + 1), line);
     state.open = opening == PosixSerialPort::Opening::Open ? 1 : 0;
     return opening;

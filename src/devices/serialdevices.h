@@ -31,7 +31,7 @@ enum class SerialDevice { HighFrequencyReader, LowFrequencyReader, Scale };
 PosixSerialPort& serialPortOf(SerialDevice device);
 
 // Opens the device's port on GBL's port number and sets its line, unless it
-// is open already. A port whose line cannot be set is closed again, so the
+// is open already and its device still there. A port whose line cannot be set is closed again, so the
 // next call tries afresh; error() of serialPortOf says what went wrong.
 PosixSerialPort::Opening openSerialDevice(SerialDevice device, const LineSettings& line);
 

@@ -153,12 +153,10 @@ std::string checkAnimal(DataContext& ctx, const BlockCommits& blocks, Scale scal
     const Amount amount = readAmount(r.mass, 1);
     if (amount.kind == Amount::Kind::NotNumber)
         return "The Mass (" + std::string(clip(r.mass)) + ") Supplied for this Animal is not Numeric";
-    if (amount.kind == Amount::Kind::NotPositive || !amount.value.fits({5, 1})) {
-        // A mass too large for the field is no mass the scale weighed.
-        if (amount.kind == Amount::Kind::Valid)
-            return "The Mass (" + std::string(clip(r.mass)) + ") Supplied for this Animal is not Numeric";
-        return "No Mass was Supplied for this Animal";
-    }
+    if (amount.kind == Amount::Kind::NotPositive) return "No Mass was Supplied for this Animal";
+    // A number too large for the field is no mass the scale weighed: the range is told.
+    if (!amount.value.fits({5, 1}))
+        return "The Mass (" + std::string(clip(r.mass)) + ") Supplied for this Animal is out of Range (0.1 to 9999.9)";
     mass = amount.value;
     return {};
 }

@@ -40,6 +40,17 @@ bool baudCode(std::uint32_t baud, speed_t& code)
 // device counts as refusing the bytes.
 constexpr int kWriteWaitMilliseconds = 2000;
 
+// Takes the device for this process, unless another process holds it. A
+// device that cannot hold locks at all is taken as it is.
+bool lockForThisProgram(int fd)
+{
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &whole) == 0) return true;
+    return errno == ENOLCK || errno == EINVAL;
+}
+
 }  // namespace
 
 std::filesystem::path serialDeviceFor(int portNumber)
@@ -83,6 +94,18 @@ PosixSerialPort::Opening PosixSerialPort::open(const std::filesystem::path& devi
     if (!::isatty(fd)) {
         ::close(fd);
         fail(device.string() + " is not a serial port", 0);
+        return Opening::DeviceRefused;
+    }
+    // A port serves one program: a second one reading it would take bytes
+    // out of the first one's records. The lock is the process's, so the
+    // devices of this program may share a port as before.
+    if (!lockForThisProgram(fd)) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EACCES || why == EAGAIN)
+            fail("Unable to open " + device.string() + ": the port is in use by another program", 0);
+        else
+            fail("Unable to open " + device.string(), why);
         return Opening::DeviceRefused;
     }
     fd_ = fd;
@@ -168,6 +191,13 @@ bool PosixSerialPort::setLine(const LineSettings& line)
         return false;
     }
     return true;
+}
+
+bool PosixSerialPort::lineLost() const
+{
+    if (fd_ < 0) return false;
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void PosixSerialPort::purge()

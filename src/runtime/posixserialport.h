@@ -39,6 +39,9 @@ public:
     const std::filesystem::path& device() const { return device_; }
 
     bool isOpen() const override { return fd_ >= 0; }
+    // An open port whose device has gone (a USB adapter pulled out, the far
+    // side of a pseudo-terminal closed): it reads nothing ever again.
+    bool lineLost() const;
     void purge() override;
     bool write(std::string_view bytes) override;
     std::size_t waiting() override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "dictionary/globals.h"
 #include "runtime/scripteduserport.h"
 #include "support/pseudoterminal.h"
@@ -117,6 +119,30 @@ TEST_F(SerialDevices, AFlagWithoutAnOpenPortOpensIt)
     ASSERT_FALSE(reader.isOpen());
     EXPECT_EQ(devices::openSerialDevice(SerialDevice::LowFrequencyReader, {}), Opening::Open) << reader.error();
     EXPECT_TRUE(reader.isOpen());
+}
+
+// A reader pulled out and plugged in again: the port left open on the gone
+// device is opened afresh, so the next window reads the device that is back.
+TEST_F(SerialDevices, APortWhoseDeviceWentAwayOpensAfresh)
+{
+    auto reader = std::make_unique<PseudoTerminal>();
+    ::setenv("VELKORA_SERIAL_DEVICE_3", reader->device().c_str(), 1);
+    devices::changeSerialDevicePort(SerialDevice::Scale, 3, user_);
+    PosixSerialPort& scale = devices::serialPortOf(SerialDevice::Scale);
+    ASSERT_EQ(devices::openSerialDevice(SerialDevice::Scale, {}), Opening::Open) << scale.error();
+    EXPECT_FALSE(scale.lineLost());
+
+    reader.reset();
+    EXPECT_TRUE(scale.lineLost());
+    reader = std::make_unique<PseudoTerminal>();
+    ::setenv("VELKORA_SERIAL_DEVICE_3", reader->device().c_str(), 1);
+    ASSERT_EQ(devices::openSerialDevice(SerialDevice::Scale, {}), Opening::Open) << scale.error();
+    EXPECT_EQ(dict::GBL.SCLOPEN, 1);
+    EXPECT_FALSE(scale.lineLost());
+    reader->send("52.3");
+    EXPECT_EQ(scale.read(16), "52.3");
+    devices::closeSerialDevices(user_);
+    ::unsetenv("VELKORA_SERIAL_DEVICE_3");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dictionary/generated/ADGRW01B.h"
 #include "readerfiles/readerfixture.h"
 #include "runtime/database.h"
+#include "runtime/fixedstring.h"
 
 namespace vlk::test {
 namespace {
@@ -107,6 +108,33 @@ TEST_F(ScaleMassImport, RowsAreMatchedCheckedAndRefusedWithTheirReasons)
         "7 There is not an Animal with Animal Number: EWE-99",
         "6 There is not an Animal with Electronic Tag or Animal Number: 999 - EWE-99",
         "5 There is not an Animal with Electronic Tag: 999",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+// A number past what a mass holds is refused as out of range, not taken
+// for text; the largest mass is kept.
+TEST_F(ScaleMassImport, AMassPastItsRangeIsRefusedAsOutOfRange)
+{
+    addRam(40, "RAM-40", Date::fromYmd(2024, 1, 1));
+    const ScaleImport r = scale(Scale::Lmi, "ANIMAL NUMBER,MASS\r\n"
+                                            "EWE-10,123456.7\r\n"
+                                            "RAM-20,9999.96\r\n"   // rounds past the largest
+                                            "RAM-40,9999.9\r\n");
+    EXPECT_EQ(r.rows, 3u);
+    EXPECT_EQ(r.refused, 2u);
+    const auto rows = massRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].IDENNUMB, "RAM-40");
+    EXPECT_EQ(rows[0].NEWMASS.toString(), "9999.9");
+
+    std::vector<std::string> messages;
+    auto log = ctx().access<dict::WRKTAB01>();
+    log->setOrder(dict::WRK1::INTNUMBK);
+    while (log->next() == 0) messages.push_back(std::string(clip(log.rec().IDENNUMB)) + " " + log.rec().ERRORMSG);
+    const std::vector<std::string> expected{
+        "EWE-10 The Mass (123456.7) Supplied for this Animal is out of Range (0.1 to 9999.9)",
+        "RAM-20 The Mass (9999.96) Supplied for this Animal is out of Range (0.1 to 9999.9)",
     };
     EXPECT_EQ(messages, expected);
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,6 +129,50 @@ TEST(PosixSerialPort, PurgeDiscardsWhatIsWaiting)
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.write("x"));
     port.purge();   // harmless once closed
+}
+
+// Another program holds the port: a child process opens it and keeps it
+// until the pipe closes.
+TEST(PosixSerialPort, APortAnotherProgramHoldsIsRefusedAsInUse)
+{
+    PseudoTerminal pty;
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        PosixSerialPort held;
+        const char opened = held.open(pty.device(), {}) == PosixSerialPort::Opening::Open ? 'y' : 'n';
+        (void)!::write(ready[1], &opened, 1);
+        char done;
+        (void)!::read(release[0], &done, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char opened = 0;
+    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+    EXPECT_EQ(opened, 'y');
+
+    PosixSerialPort port;
+    EXPECT_EQ(port.open(pty.device(), {}), PosixSerialPort::Opening::DeviceRefused);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_NE(port.error().find(pty.device().string() + ": the port is in use by another program"),
+              std::string::npos)
+        << port.error();
+
+    // Once the other program lets go, the port opens; the devices of one
+    // program may still share it.
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ASSERT_EQ(port.open(pty.device(), {}), PosixSerialPort::Opening::Open) << port.error();
+    PosixSerialPort sibling;
+    EXPECT_EQ(sibling.open(pty.device(), {}), PosixSerialPort::Opening::Open) << sibling.error();
 }
 
 TEST(SerialDeviceFor, TheEnvironmentNamesADeviceElseTheMachinesPorts)

@@ -57,6 +57,14 @@ LowFrequencyTagWindow::LowFrequencyTagWindow(LowFrequencyTagReading& reading, QW
     addPrompted(*tagRow, QStringLiteral("Tag Number .:"), tag_);
     tagRow->addStretch();
     page->addLayout(tagRow);
+    // Room for the note from the start: the window does not change its size
+    // while it waits.
+    refused_ = new QLabel(this);
+    refused_->setWordWrap(true);
+    refused_->setTextFormat(Qt::PlainText);
+    refused_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    refused_->setMinimumHeight(refused_->fontMetrics().lineSpacing() * 4);
+    page->addWidget(refused_);
     page->addStretch();
 
     timer_ = tickTimer(procedure(), [this] { tick(); });
@@ -93,6 +101,7 @@ void LowFrequencyTagWindow::waitForScan()
 {
     if (reading_.state() != LowFrequencyTagReading::State::Waiting) return;
     tag_->clear();
+    refused_->clear();
     blankClock(*clock_);
     clock_->show();
     shownFor_ = -1;
@@ -107,10 +116,22 @@ void LowFrequencyTagWindow::tick()
         return;
     }
     showTimeOfDay(*clock_);
-    if (!reading_.tick()) return;
+    if (!reading_.tick()) {
+        showRefused();
+        return;
+    }
     tag_->setText(QString::fromStdString(reading_.shownTag()));
     clock_->hide();
     shownFor_ = 0;
+}
+
+void LowFrequencyTagWindow::showRefused()
+{
+    const std::string refused = reading_.refusedRecord();
+    if (refused.empty()) return;
+    refused_->setText(QStringLiteral("The tag reader sent \"%1\", which holds no tag number of the reader type "
+                                     "set in the RS232 Communication Parameters: scan the tag again.")
+                          .arg(latin(refused)));
 }
 
 void LowFrequencyTagWindow::done(int result)

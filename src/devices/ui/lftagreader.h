@@ -34,6 +34,8 @@ public:
     QPushButton* openPortButton() const { return openPort_; }
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* clock() const { return clock_; }
+    // What the window says of a record it passed over; empty while none was.
+    QLabel* refusedNote() const { return refused_; }
     QLineEdit* tagEntry() const { return tag_; }
     QTimer* timer() const { return timer_; }
 
@@ -46,6 +48,7 @@ private:
     void openPortPressed();
     void readPressed();
     void waitForScan();
+    void showRefused();
 
     LowFrequencyTagReading& reading_;
     QLabel* waiting_ = nullptr;
@@ -53,6 +56,7 @@ private:
     QPushButton* openPort_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* clock_ = nullptr;
+    QLabel* refused_ = nullptr;
     QLineEdit* tag_ = nullptr;
     QTimer* timer_ = nullptr;
     int shownFor_ = -1;   // timer events since the number was read; -1 while none is

@@ -12,6 +12,7 @@
 #include "devices/ui/devicewindowset.h"
 #include "runtime/windowsettings.h"
 #include "support/modaldriver.h"
+#include "support/screenshot.h"
 #include "support/qtransactionguard.h"
 
 using namespace vlk;
@@ -70,6 +71,44 @@ private slots:
         QVERIFY(set.port.messages().empty());
         QVERIFY(readWindowPlacement(set.settings->path(), "ReadLowFrequencyTagNumbers").has_value());
         QCOMPARE(dict::GBL.LFTOPEN, std::uint8_t{1});
+    }
+
+    // A record too long, garbage or a line cut off are passed over with a
+    // word under the tag; the next scan is read and the word goes.
+    void aRecordWithoutATagIsSaidAndTheNextScanRead()
+    {
+        StickSet set;
+        std::string tag;
+        test::driveModal<LowFrequencyTagWindow>([&](LowFrequencyTagWindow& w) {
+            QVERIFY(w.refusedNote()->text().isEmpty());
+            const auto said = [&](const QString& sent) {
+                return QString("The tag reader sent \"%1\", which holds no tag number of the reader type set in the "
+                               "RS232 Communication Parameters: scan the tag again.")
+                    .arg(sent);
+            };
+            set.device.send("LA;982;00001234567890123456789\r\n");
+            QTRY_COMPARE(w.refusedNote()->text(), said("LA;982;00001234567890123456789"));
+            // The note had its room from the start: none of its lines is cut.
+            QLabel* note = w.refusedNote();
+            QVERIFY(note->isVisibleTo(&w));
+            QVERIFY(note->height() >= note->heightForWidth(note->width()));
+            QVERIFY(w.waitingText()->height() >= w.waitingText()->heightForWidth(w.waitingText()->width()));
+            QVERIFY(test::screenshot(w, "lftag-refused-record.png"));
+            set.device.send(std::string("\x01\xff#noise#\x7f*\r\n"));
+            QTRY_COMPARE(w.refusedNote()->text(), said("??#noise#?*"));
+            set.device.send("9820000");   // the line stops mid-record
+            QTRY_COMPARE(w.refusedNote()->text(), said("9820000"));
+            QCOMPARE(w.tagEntry()->text(), QString());
+
+            QTest::mouseClick(w.readButton(), Qt::LeftButton);
+            QVERIFY(w.refusedNote()->text().isEmpty());
+            set.device.send("982000012345678\r\n");
+            QTRY_COMPARE(w.tagEntry()->text(), QString("982000012345678"));
+            QTRY_VERIFY(!w.isVisible());
+        });
+        QCOMPARE(devices::ReadLowFrequencyTagNumbers(*set.ctx, tag, nullptr, set.caller.get()), std::uint8_t{1});
+        QCOMPARE(tag, std::string("982000012345678"));
+        QVERIFY(set.port.messages().empty());
     }
 
     void readAndOpenPortStartTheWaitOverAndCancelReturnsNothing()
