@@ -169,9 +169,10 @@ private:
 
 // The lists standing side by side in `row`, one to each of its items in
 // order, share the row's width by what their columns want
-// (BrowseView::columnsWanted()), as they stand now and as they widen to the
-// values shown: a list of many columns is not cut while a neighbour holds
-// room it does not use. Answers the width the row takes now to show every
+// (BrowseView::columnsWanted(), each item no narrower than what stands
+// under its list), as they stand now and as they widen to the values shown:
+// a list of many columns is not cut while a neighbour holds room it does
+// not use. Answers the width the row takes now to show every
 // list's columns whole, the spacing between them included.
 int shareByColumns(QBoxLayout& row, const std::vector<BrowseView*>& lists);
 
