@@ -45,15 +45,16 @@ bool numberText(std::string_view text)
     return digit;
 }
 
-// How many digits a registry number has before any decimal point, its
-// sign and leading zeros left out.
-std::size_t registryDigits(std::string_view text)
+// Whether a registry number has more digits than the registry's ten before
+// any decimal point, its sign and leading zeros left out: staged, it would
+// be cut into another animal's number.
+bool pastTheRegistryField(std::string_view text)
 {
     text = trimmed(text);
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
     text = text.substr(0, text.find('.'));
     const std::size_t first = text.find_first_not_of('0');
-    return first == std::string_view::npos ? 0 : text.size() - first;
+    return first != std::string_view::npos && text.size() - first > 10;
 }
 
 // The first `width` characters of the field's left-justified text.
@@ -104,7 +105,7 @@ void leaveOutParentsPastTheirField(const ResultRecord& f, WRKC::Record& r, Impor
 {
     for (const auto& [field, parent] : {std::pair<std::size_t, std::string_view>{25, "Sire"}, {28, "Dam"}}) {
         const std::string number(trimmed(f[field]));
-        if (registryDigits(number) <= 10) continue;
+        if (!pastTheRegistryField(number)) continue;
         if (field == 25)
             r.SIREREGNUMB = std::string();
         else
@@ -265,7 +266,7 @@ void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOut
         ++outcome.imported;
         // A registry number longer than its field would be staged cut into
         // another animal's number: the line is passed over with its reason.
-        if (const std::string number(trimmed(line[1])); registryDigits(number) > 10) {
+        if (const std::string number(trimmed(line[1])); pastTheRegistryField(number)) {
             outcome.errors.push_back({number, "Invalid Registration Number: " + number});
             continue;
         }
