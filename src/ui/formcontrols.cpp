@@ -26,6 +26,7 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/accesskeys.h"
 #include "ui/browseview.h"
 #include "ui/dialogparts.h"
 #include "ui/focushighlight.h"
@@ -129,6 +130,10 @@ QGroupBox* makeOptions(const FormField& f, QWidget* page, QLineEdit* edit, QButt
         buttons->setExclusive(true);
     });
     if (f.optionsAcross) column->addStretch();
+    // Two boxes of one form may offer the same choices: a choice's key chooses in the box the focus is in.
+    QList<QWidget*> radios;
+    for (QAbstractButton* b : options->buttons()) radios << b;
+    keepAccessKeysToPart(radios, options->buttons());
     return group;
 }
 

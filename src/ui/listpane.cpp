@@ -20,6 +20,7 @@
 
 #include "runtime/accesscontrol.h"
 #include "runtime/tablemanager.h"
+#include "ui/accesskeys.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/maintenancebrowse.h"
@@ -185,6 +186,8 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
     insert_ = browseButton(appIcon(AppIcon::Insert), QStringLiteral("&Insert"), def_.insertTip, &window);
     edit_ = browseButton(appIcon(AppIcon::Change), QStringLiteral("&Edit"), def_.editTip, &window);
     delete_ = browseButton(appIcon(AppIcon::Delete), QStringLiteral("&Delete"), def_.deleteTip, &window);
+    // Alt+I, Alt+E and Alt+D in the list work its own buttons, whatever other lists the window holds.
+    keepAccessKeysToPart({view_->table()}, {insert_, edit_, delete_});
     for (auto [b, offered] : {std::pair{insert_, def_.inserts}, std::pair{edit_, def_.edits},
                               std::pair{delete_, def_.deletes}})
         if (!offered) {
