@@ -89,6 +89,8 @@ ui::FilterDefinition statisticsWindow(DataContext& ctx, std::filesystem::path se
         std::move(settings), QStringLiteral("Print Reproduction Statistics for a specified period"));
     def.cancelButton.text = QStringLiteral("Cl&ose");
     def.cancelButton.tip = QStringLiteral("Close the Print Window");
+    // Alt+O is Close's here.
+    def.runButton.text = QStringLiteral("&Compile && Print");
     ui::FilterBox entries;
     entries.keepAtTop = true;
     entries.stretchColumn = 2;

@@ -318,7 +318,7 @@ ui::ListMarks tableMarks()
 {
     ui::TickButtonTexts marking{QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
                                 QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
-                                QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
+                                QStringLiteral("Select O&ne"), QStringLiteral("Mark the highlighted Table"),
                                 QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table")};
     marking.icons = false;
     return ui::ListMarks{&markAllTables, &markTable, &toggleTableMark, marking};
@@ -337,7 +337,7 @@ void dressTableList(ui::MaintenanceBrowse& list)
         form.procedure().passHaltOn();
         list.showRecord(list.browse().currentRowid());
     });
-    addButton(list, 1, QStringLiteral("&Import"), QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"),
+    addButton(list, 1, QStringLiteral("Im&port"), QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"),
               [&list] {
                   runImpTables(list.context(), dict::runFolder(0));
                   toTop(list);

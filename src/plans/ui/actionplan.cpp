@@ -81,7 +81,7 @@ ui::BrowseMember BrwActionPlan(AccessControl*, const std::filesystem::path&)
                                  return reports::Print_ILS_ActionPlan(ctx, host);
                              });
                          });
-        browse.addButton(1, QStringLiteral("Print &Orders"),
+        browse.addButton(1, QStringLiteral("Print O&rders"),
                          QStringLiteral("Print the ILS Action Plan Stock Requirement Summary"),
                          [&browse](const ui::Highlighted&) {
                              print(browse, [](DataContext& ctx, reports::ReportHost& host) {

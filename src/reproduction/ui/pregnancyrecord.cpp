@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kInsertTab = "Tab 1";
 constexpr const char* kResults = "&PD Results";
-constexpr const char* kOvary = "&Ovary Statistics";
+constexpr const char* kOvary = "O&vary Statistics";
 
 constexpr std::string_view EmbryoTransferNotice =
     "Due to the fact that the period between the Heat date\rand Transplant date could be anything from 4 to 9 "

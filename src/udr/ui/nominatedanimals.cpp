@@ -211,7 +211,7 @@ void dress(ui::MaintenanceBrowse& browse, const State& s, AccessControl* access)
                      [report](const ui::Highlighted&) { report(false); });
     browse.addButton(beforeClose(), QStringLiteral("E&xport"), QStringLiteral("Export the Nominated Animal Information"),
                      [report](const ui::Highlighted&) { report(true); });
-    browse.addButton(beforeClose(), QStringLiteral("P&opulate"),
+    browse.addButton(beforeClose(), QStringLiteral("Pop&ulate"),
                      QStringLiteral("Populate the Work Table with the Saved Nomited Animals"),
                      [&browse, s](const ui::Highlighted&) { populate(browse, s); });
 }

@@ -176,7 +176,7 @@ ui::BrowseMember dispatcherBrowse(AccessControl* access)
             browse.addButton(0, QStringLiteral("&Print"), QStringLiteral("Print the Highlighted User defined Report"),
                              [&browse](const ui::Highlighted& h) { print(browse, h); });
         browse.needsRows(printing);
-        QPushButton* exporting = browse.addButton(1, QStringLiteral("&Export"),
+        QPushButton* exporting = browse.addButton(1, QStringLiteral("E&xport"),
                                                   QStringLiteral("Export the Information to a CSV File"),
                                                   [&browse](const ui::Highlighted& h) { exportReport(browse, h); });
         exporting->setStatusTip(QStringLiteral("Export the Information to a Comma Separator Value (CSV) File"));

@@ -388,7 +388,7 @@ private slots:
     {
         auto browse = open();
         QVERIFY(browse);
-        importThrough(*browse, QStringLiteral("&Import"), AnimalsTxd);
+        importThrough(*browse, QStringLiteral("Im&port"), AnimalsTxd);
         QCOMPARE(set_->port.lastMessage().caption, std::string("Information..."));
         QVERIFY(tableRowid("ADATA01A") != 0);
         QCOMPARE(tableRowid("GDATA01A"), std::int64_t{0});

@@ -26,6 +26,7 @@
 #include "main/ui/frame.h"
 #include "main/ui/menuwalk.h"
 #include "main/ui/program.h"
+#include "support/keychecks.h"
 #include "support/shownchecks.h"
 #include "runtime/fixedstring.h"
 #include "runtime/formmember.h"
@@ -66,6 +67,17 @@ const std::map<QString, const char*> kUnreached{
 const std::set<QString> kStoringCompiles{QStringLiteral("BrwFlockBreedAnalysis > Compile"),
                                          QStringLiteral("BrwFlockCompositionSummary > Compile"),
                                          QStringLiteral("BrwDispensaryStockHistory > Compile")};
+
+// The access keys two controls of a window share because the window's own
+// texts give both the same letter, by the procedure and the key: Alt and the
+// letter goes to each in turn, as Qt takes a key two controls share.
+const std::map<QString, const char*> kSharedKeys{
+    {QStringLiteral("BatchUpdateLambings Alt+D"), "\"&Default Lambing Information\" beside its list's Delete"},
+    {QStringLiteral("BatchUpdateLambings Alt+O"), "\"P&ost\" and \"  Cl&ose\""},
+    {QStringLiteral("BrwISODataDictionary Alt+O"), "\"C&opy\" and \"  Cl&ose\""},
+    {QStringLiteral("BrwMedicalActivityStatistics Alt+O"), "\"C&ompile\" and \"  Cl&ose\""},
+    {QStringLiteral("ViewMasterRecords Alt+O"), "the form's \"&Ok\" and the view's \"  Cl&ose\""},
+};
 
 // Why a button that opens a window stays greyed on the walked flock.
 enum class Greyed {
@@ -230,6 +242,10 @@ private slots:
     // - cuts no value a list shows, no label and no display field's text,
     //   scrolls no list sideways while a list beside it has room to spare,
     //   and no two of its controls stand over or run into each other;
+    // - for the keyboard: no two of its controls answer one access key (but
+    //   a list's buttons and an option box's choices, each kept to its own
+    //   part, and the keys listed above), and Enter in a dialog deletes
+    //   nothing;
     // - has its caption on one line, and, with pages beside its list, one
     //   Close on each page;
     // - once walked, is left (the menu's own children aside, which the frame
@@ -251,6 +267,7 @@ private slots:
         QStringList found;
         std::map<QString, QString> greyed;
         std::set<QString> enabled;
+        std::set<QString> sharedKeysMet;
         test::WindowWalk::Hooks hooks;
         hooks.look = [&](QWidget& window, const QString& reached) {
             const auto note = [&](const QString& what) { found << reached + QStringLiteral(": ") + what; };
@@ -262,6 +279,12 @@ private slots:
             for (const QString& f : test::valuesCut(window)) note(f);
             for (const QString& f : test::listsShortBesideRoom(window)) note(f);
             for (const QString& f : test::notShownWhole(window)) note(f);
+            for (const QString& f : test::mnemonicsAlike(window)) {
+                const QString shared = test::WindowWalk::procedureOf(window) + QLatin1Char(' ') + f.section(QStringLiteral(" for "), 0, 0);
+                if (kSharedKeys.count(shared)) sharedKeysMet.insert(shared);
+                else note(QStringLiteral("two keys alike: ") + f);
+            }
+            for (const QString& f : test::enterDeletes(window)) note(f);
             // A caption is one line whatever name it takes, as the base keeps it
             // (procedurewindow_test): every window stands on the base.
             const QString caption = window.windowTitle();
@@ -329,6 +352,8 @@ private slots:
         for (const auto& [button, why] : kGreyed)
             if (enabled.count(button)) unlisted << button + QStringLiteral(" is enabled, and listed as greyed");
             else if (!greyed.count(button)) unlisted << button + QStringLiteral(" is listed as greyed, and the walk never met it");
+        for (const auto& [shared, why] : kSharedKeys)
+            if (!sharedKeysMet.count(shared)) unlisted << shared + QStringLiteral(" is listed as shared, and no window shares it");
         for (const QString& u : unlisted) qWarning("%s", qPrintable(u));
         QVERIFY2(unlisted.isEmpty(), qPrintable(QString::number(unlisted.size()) + QStringLiteral(" unlisted (above)")));
 

@@ -323,7 +323,7 @@ private slots:
             return nullptr;
         };
         QPushButton* printing = button(QStringLiteral("&Print"));
-        QPushButton* exportButton = button(QStringLiteral("&Export"));
+        QPushButton* exportButton = button(QStringLiteral("E&xport"));
         QVERIFY(printing && exportButton);
         QCOMPARE(browse->model().rowCount(), 0);
         QVERIFY(!printing->isEnabled());
@@ -419,7 +419,7 @@ private slots:
         QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
         QPushButton* exporting = nullptr;
         for (QPushButton* b : browse->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("&Export")) exporting = b;
+            if (b->text() == QStringLiteral("E&xport")) exporting = b;
         QVERIFY(exporting);
         QCOMPARE(exporting->toolTip(), QStringLiteral("Export the Information to a CSV File"));
         exporting->click();
@@ -632,7 +632,7 @@ private slots:
         QCOMPARE(browse->run(Request::Delete), Response::Completed);
         QCOMPARE(browse->model().rowCount(), 4);
         set_->port.answer(Button::Yes);
-        button(QStringLiteral("P&opulate"))->click();
+        button(QStringLiteral("Pop&ulate"))->click();
         QCOMPARE(set_->port.lastMessage().text, std::string(udr::PopulateQuestion));
         QCOMPARE(browse->model().rowCount(), 5);
         browse->close();
