@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace vlk::ui {
@@ -71,6 +72,29 @@ bool ownsAccessKey(const QWidget& child, const QKeySequence& pressed)
     return false;
 }
 
+// The next page of `tabs` the user may turn to (the one before, backward),
+// brought forward with the focus in it, on its first control Tab reaches.
+void turnPage(QTabWidget& tabs, bool onward)
+{
+    const int count = tabs.count();
+    int page = tabs.currentIndex();
+    for (int i = 0; i < count; ++i) {
+        page = (page + (onward ? 1 : count - 1)) % count;
+        if (tabs.isTabEnabled(page) && tabs.isTabVisible(page)) break;
+    }
+    if (page == tabs.currentIndex()) return;
+    tabs.setCurrentIndex(page);
+    QWidget* shown = tabs.currentWidget();
+    if (shown->isAncestorOf(QApplication::focusWidget())) return;
+    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain())
+        if (shown->isAncestorOf(w) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    shown->setFocus(Qt::TabFocusReason);
+}
+
 }  // namespace
 
 bool MainFrame::event(QEvent* event)
@@ -109,6 +133,21 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
                 child->raise();
             break;
         }
+    }
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the tabs the focus is
+    // in, as the tabs themselves would: the area takes the key first for its
+    // children (in a dialog a child opened too), so it is handed to the tabs.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && !qobject_cast<QTabWidget*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool turning = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                             (key->modifiers() & Qt::ControlModifier) &&
+                             !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+        if (turning)
+            for (auto* w = static_cast<QWidget*>(watched)->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->count() > 1) {
+                    turnPage(*tabs, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                    return true;
+                }
     }
     // Enter on a button that has the keyboard focus presses it, as Space
     // does, in every window: the windows keep Enter from pressing a button

@@ -6,10 +6,12 @@
 #include "support/qtransactionguard.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -114,6 +116,59 @@ private slots:
         greyed->setEnabled(false);
         QTest::keyClick(greyed, Qt::Key_Return);
         QCOMPARE(printed, 0);
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the tabs the focus is
+    // in, in a child and in a dialog it opened alike, the frame's other
+    // child left where it stands; outside any tabs Ctrl+Tab still goes to
+    // the next child.
+    void ctrlTabTurnsThePagesOfTheTabsTheFocusIsIn()
+    {
+        MainFrame frame;
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        const auto tabbed = [](QWidget* parent) {
+            auto* tabs = new QTabWidget(parent);
+            for (const char* page : {"&General", "&Status", "&Numbers"}) {
+                auto* p = new QWidget;
+                (new QVBoxLayout(p))->addWidget(new QLineEdit(p));
+                tabs->addTab(p, QString::fromLatin1(page));
+            }
+            return tabs;
+        };
+        auto* other = new QLineEdit;
+        frame.openChild(other, QStringLiteral("BrwFlocks"));
+        auto* window = new QWidget;
+        QTabWidget* childTabs = tabbed(window);
+        (new QVBoxLayout(window))->addWidget(childTabs);
+        QMdiSubWindow* child = frame.openChild(window, QStringLiteral("BrwMasterAnimalRecords"));
+        frame.mdiArea()->setActiveSubWindow(child);
+
+        QDialog dialog(window);
+        QTabWidget* dialogTabs = tabbed(&dialog);
+        (new QVBoxLayout(&dialog))->addWidget(dialogTabs);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (QTabWidget* tabs : {dialogTabs, childTabs}) {
+            if (tabs == childTabs) {
+                dialog.hide();
+                QApplication::setActiveWindow(&frame);
+                frame.mdiArea()->setActiveSubWindow(child);
+            }
+            QWidget* entry = tabs->widget(0)->findChild<QLineEdit*>();
+            entry->setFocus();
+            QTRY_VERIFY(entry->hasFocus());
+            QTest::keyClick(entry, Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(tabs->currentIndex(), 1);
+            QCOMPARE(QApplication::focusWidget(), tabs->widget(1)->findChild<QLineEdit*>());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(tabs->currentIndex(), 0);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(tabs->currentIndex(), 2);
+            QCOMPARE(frame.mdiArea()->activeSubWindow(), child);
+        }
     }
 
     // Every child closes as its own Close would and is gone at once; one
