@@ -129,6 +129,12 @@ QGroupBox* makeOptions(const FormField& f, QWidget* page, QLineEdit* edit, QButt
         }
         buttons->setExclusive(true);
     });
+    // Tab comes to the chosen button (Space would choose another); the arrows move between them.
+    QObject::connect(edit, &QLineEdit::textChanged, buttons, [buttons] {
+        const bool chosen = buttons->checkedButton() != nullptr;
+        for (QAbstractButton* b : buttons->buttons())
+            b->setFocusPolicy(!chosen || b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    });
     if (f.optionsAcross) column->addStretch();
     // Two boxes of one form may offer the same choices: a choice's key chooses in the box the focus is in.
     QList<QWidget*> radios;

@@ -17,6 +17,7 @@
 #include "ui/procedurewindow.h"
 #include "ui/windowplacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -289,6 +290,27 @@ private slots:
         QCOMPARE(clip(item.rec().REPUNITS), std::string_view("N"));
         QCOMPARE(int(item.rec().REPINTER), 0);
         QCOMPARE(int(item.rec().NOREPEATS), 0);
+    }
+
+    // Tab from the field before an option box comes to its chosen button, and
+    // Shift+Tab from there goes back; with another chosen, Tab comes to that.
+    void tabComesToTheChosenOption()
+    {
+        const FormDefinition def = dispensaryItems();
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit* code = form.editor(GUDID::DPENCODE);
+        for (const char* chosen : {"D", "N", "M"}) {
+            form.optionButton(GUDID::REPUNITS, QString::fromLatin1(chosen))->click();
+            code->setFocus();
+            QTRY_VERIFY(code->hasFocus());
+            QTest::keyClick(code, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form.optionButton(GUDID::REPUNITS, QString::fromLatin1(chosen)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), code);
+        }
     }
 
     // The history key brings back what the procedure's form wrote last, in
