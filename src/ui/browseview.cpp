@@ -669,8 +669,19 @@ void BrowseView::refresh()
 bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers)
 {
     const LocatorKind kind = model_.locatorKind();
-    if (kind != LocatorKind::Incremental && kind != LocatorKind::Step) return false;
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (kind == LocatorKind::Entry) {
+        // Typed in the list, a value starts the locator's entry, where Enter
+        // finds it among all the rows (not only those read so far).
+        if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace() || !entry_->isVisible() ||
+            !entry_->isEnabled() || entry_->isReadOnly())
+            return false;
+        entry_->setFocus(Qt::OtherFocusReason);
+        entry_->setText(text);
+        entryTyped_ = true;
+        return true;
+    }
+    if (kind != LocatorKind::Incremental && kind != LocatorKind::Step) return false;
     if (kind == LocatorKind::Incremental && key == Qt::Key_Backspace) {
         if (search_.isEmpty()) return true;
         search_.chop(1);

@@ -496,6 +496,19 @@ private slots:
             QCOMPARE(entryModel.text(entryView.currentRow(), 0),
                      QString(leaving == Qt::ActiveWindowFocusReason ? "AA" : "BA"));
         }
+        // Typed in the list, the value goes to the entry, and Enter there finds
+        // it and hands the list the focus back.
+        entryView.setCurrentRow(0);
+        entryView.locatorEntry()->setText("zz");
+        QApplication::setActiveWindow(&entryView);
+        entryView.table()->setFocus();
+        QTRY_VERIFY(entryView.table()->hasFocus());
+        for (const char c : {'b', 'a'}) QTest::keyClick(QApplication::focusWidget(), c);   // where the focus stands
+        QVERIFY(entryView.locatorEntry()->hasFocus());
+        QCOMPARE(entryView.locatorEntry()->text(), QString("ba"));
+        QTest::keyClick(entryView.locatorEntry(), Qt::Key_Return);
+        QCOMPARE(entryModel.text(entryView.currentRow(), 0), QString("BA"));
+        QVERIFY(entryView.table()->hasFocus());
     }
 
     // A list of many fields finds one by its first characters typed in a
