@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -109,6 +110,29 @@ private:
     double zoom_ = 1.0;
 };
 
+namespace {
+
+// The page box leaves Ctrl+Home and Ctrl+End, which a line edit takes for
+// its own text, to the preview's first and last page.
+class PageKeysPass : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+}  // namespace
+
 ReportPreview::ReportPreview(const reports::PageDocument& document, const std::string& report,
                              std::filesystem::path settingsFile, UserPort& port, QWidget* parent)
     : ProcedureDialog(sectionOf(report), std::move(settingsFile), parent), document_(document), port_(port)
@@ -141,6 +165,7 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
     const int figures = std::max(4, static_cast<int>(QString::number(pageCount()).size()));
     pageBox_->setFixedWidth(pageBox_->fontMetrics().horizontalAdvance(QString(figures + 1, u'8')) + 12);
     procedure().on(pageBox_, &QLineEdit::returnPressed, [this] { goToTypedPage(); });
+    pageBox_->installEventFilter(new PageKeysPass(pageBox_));
     bar->addWidget(pageBox_);
     add(standard(QStyle::SP_MediaSeekForward), QStringLiteral("Next"), [this] { showPage(currentPage() + 1); });
     add(standard(QStyle::SP_MediaSkipForward), QStringLiteral("Last"), [this] { showPage(pageCount()); });
@@ -158,6 +183,19 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
     add(QIcon::fromTheme(QStringLiteral("zoom-fit-best")), QStringLiteral("Fit Page"), [this] { fitPage(); });
     bar->addSeparator();
     add(appIcon(AppIcon::Close), QStringLiteral("Close"), [this] { accept(); });
+
+    // The page keys, wherever the focus stands in the preview.
+    const auto key = [this](QKeySequence sequence, auto handler) {
+        auto* a = new QAction(this);
+        a->setShortcut(sequence);
+        a->setShortcutContext(Qt::WindowShortcut);
+        procedure().on(a, &QAction::triggered, handler);
+        addAction(a);
+    };
+    key(QKeySequence(Qt::Key_PageDown), [this] { pageKey(1); });
+    key(QKeySequence(Qt::Key_PageUp), [this] { pageKey(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount()); });
 
     view_ = new ReportPageView(document_);
     scroll_ = new QScrollArea;
@@ -189,6 +227,19 @@ QWidget* ReportPreview::pageView() const
 const reports::Page& ReportPreview::shownPage() const
 {
     return view_->shown();
+}
+
+void ReportPreview::pageKey(int step)
+{
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (step > 0 ? bar->value() < bar->maximum() : bar->value() > bar->minimum()) {
+        bar->triggerAction(step > 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+        return;
+    }
+    const int page = currentPage() + step;
+    if (page < 1 || page > pageCount()) return;
+    showPage(page);
+    if (step < 0) bar->setValue(bar->maximum());
 }
 
 void ReportPreview::showPage(int page)

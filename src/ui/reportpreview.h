@@ -44,6 +44,10 @@ public:
     // Pages are read back from the document one at a time, as the user
     // comes to them; one that cannot be read is told and shows blank.
     void showPage(int page);
+    // Page Down and Page Up: the page on show scrolled a screen at a time,
+    // and at its foot (its head) the next page from its head (the previous
+    // one from its foot).
+    void pageKey(int step);
     // The page typed in the page box, on Enter; a text that names no page of
     // the report is told, and the box shows the current page again.
     void goToTypedPage();

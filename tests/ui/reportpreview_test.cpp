@@ -1,6 +1,7 @@
 #include "ui/reportpreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <filesystem>
@@ -349,6 +352,48 @@ private slots:
         };
         t.open();
         QVERIFY(left);
+    }
+
+    // Page Down scrolls the page on show a screen at a time and at its foot
+    // goes on to the head of the next; Page Up comes back up to the foot of
+    // the page before; Ctrl+End and Ctrl+Home go to the last and the first
+    // page. The keys work from the page box, where the preview opens.
+    void thePageKeysGoThroughThePages()
+    {
+        LongPreview t;
+        bool walked = false;
+        t.driver.script = [&](ui::ReportPreview& preview) {
+            QLineEdit* box = preview.pageBox();
+            QApplication::setActiveWindow(&preview);
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            QScrollBar* bar = preview.findChild<QScrollArea*>()->verticalScrollBar();
+            const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, key, modifiers);
+            };
+            press(Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(preview.currentPage(), 40);
+            press(Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(preview.currentPage(), 1);
+            QVERIFY2(bar->maximum() > 0, "the page is taller than the preview at its own size");
+            press(Qt::Key_PageUp);   // at the head of the first page: nothing before it
+            QCOMPARE(preview.currentPage(), 1);
+            int presses = 0;
+            while (preview.currentPage() == 1 && presses < 50) {
+                press(Qt::Key_PageDown);
+                ++presses;
+            }
+            QVERIFY(presses > 1);   // the first pressed scrolled down the page
+            QCOMPARE(preview.currentPage(), 2);
+            QCOMPARE(bar->value(), 0);
+            press(Qt::Key_PageUp);
+            QCOMPARE(preview.currentPage(), 1);
+            QCOMPARE(bar->value(), bar->maximum());
+            walked = true;
+            preview.action(Action::Close)->trigger();
+        };
+        t.open();
+        QVERIFY(walked);
     }
 
     void aDocumentWithoutPagesOffersNothingToPrint()
