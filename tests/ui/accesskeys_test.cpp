@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Part {
+struct KeyedPart {
     QTableWidget* list = nullptr;
     QPushButton* insert = nullptr;
     QPushButton* remove = nullptr;
@@ -50,8 +50,8 @@ private slots:
         auto* layout = new QVBoxLayout(&window);
         auto* entry = new QLineEdit(&window);
         layout->addWidget(entry);
-        Part parts[2];
-        for (Part& p : parts) {
+        KeyedPart parts[2];
+        for (KeyedPart& p : parts) {
             p.list = new QTableWidget(2, 2, &window);
             p.insert = new QPushButton(QStringLiteral("&Insert"), &window);
             p.remove = new QPushButton(QStringLiteral("&Delete"), &window);
