@@ -223,6 +223,8 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     // Only the format's borders are drawn, no grid.
     table_->setShowGrid(false);
     table_->setItemDelegate(new BrowseCellDelegate(*this));
+    // A list of rows is one stop for Tab, not a walk through every cell of every row.
+    table_->setTabKeyNavigation(false);
     applyColumnWidths();
     fitShownValues(0, model_.rowCount() - 1);
     freezeColumns();
@@ -244,6 +246,8 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     layout->addWidget(tabs_);
     layout->addLayout(locator);
     layout->addWidget(table_, 1);
+    // Tab goes as the parts stand: the locator's entry, then the list under it.
+    setTabOrder(entry_, table_);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { setTab(index); });
     // Rows read anew (another filter, another table's fields): what a type-ahead had collected starts over.

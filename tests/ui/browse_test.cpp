@@ -509,6 +509,11 @@ private slots:
         QTest::keyClick(entryView.locatorEntry(), Qt::Key_Return);
         QCOMPARE(entryModel.text(entryView.currentRow(), 0), QString("BA"));
         QVERIFY(entryView.table()->hasFocus());
+        // Tab goes as they stand: from the entry down to the list, and Shift+Tab back up.
+        QTest::keyClick(entryView.table(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(entryView.locatorEntry()->hasFocus());
+        QTest::keyClick(entryView.locatorEntry(), Qt::Key_Tab);
+        QVERIFY(entryView.table()->hasFocus());
     }
 
     // A list of many fields finds one by its first characters typed in a
