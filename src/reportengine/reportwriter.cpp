@@ -379,7 +379,9 @@ struct ReportWriter::Impl {
             if (p.cut) fit(s, w, p.font);
             if (s.empty()) continue;
             if (c.narrows || widerThanItsPicture(p, s)) {
-                FontSpec font = narrowed(s, w, p.font);
+                // A widened number keeps a blank's room from the column before it.
+                const double room = c.narrows ? w : std::max(w / 2, w - measure.width(" ", p.font));
+                FontSpec font = narrowed(s, room, p.font);
                 items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
                                    p.align);
             } else

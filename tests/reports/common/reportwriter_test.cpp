@@ -486,7 +486,8 @@ TEST(ReportWriter, TotalsWidenToTheirValue)
 
 // A number field too large for its picture (a count over a flock of a
 // hundred thousand through "n6B", a decimal through "n5.1") prints whole,
-// never as "#", narrowed into its box; one that fits keeps the page's size.
+// never as "#", narrowed into its box clear of the column before it; one
+// that fits keeps the page's size.
 TEST(ReportWriter, ANumberTooLargeForItsPicturePrintsWholeInsideItsBox)
 {
     ReportLayout l = ReportLayout::a4("Counts");
@@ -497,7 +498,7 @@ TEST(ReportWriter, ANumberTooLargeForItsPicturePrintsWholeInsideItsBox)
         const char* decimal;
         const char* countShown;
         const char* decimalShown;
-        bool mayNarrow;
+        bool widened;
     } cases[] = {
         {79638, "99.5", "79,638", "99.5", false},
         {100000, "1234.5", "100,000", "1,234.5", true},
@@ -513,8 +514,11 @@ TEST(ReportWriter, ANumberTooLargeForItsPicturePrintsWholeInsideItsBox)
         for (const char* shown : {c.countShown, c.decimalShown}) {
             const TextItem* t = findText(page, shown);
             ASSERT_NE(t, nullptr) << shown;
-            EXPECT_LE(standardTextMeasure().width(t->text, t->font), 10 + 1e-6) << shown;
-            if (!c.mayNarrow) EXPECT_EQ(t->font.pointSize, l.font.pointSize) << shown;
+            const double width = standardTextMeasure().width(t->text, t->font);
+            EXPECT_LE(width, 10 + 1e-6) << shown;
+            if (!c.widened) EXPECT_EQ(t->font.pointSize, l.font.pointSize) << shown;
+            // clear of the column before it by a blank
+            if (c.widened) EXPECT_LE(width, 10 - standardTextMeasure().width(" ", l.font) + 1e-6) << shown;
         }
     }
 }
