@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "reportengine/textwrap.h"
 #include "runtime/fixedstring.h"
@@ -278,13 +279,35 @@ struct ReportWriter::Impl {
             ShownNumber& kept =
                 p.shownNumbers[(static_cast<std::uint64_t>(*n) * 0x9E3779B97F4A7C15ull) >> (64 - kShownNumberBits)];
             if (kept.made && kept.value == *n) return kept.text;
-            kept.text = trim(p.picture->format(*n));
+            kept.text = trim(overflowed(p, p.picture->format(*n), *n));
             kept.value = *n;
             kept.made = true;
             return kept.text;
         }
-        if (p.picture) return trim(std::visit([&](const auto& x) { return p.picture->format(x); }, v));
+        if (p.picture)
+            return trim(std::visit([&](const auto& x) { return overflowed(p, p.picture->format(x), x); }, v));
         return trim(plainText(v));
+    }
+
+    // A number too large for its picture prints whole rather than as "#"
+    // (a count of a flock of a hundred thousand through "n6"), as a total
+    // does; emit() narrows it into its box.
+    template <class Value>
+    static std::string overflowed(const Prepared& p, std::string text, const Value& value)
+    {
+        if constexpr (std::is_same_v<Value, std::int64_t> || std::is_same_v<Value, Decimal>) {
+            if (isNumberPicture(p.picture) && text.find('#') != std::string::npos)
+                return totalText(p.control->picture, value);
+        }
+        return text;
+    }
+
+    // Whether `s`, the text of a number field, is wider than its picture
+    // (overflowed() widened it).
+    static bool widerThanItsPicture(const Prepared& p, const std::string& s)
+    {
+        return p.control->kind == ControlKind::Field && isNumberPicture(p.picture) && p.picture->width() > 0 &&
+               s.size() > static_cast<std::size_t>(p.picture->width());
     }
 
     // A value never runs into the next column: what passes its box is left off,
@@ -355,8 +378,10 @@ struct ReportWriter::Impl {
             std::string s = onOneLine(textOf(p));
             if (p.cut) fit(s, w, p.font);
             if (s.empty()) continue;
-            if (c.narrows) {
-                FontSpec font = narrowed(s, w, p.font);
+            if (c.narrows || widerThanItsPicture(p, s)) {
+                // A widened number keeps a blank's room from the column before it.
+                const double room = c.narrows ? w : std::max(w / 2, w - measure.width(" ", p.font));
+                FontSpec font = narrowed(s, room, p.font);
                 items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
                                    p.align);
             } else

@@ -389,7 +389,7 @@ void BrowseView::growForColumns()
     // A frame's child grows in the frame, a window of its own on its screen.
     QWidget* window = standingIn();
     const QRect room = roomOf(*window);
-    if (!room.isValid()) return;
+    if (!room.isValid() || placedAsSaved(*window)) return;
     const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
     // Three times at most: a layout may share the width it gains with a
     // neighbour, and a scroll bar that comes with more rows takes its own.
@@ -408,6 +408,13 @@ void BrowseView::growForColumns()
         if (window->layout()) window->layout()->activate();
     }
     keepInside(*window, room);
+}
+
+void BrowseView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Its window closing (or its page put behind another) hides the list.
+    saveColumnLayout();
 }
 
 void BrowseView::showEvent(QShowEvent* event)
@@ -935,6 +942,55 @@ bool BrowseView::saveHeaderSort() const
     const std::string value = (model_.headerSortDirection() == Qt::DescendingOrder ? "-" : "+")
                               + std::to_string(model_.headerSortColumn() + 1);
     return writeIniEntry(settingsFile_, section_, key, std::string_view(value));
+}
+
+void BrowseView::keepColumnLayout(std::filesystem::path file, std::string section, std::string entry)
+{
+    layoutFile_ = std::move(file);
+    layoutSection_ = std::move(section);
+    layoutEntry_ = std::move(entry);
+    if (layoutFile_.empty()) return;
+    // "columns:column=width,...", the columns counted from 1.
+    const std::string saved = readIniEntry(layoutFile_, layoutSection_, layoutEntry_);
+    const QStringList parts = QString::fromStdString(saved).split(QLatin1Char(':'));
+    bool ok = false;
+    if (parts.size() != 2 || parts[0].toInt(&ok) != model_.columnCount() || !ok) return;
+    for (const QString& pair : parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList cw = pair.split(QLatin1Char('='));
+        bool okColumn = false, okWidth = false;
+        const int column = cw.size() == 2 ? cw[0].toInt(&okColumn) - 1 : -1;
+        const int width = cw.size() == 2 ? cw[1].toInt(&okWidth) : 0;
+        if (!okColumn || !okWidth || column < 0 || column >= model_.columnCount() || width < 4 || width > 4000)
+            continue;
+        if (table_->isColumnHidden(column)) continue;
+        table_->setColumnWidth(column, width);
+    }
+}
+
+bool BrowseView::saveColumnLayout() const
+{
+    if (layoutFile_.empty()) return false;
+    const QHeaderView& header = *table_->horizontalHeader();
+    int last = -1;
+    for (int c = 0; c < header.count(); ++c)
+        if (!table_->isColumnHidden(c)) last = c;
+    std::string kept;
+    for (int c = 0; c < header.count(); ++c) {
+        if (table_->isColumnHidden(c) || (c == last && header.stretchLastSection())) continue;
+        const auto at = [c](const std::map<int, int>& widths) {
+            const auto found = widths.find(c);
+            return found == widths.end() ? 0 : found->second;
+        };
+        const int own = std::max(at(given_), at(fitted_));
+        const int width = table_->columnWidth(c);
+        if (width == own) continue;
+        kept += (kept.empty() ? "" : ",") + std::to_string(c + 1) + "=" + std::to_string(width);
+    }
+    const std::string& key = layoutEntry_;
+    const std::string value = kept.empty() ? std::string() : std::to_string(model_.columnCount()) + ":" + kept;
+    if (readIniEntry(layoutFile_, layoutSection_, key) == value) return true;
+    if (kept.empty()) return writeIniEntry(layoutFile_, layoutSection_, key, std::nullopt);
+    return writeIniEntry(layoutFile_, layoutSection_, key, std::string_view(value));
 }
 
 }  // namespace vlk::ui

@@ -67,6 +67,16 @@ public:
     void restoreHeaderSort();
     bool saveHeaderSort() const;
 
+    // Where the widths the user gave its columns are kept (the entry `entry`
+    // in `section`): those saved are given back now, and the list keeps
+    // what the user gives it from here as it goes. A column at the width the
+    // list gives it itself (its format's, its heading's, its values') is not
+    // kept, nor a stretching last column; what was saved for another set of
+    // columns is left alone.
+    void keepColumnLayout(std::filesystem::path file, std::string section, std::string entry);
+    // Stores the widths the user gave the columns; false when they could not be written.
+    bool saveColumnLayout() const;
+
     // The list format's marks. A right border of the column or of the group it
     // closes; the leading fixed columns, drawn in a list of their own over the
     // left edge (none when every column is fixed: then nothing scrolls
@@ -108,6 +118,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     friend class BrowseTable;
@@ -161,6 +172,9 @@ private:
     std::filesystem::path settingsFile_;
     std::string section_;
     int control_ = 1;
+    std::filesystem::path layoutFile_;
+    std::string layoutSection_;
+    std::string layoutEntry_;
     bool moving_ = false;
     bool activatedOnce_ = false;
     QPointer<QMdiSubWindow> watchedChild_;   // the frame's child the list stands in

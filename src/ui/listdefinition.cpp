@@ -240,6 +240,11 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
 {
     view.table()->setToolTip(def.listTip);
     view.table()->setStatusTip(def.listTip);
+    // Each list of a window keeps its own: a window's lists over other tables
+    // share its section and often its control number.
+    view.keepColumnLayout(settingsFile, def.procedure,
+                          "ColumnWidths_" + std::to_string(def.listControl) +
+                              (def.table ? "_" + std::string(def.table->label) : std::string()));
     if (def.headerSort) {
         if (def.headerSortKept)
             view.setSortSettings(settingsFile, def.procedure, def.listControl);

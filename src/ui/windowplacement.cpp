@@ -451,6 +451,7 @@ void cascadeWindows(QMdiArea& area)
 namespace {
 
 constexpr const char* RoomHighProperty = "vlkRoomHigh";
+constexpr const char* PlacedAsSavedProperty = "vlkPlacedAsSaved";
 
 }  // namespace
 
@@ -509,7 +510,15 @@ bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (placement->minimized)
         window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    window.setProperty(PlacedAsSavedProperty, true);
     return true;
+}
+
+bool placedAsSaved(const QWidget& window)
+{
+    if (window.property(PlacedAsSavedProperty).toBool()) return true;
+    const QMdiSubWindow* child = childFrameOf(window);
+    return child && child->property(PlacedAsSavedProperty).toBool();
 }
 
 bool saveWindowPlacement(const QWidget& shown, const std::filesystem::path& settingsFile, std::string_view section)

@@ -112,6 +112,10 @@ void cascadeWindows(QMdiArea& area);
 // when nothing usable was saved or the settings file is empty, and then
 // answers false.
 bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
+// Whether `window` (or the frame's child it stands in) was moved and sized
+// as saved: the size the user left it at, which its lists widening to the
+// values they read then do not change.
+bool placedAsSaved(const QWidget& window);
 // False when the settings file could not be written (nobody is told). A
 // window shown in a frame's child is saved as that child.
 bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);

@@ -673,6 +673,46 @@ private slots:
         QCOMPARE(again.model().headerSortColumn(), -1);
     }
 
+    // A column the user widened or narrowed opens at that width next time;
+    // one left at the list's own width keeps nothing, and what was saved for
+    // another set of columns is not given to these.
+    void theWidthsTheUserGaveTheColumnsAreKeptForTheNextOpening()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "Zulu");
+        const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        const ListDefinition list = codeList(conditions);
+        LookupSetup setup;
+        setup.settingsFile = ds.settings();
+        auto& codes = ds.ctx->manager(GDATA02A_decl);
+        int own = 0;
+        {
+            LookupWindow lookup(codes, list, setup);
+            lookup.show();
+            own = lookup.browse().table()->columnWidth(0);
+            lookup.browse().table()->horizontalHeader()->resizeSection(0, own + 77);
+            lookup.reject();
+        }
+        QVERIFY(!readIniEntry(ds.settings(), "SelSystemCode", "ColumnWidths_1_GDATA02A").empty());
+        {
+            LookupWindow lookup(codes, list, setup);
+            lookup.show();
+            QCOMPARE(lookup.browse().table()->columnWidth(0), own + 77);
+            // Dragged back to where the list puts it: nothing is kept.
+            lookup.browse().table()->horizontalHeader()->resizeSection(0, own);
+            lookup.reject();
+        }
+        QCOMPARE(readIniEntry(ds.settings(), "SelSystemCode", "ColumnWidths_1_GDATA02A"), std::string());
+        // Saved for a list of other columns (an older layout, a hand edit): left alone.
+        for (const char* saved : {"99:1=300", "2:1=x", "1=300", "2:1=2"}) {
+            QVERIFY(writeIniEntry(ds.settings(), "SelSystemCode", "ColumnWidths_1_GDATA02A", std::string_view(saved)));
+            LookupWindow lookup(codes, list, setup);
+            lookup.show();
+            QVERIFY2(lookup.browse().table()->columnWidth(0) == own, saved);
+            lookup.reject();
+        }
+    }
+
     // A list may sort on a header click without marking the column and
     // without keeping the sort for the next opening.
     void aHeaderSortMayMarkNothingAndBeForgotten()

@@ -484,6 +484,45 @@ TEST(ReportWriter, TotalsWidenToTheirValue)
             }
 }
 
+// A number field too large for its picture (a count over a flock of a
+// hundred thousand through "n6B", a decimal through "n5.1") prints whole,
+// never as "#", narrowed into its box clear of the column before it; one
+// that fits keeps the page's size.
+TEST(ReportWriter, ANumberTooLargeForItsPicturePrintsWholeInsideItsBox)
+{
+    ReportLayout l = ReportLayout::a4("Counts");
+    l.variables = {"LOC:N", "LOC:D"};
+    l.bands = {{BandKind::Detail, 4, {field(20, 0, "LOC:N", "n6B", 10), field(40, 0, "LOC:D", "n5.1", 10)}}};
+    const struct {
+        std::int64_t count;
+        const char* decimal;
+        const char* countShown;
+        const char* decimalShown;
+        bool widened;
+    } cases[] = {
+        {79638, "99.5", "79,638", "99.5", false},
+        {100000, "1234.5", "100,000", "1,234.5", true},
+        {4294967295, "123456789.5", "4,294,967,295", "123,456,789.5", true},
+    };
+    for (const auto& c : cases) {
+        Rows run(l);
+        run.vars.set("LOC:N", std::int64_t{c.count});
+        run.vars.set("LOC:D", Decimal::parse(c.decimal).value());
+        run.writer.row();
+        const PageDocument doc = run.writer.finish();
+        const Page page = doc.pages.load(0);
+        for (const char* shown : {c.countShown, c.decimalShown}) {
+            const TextItem* t = findText(page, shown);
+            ASSERT_NE(t, nullptr) << shown;
+            const double width = standardTextMeasure().width(t->text, t->font);
+            EXPECT_LE(width, 10 + 1e-6) << shown;
+            if (!c.widened) EXPECT_EQ(t->font.pointSize, l.font.pointSize) << shown;
+            // clear of the column before it by a blank
+            if (c.widened) EXPECT_LE(width, 10 - standardTextMeasure().width(" ", l.font) + 1e-6) << shown;
+        }
+    }
+}
+
 // A long report's page numbers print whole on every page, through the
 // footers of both shapes and a number picture that groups: none prints "#",
 // and none with a thousands separator, as the preview counts its pages.
@@ -592,8 +631,9 @@ TEST(ReportWriter, NumbersAgainAndAgainInAColumnShowEachRowsOwnValue)
     };
     std::vector<std::string> twoDigits, blankZero, dates;
     for (const std::int64_t v : values) {
-        twoDigits.emplace_back(trimmed(formatPicture(v, "@n02")));
-        if (v != 0) blankZero.emplace_back(trimmed(formatPicture(v, "@n3B")));
+        // Too large for its picture, a number prints whole, as a total does.
+        twoDigits.emplace_back(totalText("n02", v));
+        if (v != 0) blankZero.emplace_back(totalText("n3B", v));
         if (v != 0) dates.emplace_back(trimmed(formatPicture(v, "@d05B")));
     }
     EXPECT_EQ(twoDigits.front(), "03");

@@ -1,0 +1,144 @@
+// Every window of the menu keeps its place: moved and sized in the frame,
+// closed and opened again, it comes back where and as large as it was left,
+// its list's columns as wide as they were left; a place saved outside the
+// frame or larger than it (another screen, a larger frame) comes back whole
+// inside the frame's area.
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableView>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "main/ui/frame.h"
+#include "main/ui/program.h"
+#include "ui/procedurewindow.h"
+#include "runtime/windowsettings.h"
+#include "support/menuwindows.h"
+#include "support/qtransactionguard.h"
+#include "support/startedrun.h"
+#include "ui/browseview.h"
+#include "ui/procedureregistry.h"
+
+using namespace vlk;
+using namespace vlk::main;
+
+namespace {
+
+QString placeOf(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The first list shown in the window whose first column the user may widen.
+QTableView* widenedList(QWidget& window)
+{
+    for (ui::BrowseView* view : window.findChildren<ui::BrowseView*>()) {
+        QTableView* table = view->table();
+        if (!table->isVisible()) continue;
+        const QHeaderView& header = *table->horizontalHeader();
+        if (header.count() > 1 && !table->isColumnHidden(0) && header.sectionResizeMode(0) == QHeaderView::Interactive)
+            return table;
+    }
+    return nullptr;
+}
+
+// Closes the window's frame child and lets it go.
+void closeChild(QMdiSubWindow* child)
+{
+    QPointer<QMdiSubWindow> closing(child);
+    child->close();
+    vlk::test::settle();
+    QTRY_VERIFY(closing.isNull());
+}
+
+}  // namespace
+
+class WindowPlacesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ui::ProcedureRegistry::instance().clear();
+        registerProcedures(ui::ProcedureRegistry::instance());
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+    }
+
+    void everyWindowComesBackWhereAndAsLargeAsItWasLeft()
+    {
+        test::ShownFrame menu;
+        Frame& frame = menu.frame;
+        QVERIFY(!frame.windowSettingsFile().empty());
+        QStringList moved, lost, outside;
+        int placed = 0, widened = 0;
+        for (const QString& name : test::menuChildren(frame)) {
+            if (!frame.closeChildren()) QFAIL("a window of the frame stays open");
+            ui::setModalDriver([](QDialog&) {});
+            QPointer<QWidget> window = test::openItem(frame, menu.started.port, name);
+            if (!window) continue;
+            QMdiSubWindow* child = frame.children(name).value(0);
+            const QRect area = frame.mdiArea()->viewport()->rect();
+            // Moved from where it opened and made smaller, as far as its controls allow.
+            const QSize size = QSize(child->width() - 37, child->height() - 23).expandedTo(child->minimumSize());
+            const QRect left(QPoint(std::clamp(area.width() - size.width() - 29, 0, 41),
+                                    std::clamp(area.height() - size.height() - 13, 0, 17)),
+                             size);
+            child->setGeometry(left);
+            test::settle();
+            QTableView* list = widenedList(*window);
+            int columnLeft = 0;
+            if (list) {
+                columnLeft = list->columnWidth(0) + 53;
+                list->horizontalHeader()->resizeSection(0, columnLeft);
+            }
+            const QRect kept = child->geometry();
+            closeChild(child);
+
+            window = test::openItem(frame, menu.started.port, name);
+            if (!window) {
+                lost << name + QStringLiteral(": no window the second time");
+                continue;
+            }
+            child = frame.children(name).value(0);
+            ++placed;
+            if (child->geometry() != kept)
+                moved << name + QStringLiteral(" left at ") + placeOf(kept) + QStringLiteral(", back at ") +
+                             placeOf(child->geometry());
+            if (list) {
+                ++widened;
+                QTableView* again = widenedList(*window);
+                if (!again || again->columnWidth(0) != columnLeft)
+                    lost << name + QStringLiteral(": first column left %1 wide, back %2 wide")
+                                       .arg(columnLeft)
+                                       .arg(again ? again->columnWidth(0) : -1);
+            }
+            closeChild(child);
+
+            // Saved beyond the frame's area and larger than the screen.
+            QVERIFY(writeWindowPlacement(frame.windowSettingsFile(), name.toStdString(),
+                                         {false, false, 2400, 1700, 3000, 2000}));
+            window = test::openItem(frame, menu.started.port, name);
+            if (!window) continue;
+            child = frame.children(name).value(0);
+            if (!area.contains(child->geometry()))
+                outside << name + QStringLiteral(" at ") + placeOf(child->geometry()) + QStringLiteral(" in ") +
+                               placeOf(area);
+            closeChild(child);
+        }
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(";\n"))));
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QStringLiteral(";\n"))));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(";\n"))));
+        QVERIFY2(placed > 60, qPrintable(QStringLiteral("only %1 windows placed").arg(placed)));
+        QVERIFY2(widened > 20, qPrintable(QStringLiteral("only %1 lists widened").arg(widened)));
+    }
+};
+
+VLK_QTEST_MAIN(WindowPlacesTest)
+#include "windowplaces_test.moc"
