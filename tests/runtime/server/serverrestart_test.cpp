@@ -405,6 +405,10 @@ TEST_F(PrivateServerRestart, AProgramWorksOnAfterTheServerRestartsAndSaysSoWhile
         EXPECT_TRUE(page(*cursor).empty());
         ASSERT_TRUE(cursor->failed()) << "an empty list read as whole";
         EXPECT_NE(cursor->failure().find("no new one could be made"), std::string::npos) << cursor->failure();
+        // One line, as a message box wraps it: the client's hint on its own
+        // tabbed line would stand as a column there, cut at the box's edge.
+        EXPECT_EQ(cursor->failure().find_first_of("\t\n\r"), std::string::npos) << cursor->failure();
+        EXPECT_EQ(cursor->failure().find("  "), std::string::npos) << cursor->failure();
         // Every row of the list, as a tick list's Select All reads them.
         EXPECT_TRUE(cursor->allRowids().empty());
         ASSERT_TRUE(cursor->failed()) << "no rows read as none there";
