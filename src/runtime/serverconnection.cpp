@@ -494,6 +494,10 @@ bool ServerConnection::awaitTelling(const WriterWaitHook& hook, WriterWait wait,
         if (cancelled || steady_clock::now() - start < WriterQueue::kFirstTold) continue;
         // As it stood when the wait began: the connection is busy waiting.
         wait.waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        if (wait.lock && wait.waited > milliseconds(lockLimitMs_) + WriterQueue::kFirstTold) {
+            wait.lock = false;
+            wait.unanswered = true;
+        }
         told = true;
         if (WriterQueue::tell(hook, wait) != WaitAnswer::Cancel) continue;
         // The server ends the statement, and with it the transaction.
