@@ -13,8 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <exception>
-
 #include "runtime/accesscontrol.h"
 #include "runtime/answeredbefore.h"
 #include "runtime/database.h"
@@ -30,6 +28,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/toldwiththeok.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
@@ -101,34 +100,6 @@ RecordPtr& lastWrittenOf(const std::string& procedure, const TableDecl& table)
 {
     return lastWrittenRecords()[{procedure, &table}];
 }
-
-// An OK that saved nothing and said why leaves the form open for another
-// try. A read that failed in it (the server out of reach, the file locked)
-// was told with that message, and the form's action goes on while the form
-// is open: the read is answered as the OK ends, so that the next OK reads
-// afresh rather than be refused for a failure already told. A failure that
-// stood before the OK, or one nothing told, is left to the action.
-class ToldWithTheOk {
-public:
-    ToldWithTheOk(DataContext& ctx, const Response& response)
-        : ctx_(ctx), response_(response), failedBefore_(ctx.db().unansweredRead() != nullptr),
-          toldBefore_(ctx.errors().port().told())
-    {
-    }
-    ~ToldWithTheOk()
-    {
-        if (std::uncaught_exceptions() != 0 || failedBefore_ || response_ == Response::Completed) return;
-        if (ctx_.errors().port().told() != toldBefore_ && ctx_.db().unansweredRead()) ctx_.db().answerFailedRead();
-    }
-    ToldWithTheOk(const ToldWithTheOk&) = delete;
-    ToldWithTheOk& operator=(const ToldWithTheOk&) = delete;
-
-private:
-    DataContext& ctx_;
-    const Response& response_;
-    const bool failedBefore_;
-    const std::uint64_t toldBefore_;
-};
 
 }  // namespace
 
