@@ -176,12 +176,28 @@ WriterWait holderNamed(std::string_view name)
 }
 
 // The server's own words, on one line.
+// The client library's text on one line: its lines (a hint follows the
+// error on a line of its own, indented by a tab) joined by one blank, so
+// that a message box shows it as a sentence that wraps, not as columns.
 std::string messageOf(const char* text)
 {
-    std::string out = text ? text : "";
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    for (char& c : out)
-        if (c == '\n') c = ' ';
+    const std::string_view in = text ? text : "";
+    std::string out;
+    out.reserve(in.size());
+    bool breaking = false;
+    for (const char c : in) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            breaking = true;
+            continue;
+        }
+        if (breaking) {
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            if (!out.empty() && c != ' ') out += ' ';
+            breaking = false;
+        }
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 
@@ -478,6 +494,10 @@ bool ServerConnection::awaitTelling(const WriterWaitHook& hook, WriterWait wait,
         if (cancelled || steady_clock::now() - start < WriterQueue::kFirstTold) continue;
         // As it stood when the wait began: the connection is busy waiting.
         wait.waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        if (wait.lock && wait.waited > milliseconds(lockLimitMs_) + WriterQueue::kFirstTold) {
+            wait.lock = false;
+            wait.unanswered = true;
+        }
         told = true;
         if (WriterQueue::tell(hook, wait) != WaitAnswer::Cancel) continue;
         // The server ends the statement, and with it the transaction.

@@ -50,6 +50,10 @@ struct WriterWait {
     // server's tables that no writer of the program holds (another program's,
     // an administrator's), and gives up once the lock limit has passed.
     bool lock = false;
+    // Such a statement still unanswered once the lock limit and a second
+    // more have passed: no lock holds it up any longer, the server is slow
+    // to answer or out of reach (lock is then false).
+    bool unanswered = false;
 };
 enum class WaitAnswer { Wait, Cancel };
 using WriterWaitHook = std::function<WaitAnswer(const WriterWait&)>;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -138,6 +139,43 @@ protected:
 private:
     bool adding_ = false;
 };
+
+// `text` broken into lines no wider than `width` as `metrics` measures them:
+// at blanks, and a word wider than the line (a path, a socket's name) where
+// the line is full. A flat button draws its text unwrapped, cut at its edges.
+QString wrappedTo(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QString current;
+        const auto put = [&](const QString& word) {
+            const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (current.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+                current = joined;
+                return;
+            }
+            out << current;
+            current = word;
+        };
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QString rest = word;
+            // A word that no line holds is cut where the line is full.
+            while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+                if (!current.isEmpty()) {
+                    out << current;
+                    current.clear();
+                }
+                qsizetype fits = 1;
+                while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width) ++fits;
+                out << rest.left(fits);
+                rest = rest.mid(fits);
+            }
+            put(rest);
+        }
+        out << current;
+    }
+    return out.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -663,8 +701,11 @@ void BrowseView::showReadFailure()
     }
     QString text = QString::fromStdString(model_.failureText());
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    failure_->setText(text + QStringLiteral("\n\nRead the list again"));
-    failure_->setGeometry(table_->viewport()->rect());
+    const QRect room = table_->viewport()->rect();
+    const int margin = failure_->fontMetrics().averageCharWidth() * 2;
+    failure_->setText(wrappedTo(text + QStringLiteral("\n\nRead the list again"), failure_->fontMetrics(),
+                                std::max(room.width() - 2 * margin, margin)));
+    failure_->setGeometry(room);
     failure_->show();
     failure_->raise();
 }
@@ -736,7 +777,7 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == table_->viewport() && event->type() == QEvent::Resize) {
         placeFrozen();
-        if (failure_->isVisible()) failure_->setGeometry(table_->viewport()->rect());
+        if (failure_->isVisible()) showReadFailure();
     }
     // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
     if (watched == table_->viewport() && event->type() == QEvent::Wheel

@@ -18,6 +18,7 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/toldwiththeok.h"
 #include "ui/updateform.h"
 #include "ui/windowlooks.h"
 
@@ -319,6 +320,7 @@ void RowEditor::accept()
         }
     for (Cell& c : cells_)
         if ((isOpen(c) && !check(c)) || !store(c)) return;
+    const ToldWithTheOk told(ctx_, response_);
     std::optional<RecordRefusal> refused;
     const int rc = request_ == Request::Insert
                        ? insertRecord(ctx_, def_.form.member, rights_, refused)

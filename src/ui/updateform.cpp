@@ -28,6 +28,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/toldwiththeok.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
@@ -405,6 +406,7 @@ void UpdateForm::accept()
         QDialog::accept();
         return;
     }
+    const ToldWithTheOk told(ctx_, response_);
     // Another user's save since the form read the record is told before
     // any check of the fields or the record reads it.
     if (!unchangedSinceRead(typedNote())) return;

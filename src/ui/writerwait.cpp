@@ -21,6 +21,7 @@ QStatusBar* frameStatusBar()
 
 QString writerWaitText(const WriterWait& holder)
 {
+    if (holder.unanswered) return QStringLiteral("Waiting for the server to answer...");
     if (holder.lock) return QStringLiteral("Waiting for a lock held outside the program on the data set's tables...");
     if (holder.login.empty()) return QStringLiteral("Waiting for another station's work to end...");
     QString who = fromUtf8(holder.login);

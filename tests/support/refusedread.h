@@ -56,6 +56,12 @@ public:
     void lift()
     {
         if (made_) db_.answerFailedRead();
+        liftKeepingFailure();
+    }
+    // Lifted as a table comes back (the server started again): the read
+    // failure it caused is left for the action that met it to answer.
+    void liftKeepingFailure()
+    {
         if (made_ && db_.onServer()) {
             db_.exec("DROP TYPE " + qualified_);
             db_.exec("ALTER TABLE \"" + schema_ + "\".\"" + table_ + "_refused\" RENAME TO \"" + table_ + "\"");

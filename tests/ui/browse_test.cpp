@@ -275,6 +275,25 @@ private slots:
         QVERIFY2(said.starts_with(heading) && said.size() > heading.size() + 30, said.c_str());
         QVERIFY2(said.ends_with("\n\nRead the list again"), said.c_str());
         QCOMPARE(view.readFailure()->geometry(), view.table()->viewport()->rect());
+        // Each line within the list's width, however narrow the window, the
+        // store's text (a server's runs long) wrapped rather than cut.
+        const auto fitsTheList = [&] {
+            const QFontMetrics metrics(view.readFailure()->font());
+            for (const QString& line : view.readFailure()->text().split(QLatin1Char('\n')))
+                if (metrics.horizontalAdvance(line) > view.table()->viewport()->width()) return false;
+            return true;
+        };
+        QVERIFY2(fitsTheList(), qPrintable(view.readFailure()->text()));
+        const QSize wide = view.size();
+        view.resize(QFontMetrics(view.readFailure()->font()).horizontalAdvance(QStringLiteral("Unable to read the list")),
+                    wide.height());
+        QTRY_COMPARE(view.readFailure()->geometry(), view.table()->viewport()->rect());
+        QVERIFY2(fitsTheList(), qPrintable(view.readFailure()->text()));
+        const QString joined = view.readFailure()->text().simplified();
+        QVERIFY2(joined.startsWith(QStringLiteral("Unable to read the list (ADATA01A):"))
+                     && joined.endsWith(QStringLiteral("Read the list again")),
+                 qPrintable(joined));
+        view.resize(wide);
         if (test::screenshotsWanted()) QVERIFY(test::screenshot(view, "browse-read-failure.png"));
         view.setTab(1);
         QCOMPARE(model.rowCount(), 0);

@@ -22,6 +22,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
+#include "runtime/useraction.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/writescope.h"
 #include "runtime/tablemanager.h"
@@ -29,6 +30,7 @@
 #include "support/modaldriver.h"
 #include "support/newdataset.h"
 #include "support/qtdataset.h"
+#include "support/refusedread.h"
 #include "support/qtransactionguard.h"
 #include "support/savebetween.h"
 
@@ -280,6 +282,40 @@ private slots:
         QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Theirs"));
         QCOMPARE(std::string(clip(now.CONTACTPER)), std::string("Smit"));
         QCOMPARE(now.Remarks, std::string("Their notes"));
+    }
+
+    // An OK whose compare with the stored record cannot read (the server
+    // gone, the file locked) says so and saves nothing; once the table reads
+    // again the next OK of the same form saves, though the form was opened
+    // inside an action that goes on while it is open (the browse's Edit).
+    void anOkRefusedForAFailedReadSavesOnceTheTableReadsAgain_data()
+    {
+        byTheKitAndByAWriteOfItsOwn();
+    }
+    void anOkRefusedForAFailedReadSavesOnceTheTableReadsAgain()
+    {
+        QFETCH(bool, ownWrite);
+        const UserAction edit;
+        const Response response = open(ownWrite, [&](UpdateForm& form) {
+            typeInto(form, "Company &Name .:", "Mine");
+            set_->port.clear();
+            {
+                test::RefusedRead refused(ctx(), GUSER03A::decl());
+                QVERIFY(refused.made());
+                form.okButton()->click();
+                refused.liftKeepingFailure();
+            }
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            QCOMPARE(set_->port.lastMessage().caption, ErrorManager::title(Msg::PutError));
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(form.editor(GUSAG::COMPNAME)->text(), QStringLiteral("Mine"));
+            QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Ours"));
+            set_->port.clear();
+            form.okButton()->click();
+            QCOMPARE(set_->port.messages().size(), std::size_t{0});
+        });
+        QCOMPARE(response, Response::Completed);
+        QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Mine"));
     }
 
     // Only what the user typed is named: a value the form filled in as a

@@ -10,9 +10,11 @@
 #include "dictionary/generated/GUSER03A.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
+#include "runtime/useraction.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
@@ -181,6 +183,42 @@ private slots:
             QCOMPARE(row.cell(HDSEQ::SEQNUMB)->text().trimmed(), QStringLiteral("12"));
             type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("13"));
             QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+        });
+        list->showRecord(list->model().rowid(0));
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(13));
+    }
+
+    // A row whose save cannot read the row as stored (the server gone, the
+    // file locked) says so and stays in edit; once the table reads again the
+    // next Enter saves it, though the list's action goes on meanwhile.
+    void aRowRefusedForAFailedReadSavesOnceTheTableReadsAgain()
+    {
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        QVERIFY(list);
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            type(row.cell(HDSEQ::YEAR), QStringLiteral("2024"));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("12"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        const UserAction edit;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("13"));
+            port().clear();
+            {
+                test::RefusedRead refused(ctx(), HDATA01E::decl());
+                QVERIFY(refused.made());
+                QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+                refused.liftKeepingFailure();
+            }
+            QCOMPARE(port().messages().size(), std::size_t{1});
+            QCOMPARE(port().lastMessage().caption, ErrorManager::title(Msg::PutError));
+            QCOMPARE(row.response(), Response::Cancelled);
+            port().clear();
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+            QVERIFY2(port().messages().empty(), port().messages().empty() ? "" : port().lastMessage().text.c_str());
         });
         list->showRecord(list->model().rowid(0));
         QCOMPARE(list->run(Request::Change), Response::Completed);

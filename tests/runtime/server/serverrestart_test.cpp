@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -405,6 +407,10 @@ TEST_F(PrivateServerRestart, AProgramWorksOnAfterTheServerRestartsAndSaysSoWhile
         EXPECT_TRUE(page(*cursor).empty());
         ASSERT_TRUE(cursor->failed()) << "an empty list read as whole";
         EXPECT_NE(cursor->failure().find("no new one could be made"), std::string::npos) << cursor->failure();
+        // One line, as a message box wraps it: the client's hint on its own
+        // tabbed line would stand as a column there, cut at the box's edge.
+        EXPECT_EQ(cursor->failure().find_first_of("\t\n\r"), std::string::npos) << cursor->failure();
+        EXPECT_EQ(cursor->failure().find("  "), std::string::npos) << cursor->failure();
         // Every row of the list, as a tick list's Select All reads them.
         EXPECT_TRUE(cursor->allRowids().empty());
         ASSERT_TRUE(cursor->failed()) << "no rows read as none there";
@@ -570,6 +576,43 @@ TEST_F(ServerLockLimit, EveryStatementMeetingAForeignLockGivesUpAfterTheLimit)
     EXPECT_FALSE(cursor->failed()) << cursor->failure();
     // The block before the lock alone: nothing of the one that met it.
     EXPECT_EQ(ctx_->manager(kWorkEwes).recordCount(), kEweCount + 10);
+}
+
+// A server slow to answer (its session stopped for a while, as a machine
+// swapping or a network stalling stops it) is waited for, however long it
+// takes: the read then goes through. The hook is told of a lock at first,
+// as a lock is what holds a statement up that long, and once the lock limit
+// has passed with no answer, that the server is not answering.
+TEST_F(ServerLockLimit, AStatementTheServerIsSlowToAnswerIsWaitedForAndToldAsSuch)
+{
+    db_->setBusyTimeout(300);
+    // The limit set on the session and the count prepared before it stops.
+    ASSERT_EQ(ctx_->manager(kEwes).recordCount(), kEweCount) << db_->errorText();
+    const auto backend = db_->server()->query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(backend && backend->size() == 1) << db_->errorText();
+    const auto pid = static_cast<pid_t>(std::get<std::int64_t>(backend->front().front()));
+    std::vector<WriterWait> told;
+    const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& wait) {
+        told.push_back(wait);
+        return WaitAnswer::Wait;
+    });
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    std::thread resume([pid] {
+        std::this_thread::sleep_for(2500ms);
+        ::kill(pid, SIGCONT);
+    });
+    const std::int64_t counted = ctx_->manager(kEwes).recordCount();
+    resume.join();
+    WriterQueue::setWaitHook(before);
+    EXPECT_EQ(counted, kEweCount) << db_->errorText();
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(told.front().lock);
+    EXPECT_FALSE(told.front().unanswered);
+    const auto late = std::find_if(told.begin(), told.end(), [](const WriterWait& w) { return w.unanswered; });
+    ASSERT_NE(late, told.end()) << "a server not answering told only as a lock";
+    EXPECT_FALSE(late->lock);
+    EXPECT_GT(late->waited, 300ms + WriterQueue::kFirstTold);
+    EXPECT_TRUE(told.back().over);
 }
 
 // A writer of the program that holds a lock the save needs (the program's
