@@ -14,6 +14,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -145,6 +146,18 @@ std::optional<DispensaryItemCode> dispensaryItemCode(DataContext& ctx, std::uint
     return DispensaryItemCode{std::string(clip(item.DPENCODE)), std::string(description)};
 }
 
+std::optional<RecordRefusal> purchaseRefusal(DataContext& ctx, GUDIP::Record& purchase, bool inserting)
+{
+    if (const auto focus = computeUnitPrice(purchase)) return RecordRefusal{*focus};
+    if (!fieldHolds(GUSER02C::decl(), GUDIP::UNITPRICE, purchase.UNITPRICE))
+        return RecordRefusal{GUDIP::TOTCOST, std::string(UnitPriceOverflowText)};
+    if (inserting && readItem(ctx, purchase.DPENNUMB) == 0
+        && !fieldHolds(GUSER02B::decl(), GUDID::DPENUNITS,
+                       ctx.access<GUDITD99>().rec().DPENUNITS + purchaseUnits(purchase)))
+        return RecordRefusal{GUDIP::NUMBPACK, std::string(PurchaseStockOverflowText)};
+    return std::nullopt;
+}
+
 int insertPurchase(DataContext& ctx, GUDIP::Record& purchase)
 {
     if (const int rc = common::addDispensaryUnits(ctx, purchase.DPENNUMB, purchaseUnits(purchase)); rc != 0)
@@ -160,15 +173,24 @@ int postDispensaryPurchase(DataContext& ctx, AccessControl& access, GUDIP::Recor
     if (!requireEntry(access, ctx.errors().port(), rights, rights.entries.insert)) return ErrorCode::Cancelled;
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), "GUSER02B")) return ErrorCode::IsLocked;
+    if (const auto refusal = purchaseRefusal(ctx, purchase, true)) {
+        scope.rollback();
+        if (!refusal->message.empty())
+            ctx.errors().port().message(refusal->message, refusal->caption, Icon::Exclamation, Button::Ok);
+        return ErrorCode::Cancelled;
+    }
     if (const int rc = insertPurchase(ctx, purchase); rc != 0) return rc;
     return scope.commit();
 }
 
-FormMember dispensaryPurchaseMember()
+FormMember dispensaryPurchaseMember(Request request)
 {
     FormMember m;
     m.table = &GUSER02C::decl();
     m.procedure = "UpdDispensaryPurchases";
+    m.recordCheck = [inserting = request == Request::Insert](DataContext& ctx, void* record) {
+        return purchaseRefusal(ctx, *static_cast<GUDIP::Record*>(record), inserting);
+    };
     m.insert = [](DataContext& ctx, void* record) {
         return insertPurchase(ctx, *static_cast<GUDIP::Record*>(record));
     };

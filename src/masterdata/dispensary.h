@@ -87,9 +87,22 @@ int postDispensaryPurchase(DataContext& ctx, AccessControl& access, dict::GUDIP:
 // scope of its own (common/dispensarystock.h).
 using common::addDispensaryStock;
 
+inline constexpr std::string_view PurchaseStockOverflowText =
+    "The Stock Units of this Dispensary Item cannot hold this Purchase:\r"
+    "they would be more than 999,999.9 Units.";
+inline constexpr std::string_view UnitPriceOverflowText =
+    "The Unit Price of this Purchase would be more than 99,999.9999:\r"
+    "the Total Cost is too high for the Units purchased.";
+// What refuses a purchase before it is written, against the item as stored:
+// a unit price its field cannot hold (at the total cost), and, for a new
+// purchase, units that would take the item's stock past what its field holds
+// (at the number of packages). The unit price is computed first.
+std::optional<RecordRefusal> purchaseRefusal(DataContext& ctx, dict::GUDIP::Record& purchase, bool inserting);
+
 // The purchases of one item; no number, no reference check, the stock
 // raised in the inserting scope; guarded by the browse's purchase entries.
-FormMember dispensaryPurchaseMember();
+// A change (`request` other than Insert) leaves the stock as it stands.
+FormMember dispensaryPurchaseMember(Request request = Request::Insert);
 
 inline constexpr std::string_view PurchaseChangeWarning =
     "Editing a Dispensary Item Purchase Transaction\r   does NOT alter the Item Stock levels...\r\r"

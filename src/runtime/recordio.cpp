@@ -951,6 +951,12 @@ std::optional<NumberRange> heldRange(const FieldDecl& field)
     }
 }
 
+bool fieldHolds(const TableDecl& table, FieldId field, const Decimal& value)
+{
+    const auto range = heldRange(table.fields[static_cast<std::size_t>(field.index)]);
+    return !range || (value >= range->low && value <= range->high);
+}
+
 std::string fieldTakes(const FieldDecl& field, const Picture* picture)
 {
     if (picture) return picture->takes(heldRange(field));

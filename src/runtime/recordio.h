@@ -201,6 +201,9 @@ bool setFieldValue(const TableDecl& decl, void* record, int field, int element, 
 // The values a number field's type holds (a decimal's digits and places);
 // nullopt for text, reals, dates and times.
 std::optional<NumberRange> heldRange(const FieldDecl& field);
+// Whether the field holds `value` as its type stores it (within heldRange),
+// for a check before a write that adds to it; true for a field of no range.
+bool fieldHolds(const TableDecl& table, FieldId field, const Decimal& value);
 // What the field takes as typed through `picture` (none: as stored), said as
 // Picture::takes says it.
 std::string fieldTakes(const FieldDecl& field, const Picture* picture);

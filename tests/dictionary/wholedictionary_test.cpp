@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,38 @@ TEST(WholeDictionary, FieldsOfAGroupAreFoundByTheGroupsName)
         ASSERT_GE(found, 0) << c.name;
         EXPECT_EQ(decl->fields[static_cast<std::size_t>(found)].name, c.field) << c.name;
     }
+}
+
+// What a check before a write takes a number field to hold is what the
+// field itself takes, at both ends of every field's range and one unit past.
+TEST(WholeDictionary, EveryNumberFieldHoldsItsRangeAndNoMore)
+{
+    int checked = 0;
+    for (const TableDecl* d : dict::allTables()) {
+        std::unique_ptr<void, void (*)(void*)> record(d->newRecord(), d->deleteRecord);
+        for (std::size_t i = 0; i < d->fields.size(); ++i) {
+            const auto range = heldRange(d->fields[i]);
+            if (!range) continue;
+            SCOPED_TRACE(std::string(d->label) + ":" + std::string(d->fields[i].name));
+            const FieldId id{static_cast<int>(i)};
+            const bool decimal = d->fields[i].type == FieldType::DECIMAL;
+            const auto taken = [&](const Decimal& v) {
+                return decimal ? setFieldValue(*d, record.get(), id.index, 0, FieldValue(v))
+                               : setFieldValue(*d, record.get(), id.index, 0, FieldValue(v.truncated()));
+            };
+            const Decimal oneUnit = Decimal::fromUnits(1, range->high.places());
+            for (const Decimal& end : {range->low, range->high}) {
+                EXPECT_TRUE(fieldHolds(*d, id, end)) << end.toString();
+                EXPECT_TRUE(taken(end)) << end.toString();
+            }
+            for (const Decimal& past : {range->low - oneUnit, range->high + oneUnit}) {
+                EXPECT_FALSE(fieldHolds(*d, id, past)) << past.toString();
+                EXPECT_FALSE(taken(past)) << past.toString();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 2000);
 }
 
 TEST(WholeDictionary, AFreshDataSetHoldsEveryTableAndIndexAndReopeningChangesNothing)

@@ -231,6 +231,68 @@ TEST_F(DispensaryTest, APurchaseAddsItsUnitsToTheStockAsStoredNow)
     EXPECT_EQ(price, Decimal::fromUnits(1500, 4));
 }
 
+// A purchase whose unit price or whose units the fields cannot hold is
+// refused with why, before anything is written; one that just fits is
+// stored. A change leaves the stock alone, so only its unit price counts.
+TEST_F(DispensaryTest, APurchasePastWhatItsFieldsHoldIsRefusedWithWhy)
+{
+    const struct {
+        const char* stock;
+        std::uint16_t size;
+        const char* cost;
+        std::string warning;   // empty: stored
+        FieldId focus;
+    } cases[] = {
+        {"999989.9", 10, "10.00", {}, {}},
+        {"999990.0", 10, "10.00", std::string(PurchaseStockOverflowText), GUDIP::NUMBPACK},
+        {"0", 65535, "10.00", {}, {}},
+        {"0", 1, "99999.99", {}, {}},
+        {"0", 1, "100000.00", std::string(UnitPriceOverflowText), GUDIP::TOTCOST},
+    };
+    const FormMember member = dispensaryPurchaseMember();
+    auto purchases = ctx().access<GUSER02C>();
+    std::uint32_t item = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stock) + " + " + std::to_string(c.size) + " at " + c.cost);
+        ++item;
+        addItem(item, "IT" + std::to_string(item), c.stock);
+        const auto stored = purchaseCount();
+        const auto told = port_.messages().size();
+        purchases->clear();
+        purchases.rec() = purchase(item, 1, 1, c.size, c.cost);
+        std::optional<RecordRefusal> refused;
+        const int rc = insertRecord(ctx(), member, WindowRights(nullptr, member.rights), refused);
+        if (c.warning.empty()) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(stockOf(item), *Decimal::parse(c.stock) + Decimal::fromInt(c.size));
+            EXPECT_EQ(purchaseCount(), stored + 1);
+            continue;
+        }
+        EXPECT_NE(rc, 0);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->field.index, c.focus.index);
+        ASSERT_EQ(port_.messages().size(), told + 1);
+        EXPECT_EQ(port_.lastMessage().text, c.warning);
+        EXPECT_EQ(port_.lastMessage().caption, "Warning");
+        EXPECT_EQ(stockOf(item), *Decimal::parse(c.stock));
+        EXPECT_EQ(purchaseCount(), stored);
+    }
+
+    // The item with a full stock takes a changed purchase, but no price past its field.
+    GUDIP::Record changed = purchase(2, 1, 1, 1, "10.00");
+    EXPECT_FALSE(purchaseRefusal(ctx(), changed, false));
+    changed.TOTCOST = *Decimal::parse("100000.00");
+    const auto refused = purchaseRefusal(ctx(), changed, false);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, UnitPriceOverflowText);
+
+    // The same refusal ends a purchase posted on its own, nothing written.
+    GUDIP::Record posted = purchase(2, 1, 1, 10, "10.00");
+    EXPECT_NE(postDispensaryPurchase(ctx(), users(), posted), 0);
+    EXPECT_EQ(port_.lastMessage().text, PurchaseStockOverflowText);
+    EXPECT_EQ(stockOf(2), *Decimal::parse("999990.0"));
+}
+
 TEST_F(DispensaryTest, AFailedPurchaseInsertLeavesTheStockUnchanged)
 {
     addItem(1, "OXY", "5");

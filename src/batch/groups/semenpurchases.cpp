@@ -14,6 +14,7 @@
 #include "reproduction/semenstock.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -42,8 +43,8 @@ std::optional<std::string> stockRefusal(DataContext& ctx, std::uint32_t sire, co
     detail.rec().FLASK = flask;
     detail.rec().CANISTER = canister;
     const Decimal inCanister = detail->fetch(ADSSD::ANIMNUMBFLASKCANISTERK) == 0 ? detail.rec().SEMSTOCK + straws : straws;
-    if (!semenFieldHolds(ADCSS01B_decl, ADSSD::SEMSTOCK, inCanister) ||
-        !semenFieldHolds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, sire) + straws))
+    if (!fieldHolds(ADCSS01B_decl, ADSSD::SEMSTOCK, inCanister) ||
+        !fieldHolds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, sire) + straws))
         return std::string(StockOverflowText);
     return std::nullopt;
 }
@@ -58,10 +59,10 @@ std::optional<std::string> supplierRefusal(DataContext& ctx, const ADSPU::Record
     if (s->fetch(ADSSA::AGTANIMNUMBK) != 0) s->clear();
     const Decimal ordered = Decimal::fromInt(p.QNTORDERED);
     const ADSSA::Record& r = s.rec();
-    if (!semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMPURCH, r.TOTSEMPURCH + ordered) ||
-        !semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMOUTSTD,
+    if (!fieldHolds(ADCSS02A_decl, ADSSA::TOTSEMPURCH, r.TOTSEMPURCH + ordered) ||
+        !fieldHolds(ADCSS02A_decl, ADSSA::TOTSEMOUTSTD,
                r.TOTSEMOUTSTD + Decimal::fromInt(p.QNTORDERED - p.QNTDELIVERED)) ||
-        !semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMCOST, r.TOTSEMCOST + p.SEMPRICE * ordered))
+        !fieldHolds(ADCSS02A_decl, ADSSA::TOTSEMCOST, r.TOTSEMCOST + p.SEMPRICE * ordered))
         return std::string(SupplierOverflowText);
     return std::nullopt;
 }

@@ -129,7 +129,7 @@ FormMember semenStockDetailMember()
         auto& detail = *static_cast<ADSSD::Record*>(record);
         // The header takes the sum of the canisters as its write: one it
         // cannot hold would fail that write after the canister's.
-        if (!semenFieldHolds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, detail.ANIMNUMB, &detail)))
+        if (!fieldHolds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, detail.ANIMNUMB, &detail)))
             return RecordRefusal{ADSSD::SEMSTOCK, std::string(HeaderStockOverflowText)};
         stampSemenRecord(detail);
         return std::nullopt;
@@ -149,12 +149,6 @@ Decimal semenDetailStock(DataContext& ctx, std::uint32_t sire, const ADSSD::Reco
     while (details->next() == 0)
         if (!with || with->STKNUMB == 0 || details.rec().STKNUMB != with->STKNUMB) sum = sum + details.rec().SEMSTOCK;
     return sum;
-}
-
-bool semenFieldHolds(const TableDecl& table, FieldId field, const Decimal& value)
-{
-    const auto range = heldRange(table.fields[static_cast<std::size_t>(field.index)]);
-    return !range || (value >= range->low && value <= range->high);
 }
 
 int setHeaderStock(DataContext& ctx, std::uint32_t sire)

@@ -65,8 +65,6 @@ std::optional<std::string> semenSireRefusal(DataContext& ctx, std::uint32_t anim
 // `with`: that detail as it would be stored, in place of its stored stock.
 Decimal semenDetailStock(DataContext& ctx, std::uint32_t sire, const dict::ADSSD::Record* with = nullptr);
 
-// Whether a number field of a stock or supplier record holds `value`.
-bool semenFieldHolds(const TableDecl& table, FieldId field, const Decimal& value);
 // Inside the caller's scope: the header as stored now takes the sum of its
 // details. 0, or the write's code; a sire without a header is left alone.
 int setHeaderStock(DataContext& ctx, std::uint32_t sire);

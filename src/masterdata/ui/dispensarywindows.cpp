@@ -228,10 +228,10 @@ std::uint16_t packagingFigure(const GUDIP::Record& purchase, FieldId figure)
     return figure.index == GUDIP::PACKUNITS.index ? purchase.PACKUNITS : purchase.UNITSIZE;
 }
 
-ui::FormDefinition purchaseForm(std::uint32_t item)
+ui::FormDefinition purchaseForm(std::uint32_t item, Request request)
 {
     ui::FormDefinition def;
-    def.member = dispensaryPurchaseMember();
+    def.member = dispensaryPurchaseMember(request);
     // The unit price follows the packaging and cost as written.
     def.member.insert = [](DataContext& ctx, void* record) {
         auto& p = *static_cast<GUDIP::Record*>(record);
@@ -451,7 +451,7 @@ ui::FollowingList purchaseList(AccessControl* access, const std::filesystem::pat
     def.editTip = QStringLiteral("Edit the Highlighted Dispensary Item Purchase record");
     def.deleteTip = QStringLiteral("Delete the Highlighted Dispensary Item Purchase record");
     def.levelTest = true;
-    def.form = purchaseForm(0);
+    def.form = purchaseForm(0, Request::Insert);
     // The item is the one highlighted above, in the main buffer while the form runs.
     def.runForm = [access, settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
                                      QWidget* parent) {
@@ -463,7 +463,7 @@ ui::FollowingList purchaseList(AccessControl* access, const std::filesystem::pat
         const std::uint32_t item = ctx.access<GUSER02B>().rec().DPENNUMB;
         // The item may have gone since the list showed it.
         if (request != Request::Delete && !purchaseItemReadable(ctx, item)) return Response::Cancelled;
-        return ui::runUpdateForm(ctx, purchaseForm(item), rowid, access, settings, parent, written);
+        return ui::runUpdateForm(ctx, purchaseForm(item, request), rowid, access, settings, parent, written);
     };
     return following;
 }

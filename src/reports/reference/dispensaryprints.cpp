@@ -42,7 +42,8 @@ ReportLayout makeStockLayout()
     Band detail(BandKind::Detail, 4, {}, -1, "detail");
     detail.controls = {
         field(5, 0, "LOC:DPENCODE", "s6", 15),
-        field(20, 0, "LOC:DPENDESC", "s45", 84),
+        // The whole description, in a size that fits its column where it must.
+        field(20, 0, "LOC:DPENDESC", "s68", 84).narrowedToFit(),
         field(109, 0, "LOC:MEATWDRAW", "n6b", 12),
         // Up to the 99,999.9 an item takes, narrowed to fit the column where it must.
         field(127, 0, "LOC:DOSAGE", "n8.1b", 12).narrowedToFit(),
@@ -79,7 +80,7 @@ ReportLayout makePurchasesLayout()
     detail.controls = {
         field(5, 0, "LOC:PURDATE", "d06b", 25),
         field(33, 0, "LOC:DPENCODE", "s6", 15),
-        field(48, 0, "LOC:DPENDESC", "s30", 66),
+        field(48, 0, "LOC:DPENDESC", "s68", 66).narrowedToFit(),
         field(117, 0, "LOC:NUMBPACK", "n6b", 12),
         field(136, 0, "LOC:PACKUNITS", "n6b", 12),
         field(156, 0, "LOC:UNITSIZE", "n6b", 12),

@@ -3,6 +3,8 @@
 // minus sign for negative stock and an exact total.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -101,6 +103,60 @@ TEST_F(DispensaryPrints, ACodeOfSixCapitalsStandsApartFromItsDescription)
             if (t->text == "Ivermectin" && t->y == shown->y) description = t;
         ASSERT_NE(description, nullptr) << code;
         EXPECT_LT(shown->x + host_.measure().width(code, shown->font), description->x) << code;
+    }
+}
+
+// A description of all its 68 wide capitals prints whole in both prints,
+// ending before the figures beside it.
+TEST_F(DispensaryPrints, AFullDescriptionPrintsWholeBeforeItsFigures)
+{
+    const std::string description(68, 'W');
+    add<dict::WRKTAB09>([&](auto& r) {
+        r.STRSORT = "WWWWWW";
+        r.DPENCODE = "WWWWWW";
+        r.DPENDESC = description;
+        r.MEATWDRAW = 65535;
+        r.DPENUNITS = Decimal::fromInt(5);
+    });
+    add<dict::GUSER02B>([&](auto& r) {
+        r.DPENNUMB = 1;
+        r.DPENCODE = "WWWWWW";
+        r.DPENDESC = description;
+        r.REPUNITS = "N";
+    });
+    add<dict::GUSER02C>([](auto& r) {
+        r.DPENNUMB = 1;
+        r.PURDATE = Date::fromYmd(2026, 3, 1);
+        r.NUMBPACK = 65535;
+        r.PACKUNITS = 1;
+        r.UNITSIZE = 1;
+    });
+    const struct {
+        const char* print;
+        const char* next;   // the figure that follows the description
+        std::function<Response(HeadlessReportHost&)> run;
+    } prints[] = {
+        {"stock", "65,535",
+         [&](HeadlessReportHost& h) {
+             return PrintDispensaryStock(ctx(), h, Date::fromYmd(2026, 11, 30), Date::fromYmd(2026, 12, 17));
+         }},
+        {"purchases", "65,535",
+         [&](HeadlessReportHost& h) {
+             PurchaseFilterTexts all;
+             return PrintDispensaryPurchases(ctx(), h, all, Date::fromYmd(2026, 12, 17));
+         }},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.print);
+        HeadlessReportHost host(host_.measure());
+        ASSERT_EQ(p.run(host), Response::Completed);
+        const Page& page = host.previewed()->pages.at(0);
+        const TextItem* shown = findText(page, description);
+        ASSERT_NE(shown, nullptr);
+        const TextItem* next = findText(page, p.next);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->y, shown->y);
+        EXPECT_LT(shown->x + host.measure().width(shown->text, shown->font), next->x);
     }
 }
 
