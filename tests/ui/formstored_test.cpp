@@ -40,7 +40,7 @@ using namespace vlk::ui;
 
 namespace {
 
-constexpr FieldId kKind = heldField(0);
+constexpr FieldId kStateKind = heldField(0);
 
 // What a form with a write of its own keeps beside the record: the agent as
 // it read it and a kind typed into the state alone.
@@ -64,7 +64,7 @@ FormDefinition agents(bool ownWrite)
     def.memos = {{GUSAG::Remarks, QString(), QString(), QStringLiteral("Notes")}};
     if (!ownWrite) return def;
 
-    FormField kind{kKind, QStringLiteral("Kind .:"), QString()};
+    FormField kind{kStateKind, QStringLiteral("Kind .:"), QString()};
     kind.held = HeldValue{[](UpdateForm& f) { return f.state<OwnState>().kind; },
                           [](UpdateForm& f, const QString& text) { f.state<OwnState>().kind = text.trimmed(); }, 10};
     def.fields.push_back(kind);
@@ -266,7 +266,7 @@ private slots:
             QCOMPARE(form.editor(GUSAG::CONTACTPER)->text(), QStringLiteral("Botha"));
             QCOMPARE(form.memoEditor(GUSAG::Remarks)->toPlainText(), QStringLiteral("Their notes"));
             if (ownWrite) {
-                QCOMPARE(form.editor(kKind)->text(), QStringLiteral("Botha"));
+                QCOMPARE(form.editor(kStateKind)->text(), QStringLiteral("Botha"));
                 QCOMPARE(form.state<OwnState>().reopened, 1);
             }
             // What was typed is named only until it is shown as stored again.
