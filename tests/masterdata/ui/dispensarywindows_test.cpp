@@ -94,6 +94,20 @@ class DispensaryWindowsTest : public QObject {
         return nullptr;
     }
 
+    // Compile pressed in the stock history browse; its list of lines (null
+    // without the button or the second list).
+    static BrowseView* compiledLines(MaintenanceBrowse& history)
+    {
+        for (auto* b : history.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Compile")) {
+                b->click();
+                const QList<BrowseView*> lists = history.findChildren<BrowseView*>();
+                if (lists.size() != 2) return nullptr;
+                return lists[0] == &history.browse() ? lists[1] : lists[0];
+            }
+        return nullptr;
+    }
+
     void addItem(std::uint32_t number, const char* code, std::int64_t units)
     {
         auto items = ctx().access<GUSER02B>();
@@ -418,15 +432,9 @@ private slots:
         QVERIFY(history);
         QCOMPARE(history->windowTitle(), QStringLiteral("Browse Dispensary Item Stock History"));
         QCOMPARE(history->model().rowCount(), 0);
-        QPushButton* compile = nullptr;
-        for (auto* b : history->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Compile")) compile = b;
-        QVERIFY(compile);
-        compile->click();
+        BrowseView* lines = compiledLines(*history);
+        QVERIFY(lines);
         QCOMPARE(history->model().rowCount(), 1);
-        QList<BrowseView*> lists = history->findChildren<BrowseView*>();
-        QCOMPARE(lists.size(), 2);
-        BrowseView* lines = lists[0] == &history->browse() ? lists[1] : lists[0];
         QCOMPARE(lines->model().rowCount(), 2);
         QCOMPARE(lines->model().data(lines->model().index(0, 0)).toString(), QStringLiteral("AAA"));
         shoot(*history, "stockhistory.png");
@@ -469,14 +477,8 @@ private slots:
         }
         auto history = browse("BrwDispensaryStockHistory");
         QVERIFY(history);
-        QPushButton* compile = nullptr;
-        for (auto* b : history->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Compile")) compile = b;
-        QVERIFY(compile);
-        compile->click();
-        QCOMPARE(history->model().rowCount(), 1);
-        QList<BrowseView*> lists = history->findChildren<BrowseView*>();
-        BrowseView* lines = lists[0] == &history->browse() ? lists[1] : lists[0];
+        BrowseView* lines = compiledLines(*history);
+        QVERIFY(lines);
         QCOMPARE(lines->model().rowCount(), 1);
         const int last = lines->model().columnCount() - 1;
         QCOMPARE(lines->model().data(lines->model().index(0, last)).toString().trimmed(),
