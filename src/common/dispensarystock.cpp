@@ -12,6 +12,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -99,7 +100,11 @@ void CmpDispensaryStockHistory(DataContext& ctx)
         line.DPENNUMB = items.rec().DPENNUMB;
         line.DPENUNITS = units;
         line.COSTDATE = GetDispItemUnitCost(ctx, items.rec().DPENNUMB, line.UNITPRICE);
-        setOut(line.TOTVALUE, stockValue(units, line.COSTDATE, line.UNITPRICE));
+        // A value too large for the line is kept as 0: its units and price still give it.
+        if (const Decimal value = stockValue(units, line.COSTDATE, line.UNITPRICE); stockValueHeld(value))
+            setOut(line.TOTVALUE, value);
+        else
+            clearOut(line.TOTVALUE);
         haltOnWrite(ctx, lines->tryInsert(), 6, "GUSER02T", "Unable to Add Stock History Detail Record");
     }
     commitOrHalt(tx, ctx, kCompile, 7, kStockTables);
@@ -133,6 +138,17 @@ Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice)
 {
     if (lastPurchase.isNull() || units <= Decimal()) return Decimal::fromUnits(0, 2);
     return (units * unitPrice).rounded(2);
+}
+
+bool stockValueHeld(const Decimal& value)
+{
+    return fieldHolds(GUSER02T::decl(), GUDSD::TOTVALUE, value);
+}
+
+Decimal snapshotValue(Decimal units, Date costDate, Decimal unitPrice, Decimal stored)
+{
+    const Decimal value = stockValue(units, costDate, unitPrice);
+    return stockValueHeld(value) ? stored : value;
 }
 
 Date GetDispItemUnitCost(DataContext& ctx, std::uint32_t item, Decimal& unitPrice)

@@ -37,6 +37,14 @@ void CmpDispensaryStockHistory(DataContext& ctx);
 // The value of `units` of stock at the latest purchase's unit price, to
 // 0.01: 0 without a purchase or for stock that is not above 0.
 Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice);
+// Whether a stock value fits where the snapshot line and the stock prints'
+// rows keep it (to 9,999,999.99). Entries that would make a larger one are
+// refused; one stored before is kept as 0 in the snapshot line, whose units
+// and unit price still give it.
+bool stockValueHeld(const Decimal& value);
+// The line's value: the one stored, or, when that could not be held, the
+// one its units and unit price give.
+Decimal snapshotValue(Decimal units, Date costDate, Decimal unitPrice, Decimal stored);
 
 // The date of the item's latest purchase (0 when none) and its unit price.
 Date GetDispItemUnitCost(DataContext& ctx, std::uint32_t item, Decimal& unitPrice);

@@ -146,15 +146,50 @@ std::optional<DispensaryItemCode> dispensaryItemCode(DataContext& ctx, std::uint
     return DispensaryItemCode{std::string(clip(item.DPENCODE)), std::string(description)};
 }
 
+namespace {
+
+// Whether `units` of the item are worth more at its latest purchase's unit
+// price than the stock value holds.
+bool stockWorthTooMuch(DataContext& ctx, std::uint32_t item, const Decimal& units)
+{
+    Decimal price = Decimal::fromUnits(0, 4);
+    const Date latest = common::GetDispItemUnitCost(ctx, item, price);
+    return !common::stockValueHeld(common::stockValue(units, latest, price));
+}
+
+}  // namespace
+
 std::optional<RecordRefusal> purchaseRefusal(DataContext& ctx, GUDIP::Record& purchase, bool inserting)
 {
     if (const auto focus = computeUnitPrice(purchase)) return RecordRefusal{*focus};
     if (!fieldHolds(GUSER02C::decl(), GUDIP::UNITPRICE, purchase.UNITPRICE))
         return RecordRefusal{GUDIP::TOTCOST, std::string(UnitPriceOverflowText)};
-    if (inserting && readItem(ctx, purchase.DPENNUMB) == 0
-        && !fieldHolds(GUSER02B::decl(), GUDID::DPENUNITS,
-                       ctx.access<GUDITD99>().rec().DPENUNITS + purchaseUnits(purchase)))
+    if (readItem(ctx, purchase.DPENNUMB) != 0) return std::nullopt;
+    const Decimal units = ctx.access<GUDITD99>().rec().DPENUNITS + (inserting ? purchaseUnits(purchase) : Decimal());
+    if (inserting && !fieldHolds(GUSER02B::decl(), GUDID::DPENUNITS, units))
         return RecordRefusal{GUDIP::NUMBPACK, std::string(PurchaseStockOverflowText)};
+    // The purchase prices the stock when none is dated later; a new one
+    // raises the stock at the latest price otherwise. Purchases of one day
+    // may come in either order, so both prices count then.
+    Decimal latestPrice = Decimal::fromUnits(0, 4);
+    const Date latest = common::GetDispItemUnitCost(ctx, purchase.DPENNUMB, latestPrice);
+    const bool pricesStock = latest.isNull() || purchase.PURDATE >= latest;
+    if ((pricesStock && !common::stockValueHeld(common::stockValue(units, purchase.PURDATE, purchase.UNITPRICE)))
+        || (inserting && !latest.isNull() && latest >= purchase.PURDATE
+            && !common::stockValueHeld(common::stockValue(units, latest, latestPrice))))
+        return RecordRefusal{GUDIP::TOTCOST, std::string(StockValueOverflowText)};
+    return std::nullopt;
+}
+
+std::optional<RecordRefusal> itemRefusal(DataContext& ctx, GUDID::Record& item)
+{
+    if (const auto focus = checkDispensaryItem(item)) return RecordRefusal{*focus};
+    // Only a change of the units is refused: an item stored before with a
+    // value too large can still have its other fields changed.
+    if (readItem(ctx, item.DPENNUMB) == 0 && ctx.access<GUDITD99>().rec().DPENUNITS == item.DPENUNITS)
+        return std::nullopt;
+    if (stockWorthTooMuch(ctx, item.DPENNUMB, item.DPENUNITS))
+        return RecordRefusal{GUDID::DPENUNITS, std::string(StockValueOverflowText)};
     return std::nullopt;
 }
 
@@ -200,24 +235,28 @@ FormMember dispensaryPurchaseMember(Request request)
 }
 
 void addStockRow(DataContext& ctx, std::string_view procedure, const GUDIDZ::Record& item, const Decimal& units,
-                 const Decimal& value)
+                 const Decimal& value, StockRows& added)
 {
     auto rows = ctx.access<WRKTAB09>();
     rows->clear();
     auto& row = rows.rec();
+    row.INTNUMB = static_cast<std::uint32_t>(++added.added);
     row.STRSORT = item.DPENCODE;
     row.DPENCODE = item.DPENCODE;
     row.DPENDESC = item.DPENDESC;
     row.DPENUNITS = units;
     row.DOSAGE = item.DOSAGE;
     row.MEATWDRAW = item.MEATWDRAW;
-    row.TOTVALUE = value;
+    if (fieldHolds(WRKTAB09::decl(), WRK9::TOTVALUE, value))
+        row.TOTVALUE = value;
+    else
+        added.wideValues.emplace(row.INTNUMB, value);
     if (const int rc = rows->tryInsert(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
                                    "Unable to Add Stock History Detail Record");
 }
 
-std::int64_t compileDispensaryStock(DataContext& ctx)
+StockRows compileDispensaryStock(DataContext& ctx)
 {
     auto items = ctx.access<GUDITD99>();
     ProgressScope progress(ctx.errors().port(), "Print Dispensary Stock Report", items->recordCount());
@@ -226,15 +265,14 @@ std::int64_t compileDispensaryStock(DataContext& ctx)
     items->clear();
     items->setOrder(GUDIDZ::DPENCODEK);
     std::int64_t read = 0;
-    std::int64_t added = 0;
+    StockRows added;
     while (items->next() == 0) {
         progress.step(++read, "Compile Dispensary Item Stock Statistics...");
         const GUDIDZ::Record& item = items.rec();
         if (item.DPENUNITS.isZero()) continue;
         Decimal price = Decimal::fromUnits(0, 4);
         const Date last = common::GetDispItemUnitCost(ctx, item.DPENNUMB, price);
-        addStockRow(ctx, kStockPrint, item, item.DPENUNITS, common::stockValue(item.DPENUNITS, last, price));
-        ++added;
+        addStockRow(ctx, kStockPrint, item, item.DPENUNITS, common::stockValue(item.DPENUNITS, last, price), added);
     }
     common::commitOrHalt(scope, ctx, kStockPrint, 3, "WRKTAB09");
     progress.finish();
@@ -242,14 +280,14 @@ std::int64_t compileDispensaryStock(DataContext& ctx)
 }
 
 Response printCompiledStock(DataContext& ctx, reports::ReportHost& host, std::string_view procedure, Date asOn,
-                            const std::function<std::int64_t(DataContext&)>& compile, Date today)
+                            const std::function<StockRows(DataContext&)>& compile, Date today)
 {
     common::EMPTYWORKTABLE09(ctx, procedure);
     Response response = Response::Completed;
-    if (compile(ctx) == 0)
+    if (const StockRows rows = compile(ctx); rows.added == 0)
         ctx.errors().port().notify(NoStockToPrint, "Warning...", Icon::Exclamation);
     else
-        response = reports::PrintDispensaryStock(ctx, host, asOn, today);
+        response = reports::PrintDispensaryStock(ctx, host, asOn, today, rows.wideValues);
     common::EMPTYWORKTABLE09(ctx, procedure);
     return response;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,7 +98,18 @@ inline constexpr std::string_view UnitPriceOverflowText =
 // a unit price its field cannot hold (at the total cost), and, for a new
 // purchase, units that would take the item's stock past what its field holds
 // (at the number of packages). The unit price is computed first.
+// The stock's value too (the item's units, with a new purchase's, at the
+// unit price of what would then be its latest purchase), which the stock
+// history and prints must hold (at the total cost).
 std::optional<RecordRefusal> purchaseRefusal(DataContext& ctx, dict::GUDIP::Record& purchase, bool inserting);
+
+inline constexpr std::string_view StockValueOverflowText =
+    "The Stock Value of this Dispensary Item would be more than 9,999,999.99:\r"
+    "its Stock Units at the Unit Price of its latest Purchase are too high.";
+// What refuses an item before it is written: repeats without their number
+// or interval, and stock units changed to more than the stock value can hold
+// at the unit price of the item's latest purchase.
+std::optional<RecordRefusal> itemRefusal(DataContext& ctx, dict::GUDID::Record& item);
 
 // The purchases of one item; no number, no reference check, the stock
 // raised in the inserting scope; guarded by the browse's purchase entries.
@@ -117,16 +129,23 @@ inline constexpr std::string_view NoStockToPrint = "There is not any Dispensary 
 // stock, then the print as on `today`, then the rows emptied again. Without
 // stock it says so and prints nothing.
 Response PrtDispensaryStock(DataContext& ctx, reports::ReportHost& host, Date today = Date::today());
+// The rows a stock print compiled into work table 9, and the values too
+// large for a row's field, kept here by the row's WRK9:INTNUMB so that the
+// print still shows them whole.
+struct StockRows {
+    std::int64_t added = 0;
+    std::map<std::uint32_t, Decimal> wideValues;
+};
 // One stock print row of work table 9: the item's code, description, dosage
 // and meat withdrawal (as they are now) with the units and value given.
 void addStockRow(DataContext& ctx, std::string_view procedure, const dict::GUDIDZ::Record& item,
-                 const Decimal& units, const Decimal& value);
-// Fills work table 9 with the items holding stock now; the rows added.
-std::int64_t compileDispensaryStock(DataContext& ctx);
+                 const Decimal& units, const Decimal& value, StockRows& rows);
+// Fills work table 9 with the items holding stock now.
+StockRows compileDispensaryStock(DataContext& ctx);
 // What both stock prints do: work table 9 emptied, filled by `compile`, the
 // stock as on `asOn` printed (or, with no row, the warning), emptied again.
 Response printCompiledStock(DataContext& ctx, reports::ReportHost& host, std::string_view procedure, Date asOn,
-                            const std::function<std::int64_t(DataContext&)>& compile, Date today);
+                            const std::function<StockRows(DataContext&)>& compile, Date today);
 
 // What the purchase filter hands the purchases print.
 struct PurchaseFilter {

@@ -66,7 +66,7 @@ FormMember stockHistoryMember()
     return m;
 }
 
-std::int64_t compileStockHistoryPrint(DataContext& ctx, Date stockDate)
+StockRows compileStockHistoryPrint(DataContext& ctx, Date stockDate)
 {
     ProgressScope progress(ctx.errors().port(), "Print Historical Dispensary Stock Report", kProgressBar);
     WriteScope scope(ctx, Writes::WorkOnly);
@@ -77,7 +77,7 @@ std::int64_t compileStockHistoryPrint(DataContext& ctx, Date stockDate)
     lines.rec().STOCKDATE = stockDate;
     lines->setRange(GUDSDZ::STOCKDATEK, 1);
     std::int64_t bar = 0;
-    std::int64_t added = 0;
+    StockRows added;
     while (lines->next() == 0) {
         if (++bar >= kProgressBar) bar = 0;
         progress.step(bar, "Compile Dispensary Item Stock Statistics...");
@@ -87,8 +87,8 @@ std::int64_t compileStockHistoryPrint(DataContext& ctx, Date stockDate)
         items.rec().DPENNUMB = line.DPENNUMB;
         if (items->fetch(GUDIDZ::DPENNUMBK) != 0) continue;
         // The item's dosage and withdrawal now: the snapshot keeps neither.
-        addStockRow(ctx, kHistoryPrint, items.rec(), line.DPENUNITS, line.TOTVALUE);
-        ++added;
+        addStockRow(ctx, kHistoryPrint, items.rec(), line.DPENUNITS,
+                    common::snapshotValue(line.DPENUNITS, line.COSTDATE, line.UNITPRICE, line.TOTVALUE), added);
     }
     common::commitOrHalt(scope, ctx, kHistoryPrint, 3, "WRKTAB09");
     progress.finish();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "masterdata/dispensary.h"
 #include "runtime/date.h"
 #include "runtime/formmember.h"
 
@@ -32,7 +33,7 @@ FormMember stockHistoryMember();
 
 // Fills work table 9 with the lines of the snapshot of `stockDate` that hold
 // stock and whose item still exists; the rows added.
-std::int64_t compileStockHistoryPrint(DataContext& ctx, Date stockDate);
+StockRows compileStockHistoryPrint(DataContext& ctx, Date stockDate);
 // Prints the snapshot of `stockDate`; without a line to print it says so.
 Response PrtDispensaryStockHistory(DataContext& ctx, reports::ReportHost& host, Date stockDate,
                                    Date today = Date::today());

@@ -7,6 +7,7 @@
 #include "dictionary/generated/GUSER02T.h"
 #include "dictionary/generated/GUSER16B.h"
 #include "common/flockfixture.h"
+#include "support/refusedwrite.h"
 
 #include <map>
 
@@ -115,9 +116,10 @@ TEST_F(DispensaryTest, AFailedCompileKeepsTheSnapshotItWasToReplace)
     const Date today = Date::today();
     addItem(1, "A1", "2.0");
     CmpDispensaryStockHistory(ctx());
-    // A stock worth more than the value field holds stops the compile.
-    addItem(2, "B2", "999999.9");
-    addPurchase(2, Date::fromYmd(2021, 3, 1), "99999.9999");
+    // A line the data set refuses to take stops the compile.
+    addItem(2, "B2", "5.0");
+    RefusedWrite refused(db(), "INSERT", "GUSER02T", "NEW.DPENNUMB = 2");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(CmpDispensaryStockHistory(ctx()), ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Add Stock History Detail Record"), std::string::npos);
     EXPECT_EQ(headers(today), 1);

@@ -3,8 +3,11 @@
 // from another process at the same time, and the stock print's rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/flockfixture.h"
 #include "common/dispensarystock.h"
@@ -79,6 +82,24 @@ protected:
     }
 
     std::int64_t purchaseCount() { return ctx().access<GUSER02C>()->recordCount(); }
+
+    // A purchase as stored before, its units not added to the stock.
+    void storePurchase(const GUDIP::Record& p)
+    {
+        auto purchases = ctx().access<GUSER02C>();
+        purchases->clear();
+        purchases.rec() = p;
+        ASSERT_EQ(purchases->insert(), 0);
+    }
+
+    std::vector<std::string> printedTexts(const reports::HeadlessReportHost& host)
+    {
+        std::vector<std::string> out;
+        for (const auto& page : host.previewed()->pages)
+            for (const auto& item : page.items)
+                if (const auto* t = std::get_if<reports::TextItem>(&item)) out.push_back(t->text);
+        return out;
+    }
 };
 
 TEST_F(DispensaryTest, ItemsAreNumberedPastTheHighestAtInsert)
@@ -293,6 +314,99 @@ TEST_F(DispensaryTest, APurchasePastWhatItsFieldsHoldIsRefusedWithWhy)
     EXPECT_EQ(stockOf(2), *Decimal::parse("999990.0"));
 }
 
+// 999,999.9 units at 15.259 are worth 15,258,998.47, more than the stock
+// history and the stock prints keep for an item.
+TEST_F(DispensaryTest, APurchaseThatWouldMakeTheStockWorthTooMuchIsRefusedWithWhy)
+{
+    const Date march = Date::fromYmd(2026, 3, 1);
+    const Date april = Date::fromYmd(2026, 4, 1);
+    const struct {
+        const char* stock;
+        std::optional<GUDIP::Record> stored;  // an earlier purchase
+        GUDIP::Record entered;
+        bool refused;
+    } cases[] = {
+        {"999989.9", {}, purchase(0, 1, 1, 10, "152.59", march), true},
+        {"0", {}, purchase(0, 1, 1, 1000, "9999990.00", march), false},
+        {"0", {}, purchase(0, 1, 1, 1000, "9999999.99", march), true},
+        // A later purchase prices the stock, at 1.00.
+        {"999989.9", purchase(0, 1, 1, 1, "1.00", april), purchase(0, 1, 1, 10, "152.59", march), false},
+        // A later purchase at 15.259 prices the units the earlier one adds.
+        {"655000", purchase(0, 1, 1, 1000, "15259.00", april), purchase(0, 1, 1, 1000, "1000.00", march), true},
+        {"654000", purchase(0, 1, 1, 1000, "15259.00", april), purchase(0, 1, 1, 1000, "1000.00", march), false},
+    };
+    const FormMember member = dispensaryPurchaseMember();
+    auto purchases = ctx().access<GUSER02C>();
+    std::uint32_t item = 0;
+    for (const auto& c : cases) {
+        ++item;
+        SCOPED_TRACE(item);
+        addItem(item, "IT" + std::to_string(item), c.stock);
+        if (c.stored) {
+            GUDIP::Record earlier = *c.stored;
+            earlier.DPENNUMB = item;
+            storePurchase(earlier);
+        }
+        const auto stored = purchaseCount();
+        purchases->clear();
+        purchases.rec() = c.entered;
+        purchases.rec().DPENNUMB = item;
+        std::optional<RecordRefusal> refused;
+        const int rc = insertRecord(ctx(), member, WindowRights(nullptr, member.rights), refused);
+        if (!c.refused) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(purchaseCount(), stored + 1);
+            continue;
+        }
+        EXPECT_NE(rc, 0);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->field.index, GUDIP::TOTCOST.index);
+        EXPECT_EQ(port_.lastMessage().text, StockValueOverflowText);
+        EXPECT_EQ(port_.lastMessage().caption, "Warning");
+        EXPECT_EQ(stockOf(item), *Decimal::parse(c.stock));
+        EXPECT_EQ(purchaseCount(), stored);
+    }
+
+    // A changed price of the latest purchase is refused the same way; that
+    // of one priced over by a later purchase is not.
+    addItem(10, "FULL", "999999.9");
+    GUDIP::Record latest = purchase(10, 1, 1, 10, "10.00", march);
+    storePurchase(latest);
+    latest.TOTCOST = *Decimal::parse("152.59");
+    const auto refused = purchaseRefusal(ctx(), latest, false);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, StockValueOverflowText);
+    storePurchase(purchase(10, 1, 1, 1, "1.00", april));
+    EXPECT_FALSE(purchaseRefusal(ctx(), latest, false));
+}
+
+TEST_F(DispensaryTest, ChangedStockUnitsThatWouldBeWorthTooMuchAreRefused)
+{
+    addItem(1, "OXY", "10");
+    storePurchase(purchase(1, 1, 1, 1000, "15259.00"));
+    auto items = ctx().access<GUSER02B>();
+    items->clear();
+    items.rec().DPENNUMB = 1;
+    ASSERT_EQ(items->fetch(GUDID::DPENNUMBK), 0);
+    GUDID::Record item = items.rec();
+    item.DPENUNITS = *Decimal::parse("999999.9");
+    const auto refused = itemRefusal(ctx(), item);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->field.index, GUDID::DPENUNITS.index);
+    EXPECT_EQ(refused->message, StockValueOverflowText);
+    item.DPENUNITS = *Decimal::parse("655000.0");
+    EXPECT_FALSE(itemRefusal(ctx(), item));
+    // Stock stored before at such a value: the item's other fields still change.
+    addItem(2, "PEN", "999999.9");
+    storePurchase(purchase(2, 1, 1, 1000, "15259.00"));
+    items->clear();
+    items.rec().DPENNUMB = 2;
+    ASSERT_EQ(items->fetch(GUDID::DPENNUMBK), 0);
+    GUDID::Record stored = items.rec();
+    stored.DPENDESC = "Penicillin";
+    EXPECT_FALSE(itemRefusal(ctx(), stored));
+}
+
 TEST_F(DispensaryTest, AFailedPurchaseInsertLeavesTheStockUnchanged)
 {
     addItem(1, "OXY", "5");
@@ -382,7 +496,7 @@ TEST_F(DispensaryTest, StockPrintRowsAndValues)
         ASSERT_EQ(postDispensaryPurchase(ctx(), users(), p), 0);
         ASSERT_EQ(addDispensaryStock(ctx(), item, Decimal::fromInt(-100)), 0);
     }
-    EXPECT_EQ(compileDispensaryStock(ctx()), 3);
+    EXPECT_EQ(compileDispensaryStock(ctx()).added, 3);
     auto rows = ctx().access<WRKTAB09>();
     rows->setOrder(WRK9::STRSORTK);
     std::vector<std::pair<std::string, std::string>> seen;
@@ -395,6 +509,23 @@ TEST_F(DispensaryTest, StockPrintRowsAndValues)
     reports::HeadlessReportHost host;
     EXPECT_EQ(PrtDispensaryStock(ctx(), host, kToday), Response::Completed);
     EXPECT_TRUE(host.previewed().has_value());
+    EXPECT_EQ(ctx().access<WRKTAB09>()->recordCount(), 0);
+}
+
+// Stock stored before entries were refused at such a value: the print
+// still comes out, with the item's value and the total whole.
+TEST_F(DispensaryTest, StockWorthMoreThanARowHoldsPrintsWhole)
+{
+    addItem(1, "BIG", "999999.9");
+    storePurchase(purchase(1, 1, 1, 1000, "15259.00"));
+    addItem(2, "SML", "40");
+    storePurchase(purchase(2, 1, 10, 10, "25.00"));
+    reports::HeadlessReportHost host;
+    EXPECT_EQ(PrtDispensaryStock(ctx(), host, kToday), Response::Completed);
+    ASSERT_TRUE(host.previewed().has_value());
+    const auto texts = printedTexts(host);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "15,258,998.47"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "15,259,008.47"), texts.end());
     EXPECT_EQ(ctx().access<WRKTAB09>()->recordCount(), 0);
 }
 

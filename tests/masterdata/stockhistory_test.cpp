@@ -3,9 +3,14 @@
 // snapshot's lines with it, and the print of one snapshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/dispensarystock.h"
 #include "common/flockfixture.h"
 #include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/GUSER02S.h"
 #include "dictionary/generated/GUSER02T.h"
 #include "dictionary/globals.h"
@@ -142,7 +147,7 @@ TEST_F(StockHistoryTest, ThePrintShowsTheSnapshotWithTheItemsCurrentDosage)
     addItem(2, "BBB", 3);
     const Date day = Date::fromYmd(2026, 11, 30);
     addSnapshot(day, {{1, -4}, {2, 0}});
-    EXPECT_EQ(compileStockHistoryPrint(ctx(), day), 1);
+    EXPECT_EQ(compileStockHistoryPrint(ctx(), day).added, 1);
 
     reports::HeadlessReportHost host;
     EXPECT_EQ(PrtDispensaryStockHistory(ctx(), host, day, day), Response::Completed);
@@ -163,6 +168,56 @@ TEST_F(StockHistoryTest, ThePrintShowsTheSnapshotWithTheItemsCurrentDosage)
     PrtDispensaryStockHistory(ctx(), none, empty, empty);
     EXPECT_FALSE(none.previewed().has_value());
     EXPECT_EQ(port_.lastMessage().text, kNoStockToPrint);
+}
+
+// An item stored before entries were refused at such a value: 999,999.9
+// units at 15.259 are worth more than a line keeps. The compile still runs;
+// the line keeps its units and price, and the print works the value out.
+TEST_F(StockHistoryTest, AValueTooLargeForItsLineStillCompilesAndPrintsWhole)
+{
+    addItem(1, "BIG", 0);
+    addItem(2, "SML", 40);
+    {
+        auto items = ctx().access<GUSER02B>();
+        items->clear();
+        items.rec().DPENNUMB = 1;
+        ASSERT_EQ(items->fetch(GUDID::DPENNUMBK), 0);
+        items.rec().DPENUNITS = *Decimal::parse("999999.9");
+        ASSERT_EQ(items->update(), 0);
+    }
+    auto purchases = ctx().access<GUSER02C>();
+    for (const auto& [item, price] : {std::pair{1u, "15.2590"}, std::pair{2u, "0.2500"}}) {
+        purchases->clear();
+        purchases.rec().DPENNUMB = item;
+        purchases.rec().PURDATE = Date::fromYmd(2026, 3, 1);
+        purchases.rec().NUMBPACK = 1;
+        purchases.rec().PACKUNITS = 1;
+        purchases.rec().UNITSIZE = 1;
+        purchases.rec().UNITPRICE = *Decimal::parse(price);
+        ASSERT_EQ(purchases->insert(), 0);
+    }
+    common::CmpDispensaryStockHistory(ctx());
+
+    const Date today = Date::today();
+    auto line = ctx().access<GUSER02T>();
+    line->clear();
+    line.rec().STOCKDATE = today;
+    line->setRange(GUDSD::STOCKDATEK, 1);
+    std::vector<std::string> lines;
+    while (line->next() == 0)
+        lines.push_back(line.rec().DPENUNITS.toString() + "@" + line.rec().UNITPRICE.toString() + "=" +
+                        line.rec().TOTVALUE.toString());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"40.0@0.2500=10.00", "999999.9@15.2590=0.00"}));
+
+    reports::HeadlessReportHost host;
+    EXPECT_EQ(PrtDispensaryStockHistory(ctx(), host, today, today), Response::Completed);
+    ASSERT_TRUE(host.previewed().has_value());
+    std::vector<std::string> texts;
+    for (const auto& item : host.previewed()->pages.at(0).items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item)) texts.push_back(t->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "15,258,998.47"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "15,259,008.47"), texts.end());
 }
 
 }  // namespace

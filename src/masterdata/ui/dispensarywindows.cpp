@@ -143,11 +143,15 @@ bool RuledForm::eventFilter(QObject* watched, QEvent* event)
     return handled;
 }
 
-void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units)
+void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units,
+               std::function<std::optional<QVariant>(const ui::BrowseModel&, int, int, int)> extra)
 {
     const int column = list.columnOf(units);
     ui::installJoinedCells(ctx, model, list,
-                           [column](const ui::BrowseModel& m, int row, int c, int role) -> std::optional<QVariant> {
+                           [column, extra = std::move(extra)](const ui::BrowseModel& m, int row, int c,
+                                                              int role) -> std::optional<QVariant> {
+                               if (extra)
+                                   if (auto cell = extra(m, row, c, role)) return cell;
                                if (c != column) return std::nullopt;
                                // White on magenta, and white on red while the row is highlighted.
                                QColor shown;
@@ -205,9 +209,8 @@ ui::FormDefinition itemForm()
     };
     def.memos = {ui::remarksMemo(GUDID::Remarks, QStringLiteral("Any remarks related to the dispensary item"), true)};
     // Repeats want their number, then their interval: the form goes there and says it is wanted.
-    def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
-        if (const auto focus = checkDispensaryItem(*static_cast<GUDID::Record*>(record))) return RecordRefusal{*focus};
-        return std::nullopt;
+    def.member.recordCheck = [](DataContext& ctx, void* record) {
+        return itemRefusal(ctx, *static_cast<GUDID::Record*>(record));
     };
     return def;
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "reports/reference/dispensaryprints.h"
@@ -59,8 +61,10 @@ private:
 };
 
 // Shows the list's joined fields, and its units below 0 in white on magenta
-// (white on red while the row is highlighted).
-void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units);
+// (white on red while the row is highlighted); `extra` supplies what else
+// the window adds to a cell.
+void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units,
+               std::function<std::optional<QVariant>(const ui::BrowseModel&, int, int, int)> extra = {});
 
 // The purchase filter: true when the user pressed Print, with the choices
 // in `filter`.

@@ -9,6 +9,8 @@
 #include "masterdata/stockhistory.h"
 #include "masterdata/ui/dispensarywindows.h"
 #include "runtime/errormanager.h"
+#include "runtime/picture.h"
+#include "runtime/recordio.h"
 #include "ui/procedurewindow.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -67,7 +69,24 @@ void dressHistory(ui::MaintenanceBrowse& browse, const std::filesystem::path& se
         b->setVisible(false);
         b->setEnabled(false);
     }
-    showUnits(browse.context(), lines.model(), lines.member(), GUDSD::DPENUNITS);
+    // A value too large for its line is kept as 0: shown from the line's units and price.
+    const int value = lines.member().columnOf(GUDSD::TOTVALUE);
+    showUnits(browse.context(), lines.model(), lines.member(), GUDSD::DPENUNITS,
+              [value](const ui::BrowseModel& m, int row, int c, int role) -> std::optional<QVariant> {
+                  if (c != value || role != Qt::DisplayRole) return std::nullopt;
+                  const SqlValue unitsHeld = m.value(row, GUDSD::DPENUNITS);
+                  const SqlValue dayHeld = m.value(row, GUDSD::COSTDATE);
+                  const SqlValue priceHeld = m.value(row, GUDSD::UNITPRICE);
+                  const auto* units = std::get_if<std::int64_t>(&unitsHeld);
+                  const auto* day = std::get_if<std::int64_t>(&dayHeld);
+                  const auto* price = std::get_if<std::int64_t>(&priceHeld);
+                  if (!units || !day || !price) return std::nullopt;
+                  const Decimal worked = common::stockValue(decimalOfStoredUnits(*units, 1),
+                                                            Date(static_cast<std::int32_t>(*day)),
+                                                            decimalOfStoredUnits(*price, 4));
+                  if (common::stockValueHeld(worked)) return std::nullopt;
+                  return QString::fromStdString(formatPicture(worked, "@n-17.2b"));
+              });
     auto* compile = new QPushButton(QStringLiteral("Compile"), &browse);
     auto* print = new QPushButton(QStringLiteral("Print"), &browse);
     browse.buttonRow()->insertWidget(0, compile);

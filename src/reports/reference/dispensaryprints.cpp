@@ -219,7 +219,8 @@ const ReportLayout& dispensaryStockLayout()
     return layout;
 }
 
-Response PrintDispensaryStock(DataContext& ctx, ReportHost& host, Date asOn, Date today)
+Response PrintDispensaryStock(DataContext& ctx, ReportHost& host, Date asOn, Date today,
+                              const std::map<std::uint32_t, Decimal>& wideValues)
 {
     HandDrivenReport report(dispensaryStockLayout(), haltingReads());
     report.setToday(today);
@@ -239,9 +240,11 @@ Response PrintDispensaryStock(DataContext& ctx, ReportHost& host, Date asOn, Dat
             vars.set("LOC:MEATWDRAW", std::int64_t{r.MEATWDRAW});
             vars.set("LOC:DOSAGE", r.DOSAGE);
             vars.set("LOC:DPENUNITS", r.DPENUNITS);
-            vars.set("LOC:ROWVALUE", r.TOTVALUE);
+            const auto wide = wideValues.find(r.INTNUMB);
+            const Decimal value = wide == wideValues.end() ? r.TOTVALUE : wide->second;
+            vars.set("LOC:ROWVALUE", value);
             run.print("detail");
-            total = total + r.TOTVALUE;
+            total = total + value;
             return going = run.step();
         });
         if (!going) return;

@@ -7,17 +7,21 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "reportengine/reporthost.h"
 #include "reportengine/reportlayout.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
+#include "runtime/decimal.h"
 
 namespace vlk::reports {
 
-// The caller fills work table 9 and empties it afterwards.
-Response PrintDispensaryStock(DataContext& ctx, ReportHost& host, Date asOn, Date today = Date::today());
+// The caller fills work table 9 and empties it afterwards. `wideValues`:
+// by a row's WRK9:INTNUMB, the values too large for its WRK9:TOTVALUE.
+Response PrintDispensaryStock(DataContext& ctx, ReportHost& host, Date asOn, Date today = Date::today(),
+                              const std::map<std::uint32_t, Decimal>& wideValues = {});
 
 const ReportLayout& dispensaryStockLayout();
 

@@ -231,7 +231,8 @@ void valueUsage(HandDrivenRun& run, UsageList& usage, Date start)
         lines.rec().DPENNUMB = items.rec().DPENNUMB;
         if (lines->fetch(dict::GUDSD::STOCKDATEDPENNUMBK) == 0) {
             u.openingUnits = lines.rec().DPENUNITS;
-            u.openingValue = lines.rec().TOTVALUE;
+            const auto& line = lines.rec();
+            u.openingValue = common::snapshotValue(line.DPENUNITS, line.COSTDATE, line.UNITPRICE, line.TOTVALUE);
         }
     }
 }

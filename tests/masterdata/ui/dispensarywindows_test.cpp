@@ -94,6 +94,20 @@ class DispensaryWindowsTest : public QObject {
         return nullptr;
     }
 
+    // Compile pressed in the stock history browse; its list of lines (null
+    // without the button or the second list).
+    static BrowseView* compiledLines(MaintenanceBrowse& history)
+    {
+        for (auto* b : history.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Compile")) {
+                b->click();
+                const QList<BrowseView*> lists = history.findChildren<BrowseView*>();
+                if (lists.size() != 2) return nullptr;
+                return lists[0] == &history.browse() ? lists[1] : lists[0];
+            }
+        return nullptr;
+    }
+
     void addItem(std::uint32_t number, const char* code, std::int64_t units)
     {
         auto items = ctx().access<GUSER02B>();
@@ -418,15 +432,9 @@ private slots:
         QVERIFY(history);
         QCOMPARE(history->windowTitle(), QStringLiteral("Browse Dispensary Item Stock History"));
         QCOMPARE(history->model().rowCount(), 0);
-        QPushButton* compile = nullptr;
-        for (auto* b : history->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Compile")) compile = b;
-        QVERIFY(compile);
-        compile->click();
+        BrowseView* lines = compiledLines(*history);
+        QVERIFY(lines);
         QCOMPARE(history->model().rowCount(), 1);
-        QList<BrowseView*> lists = history->findChildren<BrowseView*>();
-        QCOMPARE(lists.size(), 2);
-        BrowseView* lines = lists[0] == &history->browse() ? lists[1] : lists[0];
         QCOMPARE(lines->model().rowCount(), 2);
         QCOMPARE(lines->model().data(lines->model().index(0, 0)).toString(), QStringLiteral("AAA"));
         shoot(*history, "stockhistory.png");
@@ -444,6 +452,37 @@ private slots:
         QCOMPARE(open("BrwDispensaryStockHistory", QStringLiteral("AutoComp")), nullptr);
         QCOMPARE(GBL.AUTOCOMPDISP, std::uint8_t{0});
         QCOMPARE(ctx().access<GUSER02S>()->recordCount(), std::int64_t{1});
+    }
+
+    // An item stored at 999,999.9 units before entries were refused at such a
+    // value, its latest purchase at 15.259: the compile keeps the line's
+    // value as 0, and the list shows it whole from the line's units and price.
+    void stockHistoryShowsAValueTooLargeForItsLineWhole()
+    {
+        addItem(1, "BIG", 0);
+        {
+            auto items = ctx().access<GUSER02B>();
+            items->clear();
+            items.rec().DPENNUMB = 1;
+            QCOMPARE(items->fetch(GUDID::DPENNUMBK), 0);
+            items.rec().DPENUNITS = *Decimal::parse("999999.9");
+            QCOMPARE(items->update(), 0);
+            auto purchases = ctx().access<GUSER02C>();
+            purchases->clear();
+            purchases.rec().DPENNUMB = 1;
+            purchases.rec().PURDATE = Date::fromYmd(2026, 3, 1);
+            purchases.rec().NUMBPACK = purchases.rec().PACKUNITS = purchases.rec().UNITSIZE = 1;
+            purchases.rec().UNITPRICE = *Decimal::parse("15.2590");
+            QCOMPARE(purchases->insert(), 0);
+        }
+        auto history = browse("BrwDispensaryStockHistory");
+        QVERIFY(history);
+        BrowseView* lines = compiledLines(*history);
+        QVERIFY(lines);
+        QCOMPARE(lines->model().rowCount(), 1);
+        const int last = lines->model().columnCount() - 1;
+        QCOMPARE(lines->model().data(lines->model().index(0, last)).toString().trimmed(),
+                 QStringLiteral("15,258,998.47"));
     }
 
     // A new activity: the female category locks its criteria neutral, the

@@ -116,6 +116,29 @@ TEST_F(DispensaryUsage, ByCodeEachItemCloseWithItsTotalThenTheSummaryValuesTheSt
     EXPECT_EQ(bodyRows(filters, 30).size(), 0u);   // no filter set: only the closing rule
 }
 
+// A stock take's line keeps a value too large for it as 0; its units and
+// price still give the opening value, printed whole as are the others.
+TEST_F(DispensaryUsage, AnOpeningValueTooLargeForItsLineIsWorkedFromItsUnitsAndPrice)
+{
+    empty<dict::GUSER02B>();
+    treated("BIG", "E1", 3, "2.0");
+    item(1, "BIG", "999999.9", "15.2590");
+    add<dict::GUSER02S>([](auto& r) { r.STOCKDATE = kUsageStart; });
+    add<dict::GUSER02T>([](auto& r) {
+        r.STOCKDATE = kUsageStart;
+        r.DPENNUMB = 1;
+        r.DPENUNITS = dec("999999.9", 1);
+        r.COSTDATE = Date::fromYmd(2026, 10, 1);
+        r.UNITPRICE = dec("15.2590", 4);
+        r.TOTVALUE = dec("0", 2);
+    });
+    EXPECT_EQ(print("S", "C"), Response::Completed);
+    const auto lines = bodyRows(previewed().pages.at(0), 30);
+    ASSERT_GE(lines.size(), 1u);
+    // Opening worth 15,258,998.47; 2.0 used at 15.26; 999,999.9 left at 15.26.
+    EXPECT_EQ(lines[0], "BIG | Item BIG | 999,999.9 | 15,258,998.47 | 1 | 2.0 | 30.52 | 999,999.9 | 15,259,998.47");
+}
+
 TEST_F(DispensaryUsage, ByDateHasNoItemTotalsAndNoOpeningStockWithoutAHistoryOnTheStartDate)
 {
     treated("BBB", "E1", 3, "2.0");
