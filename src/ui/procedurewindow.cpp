@@ -25,6 +25,7 @@
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
 #include "ui/qtstring.h"
+#include "ui/taborder.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
@@ -157,6 +158,8 @@ void ProcedureWindow::restorePlacement()
     labelFields(window_);
     keepReadableWhenDisabled(window_);
     restoreWindowPlacement(window_, settingsFile_, procedure_);
+    // As the fitting left them: a form's rows may have gone on to the next tab.
+    followLayoutInTabOrder(window_);
 }
 
 void ProcedureWindow::savePlacement()
@@ -224,6 +227,9 @@ bool ProcedureWindow::eventFilter(QObject* watched, QEvent* event)
         if (rightsSetUp_) followRightsKey();
         if (auto* child = qobject_cast<QMdiSubWindow*>(window_.parentWidget())) child->installEventFilter(this);
     }
+    // A button a window adds once it stands (a browse's Select) comes into the order where it stands.
+    if (watched == &window_ && event->type() == QEvent::Show)
+        followLayoutInTabOrder(window_);
     // A caption is one line, whatever name it takes (one stored with a line
     // break through a paste or an import): a title bar on two lines hides its
     // buttons. Setting it again sends this event once more, then break-free.

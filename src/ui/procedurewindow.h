@@ -111,8 +111,8 @@ public:
     // The window's place as the user left it, within the room it has (see
     // ui/windowplacement.h), and storing it when it closes (once; later calls
     // do nothing). As its controls stand by then, its labels become their
-    // fields' buddies and its disabled fields are kept readable
-    // (ui/windowlooks.h).
+    // fields' buddies, its disabled fields are kept readable
+    // (ui/windowlooks.h) and Tab goes as its layouts stand (ui/taborder.h).
     void restorePlacement();
     void savePlacement();
 

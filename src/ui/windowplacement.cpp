@@ -56,6 +56,8 @@ QScrollArea* scrolling(QWidget* contents)
 {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrolledContents"));
+    // Tab passes it by to the controls inside, which it brings into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(contents);
@@ -119,6 +121,7 @@ bool scrollGivingWay(QWidget& contents)
         if (!box) continue;
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("givingWay"));
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -244,8 +244,10 @@ private slots:
     //   and no two of its controls stand over or run into each other;
     // - for the keyboard: no two of its controls answer one access key (but
     //   a list's buttons and an option box's choices, each kept to its own
-    //   part, and the keys listed above), and Enter in a dialog deletes
-    //   nothing;
+    //   part, and the keys listed above), Enter in a dialog deletes
+    //   nothing, and Tab goes through its controls as they stand (rows top
+    //   to bottom, left to right in a row, each box and page whole, one
+    //   wrap from the last back to the first);
     // - has its caption on one line, and, with pages beside its list, one
     //   Close on each page;
     // - once walked, is left (the menu's own children aside, which the frame
@@ -285,6 +287,7 @@ private slots:
                 else note(QStringLiteral("two keys alike: ") + f);
             }
             for (const QString& f : test::enterDeletes(window)) note(f);
+            for (const QString& f : test::tabAgainstLayout(window)) note(f);
             // A caption is one line whatever name it takes, as the base keeps it
             // (procedurewindow_test): every window stands on the base.
             const QString caption = window.windowTitle();
