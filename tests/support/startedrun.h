@@ -24,12 +24,14 @@
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "main/ui/frame.h"
+#include "main/ui/program.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/storechoice.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
+#include "ui/procedureregistry.h"
 #include "support/newdataset.h"
 #include "support/tempdir.h"
 
@@ -143,6 +145,13 @@ inline void bringForward(QWidget& w)
     for (QWidget* at = &w; at; at = at->parentWidget())
         if (auto* tabs = qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
             tabs->setCurrentWidget(at);
+}
+
+// Each test of the menu's windows starts from the registry as the program fills it.
+inline void registerTheProgramsWindows()
+{
+    ui::ProcedureRegistry::instance().clear();
+    main::registerProcedures(ui::ProcedureRegistry::instance());
 }
 
 }  // namespace vlk::test

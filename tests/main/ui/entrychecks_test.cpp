@@ -117,11 +117,7 @@ class EntryChecksTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        ui::ProcedureRegistry::instance().clear();
-        registerProcedures(ui::ProcedureRegistry::instance());
-    }
+    void init() { test::registerTheProgramsWindows(); }
     void cleanup()
     {
         ui::setModalDriver({});

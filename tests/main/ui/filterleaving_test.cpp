@@ -75,11 +75,7 @@ class FilterLeavingTest : public QObject {
 
 private slots:
     void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
-    void init()
-    {
-        ui::ProcedureRegistry::instance().clear();
-        main::registerProcedures(ui::ProcedureRegistry::instance());
-    }
+    void init() { test::registerTheProgramsWindows(); }
 
     void leavingAFilterWritesNothingToANewDataSet()
     {

@@ -130,11 +130,7 @@ class FrameTest : public QObject {
 
 private slots:
     void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
-    void init()
-    {
-        ui::ProcedureRegistry::instance().clear();
-        registerProcedures(ui::ProcedureRegistry::instance());
-    }
+    void init() { test::registerTheProgramsWindows(); }
 
     void menusFollowTheTableInOrder()
     {

@@ -223,11 +223,7 @@ class MenuWalkTest : public QObject {
 
 private slots:
     void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
-    void init()
-    {
-        ui::ProcedureRegistry::instance().clear();
-        main::registerProcedures(ui::ProcedureRegistry::instance());
-    }
+    void init() { test::registerTheProgramsWindows(); }
 
     // The whole menu table and every window a user reaches from it, with the
     // frame maximised on a 1366x768 screen, on the walked flock (flock 1234

@@ -110,11 +110,7 @@ class PagesCloseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        ui::ProcedureRegistry::instance().clear();
-        registerProcedures(ui::ProcedureRegistry::instance());
-    }
+    void init() { test::registerTheProgramsWindows(); }
     void cleanup()
     {
         ui::setModalDriver({});

@@ -41,11 +41,7 @@ class RightsKeyTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        ui::ProcedureRegistry::instance().clear();
-        registerProcedures(ui::ProcedureRegistry::instance());
-    }
+    void init() { test::registerTheProgramsWindows(); }
     void cleanup()
     {
         ui::setModalDriver({});

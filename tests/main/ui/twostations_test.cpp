@@ -102,6 +102,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/seededrows.h"
+#include "support/startedrun.h"
 #include "support/systemcodemember.h"
 #include "support/menuwindows.h"
 #include "ui/updateform.h"
@@ -1443,8 +1444,7 @@ private slots:
     {
         Stations s;
         walkedFlock(s);
-        ui::ProcedureRegistry::instance().clear();
-        main::registerProcedures(ui::ProcedureRegistry::instance());
+        test::registerTheProgramsWindows();
         RegistryWalk walk(s.portA(), s.host());
         walk.walkMenu(QStringLiteral("EWE-10"));
         ui::ProcedureRegistry::instance().clear();

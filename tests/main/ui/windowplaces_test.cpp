@@ -60,11 +60,7 @@ class WindowPlacesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        ui::ProcedureRegistry::instance().clear();
-        registerProcedures(ui::ProcedureRegistry::instance());
-    }
+    void init() { test::registerTheProgramsWindows(); }
     void cleanup()
     {
         ui::setModalDriver({});
