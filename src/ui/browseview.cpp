@@ -430,21 +430,30 @@ void BrowseView::growForColumns()
     const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
     // Three times at most: a layout may share the width it gains with a
     // neighbour, and a scroll bar that comes with more rows takes its own.
+    bool grew = false;
     for (int step = 0; step < 3; ++step) {
         // A stretching last column never narrows below the width it was
         // given, however little its values need, and a group's heading may
         // hold a section wider than its column asks for: what the columns
-        // stand out past the list is short too.
+        // stand out past the list is short too. A stretching last column
+        // fills what the others leave, so it stands out only where it cannot
+        // narrow further; the scroll bar that comes with more rows is counted
+        // in what the columns want.
         const QScrollBar& rows = *table_->verticalScrollBar();
-        const int past = table_->horizontalHeader()->length() - table_->viewport()->width() +
-                         (rows.isVisible() ? 0 : rows.sizeHint().width());
-        const int shortBy = std::max(columnsWidth(*table_) - table_->width(), past);
+        const QHeaderView& header = *table_->horizontalHeader();
+        const int spill = header.length() - table_->viewport()->width();
+        const int past = spill > 0 || !header.stretchLastSection()
+                             ? spill + (rows.isVisible() ? 0 : rows.sizeHint().width())
+                             : 0;
+        const int shortBy = std::max(columnsWanted() - table_->width(), past);
         const int wide = std::min(window->width() + std::max(shortBy, 0), room.width() - frame);
         if (shortBy <= 0 || wide <= window->width()) break;
         window->resize(wide, window->height());
         if (window->layout()) window->layout()->activate();
+        grew = true;
     }
-    keepInside(*window, room);
+    // A window that did not grow stays where and as large as it stands.
+    if (grew) keepInside(*window, room);
 }
 
 void BrowseView::hideEvent(QHideEvent* event)
@@ -468,7 +477,11 @@ void BrowseView::showEvent(QShowEvent* event)
             if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) activated();
         });
     }
-    // Once the window has laid the list out.
+    // Once the window has laid the list out: a list first shown narrower
+    // than its columns (one of several in its window, or on a page turned to)
+    // grows its window as a column widened by its values does.
+    if (!shownBefore_) widenedUnseen_ = true;
+    shownBefore_ = true;
     if (widenedUnseen_)
         QMetaObject::invokeMethod(
             this, [this] { if (widenedUnseen_ && isVisible()) growForColumns(); }, Qt::QueuedConnection);

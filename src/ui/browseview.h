@@ -179,6 +179,7 @@ private:
     bool activatedOnce_ = false;
     QPointer<QMdiSubWindow> watchedChild_;   // the frame's child the list stands in
     bool widenedUnseen_ = false;   // a column widened before the list was shown
+    bool shownBefore_ = false;     // the list's first showing grows its window for its columns
 };
 
 // The lists standing side by side in `row`, one to each of its items in

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -325,6 +326,35 @@ inline QStringList listsShortBesideRoom(const QWidget& window)
                          .arg(other->width());
             break;
         }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// The lists of a window that scroll sideways to their columns while the
+// window stands narrower than its room: it could have grown to show them.
+// A window placed where the user left it keeps the size it was given.
+inline QStringList listsShortOfRoomToGrow(const QWidget& window)
+{
+    QStringList found;
+    for (const QTableView* cut : window.findChildren<QTableView*>()) {
+        if (!partOf(*cut, window) || !cut->isVisibleTo(&window) || cut->horizontalScrollBar()->maximum() == 0) continue;
+        const QWidget* standing = cut;
+        while (!standing->isWindow() && !qobject_cast<const QMdiSubWindow*>(standing) && standing->parentWidget())
+            standing = standing->parentWidget();
+        if (ui::placedAsSaved(*standing)) continue;
+        const QRect room = ui::roomOf(*standing);
+        if (!room.isValid()) continue;
+        const int frame = standing->isWindow() ? standing->frameGeometry().width() - standing->width() : 0;
+        const int spare = room.width() - frame - standing->width();
+        // A character's room or less is rounding.
+        if (spare <= cut->fontMetrics().averageCharWidth()) continue;
+        const QAbstractItemModel* model = cut->model();
+        found << QStringLiteral("the list of \"%1\" scrolls sideways (%2 px) in a window with %3 px of room to grow")
+                     .arg(model && model->columnCount() ? model->headerData(0, Qt::Horizontal).toString().simplified()
+                                                       : QString())
+                     .arg(cut->horizontalScrollBar()->maximum())
+                     .arg(spare);
     }
     found.removeDuplicates();
     return found;

@@ -1109,6 +1109,55 @@ private slots:
                                     .arg(window.width())));
     }
 
+    // A list first shown narrower than its columns grows its window while
+    // its screen has room, though it has no rows to widen them: the second
+    // of two lists one above the other, empty, whose columns are wider than
+    // the first's.
+    void aListFirstShownNarrowerThanItsColumnsGrowsItsWindow()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 5);
+        BrowseSpec narrow;
+        narrow.format = ListFormat::parse("40R(2)|M~Number~@n9@20L(2)|M~Fl~@n5@");
+        narrow.queue = {BrowseField(ADAMD::ANIMNUMB), BrowseField(ADAMD::HRDNUMB)};
+        narrow.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}};
+        BrowseSpec wide;
+        wide.format = ListFormat::parse("80L(2)|M~Ident~@s14@120L(2)|M~Name~@s65@120L(2)|M~Description~@s65@");
+        wide.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::NAME), BrowseField(ADAMD::NAME)};
+        wide.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}};
+        BrowseModel narrowModel(ds.ctx->manager(ADATA01A_decl), narrow);
+        BrowseModel wideModel(ds.ctx->manager(ADATA01A_decl), wide);
+        wideModel.setConditions({BrowseCondition(ADAMD::ANIMNUMB, Compare::Equal, SqlValue(std::int64_t{0}))});
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new BrowseView(narrowModel);
+        auto* second = new BrowseView(wideModel);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.resize(first->openingSize(window, 0, 0).width(), 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(wideModel.rowCount(), 0);
+        const QTableView* table = second->table();
+        QTRY_VERIFY2(table->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("%1 of %2 shown in a window %3 wide")
+                                    .arg(table->viewport()->width()).arg(table->horizontalHeader()->length())
+                                    .arg(window.width())));
+
+        // A window whose lists fit keeps its width: a stretching last column
+        // fills its room without asking for more, rows or none.
+        QWidget fitting;
+        auto* fittingLayout = new QVBoxLayout(&fitting);
+        auto* fits = new BrowseView(narrowModel);
+        fittingLayout->addWidget(fits);
+        fitting.resize(fits->openingSize(fitting, 0, 0).width() + 200, 400);
+        const int given = fitting.width();
+        fitting.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fitting));
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        QCOMPARE(fitting.width(), given);
+    }
+
     // Two lists side by side share their row by what their columns want:
     // the list of many columns shows them whole where an equal share cut
     // it, the list of two short columns keeps its declared width, and the
@@ -1190,15 +1239,15 @@ private slots:
         QVERIFY2(shown.whole(0, 0), qPrintable(QString::number(shown.view.table()->columnWidth(0))));
     }
 
-    // A column wider than its list scrolls sideways to its end, though it is
-    // the list's only column.
+    // A column wider than its list, and than the screen the list could grow
+    // to, scrolls sideways to its end, though it is the list's only column.
     void aColumnWiderThanItsListScrollsToItsEnd()
     {
         DataSet ds;
         addCode(*ds.ctx, 9001, "XTST", "AAA", "A description of the width of its whole column, and more");
         const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
         ListDefinition list = codeList(conditions);
-        list.format = "400L(2)|M~Description~@s68@";
+        list.format = "2000L(2)|M~Description~@s68@";
         list.queue = {GDSCD::SCDESCRIP, GDSCD::SYSCODE};
         LookupWindow lookup(ds.ctx->manager(GDATA02A_decl), list, LookupSetup{});
         lookup.resize(200, 200);

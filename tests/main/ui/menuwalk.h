@@ -331,6 +331,22 @@ inline void eachPage(QWidget& window, const std::function<void(const QString& pa
     QCoreApplication::processEvents();
 }
 
+// A button the user can reach: shown in its window, and on no page whose
+// tab is hidden (the Multiple Lambs of a single lamb). Bringing such a page
+// forward in code shows its buttons, which the user never meets.
+inline bool reachable(const QWidget& button)
+{
+    if (!button.isVisibleTo(button.window())) return false;
+    for (const QWidget* at = &button; at; at = at->parentWidget()) {
+        const QWidget* stack = at->parentWidget();
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(stack ? stack->parentWidget() : nullptr)) {
+            const int index = tabs->indexOf(const_cast<QWidget*>(at));
+            if (index >= 0 && !tabs->isTabVisible(index)) return false;
+        }
+    }
+    return true;
+}
+
 // One walk over windows. The caller stands the first window up and hands it
 // to walk(); the walk answers the modal windows that open through the kit's
 // driver while it runs.
@@ -458,6 +474,15 @@ private:
     void met(QDialog& dialog)
     {
         if (qobject_cast<QMessageBox*>(&dialog)) return;
+        // What the dialog posted as it showed (a list growing it for its
+        // columns) is done before it is looked at, as the user meets it.
+        // Called from a posted event, a dialog opened inside another's walk
+        // would leave its posted calls waiting in processEvents: they are
+        // sent by their type.
+        const QPointer<QDialog> shown(&dialog);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::processEvents();
+        if (!shown || !shown->isVisible()) return;
         if (answering && answering(dialog)) return;
         ++dialogsMet;
         const int depth = static_cast<int>(pressing_.size());
@@ -508,7 +533,7 @@ private:
         if (!b) return std::nullopt;
         bringForward(*b);
         QCoreApplication::processEvents();
-        if (!b || !b->isVisibleTo(b->window())) return std::nullopt;
+        if (!b || !reachable(*b)) return std::nullopt;
         const QString at = here() + QStringLiteral(" > ") + nameOf(*b);
         if (!b->isEnabled()) {
             if (tellGreyed && hooks_.greyed) hooks_.greyed(*b, window, at);
@@ -721,7 +746,7 @@ private:
             if (!edit) continue;
             bringForward(*edit);
             // A view shows no list's buttons.
-            if (!edit->isVisibleTo(&window)) continue;
+            if (!edit->isVisibleTo(&window) || !reachable(*edit)) continue;
             if (!edit->isEnabled() && hooks_.greyed) hooks_.greyed(*edit, window, here() + QStringLiteral(" > ") + nameOf(*edit));
             if (hooks_.unedited) hooks_.unedited(*pane, window, at, inserted);
         }

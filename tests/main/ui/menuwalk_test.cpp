@@ -94,9 +94,6 @@ enum class Greyed {
     // It stands on a form for a new record: its list shows what hangs on a
     // record not stored yet.
     NewRecord,
-    // Its rows are those its own form writes while it is open (the further
-    // lambs of a lambing), which no other list shows.
-    OwnRows,
     // It reads the flock's tag reader, and the data set keeps none (its tag
     // type None).
     NoReader,
@@ -117,7 +114,6 @@ const std::map<QString, Greyed> kGreyed{
     {QStringLiteral("CmpAttentionList > Last and Next VET Visit Dates/Edit Last Vet Visit Date"), Greyed::TickedFirst},
     {QStringLiteral("NewMatingRecords > Treatments: Edit"), Greyed::NewRecord},
     {QStringLiteral("UpdLambingStats > Groups, Growth & RFID Tags: RFID Tag"), Greyed::NoReader},
-    {QStringLiteral("UpdLambingStats > Multiple Lambs: Edit"), Greyed::OwnRows},
 };
 
 // The control where the user's key lands in `window`: the focus, when it
@@ -276,6 +272,7 @@ private slots:
             for (const QString& f : test::flockShownWithASeparator(window)) note(f);
             for (const QString& f : test::valuesCut(window)) note(f);
             for (const QString& f : test::listsShortBesideRoom(window)) note(f);
+            for (const QString& f : test::listsShortOfRoomToGrow(window)) note(f);
             for (const QString& f : test::notShownWhole(window)) note(f);
             for (const QString& f : test::mnemonicsAlike(window)) {
                 const QString shared = test::WindowWalk::procedureOf(window) + QLatin1Char(' ') + f.section(QStringLiteral(" for "), 0, 0);
