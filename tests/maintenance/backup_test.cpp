@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -13,8 +18,10 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/folders.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/textlinefile.h"
 #include "support/tempdir.h"
 #include "support/datasetrow.h"
 
@@ -250,6 +257,63 @@ TEST_F(BackupTest, CancelledArchiveLeavesTheOldOneAndStampsNothing)
     EXPECT_EQ(test::readFile(singleArchive(1)), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dest()), fs::directory_iterator()), 1);
     EXPECT_EQ(stamp(), std::make_pair(Date(), 0));
+}
+
+// A process that made a backup's copy of the databases and began its
+// archive, killed before it could remove either.
+void leaveAsAKilledBackupWould(const fs::path& programFolder, const fs::path& archive)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Folders::ScratchFolder staging(programFolder, "vlk-backup-");
+        std::ofstream(staging.path() / "velkora-data.db") << "a copy of the flock";
+        ReplacingFile out;
+        const bool begun = staging.ok() && out.open(archive) && out.write("PK half an archive");
+        (void)!::write(ready[1], begun ? "1" : "0", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char begun = 0;
+    ASSERT_EQ(::read(ready[0], &begun, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(begun, '1');
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(BackupTest, WhatAKilledBackupLeftGoesAndWhatABackupAtWorkHoldsStays)
+{
+    const std::vector<std::string> programFiles = namesIn(program());
+    leaveAsAKilledBackupWould(program(), singleArchive(1));
+    ASSERT_EQ(namesIn(program()).size(), programFiles.size() + 1);
+    ASSERT_EQ(namesIn(dest()).size(), 1u);   // the hidden half archive
+
+    // Another backup still at work, with a name of its own.
+    const Folders::ScratchFolder atWork(program(), "vlk-backup-");
+    ReplacingFile writing;
+    ASSERT_TRUE(writing.open(dest() / backupArchiveName('S', "DATA002", today_, 1)));
+
+    ASSERT_EQ(backupAllDataSets(*ctx_, port_, request()).saved, 1);
+    std::vector<std::string> expected = programFiles;
+    expected.push_back(atWork.path().filename().string());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(program()), expected);
+    expected = {writing.temporary().filename().string(), singleArchive(1).filename().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dest()), expected);
+    EXPECT_TRUE(checkArchive(singleArchive(1)));
 }
 
 TEST_F(BackupTest, RefusesWithoutDataSetsAndReportsAMissingDatabase)
