@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -22,6 +18,7 @@
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/textlinefile.h"
+#include "support/killedprocess.h"
 #include "support/tempdir.h"
 #include "support/datasetrow.h"
 
@@ -259,32 +256,6 @@ TEST_F(BackupTest, CancelledArchiveLeavesTheOldOneAndStampsNothing)
     EXPECT_EQ(stamp(), std::make_pair(Date(), 0));
 }
 
-// A process that made a backup's copy of the databases and began its
-// archive, killed before it could remove either.
-void leaveAsAKilledBackupWould(const fs::path& programFolder, const fs::path& archive)
-{
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Folders::ScratchFolder staging(programFolder, "vlk-backup-");
-        std::ofstream(staging.path() / "velkora-data.db") << "a copy of the flock";
-        ReplacingFile out;
-        const bool begun = staging.ok() && out.open(archive) && out.write("PK half an archive");
-        (void)!::write(ready[1], begun ? "1" : "0", 1);
-        ::pause();
-        ::_exit(0);
-    }
-    char begun = 0;
-    ASSERT_EQ(::read(ready[0], &begun, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ASSERT_EQ(begun, '1');
-}
-
 std::vector<std::string> namesIn(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -296,7 +267,13 @@ std::vector<std::string> namesIn(const fs::path& folder)
 TEST_F(BackupTest, WhatAKilledBackupLeftGoesAndWhatABackupAtWorkHoldsStays)
 {
     const std::vector<std::string> programFiles = namesIn(program());
-    leaveAsAKilledBackupWould(program(), singleArchive(1));
+    // A backup killed after it copied the databases and began its archive.
+    ASSERT_TRUE(test::leftByKilledProcess([&] {
+        auto* staging = new Folders::ScratchFolder(program(), "vlk-backup-");
+        std::ofstream(staging->path() / "velkora-data.db") << "a copy of the flock";
+        auto* archive = new ReplacingFile;
+        return staging->ok() && archive->open(singleArchive(1)) && archive->write("PK half an archive");
+    }));
     ASSERT_EQ(namesIn(program()).size(), programFiles.size() + 1);
     ASSERT_EQ(namesIn(dest()).size(), 1u);   // the hidden half archive
 
