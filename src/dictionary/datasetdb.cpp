@@ -42,7 +42,7 @@ bool completeDataSet(Database& db, std::string* error, ParameterRecords paramete
     if (db.onServer() && db.workRun() == 0)
         std::erase_if(tables, [](const TableDecl* t) { return t->location == Location::Work; });
     if (!db.createTables(tables)) {
-        if (error) *error = "cannot create the tables: " + db.errorText();
+        if (error) *error = "cannot create the tables: " + db.transactionErrorText();
         return false;
     }
     QuietUserPort quiet;

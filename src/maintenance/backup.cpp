@@ -25,6 +25,7 @@
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
 #include "runtime/serverconnection.h"
+#include "runtime/textlinefile.h"
 #include "runtime/storecopy.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -37,6 +38,7 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view NotSuccessful = "Backup Operation was NOT Successful:\r";
+constexpr std::string_view BackupScratchPrefix = "vlk-backup-";
 
 std::string upper(std::string_view text)
 {
@@ -216,7 +218,7 @@ SetResult backupDataSet(const DataSet& set, const fs::path& dataFolder, const Ba
         ini.save();
     }
 
-    Folders::ScratchFolder staging(request.programFolder, "vlk-backup-");
+    Folders::ScratchFolder staging(request.programFolder, BackupScratchPrefix);
     if (!staging.ok()) {
         out.result = {ArchiveFailure::Fatal, fatal("Unable to create a work folder in " + request.programFolder.string())};
         return out;
@@ -316,6 +318,10 @@ BackupOutcome backupAllDataSets(DataContext& ctx, UserPort& port, const BackupRe
         return outcome;
     }
     outcome.sequence = nextBackupSequence(lastBackup, lastSequence, request.today);
+    // What a backup killed in the middle left: its copies of the databases
+    // beside the program's, and the archive it was still writing.
+    Folders::removeAbandonedScratchFolders(request.programFolder, BackupScratchPrefix);
+    for (const std::string_view archives : {"SF-VLK-", "MV-VLK-"}) removeAbandonedReplacements(request.destination, archives);
 
     for (const DataSet& set : sets) {
         const fs::path dataFolder = dataFolderPath(request.programFolder, set.directory);

@@ -31,6 +31,8 @@
 namespace vlk::maintenance {
 namespace {
 
+constexpr std::string_view RestoreScratchPrefix = ".vlk-restore-";
+
 namespace fs = std::filesystem;
 
 // The entries a backup archive holds, as the backup writes them.
@@ -400,7 +402,9 @@ RestoreResult Restorer::run()
     } else if (!fs::is_directory(request_.dataFolder, ec)) {
         fail(ArchiveFailure::Fatal, fatal("the data folder " + request_.dataFolder.string() + " does not exist"));
     } else if (chooseEntries() && connectToStore()) {
-        Folders::ScratchFolder scratch(request_.dataFolder, ".vlk-restore-");
+        // What a restore killed in the middle unpacked goes first.
+        Folders::removeAbandonedScratchFolders(request_.dataFolder, RestoreScratchPrefix);
+        Folders::ScratchFolder scratch(request_.dataFolder, RestoreScratchPrefix);
         if (!scratch.ok())
             fail(ArchiveFailure::Fatal, fatal("cannot make a temporary folder in " + request_.dataFolder.string()));
         else

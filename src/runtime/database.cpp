@@ -883,7 +883,12 @@ void Database::forgetStatements(const std::vector<std::string>& sqls)
 
 bool Database::createTables(std::span<const TableDecl* const> decls)
 {
-    if (server_) return server_->createTables(decls);
+    if (server_) {
+        if (server_->createTables(decls)) return true;
+        transactionError_ = server_->errorText();
+        transactionCause_ = transactionError_;
+        return false;
+    }
     // Which are missing is read first, so that opening a complete data set
     // takes no write lock, and one whose only missing tables are work tables
     // locks only the run's work database.
@@ -891,7 +896,11 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
     for (const std::string_view schema : {"main", "prg", "wrk"}) {
         if (schema != "main" && (schema == "prg" ? paths_.program : paths_.work).empty()) continue;
         const auto rows = query("SELECT name FROM " + std::string(schema) + ".sqlite_master WHERE type IN ('table', 'index')");
-        if (!rows) return false;
+        if (!rows) {
+            transactionError_ = errorText();
+            transactionCause_ = failureCause();
+            return false;
+        }
         for (const SqlRow& row : *rows)
             if (const auto* name = std::get_if<std::string>(&row.front()))
                 present.insert(std::string(schema) + "." + upperAscii(*name));
@@ -913,6 +922,9 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
     if (begin(dataSetMissing ? Writes::DataSet : Writes::WorkOnly) != SQLITE_OK) return false;
     for (TableSql* t : missing) {
         if (!t->ensureCreated()) {
+            // Read now: the rollback replaces the connection's error text.
+            transactionError_ = errorText();
+            transactionCause_ = failureCause();
             rollback();
             return false;
         }

@@ -6,7 +6,9 @@
 #include <utility>
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -189,16 +191,55 @@ bool isInside(const fs::path& folder, const fs::path& candidate)
     return i != inner.end();
 }
 
+namespace {
+
+// A lock on `folder` held through the descriptor returned, or -1 when
+// another process holds it (or the folder cannot be opened).
+int lockFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
 ScratchFolder::ScratchFolder(const std::filesystem::path& parent, std::string_view prefix)
 {
     std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+    if (!::mkdtemp(pattern.data())) return;
+    path_ = pattern;
+    lock_ = lockFolder(path_);
 }
 
 ScratchFolder::~ScratchFolder()
 {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (lock_ >= 0) ::close(lock_);
+}
+
+int removeAbandonedScratchFolders(const std::filesystem::path& parent, std::string_view prefix)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // The name mkdtemp gives: the prefix and six characters.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code sec;
+        if (it->symlink_status(sec).type() != fs::file_type::directory) continue;
+        const int lock = lockFolder(it->path());
+        if (lock < 0) continue;
+        std::error_code rec;
+        fs::remove_all(it->path(), rec);
+        ::close(lock);
+        if (!rec) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace vlk::Folders

@@ -48,7 +48,8 @@ bool isInside(const std::filesystem::path& folder, const std::filesystem::path& 
 
 // A fresh folder made inside `parent` under a unique name beginning with
 // `prefix`, removed with all it holds when the object goes; ok() is false when
-// it could not be made.
+// it could not be made. While the object stands its process holds a lock on
+// the folder, which the system lets go of however the process ends.
 class ScratchFolder {
 public:
     ScratchFolder(const std::filesystem::path& parent, std::string_view prefix);
@@ -61,6 +62,12 @@ public:
 
 private:
     std::filesystem::path path_;
+    int lock_ = -1;
 };
+
+// Removes the folders ScratchFolder made in `parent` with `prefix` that no
+// process holds any more: those of a run killed or stopped with the machine
+// before it could remove them. One at work is left. The number removed.
+int removeAbandonedScratchFolders(const std::filesystem::path& parent, std::string_view prefix);
 
 }  // namespace vlk::Folders

@@ -129,7 +129,7 @@ public:
     bool prepare(const TableDecl& decl, bool replace, std::string* why) override
     {
         const TableDecl* one[] = {&decl};
-        if (!db_.createTables(one)) return *why = db_.errorText(), false;
+        if (!db_.createTables(one)) return *why = db_.transactionErrorText(), false;
         if (replace) return true;
         const auto rows = db_.query("SELECT COUNT(*) FROM " + qualified(decl));
         if (!rows) return *why = db_.errorText(), false;

@@ -1,6 +1,7 @@
 #include "runtime/textlinefile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,7 @@ bool ReplacingFile::open(const fs::path& target)
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
     if (fd_ < 0) {
         temporary_.clear();
         std::error_code ec;
@@ -175,6 +177,28 @@ void ReplacingFile::abandon()
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+}
+
+int removeAbandonedReplacements(const fs::path& folder, std::string_view prefix)
+{
+    int removed = 0;
+    const std::string start = "." + std::string(prefix);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // ".", the target's name, ".tmp-" and sixteen hexadecimal figures.
+        constexpr std::size_t Tail = 5 + 16;
+        if (name.size() <= start.size() + Tail || name.compare(0, start.size(), start) != 0
+            || name.compare(name.size() - Tail, 5, ".tmp-") != 0)
+            continue;
+        std::error_code sec;
+        if (it->symlink_status(sec).type() != fs::file_type::regular) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(it->path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool TextLineReader::open(const fs::path& path)

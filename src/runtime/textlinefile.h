@@ -37,7 +37,8 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
 
 // A file written as a whole and put in place only on commit(). An existing
 // file keeps its permission bits; a missing folder is not created, and the
-// error names it.
+// error names it. Its temporary file is locked while it is open, so that one
+// a killed process left can be told from one still being written.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -77,6 +78,11 @@ private:
     int fd_ = -1;
     std::string error_;
 };
+
+// Removes the temporary files of ReplacingFile in `folder` whose target's
+// name begins with `prefix` and that no process is writing any more: what a
+// run killed in the middle of writing left. The number removed.
+int removeAbandonedReplacements(const std::filesystem::path& folder, std::string_view prefix);
 
 class TextLineReader {
 public:

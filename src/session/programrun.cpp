@@ -22,6 +22,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/filesoundness.h"
 #include "runtime/folders.h"
 #include "runtime/picture.h"
 #include "runtime/serverconnection.h"
@@ -311,7 +312,20 @@ bool ProgramRun::openFrameTables(std::string* error)
         db_ = openOnStore(paths_, OpenMode::Existing, run_, error);
         if (db_ && !completeDataSet(*db_, error, ParameterRecords::LeftToCaller)) db_.reset();
     } else {
-        db_ = openDataSet(paths_, OpenMode::Existing, error, ParameterRecords::LeftToCaller);
+        // A file that cannot be written or is damaged is told before anything
+        // is written over it.
+        db_ = Database::open(paths_, OpenMode::Existing, error);
+        if (db_ && checkedFolder_ != dataFolder_) {
+            std::string why = unsoundDatabaseFileText(paths_.data);
+            if (why.empty() && !paths_.program.empty()) why = unsoundDatabaseFileText(paths_.program);
+            if (!why.empty()) {
+                if (error) *error = std::move(why);
+                db_.reset();
+            } else {
+                checkedFolder_ = dataFolder_;
+            }
+        }
+        if (db_ && !completeDataSet(*db_, error, ParameterRecords::LeftToCaller)) db_.reset();
     }
     if (!db_) return false;
     db_->setBusyTimeout(5000);

@@ -187,6 +187,9 @@ private:
     std::string flock_;
     UserType userType_ = UserType::SingleUser;
     DatabasePaths paths_;
+    // The data set whose files were last found sound as they opened, so
+    // that reopening it in the same run does not check them again.
+    std::filesystem::path checkedFolder_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> ctx_;
     // Connections the run has left (a data-set switch) that windows opened

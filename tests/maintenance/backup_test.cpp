@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -13,8 +14,11 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/folders.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/textlinefile.h"
+#include "support/killedprocess.h"
 #include "support/tempdir.h"
 #include "support/datasetrow.h"
 
@@ -250,6 +254,43 @@ TEST_F(BackupTest, CancelledArchiveLeavesTheOldOneAndStampsNothing)
     EXPECT_EQ(test::readFile(singleArchive(1)), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dest()), fs::directory_iterator()), 1);
     EXPECT_EQ(stamp(), std::make_pair(Date(), 0));
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(BackupTest, WhatAKilledBackupLeftGoesAndWhatABackupAtWorkHoldsStays)
+{
+    const std::vector<std::string> programFiles = namesIn(program());
+    // A backup killed after it copied the databases and began its archive.
+    ASSERT_TRUE(test::leftByKilledProcess([&] {
+        auto* staging = new Folders::ScratchFolder(program(), "vlk-backup-");
+        std::ofstream(staging->path() / "velkora-data.db") << "a copy of the flock";
+        auto* archive = new ReplacingFile;
+        return staging->ok() && archive->open(singleArchive(1)) && archive->write("PK half an archive");
+    }));
+    ASSERT_EQ(namesIn(program()).size(), programFiles.size() + 1);
+    ASSERT_EQ(namesIn(dest()).size(), 1u);   // the hidden half archive
+
+    // Another backup still at work, with a name of its own.
+    const Folders::ScratchFolder atWork(program(), "vlk-backup-");
+    ReplacingFile writing;
+    ASSERT_TRUE(writing.open(dest() / backupArchiveName('S', "DATA002", today_, 1)));
+
+    ASSERT_EQ(backupAllDataSets(*ctx_, port_, request()).saved, 1);
+    std::vector<std::string> expected = programFiles;
+    expected.push_back(atWork.path().filename().string());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(program()), expected);
+    expected = {writing.temporary().filename().string(), singleArchive(1).filename().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dest()), expected);
+    EXPECT_TRUE(checkArchive(singleArchive(1)));
 }
 
 TEST_F(BackupTest, RefusesWithoutDataSetsAndReportsAMissingDatabase)

@@ -9,6 +9,10 @@
 #include <random>
 #include <string>
 
+#include "runtime/textlinefile.h"
+#include "support/killedprocess.h"
+#include "support/tempdir.h"
+
 namespace vlk {
 namespace {
 
@@ -235,6 +239,33 @@ TEST_F(FoldersTest, IsInsideTakesARelativeFolderFromTheCurrentFolder)
     EXPECT_TRUE(Folders::isInside("Data", "x"));
     EXPECT_TRUE(Folders::isInside("Data", tmp_ / "Data" / "x"));
     EXPECT_FALSE(Folders::isInside("Data", tmp_ / "x"));
+}
+
+// Folders and temporaries of the kinds a killed run leaves, made by a process
+// that is then killed; what this process holds, and what only looks alike,
+// stays.
+TEST_F(FoldersTest, WhatAKilledProcessLeftIsRemovedAndWhatIsHeldStays)
+{
+    ASSERT_TRUE(test::leftByKilledProcess([&] {
+        // Released by nobody: the process is killed holding both.
+        auto* left = new Folders::ScratchFolder(tmp_, "job-");
+        auto* half = new ReplacingFile;
+        return left->ok() && half->open(tmp_ / "OUT.ZIP") && half->write("half");
+    }));
+
+    const Folders::ScratchFolder held(tmp_, "job-");
+    ReplacingFile writing;
+    ASSERT_TRUE(writing.open(tmp_ / "OUT2.ZIP"));
+    fs::create_directory(tmp_ / "job-notes");                 // not a name the folders take
+    test::writeFile(tmp_ / ".OUT.ZIP.tmp-notmine", "x");       // nor the temporaries
+    const auto count = [&] { return std::distance(fs::directory_iterator(tmp_), fs::directory_iterator()); };
+    ASSERT_EQ(count(), 6);
+
+    EXPECT_EQ(Folders::removeAbandonedScratchFolders(tmp_, "job-"), 1);
+    EXPECT_EQ(removeAbandonedReplacements(tmp_, "OUT"), 1);
+    EXPECT_EQ(count(), 4);
+    EXPECT_TRUE(fs::is_directory(held.path()));
+    EXPECT_TRUE(fs::exists(writing.temporary()));
 }
 
 }  // namespace

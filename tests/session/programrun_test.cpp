@@ -1,5 +1,6 @@
 #include "session/programrun.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -209,6 +210,30 @@ TEST_F(ProgramRunTest, FirstStartCreatesTheDataSetUpgradesItAndLeavesNothingOfTh
     EXPECT_EQ(sets[0].number, 1);
     EXPECT_EQ(sets[0].name, "Not Defined");
     EXPECT_EQ(sets[0].folder, dataFolder().string());
+}
+
+TEST_F(ProgramRunTest, ADamagedDataSetIsToldAtTheStartAndNothingIsWrittenOverIt)
+{
+    firstStart();
+    // A few bytes overwritten in the file: the header of its last page, one
+    // of its tables, past the pages that describe them.
+    const fs::path file = dataFolder() / DataSetDatabaseName;
+    {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(fs::file_size(file) - 4096));
+        out.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+    const std::string before = test::readFile(file);
+
+    auto run = loggedIn();
+    EXPECT_EQ(run->start(), StartOutcome::Stopped);
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_NE(port_.lastMessage().text.find("The data set in " + dataFolder().string() + " cannot be opened:\r" +
+                                            file.string() + " is damaged: "),
+              std::string::npos)
+        << port_.lastMessage().text;
+    EXPECT_EQ(test::readFile(file), before);
 }
 
 TEST_F(ProgramRunTest, NoDataFolderWithoutTheUsersConsent)
