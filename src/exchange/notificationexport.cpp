@@ -198,8 +198,12 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
             {
                 auto d = ctx.access<ADATA01A>();
                 d.rec().ANIMNUMB = l.GDAMNUMB;
+                // The outstanding pass names the lamb's record and lactation as well.
                 common::fetchOrHalt(d.manager(), ADAMD::ANIMNUMBK, procedure, *state == 'U' ? 24 : 27,
-                                    "Unable to read Master Animal record BD- " + std::to_string(l.GDAMNUMB));
+                                    *state == 'U' ? "Unable to read Master Animal record (SD- " + std::to_string(l.ANIMNUMB)
+                                                        + " BD- " + std::to_string(l.GDAMNUMB) + " L- "
+                                                        + std::to_string(l.LACTNUMB) + ")"
+                                                  : "Unable to read Master Animal record BD- " + std::to_string(l.GDAMNUMB));
                 damRecord = d.rec();
             }
             if (damRecord.HRDNUMB != pair.flock || !damRecord.REGSTATUS) continue;

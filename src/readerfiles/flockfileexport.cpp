@@ -63,8 +63,9 @@ std::string flockExportStatistics(std::uint32_t lines, const fs::path& file)
     return std::to_string(lines) + " - Animal Records were Exported to the File:\r\r" + file.string();
 }
 
-std::uint32_t runFlockFileExport(DataContext& ctx, UserPort& port, const ReaderEquipment& equipment,
-                                 const ReaderFlockFilter& filter, const fs::path& dataFolder, Date today)
+std::optional<std::uint32_t> runFlockFileExport(DataContext& ctx, UserPort& port, const ReaderEquipment& equipment,
+                                                const ReaderFlockFilter& filter, const fs::path& dataFolder, Date today,
+                                                const ReaderFlockWriter& write)
 {
     if (equipment.number == 0) {
         port.notify("You must Identify the Stick Reader Equipment\rthat are to recieve the TORVAN Data being Exported",
@@ -90,7 +91,10 @@ std::uint32_t runFlockFileExport(DataContext& ctx, UserPort& port, const ReaderE
         port.notify(refusal, "Warning", Icon::Warning);
     } else if (const auto target = exportFile(ctx, port, dataFolder)) {
         file = *target;
-        const ReaderFlockExport written = exportReaderFlockFile(ctx, file, filter, today);
+        const std::optional<ReaderFlockExport> done =
+            write ? write(file) : std::optional(exportReaderFlockFile(ctx, file, filter, today));
+        if (!done) return std::nullopt;
+        const ReaderFlockExport& written = *done;
         if (!written.error.empty()) port.notify(written.error, "Warning", Icon::Warning);
         lines = written.lines;
     }

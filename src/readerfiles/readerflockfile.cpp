@@ -11,6 +11,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/textencoding.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::readerfiles {
 
@@ -84,7 +85,7 @@ std::string readerEid(std::string_view tag)
 }
 
 ReaderFlockExport exportReaderFlockFile(DataContext& ctx, const std::filesystem::path& file,
-                                        const ReaderFlockFilter& filter, Date today)
+                                        const ReaderFlockFilter& filter, Date today, WorkerProgress* progress)
 {
     ReaderFlockExport result;
     CsvWriter out;
@@ -96,11 +97,14 @@ ReaderFlockExport exportReaderFlockFile(DataContext& ctx, const std::filesystem:
                                      "EXP LAM DATE", "Alert"})
         out.addField(heading, false);
     bool ok = out.endRecord();
+    if (progress) progress->setText(kReaderFlockProgressText);
     const std::uint16_t ewes = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
     auto a = ctx.access<ADATA01A>();
     a->clear();
     a->setOrder(ADAMD::ANIMNUMBK);
     while (ok && a->next() == 0) {
+        // A Cancel unwinds from here: the writer, never committed, drops its file.
+        if (progress) progress->step();
         const ADAMD::Record animal = a.rec();
         if (!exported(ctx, animal, filter)) continue;
         std::string description;

@@ -17,6 +17,7 @@
 
 namespace vlk {
 class DataContext;
+class WorkerProgress;
 }
 
 namespace vlk::readerfiles {
@@ -47,9 +48,15 @@ struct ReaderFlockExport {
     std::string error;         // the file could not be written; the old one stands
 };
 
-// Writes the file; ages and pregnancy status as of `today`.
+// Writes the file; ages and pregnancy status as of `today`. With `progress`
+// every animal read is a step of it, and a Cancel ends the work there
+// (WorkCancelled) with the old file as it was.
 ReaderFlockExport exportReaderFlockFile(DataContext& ctx, const std::filesystem::path& file,
-                                        const ReaderFlockFilter& filter, Date today);
+                                        const ReaderFlockFilter& filter, Date today,
+                                        WorkerProgress* progress = nullptr);
+
+inline constexpr std::string_view kReaderFlockProgressText =
+    "Export the Life Animal Statistics for Import by the XRS2 Stick Reader";
 
 // The figures of the reader's EID column.
 inline constexpr std::size_t ReaderEidFigures = 15;

@@ -123,7 +123,7 @@ void preparePrinter(QPrinter& printer, const reports::PageDocument& document)
     printer.setDocName(fromUtf8(document.title));
 }
 
-QString printDocument(const reports::PageDocument& document, QPrinter& printer)
+QString printDocument(const reports::PageDocument& document, QPrinter& printer, const PageStep& step)
 {
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     const QString failed = QStringLiteral("The report could not be printed on %1.\rCheck that the printer is "
@@ -137,8 +137,14 @@ QString printDocument(const reports::PageDocument& document, QPrinter& printer)
     bool first = true;
     // One page at a time, read back from where the document keeps it.
     reports::Page page;
+    const std::size_t total = document.pages.size() * static_cast<std::size_t>(copies);
+    std::size_t done = 0;
     for (int copy = 0; copy < copies; ++copy) {
-        for (std::size_t p = 0; p < document.pages.size(); ++p) {
+        for (std::size_t p = 0; p < document.pages.size(); ++p, ++done) {
+            if (step && !step(done, total)) {
+                printer.abort();
+                return {};
+            }
             try {
                 document.pages.load(p, page);
             } catch (const reports::PageStoreFailure& unread) {
@@ -157,7 +163,7 @@ QString printDocument(const reports::PageDocument& document, QPrinter& printer)
     return {};
 }
 
-QString writePdf(const reports::PageDocument& document, const std::filesystem::path& path)
+QString writePdf(const reports::PageDocument& document, const std::filesystem::path& path, const PageStep& step)
 {
     const QString name = fromPath(path);
     const auto failed = [&](const QString& why) {
@@ -179,6 +185,11 @@ QString writePdf(const reports::PageDocument& document, const std::filesystem::p
         bool first = true;
         reports::Page page;
         for (std::size_t p = 0; p < document.pages.size(); ++p) {
+            if (step && !step(p, document.pages.size())) {
+                painter.end();
+                file.cancelWriting();
+                return {};
+            }
             try {
                 document.pages.load(p, page);
             } catch (const reports::PageStoreFailure& unread) {

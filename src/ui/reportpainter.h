@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 
 #include "reportengine/pagedocument.h"
 
@@ -27,13 +29,20 @@ void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm)
 // A4 in the document's orientation, drawn from the paper's corner, named
 // after the report; called before the print dialog so that it shows them.
 void preparePrinter(QPrinter& printer, const reports::PageDocument& document);
+// Told before each page is drawn: the pages drawn so far and how many there
+// are to draw; false stops the work there (the user's Cancel).
+using PageStep = std::function<bool(std::size_t done, std::size_t total)>;
+
 // Every page once per copy the printer was given. Empty when printed, else
-// what went wrong, for the user.
-QString printDocument(const reports::PageDocument& document, QPrinter& printer);
+// what went wrong, for the user. Stopped by `step`, the job is aborted and
+// the result is empty: the caller that asked knows why.
+QString printDocument(const reports::PageDocument& document, QPrinter& printer, const PageStep& step = {});
 
 // Writes the document as a PDF (A4, its title, the fonts embedded) to a
 // temporary file beside `path` and renames it into place, so that a failure
 // leaves nothing half written. Empty when written, else what went wrong.
-QString writePdf(const reports::PageDocument& document, const std::filesystem::path& path);
+// Stopped by `step`, nothing is put in place (an old file stands) and the
+// result is empty.
+QString writePdf(const reports::PageDocument& document, const std::filesystem::path& path, const PageStep& step = {});
 
 }  // namespace vlk::ui

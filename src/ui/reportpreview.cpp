@@ -316,6 +316,16 @@ void ReportPreview::refresh()
     if (!unread.isEmpty()) port_.notify(unread.toStdString(), "Report Preview", Icon::Exclamation);
 }
 
+namespace {
+
+// The pages drawn as steps of `progress`; its Cancel stops the drawing.
+PageStep pageSteps(ProgressScope& progress)
+{
+    return [&progress](std::size_t done, std::size_t) { return progress.step(static_cast<std::int64_t>(done)); };
+}
+
+}  // namespace
+
 void ReportPreview::print()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -327,10 +337,16 @@ void ReportPreview::print()
                       QAbstractPrintDialog::PrintCollateCopies);
     if (ui::runModal(dialog) != QDialog::Accepted) return;
     QString failure;
+    bool cancelled = false;
     {
-        const WaitCursor wait;
-        failure = printDocument(document_, printer);
+        // Page by page with a bar and Cancel, the window repainting: a whole
+        // flock's cards take a while.
+        const int sent = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+        ProgressScope progress(port_, "Print", static_cast<std::int64_t>(document_.pages.size()) * sent);
+        failure = printDocument(document_, printer, pageSteps(progress));
+        cancelled = progress.cancelled();
     }
+    if (cancelled) return;
     if (failure.isEmpty()) printed_ = true;
     else port_.notify(failure.toStdString(), "Print", Icon::Exclamation);
 }
@@ -346,8 +362,8 @@ void ReportPreview::saveAsPdf()
     if (!target.has_extension()) target += ".pdf";
     QString failure;
     {
-        const WaitCursor wait;
-        failure = writePdf(document_, target);
+        ProgressScope progress(port_, "Save as PDF", static_cast<std::int64_t>(document_.pages.size()));
+        failure = writePdf(document_, target, pageSteps(progress));
     }
     if (!failure.isEmpty()) port_.notify(failure.toStdString(), "Save as PDF", Icon::Exclamation);
 }

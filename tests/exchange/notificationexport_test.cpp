@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "exchange/registrylines.h"
 #include "runtime/fixedstring.h"
+#include "runtime/procedurehalted.h"
 #include "exchangefixture.h"
 
 namespace vlk::exchange {
@@ -126,6 +129,35 @@ TEST_F(RegisteredExportTest, ALambWithoutAFlockBreedRowIsRefusedNotAHalt)
               std::string::npos)
         << row("LAMB-2").Rejections;
     EXPECT_EQ(row("LAMB-1").Rejections.find("Flock/Breed record"), std::string::npos);
+}
+
+// A dam that cannot be read ends the compile; the outstanding pass names the
+// lamb's record, the dam and the lactation, the rejected pass the dam alone.
+TEST_F(RegisteredExportTest, ADamThatCannotBeReadIsToldAsEachPassNamesIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"U", "Unable to read Master Animal record (SD- 10 BD- 999 L- 2)"},
+        {"R", "Unable to read Master Animal record BD- 999"}};
+    std::uint32_t number = 90;
+    for (const auto& [state, message] : cases) {
+        for (const char* sql : {"DELETE FROM ADREP01A", "DELETE FROM GDERRLOG"})
+            ASSERT_EQ(db().exec(test::onStore(ctx(), sql)), 0) << sql;
+        addLambing(++number, "LAMB-X", "002", state);
+        {
+            auto l = ctx().access<ADREP01A>();
+            l.rec().BNOTNUMB = number;
+            ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+            l.rec().GDAMNUMB = 999;
+            l.rec().LACTNUMB = 2;
+            ASSERT_EQ(l->update(), 0);
+        }
+        EXPECT_THROW(compileRegisteredNotifications(ctx(), 1, "MER", pair_), ProcedureHalted) << state;
+        auto log = ctx().access<GDERRLOG>();
+        log->clear();
+        log->setOrder(GDERR::MODULEK);
+        ASSERT_EQ(log->next(), 0) << state;
+        EXPECT_EQ(std::string(clip(log.rec().MESSAGE)), std::string(message));
+    }
 }
 
 TEST_F(RegisteredExportTest, ExportsTheMarkedLambsAndAdvancesTheCounter)

@@ -1,6 +1,7 @@
 #include "readerfiles/flockfileexport.h"
 
 #include <fstream>
+#include <optional>
 
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/SDATA02A.h"
@@ -36,7 +37,7 @@ protected:
         d.rec().DICTVER = version;
         ASSERT_EQ(d->insert(), 0);
     }
-    std::uint32_t exportWith(const ReaderEquipment& e)
+    std::optional<std::uint32_t> exportWith(const ReaderEquipment& e)
     {
         return runFlockFileExport(ctx(), port_, e, {}, dir_.path(), Date::fromYmd(2026, 4, 1));
     }
@@ -47,10 +48,10 @@ protected:
 TEST_F(FlockFileExport, TheReadersEquipmentGetsTheFileInAFolderMadeOnRequest)
 {
     port_.answer(Button::No);
-    EXPECT_EQ(exportWith({5, "HAND_HELD_EQ", 1}), 0u);
+    EXPECT_EQ(exportWith({5, "HAND_HELD_EQ", 1}), std::optional(0u));
     EXPECT_FALSE(std::filesystem::exists(folder_));
     port_.answer(Button::Yes);
-    EXPECT_EQ(exportWith({5, "HAND_HELD_EQ", 1}), 2u);   // the ewe and the ram carry tags
+    EXPECT_EQ(exportWith({5, "HAND_HELD_EQ", 1}), std::optional(2u));   // the ewe and the ram carry tags
     ASSERT_TRUE(std::filesystem::exists(file()));
     const auto messages = port_.messages();
     EXPECT_EQ(messages.back().text, readerfiles::flockExportStatistics(2, file()));
@@ -71,7 +72,7 @@ TEST_F(FlockFileExport, OtherEquipmentIsRefusedBeforeTheOldFileIsTouched)
     };
     for (const Case& c : cases) {
         port_.clear();
-        EXPECT_EQ(exportWith(c.equipment), 0u);
+        EXPECT_EQ(exportWith(c.equipment), std::optional(0u));
         const auto messages = port_.messages();
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.front().text, c.warning);

@@ -1,9 +1,13 @@
 #include "readerfiles/readerflockfile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <utility>
+#include <vector>
 
+#include "dictionary/generated/ADATA01A.h"
 #include "readerfiles/readerfixture.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::test {
 namespace {
@@ -74,6 +78,30 @@ TEST_F(ReaderFlockFile, GroupWithACommaStaysInItsColumn)
     const std::string file = exported(only);
     EXPECT_NE(file.find(",\"A,B\","), std::string::npos) << file;
     EXPECT_EQ(file.find("RAM-20"), std::string::npos);   // not in the group
+}
+
+TEST_F(ReaderFlockFile, TheWriteStepsEveryAnimalAndACancelLeavesTheOldFileWhole)
+{
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.ELTNUMB = "1234"; });
+    animal(kRam, [](dict::ADAMD::Record& r) { r.ELTNUMB = "5678"; });
+    const auto folder = dir_.path() / "export";
+    std::filesystem::create_directory(folder);
+    const auto file = folder / std::string(readerfiles::kReaderFlockFileName);
+    WorkerProgress progress;
+    ASSERT_TRUE(exportReaderFlockFile(ctx(), file, {}, Date::fromYmd(2026, 4, 1), &progress).error.empty());
+    EXPECT_EQ(progress.text(), readerfiles::kReaderFlockProgressText);
+    EXPECT_EQ(progress.value(), static_cast<int>(ctx().access<dict::ADATA01A>()->recordCount() % 256));
+
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << "the last whole export\r\n"; }
+    WorkerProgress cancelled;
+    cancelled.cancel();
+    EXPECT_THROW(exportReaderFlockFile(ctx(), file, {}, Date::fromYmd(2026, 4, 1), &cancelled), WorkCancelled);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the last whole export\r\n");
+    // Nothing half-written lies beside it either.
+    std::vector<std::filesystem::path> there;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) there.push_back(e.path());
+    EXPECT_EQ(there, std::vector<std::filesystem::path>{file});
 }
 
 TEST_F(ReaderFlockFile, OnlyTheStickReadersDictionaryIsWritten)

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
@@ -166,6 +168,48 @@ private slots:
         }
         QCOMPARE(entries, 2);
         QVERIFY(std::filesystem::is_directory(dir.path() / "taken"));
+    }
+
+    // The pages are told as they are drawn, and a stop (the user's Cancel)
+    // leaves the old PDF as it stood and nothing beside it; a print stops
+    // drawing at the step refused and is aborted.
+    void aStoppedPdfOrPrintLeavesNothingOfItself()
+    {
+        const TempDir dir("pdf");
+        const auto doc = test::documentOnDisk(dir.path(), 30);
+        const TempDir out("pdfout");
+        const auto pdf = out.path() / "cards.pdf";
+        std::vector<std::size_t> told;
+        QCOMPARE(ui::writePdf(doc, pdf, [&](std::size_t done, std::size_t total) {
+                     told.push_back(done);
+                     return total == 30;
+                 }),
+                 QString());
+        QCOMPARE(told.size(), std::size_t{30});
+        QCOMPARE(told.back(), std::size_t{29});
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("30"));
+
+        test::writeFile(pdf, "the last whole PDF");
+        QCOMPARE(ui::writePdf(doc, pdf, [](std::size_t done, std::size_t) { return done < 12; }), QString());
+        QCOMPARE(test::readFile(pdf), std::string("the last whole PDF"));
+        int entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out.path())) {
+            (void)entry;
+            ++entries;
+        }
+        QCOMPARE(entries, 1);
+
+        // Two copies are 60 pages to draw; the print stops at the step refused.
+        QPrinter printer(QPrinter::HighResolution);
+        printInto(printer, doc, out.path() / "printed.pdf", 2);
+        told.clear();
+        QCOMPARE(ui::printDocument(doc, printer, [&](std::size_t done, std::size_t total) {
+                     told.push_back(total);
+                     return done < 40;
+                 }),
+                 QString());
+        QCOMPARE(told.size(), std::size_t{41});
+        QCOMPARE(told.back(), std::size_t{60});
     }
 
     void aPrinterGetsEveryPageOncePerCopyAndAFailureIsTold()

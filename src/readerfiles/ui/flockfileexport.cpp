@@ -13,10 +13,13 @@
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/globals.h"
 #include "readerfiles/flockexportform.h"
+#include "readerfiles/flockfileexport.h"
+#include "readerfiles/readerflockfile.h"
 #include "readerfiles/ui/readerfileswindows.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/filterwindow.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedureregistry.h"
@@ -26,7 +29,8 @@ namespace vlk::readerfiles {
 namespace {
 
 enum Control {
-    FlockEntry = 11, FlockName, BreedEntry, BreedName, GenderEntry, GenderName, GroupChoice = 20, Equipment, Version
+    FlockEntry = 11, FlockName, BreedEntry, BreedName, GenderEntry, GenderName, GroupChoice = 20, Equipment, Version,
+    Message
 };
 constexpr int tickOf(FlockExportFilter f) { return static_cast<int>(f) + 1; }
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -113,6 +117,9 @@ ui::FilterBox FlockFileExportWindow::exportBox(FlockFileExportWindow* self)
                              .onLeave([self](ui::FilterWindow&) { self->equipmentLeft(false); })
                              .onLookup([self](ui::FilterWindow&) { self->equipmentLeft(true); }),
                          FilterCell::display(Version).tipped(QStringLiteral("The equipment's version"))});
+    // What the export is doing while it writes, beside the window's bar.
+    box.lines.push_back({FilterCell::display(Message).spanning(3).roomFor(
+        QString::fromLatin1(kReaderFlockProgressText.data(), static_cast<qsizetype>(kReaderFlockProgressText.size())))});
     box.stretchColumn = 1;
     return box;
 }
@@ -129,6 +136,7 @@ ui::FilterDefinition FlockFileExportWindow::definition(FlockFileExportWindow* se
     def.runButton = {QStringLiteral("&Export"), QStringLiteral("Write the Flock's Animals to the Stick Reader's Load File"),
                      QStringLiteral("ExportButton"), QStringLiteral("document-save"), QStyle::SP_DialogSaveButton, true};
     def.cancelButton = {QStringLiteral("Cl&ose"), QStringLiteral("Close the window without exporting")};
+    def.progress = true;
     def.display = [self](ui::FilterWindow&) { self->display(); };
     def.run = [self](ui::FilterWindow&) { return self->exportPressed(); };
     return def;
@@ -262,9 +270,25 @@ bool FlockFileExportWindow::exportPressed()
         focus(Equipment);
         return false;
     }
-    runFlockFileExport(*ctx_, port_, form_.equipment, flockExportFilter(form_), std::filesystem::path(dict::GAR.FOLDERS[1]),
-                       Date::today());
-    return true;
+    const ReaderFlockFilter filter = flockExportFilter(form_);
+    const Date today = Date::today();
+    // The flock is written on a worker, the window repainting with its bar
+    // and Cancel; a cancelled export leaves the window open and the old file
+    // as it was.
+    const auto written = runFlockFileExport(
+        *ctx_, port_, form_.equipment, filter, std::filesystem::path(dict::GAR.FOLDERS[1]), today,
+        [&](const std::filesystem::path& file) -> std::optional<ReaderFlockExport> {
+            ReaderFlockExport out;
+            if (!runOnWorker(
+                    *ctx_,
+                    [&](DataContext& worker, WorkerProgress& progress) {
+                        out = exportReaderFlockFile(worker, file, filter, today, &progress);
+                    },
+                    Message))
+                return std::nullopt;
+            return out;
+        });
+    return written.has_value();
 }
 
 }  // namespace
