@@ -107,6 +107,16 @@ std::optional<Decimal> freeNumber(DataContext& ctx, std::uint32_t plan, std::uin
     return firstFree(ctx, plan, tpl, (next + kStep).rounded(2), true, (kHighest + kStep).rounded(2));
 }
 
+// `date`, the day of activity `t` (or, with `ordering`, of its order),
+// when a date field holds it; a null start date dates nothing.
+Date heldDate(Date date, const GUPAD::Record& t, const char* ordering)
+{
+    if (date.isNull() || date.isValid()) return date;
+    throw DateOutOfRange(std::string(ordering) + "Activity " + shortNumber(t.ACTNUMB) + " (" + std::string(clip(t.ACTDESC)) +
+                         ") would fall " + (date.count() < Date::kFirstDay ? "before 01/01/1801" : "after 31/12/9999") +
+                         " from this Project Start Date, so the plan cannot be made");
+}
+
 bool isStockControl(const GUPPD::Record& a, Date orderDate)
 {
     return a.ACTDATE == orderDate && reports::isStockControlActivity(a.ACTDESC);
@@ -182,7 +192,7 @@ public:
 private:
     void copyActivity(const GUPAD::Record& t)
     {
-        const Date date = plan_.STRDATE.addDays(t.ACTDAYS);
+        const Date date = heldDate(plan_.STRDATE.addDays(t.ACTDAYS), t, "");
         serves_.activity = t.ACTNUMB;
         serves_.description = std::string(clip(t.ACTDESC));
         auto act = ctx_.access<ZGUSER20B>();
@@ -198,11 +208,11 @@ private:
         halt(ctx_, act->tryInsert(), 3, GUSER20B_decl, "Unable to Add Over-all Activity Record");
         bool nutrition = false, health = false, general = false;
         forEach<ZGUSER21C, GUPNR::Record>(GUPNRZ::PROJACTNUMBK, t, [&](const GUPNR::Record& e) {
-            copyNutrition(t.ACTNUMB, date, e);
+            copyNutrition(t.ACTNUMB, heldDate(date.addDays(-plan_.NUTORDDAYS), t, "The feed order of "), e);
             nutrition = true;
         });
         forEach<ZGUSER21D, GUPHR::Record>(GUPHRZ::PROJACTNUMBK, t, [&](const GUPHR::Record& e) {
-            copyHealth(t.ACTNUMB, date, e);
+            copyHealth(t.ACTNUMB, heldDate(date.addDays(-plan_.HTHORDDAYS), t, "The dispensary order of "), e);
             health = true;
         });
         forEach<ZGUSER21E, GUPGA::Record>(GUPGAZ::PROJACTNUMBK, t, [&](const GUPGA::Record& e) {
@@ -240,7 +250,7 @@ private:
         while (e->next() == 0) f(static_cast<const Record&>(e.rec()));
     }
 
-    void copyNutrition(const Decimal& activity, Date date, const GUPNR::Record& e)
+    void copyNutrition(const Decimal& activity, Date orderDate, const GUPNR::Record& e)
     {
         auto n = ctx_.access<ZGUSER20C>();
         n->clear();
@@ -254,12 +264,12 @@ private:
         r.ACTCOMP = 2;
         r.Remarks = e.Remarks;
         halt(ctx_, n->tryInsert(), 4, GUSER20C_decl, "Unable to Add Nutrition Requirement Record");
-        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, date.addDays(-plan_.NUTORDDAYS), serves_);
+        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, orderDate, serves_);
         order<FeedOrder>(stock, activity, e.MATNUMB,
                          feedQuantity(e.GRANIMDAY, e.DURATION, targetCount(counts_, clip(e.GENDER))), e.Remarks);
     }
 
-    void copyHealth(const Decimal& activity, Date date, const GUPHR::Record& e)
+    void copyHealth(const Decimal& activity, Date orderDate, const GUPHR::Record& e)
     {
         auto v = ctx_.access<ZGUSER20D>();
         v->clear();
@@ -272,7 +282,7 @@ private:
         r.ACTCOMP = 2;
         r.Remarks = e.Remarks;
         halt(ctx_, v->tryInsert(), 9, GUSER20D_decl, "Unable to Add Vaccination/Dosage Requirement Record");
-        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, date.addDays(-plan_.HTHORDDAYS), serves_);
+        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, orderDate, serves_);
         order<DispensaryOrder>(stock, activity, e.DPENNUMB,
                                dispensaryQuantity(e.DOSAGE, targetCount(counts_, clip(e.GENDER))), e.Remarks);
     }
@@ -440,6 +450,9 @@ FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state, FieldI
             return ErrorCode::InvalidValue;
         } catch (const NumbersUsedUp& refused) {
             ctx.errors().port().message(refused.what(), NumbersUsedUpCaption, Icon::Exclamation, Button::Ok);
+            return ErrorCode::InvalidValue;
+        } catch (const DateOutOfRange& refused) {
+            ctx.errors().port().message(refused.what(), DateOutOfRangeCaption, Icon::Exclamation, Button::Ok);
             return ErrorCode::InvalidValue;
         }
         return 0;

@@ -52,14 +52,16 @@ void forgetTemplate(PlanHeaderState& state, dict::GUPPH::Record& plan);
 // (NoTemplateText); its insert stores the header and copies the template in
 // the same scope; a quantity more than a stock row holds refuses the whole
 // insert with its message, and so does a stock-control activity for which
-// no number is left (NumbersUsedUp). The refusal of a plan without a template goes to
+// no number is left (NumbersUsedUp) and a date no date field holds
+// (DateOutOfRange). The refusal of a plan without a template goes to
 // `templateField`, the form's field of the template.
 FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state, FieldId templateField = FieldId{-1});
 
 // The copy of template `templateNumber` into the stored plan `plan`, inside
 // the caller's write scope. A failed write ends the procedure; a quantity
 // too large throws QuantityRefused, a stock-control activity without a
-// number NumbersUsedUp.
+// number NumbersUsedUp, an activity or order date past 1801..9999
+// DateOutOfRange.
 void copyTemplate(DataContext& ctx, const dict::GUPPH::Record& plan, std::uint32_t templateNumber);
 
 // What a stock-control activity is added for: the activity whose element
@@ -78,6 +80,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 inline constexpr std::string_view NumbersUsedUpCaption = "No Activity Number Left";
+
+// An activity, or the order date of its stock, that the start date would put
+// before 1 January 1801 or after 31 December 9999, the days a date holds:
+// the text that tells it, naming the activity.
+class DateOutOfRange : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+inline constexpr std::string_view DateOutOfRangeCaption = "Date Out of Range";
 
 // The stock-control activity of `plan` for `orderDate`: the one dated on it
 // before the first activity from that date, else a new one numbered below

@@ -322,6 +322,59 @@ TEST_F(PlanHeaderTest, AQuantityMoreThanItsRowHoldsIsRefusedAndNothingStored)
     EXPECT_TRUE(rows<GUSER20F>(GUNSC::PROJACTMATNUMBK).empty());
 }
 
+// Start dates at the ends of the days a date holds: an activity or order
+// date that would pass them refuses the plan naming the activity, with
+// nothing stored; one that lands on the first or last day is stored.
+TEST_F(PlanHeaderTest, AStartDateThatPutsAnActivityPastTheDaysADateHoldsIsRefused)
+{
+    templateHeader(1, "ILS");
+    templateActivity(1, "1.00", -30, 0, "Preparation of Ewes");
+    templateActivity(1, "2.00", 30, 0, "Weaning");
+    templateNutrition(1, "2.00", 1, 250, 14, "1");
+    struct Case {
+        Date start;
+        const char* refusal;   // nullptr: stored
+    };
+    const Case cases[] = {
+        {Date::fromYmd(1801, 1, 30), "Activity 1 (Preparation of Ewes) would fall before 01/01/1801"},
+        {Date::fromYmd(9999, 12, 2), "Activity 2 (Weaning) would fall after 31/12/9999"},
+        {Date::fromYmd(1801, 1, 31), nullptr},
+        {Date::fromYmd(9999, 12, 1), nullptr},
+    };
+    // The order days reach before the first day from an activity on it.
+    templateHeader(2, "EARLY");
+    templateActivity(2, "1.00", 0, 0, "Put CIDR's in Ewes");
+    templateNutrition(2, "1.00", 1, 250, 14, "1");
+    int made = 0;
+    for (const Case& c : cases) {
+        const FormMember member = typed(c.refusal ? "BAD" : ("OK" + std::to_string(made)).c_str(), 1);
+        auto h = ctx().access<GUSER20A>();
+        h.rec().STRDATE = c.start;
+        const int rc = ok(member);
+        if (!c.refusal) {
+            ASSERT_EQ(rc, 0) << port_.lastMessage().text;
+            ++made;
+            const std::uint32_t plan = h.rec().PROJNUMB;
+            EXPECT_EQ(storedActivity(plan, "1.00").ACTDATE, c.start.addDays(-30));
+            EXPECT_EQ(storedActivity(plan, "2.00").ACTDATE, c.start.addDays(30));
+            continue;
+        }
+        EXPECT_NE(rc, 0);
+        EXPECT_EQ(port_.lastMessage().caption, DateOutOfRangeCaption);
+        EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+        EXPECT_NE(port_.lastMessage().text.find(c.refusal), std::string::npos) << port_.lastMessage().text;
+        EXPECT_EQ(h.rec().PROJNUMB, 0u);
+    }
+    const FormMember early = typed("EARLY", 2);
+    ctx().access<GUSER20A>().rec().STRDATE = Date::fromYmd(1801, 1, 10);
+    EXPECT_NE(ok(early), 0);
+    EXPECT_NE(port_.lastMessage().text.find("The feed order of Activity 1 (Put CIDR's in Ewes) would fall before"),
+              std::string::npos)
+        << port_.lastMessage().text;
+    EXPECT_EQ(rows<GUSER20A>(GUPPH::PROJNUMBK).size(), 2u);
+    EXPECT_EQ(ctx().manager(GUSER20B::decl()).recordCount(), 6);   // two plans of two activities and a stock control
+}
+
 TEST_F(PlanHeaderTest, TheDeleteTakesThePlanWithEverythingUnderItOrNothing)
 {
     threeActivities();

@@ -32,6 +32,11 @@ struct StockEntry {
     Decimal cost;
 };
 
+// `required` at `price` a unit, the whole product rounded half away from
+// zero to cents: the summed stock of a plan at the dearest price has more
+// digits than a product keeps before it is rounded.
+Decimal stockCost(const Decimal& required, const Decimal& price);
+
 // One entry per material (or item), found by its number.
 class StockSummary {
 public:

@@ -333,12 +333,12 @@ public:
         for (StockEntry& e : feed_.entries()) {
             Decimal price = Decimal::fromUnits(0, 3);
             common::GetLastMaterialPrice(c_, e.number, price);
-            e.cost = (e.required * price).rounded(2);
+            e.cost = stockCost(e.required, price);
         }
         for (StockEntry& e : dispensary_.entries()) {
             Decimal price = Decimal::fromUnits(0, 4);
             common::GetLastDispensaryPrice(c_, e.number, price);
-            e.cost = (e.required * price).rounded(2);
+            e.cost = stockCost(e.required, price);
         }
         printStockSummaries(run_, feed_, dispensary_, 19);
         if (!feed_.empty() || !dispensary_.empty()) run_.endPage();

@@ -3,6 +3,8 @@
 // and costed at the latest prices, and a plan template's activities.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/GUSER16A.h"
@@ -129,6 +131,20 @@ TEST(PlanStockRules, TheStockControlActivityAndTheGenderTexts)
     EXPECT_EQ(planGenderText("9"), "");
 }
 
+// A cost is the whole product rounded half away from zero to cents.
+TEST(PlanStockRules, AStockCostRoundsTheWholeProductToCents)
+{
+    const std::tuple<const char*, int, const char*, int, const char*> cases[] = {
+        {"150.500", 3, "1.235", 3, "185.87"},   // 185.8675
+        {"5.0", 1, "1.2350", 4, "6.18"},        // 6.175
+        {"-0.005", 3, "1.000", 3, "-0.01"},
+        {"99999999.999", 3, "9999.999", 3, "999999899990.00"},
+        {"0.000", 3, "0.000", 3, "0.00"},
+    };
+    for (const auto& [q, qp, p, pp, cost] : cases)
+        EXPECT_EQ(stockCost(dec(q, qp), dec(p, pp)).toString(), cost) << q << " x " << p;
+}
+
 TEST_F(ProjectPlanPrints, StockControlActivitiesPrintStockRowsSummedAndCostedOncePerMaterial)
 {
     add<dict::GUSER20A>([](auto& r) {
@@ -198,6 +214,58 @@ TEST_F(ProjectPlanPrints, StockControlActivitiesPrintStockRowsSummedAndCostedOnc
         "DRN1 | Drench | 5.0 | 6.18",
         "5.0 | 6.18",
     };
+    ASSERT_GE(summary.size(), costs.size());
+    for (std::size_t i = 0; i < costs.size(); ++i) EXPECT_EQ(summary[i], costs[i]) << i;
+}
+
+// The most two stock rows of one material or item hold, at the dearest
+// price: the cost of their sum has more digits than a product keeps before
+// it is rounded, and still prints whole, as do the totals.
+TEST_F(ProjectPlanPrints, TheCostOfTheLargestStockAtTheDearestPricePrintsWhole)
+{
+    add<dict::GUSER16B>([](auto& r) {
+        r.MATNUMB = 901;
+        r.COSTDATE = Date::fromYmd(2026, 10, 1);
+        r.COSTTON = dec("9999998.77", 2);   // 9,999.999 a kg
+    });
+    add<dict::GUSER02C>([](auto& r) {
+        r.DPENNUMB = 901;
+        r.PURDATE = Date::fromYmd(2026, 10, 1);
+        r.UNITPRICE = dec("99999.9999", 4);
+    });
+    add<dict::GUSER20A>([](auto& r) {
+        r.PROJNUMB = 7;
+        r.PROJCODE = "MOST";
+        r.STRDATE = Date::fromYmd(2026, 12, 1);
+    });
+    for (const char* number : {"1.00", "2.00"}) {
+        activity(number, "Stock Control Activity");
+        add<dict::GUSER20F>([&](auto& r) {
+            r.PROJNUMB = 7;
+            r.ACTNUMB = dec(number, 2);
+            r.MATNUMB = 901;
+            r.STOCKREQ = dec("99999999.999", 3);
+        });
+        add<dict::GUSER20G>([&](auto& r) {
+            r.PROJNUMB = 7;
+            r.ACTNUMB = dec(number, 2);
+            r.DPENNUMB = 901;
+            r.STOCKREQ = dec("99999999.9", 1);
+        });
+    }
+
+    ASSERT_EQ(Print_ILS_ProjectPlan(ctx(), host_, 7, kProjectPlanToday), Response::Completed);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    const std::vector<std::string> costs = {
+        "Summary of Feeding/Nutrition Stock Required | Kg | Cost",
+        "MAIZE | Maize meal | 199,999,999.998 | 1,999,999,799,980.00",
+        "199,999,999.998 | 1,999,999,799,980.00",
+        "Summary of Vaccination & Dosing Stock Required | Units | Cost",
+        "DRN1 | Drench | 199,999,999.8 | 19,999,999,960,000.00",
+        "199,999,999.8 | 19,999,999,960,000.00",
+    };
+    const auto summary = bodyRows(doc.pages[1], 35);
     ASSERT_GE(summary.size(), costs.size());
     for (std::size_t i = 0; i < costs.size(); ++i) EXPECT_EQ(summary[i], costs[i]) << i;
 }
