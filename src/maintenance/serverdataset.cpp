@@ -1,5 +1,6 @@
 #include "maintenance/serverdataset.h"
 
+#include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "runtime/serverconnection.h"
 
@@ -50,6 +51,22 @@ std::unique_ptr<Database> openServerDataSet(const DatabasePaths& paths, const St
     return withPassword(store.server, ask, [&](const ServerPassword* password, bool* wanted) {
         return Database::open(paths, store, password, OpenMode::Existing, error, 0, wanted);
     });
+}
+
+bool openUsersServer(const std::filesystem::path& dataFolder, bool buroUser, const ServerPasswordAsk& ask,
+                     std::unique_ptr<Database>& server, std::string* error)
+{
+    server.reset();
+    std::error_code ec;
+    if (!std::filesystem::exists(session::dataSettingsPath(dataFolder), ec)) return true;
+    const std::optional<StoreChoice> store = dataSetStore(dataFolder, error);
+    if (!store) return false;
+    if (store->kind != StoreKind::Server) return true;
+    DatabasePaths paths;
+    paths.data = dataFolder / session::DataSetDatabaseName;
+    paths.userTablesInData = buroUser;
+    server = openServerDataSet(paths, *store, ask, error);
+    return server != nullptr;
 }
 
 }  // namespace vlk::maintenance

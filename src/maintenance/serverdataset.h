@@ -43,6 +43,15 @@ std::unique_ptr<ServerConnection> connectToServer(const ServerAddress& address, 
 std::unique_ptr<Database> openServerDataSet(const DatabasePaths& paths, const StoreChoice& store,
                                             const ServerPasswordAsk& ask, std::string* error);
 
+// Where the installation's users are for the data set of `dataFolder`: on
+// its server when it is kept on one (where every workstation logs in and
+// the users are maintained), opened into `server`; for a data set in its
+// folder `server` stays empty and the program folder's database holds them.
+// False with *error saying why when the settings cannot be read or the
+// server cannot be reached.
+bool openUsersServer(const std::filesystem::path& dataFolder, bool buroUser, const ServerPasswordAsk& ask,
+                     std::unique_ptr<Database>& server, std::string* error);
+
 using session::dataSetTables;
 
 }  // namespace vlk::maintenance

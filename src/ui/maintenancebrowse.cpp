@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -52,6 +55,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     makeButtons();
     layOut();
     if (def_.dress) def_.dress(*this);
+    followTheFramesActivation();
     open();
 }
 
@@ -754,6 +758,41 @@ void MaintenanceBrowse::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) refreshRights();
     ProcedureDialog::changeEvent(event);
+}
+
+bool MaintenanceBrowse::event(QEvent* event)
+{
+    // In a frame the list's window is told of its first activation among the
+    // frame's children as WindowActivate, and of none after it: from there
+    // on it follows the frame's activations of its children.
+    if (event->type() == QEvent::WindowActivate && activeInItsFrame()) {
+        if (!followsItsFrame_) {
+            followsItsFrame_ = true;
+            const auto* child = static_cast<const QMdiSubWindow*>(parentWidget());
+            connect(child->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* now) {
+                if (now && now == parentWidget()) refreshRights();
+            });
+        }
+        refreshRights();
+    }
+    return ProcedureDialog::event(event);
+}
+
+bool MaintenanceBrowse::activeInItsFrame() const
+{
+    if (isWindow()) return false;
+    const auto* child = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return child && child->mdiArea() && child->mdiArea()->activeSubWindow() == child;
+}
+
+void MaintenanceBrowse::followTheFramesActivation()
+{
+    // The user back in the program after a while elsewhere, where a right
+    // may have been taken away, is the frame's activation, of which its
+    // children are told nothing: the active one reads its rights again.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now && window()->windowHandle() == now && activeInItsFrame()) refreshRights();
+    });
 }
 
 MaintenanceBrowse* openMaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessControl* access,

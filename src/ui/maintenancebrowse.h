@@ -389,8 +389,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The window is its frame's active child, in a frame.
+    bool activeInItsFrame() const;
+    void followTheFramesActivation();
+    bool followsItsFrame_ = false;
     // The steps of opening: the lists, the buttons, their places, then the
     // window where it was left on its first record.
     void makeLists(AccessControl* access);

@@ -477,6 +477,59 @@ private slots:
         QVERIFY(!refused.allowed());
     }
 
+    // A right taken away on another workstation while the list stands open
+    // in the frame holds as soon as the user comes back to the program: its
+    // button is gone and its work refused, without the list reopened.
+    void rightsReadAgainWhenTheProgramIsActivatedAgain()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessOptions options;
+        options.opsLimit = 1;
+        options.memLimit = 8192;
+        AccessControl clerk(ctx().db(), "BOSS", options);
+        QCOMPARE(clerk.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        BrowseMember def = systemCodes();
+        def.form.member.rights = {"BrwSystemCodes", paddedControlList({"Access", "InsertBtn", "EditBtn", "DeleteBtn"})};
+
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* w = new MaintenanceBrowse(ctx(), def, &clerk, {});
+        frame.openChild(w, QStringLiteral("BrwSystemCodes"));
+        QApplication::processEvents();
+        QVERIFY(!w->editButton()->isHidden());
+
+        QWidget elsewhere;
+        elsewhere.resize(200, 100);
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QCOMPARE(owner->setRights("BrwSystemCodes", "CLERK", "1101"), AccessResult::Ok);
+        QVERIFY(!w->editButton()->isHidden());   // not read while the user is away
+
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QApplication::processEvents();
+        QVERIFY(w->editButton()->isHidden());
+        int forms = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            ++forms;
+            form.reject();
+        });
+        QCOMPARE(w->run(Request::Change), Response::Cancelled);
+        QCOMPARE(forms, 0);
+
+        // So too when the user comes back to it from another of the frame's windows.
+        QMdiSubWindow* other = frame.openChild(new QLineEdit, QStringLiteral("Other"));
+        frame.mdiArea()->setActiveSubWindow(other);
+        QCOMPARE(owner->setRights("BrwSystemCodes", "CLERK", "1100"), AccessResult::Ok);
+        QVERIFY(!w->deleteButton()->isHidden());
+        frame.mdiArea()->setActiveSubWindow(frame.children(QStringLiteral("BrwSystemCodes")).front());
+        QVERIFY(w->deleteButton()->isHidden());
+        QVERIFY(frame.closeChildren());
+    }
     // A single-record form defaults to Cancel below the supervisor's level;
     // without the OK right its OK is gone and nothing is written.
     void singleRecordFormsAndTheOkRight()

@@ -2,9 +2,12 @@
 
 #include "session/startupsettings.h"
 #include "maintenance/backupprogram.h"
+#include "maintenance/serverdataset.h"
 #include "maintenance/ui/backupframe.h"
+#include "maintenance/ui/backupwindows.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/folders.h"
+#include "runtime/userport.h"
 #include "ui/qtuserport.h"
 #include "ui/windowplacement.h"
 
@@ -24,8 +27,18 @@ int runBackupProgram(QApplication& app, const BackupProgramOptions& options)
     BackupProgram program(programFolder, port);
     const CommandTail tail = parseCommandTail(options.tail);
     if (!program.start(tail)) return 1;
-    // Restoring asks for a supervisor, checked against the installation's users.
-    AccessControl access(program.database(), session::readSuperUserName(programFolder));
+    // Restoring asks for a supervisor, checked against the installation's
+    // users: on the data set's server when it is kept on one, as every
+    // workstation logs in there, else in the program folder's database.
+    std::unique_ptr<Database> usersServer;
+    std::string why;
+    if (!openUsersServer(program.dataFolder(), program.userType == 'B', passwordDialog(nullptr), usersServer, &why)) {
+        port.message("The users of the data set in " + program.dataFolder().string() + " cannot be read:\r" + why,
+                     "Velkora", Icon::Exclamation, Button::Ok);
+        program.finish();
+        return 1;
+    }
+    AccessControl access(usersServer ? *usersServer : program.database(), session::readSuperUserName(programFolder));
 
     BackupFrame frame(program, access);
     Folders::ensureFolder(machineFolder);

@@ -159,14 +159,14 @@ protected:
         return done.archives.empty() ? fs::path() : done.archives.front();
     }
     RestoreResult restore(const fs::path& archive, const fs::path& into, const ServerPasswordAsk& ask = {},
-                          const RestoreProgressFn& progress = {})
+                          const RestoreProgressFn& progress = {}, AccessControl* supervisor = nullptr)
     {
         RestoreRequest request;
         request.archive = archive;
         request.dataFolder = into;
         request.programFolder = prog();
         request.userType = buro() ? session::UserType::BuroUser : session::UserType::SingleUser;
-        request.access = access_.get();
+        request.access = supervisor ? supervisor : access_.get();
         request.askPassword = ask;
         return restoreFromArchive(request, progress);
     }
@@ -356,6 +356,46 @@ TEST_P(SingleUserDataSetTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
     EXPECT_NE(gone.reason.find("The data set's schema " + server_.schema + " does not exist on"), std::string::npos)
         << gone.reason;
     EXPECT_FALSE(conn_->schemaExists().value_or(true));
+}
+
+// The supervisor a restore asks for is one of the users every workstation
+// of the server's data set logs in as, kept on the server: one made there
+// restores, though the program folder's database never heard of him.
+TEST_P(ServerDataSetTest, TheRestoresSupervisorIsOneOfTheServersUsers)
+{
+    std::unique_ptr<Database> users;
+    std::string why;
+    ASSERT_TRUE(openUsersServer(data(), buro(), {}, users, &why)) << why;
+    ASSERT_TRUE(users && users->server());
+    AccessOptions fast;
+    fast.opsLimit = 1;
+    fast.memLimit = 8192;
+    AccessControl onServer(*users, "CHIEF", fast);
+    ASSERT_TRUE(onServer.ready()) << onServer.storageFailureText();
+    // The server's program schema is shared by the tests: its users start afresh.
+    for (const char* t : {"ac_sessions", "ac_rights", "ac_failures", "ac_users"})
+        serverExec("DELETE FROM " + users->server()->schemaFor(Location::Program) + "." + t);
+    ASSERT_EQ(onServer.createFirstUser("CHIEF", "Head", "chief password"), AccessResult::Ok);
+    ASSERT_EQ(onServer.logIn("CHIEF", "chief password"), AccessResult::Ok);
+    AccessControl inFolder(*program_, "BOSS", fast);
+    EXPECT_EQ(inFolder.logIn("CHIEF", "chief password"), AccessResult::Refused);
+
+    const Dump before = serverDump();
+    const fs::path archive = backUp();
+    ASSERT_FALSE(archive.empty());
+    changeEverything();
+    ASSERT_NE(serverDump(), before);
+    const RestoreResult restored = restore(archive, data(), {}, {}, &onServer);
+    EXPECT_TRUE(restored.ok) << restored.reason;
+    EXPECT_EQ(serverDump(), before);
+    onServer.logOut();
+
+    // A data set in its own folder keeps its users in the program folder's database.
+    const fs::path inItsFolder = dir_.path() / "DATA002";
+    fs::create_directories(inItsFolder);
+    test::writeFile(inItsFolder / "VLK-DATA.INI", "[PROGRAM]\nProgPath=" + prog().string() + "\nFlock=South\n");
+    EXPECT_TRUE(openUsersServer(inItsFolder, buro(), {}, users, &why)) << why;
+    EXPECT_FALSE(users);
 }
 
 TEST_P(ServerDataSetTest, TheStructureUpgradeBringsTheServersSchemaToTheDeclaredShape)
