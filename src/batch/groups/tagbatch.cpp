@@ -78,6 +78,28 @@ bool checkTagPosting(DataContext& ctx, bool skipQuestion)
                                          "Question/Warning...", false);
 }
 
+bool clearForTagImport(DataContext& ctx, bool& changesPosted, const std::function<void()>& printChanges)
+{
+    UserPort& port = ctx.errors().port();
+    if (changesPosted) {
+        if (port.message(TagPrintQuestion, "Warning", Icon::Exclamation, Button::Yes | Button::No, Button::Yes) ==
+            Button::Yes) {
+            printChanges();
+            common::EMPTYWORKTABLE01(ctx, TagBatchProcedure);
+            common::EMPTYWORKTABLE02(ctx, TagBatchProcedure);
+        }
+        changesPosted = false;
+    }
+    if (ctx.access<WRKTAB02>()->recordCount() == 0) return true;
+    if (port.message("There is Animal Records in the Browse List...\r\rCan these Records be Removed to Import new "
+                     "Information?",
+                     "Warning/Question...", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
+        return false;
+    common::EMPTYWORKTABLE01(ctx, TagBatchProcedure);
+    common::EMPTYWORKTABLE02(ctx, TagBatchProcedure);
+    return true;
+}
+
 PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_view tagType)
 {
     if (!requireBatchRight(ctx, access, kProcedure)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ class DataContext;
 namespace vlk::batch {
 
 inline constexpr std::string_view TagBatchProcedure = "BatchUpdateRFIDTagNumbers";
+// Asked on Compile, Import and Close once tags were posted.
+inline constexpr std::string_view TagPrintQuestion =
+    "RFID Tag Number Changes was Posted...\r\rTo print the changes answer \"Yes\"...\r\tOtherwise it would be lost!";
 
 // Why the tag typed for `animal`'s row is refused, or nullopt: it must be
 // figures only, and no other animal, nor another animal's row, may carry it.
@@ -32,6 +36,11 @@ bool checkTagPosting(DataContext& ctx, bool skipQuestion);
 // The marked rows' tags (and with tag type "H" their identity numbers)
 // written to the animals in one write scope.
 PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_view tagType);
+
+// Before an import replaces the rows: tags posted are offered for printing
+// (`printChanges`; printed, the rows go), and rows still in the list are
+// offered for removal. False when the user keeps them: nothing is imported.
+bool clearForTagImport(DataContext& ctx, bool& changesPosted, const std::function<void()>& printChanges);
 
 // WRKTAB01 emptied and filled with one line per posted row; the lines written.
 std::uint32_t buildTagChangeLog(DataContext& ctx);

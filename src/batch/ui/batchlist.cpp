@@ -145,7 +145,9 @@ ui::BrowseMember batchWindowMember(GroupBatchWindow window)
     };
     const auto offerPrint = [w, changesPosted, print](ui::MaintenanceBrowse& browse) {
         if (!*changesPosted) return;
-        if (browse.context().errors().port().askYesNo(w->printQuestion, "Warning", true)) print(browse);
+        if (browse.context().errors().port().message(w->printQuestion, "Warning", w->printQuestionIcon,
+                                                     Button::Yes | Button::No, Button::Yes) == Button::Yes)
+            print(browse);
         *changesPosted = false;
     };
     const auto reread = [](ui::MaintenanceBrowse& browse) {

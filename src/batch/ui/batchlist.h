@@ -15,6 +15,7 @@
 
 #include "batch/frame/reprobatch.h"
 #include "runtime/tabledecl.h"
+#include "runtime/userport.h"
 #include "ui/listdefinition.h"
 #include "ui/maintenancebrowse.h"
 
@@ -60,6 +61,7 @@ struct GroupBatchWindow {
     std::vector<BatchColumn> columns;
     std::vector<ui::BrowseOrder> orders;
     std::string_view printQuestion;
+    Icon printQuestionIcon = Icon::Question;
     QString compileTip, postTip, printTip;
     std::function<bool(ui::MaintenanceBrowse&)> compile;  // true: the rows were compiled anew
     std::function<bool(ui::MaintenanceBrowse&)> post;     // true: rows were posted

@@ -192,6 +192,7 @@ ui::BrowseMember flockBatchMember()
     window.columns = flockBatchColumns();
     window.orders = orders();
     window.printQuestion = FlockPrintQuestion;
+    window.printQuestionIcon = Icon::Exclamation;
     window.compileTip = QStringLiteral("Compile the Flock Number Browse List");
     window.postTip = QStringLiteral("Post Flock Numbers Changes");
     window.printTip = QStringLiteral("Print the Posted Flock Number Changes");

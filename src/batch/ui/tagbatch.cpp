@@ -137,9 +137,9 @@ void offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
 {
     DataContext& ctx = browse.context();
     if (countSelected(ctx) == 0) return;
-    if (!ctx.errors().port().askYesNo("There is Newly Recorded Tags that was not Posted...\r\r\tto Post the changes "
-                                      "answer \"Yes\"...\r\tOtherwise it would be lost!",
-                                      "Warning", true))
+    if (ctx.errors().port().message("There is Newly Recorded Tags that was not Posted...\r\r\tto Post the changes "
+                                    "answer \"Yes\"...\r\tOtherwise it would be lost!",
+                                    "Warning", Icon::Exclamation, Button::Yes | Button::No, Button::Yes) != Button::Yes)
         return;
     AccessControl* access = browse.accessControl();
     if (access && postTagNumbers(ctx, *access, clip(GBL.TAGTYPE)).posted > 0) changesPosted = true;
@@ -147,20 +147,22 @@ void offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
 
 // Import: the reader's tag file chosen in the import folder, its lines read
 // into the rows and what was received, recorded and refused told.
-bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
+void importTags(ui::MaintenanceBrowse& browse, bool& changesPosted,
+                const std::function<void(ui::MaintenanceBrowse&)>& changes)
 {
     DataContext& ctx = browse.context();
     UserPort& port = ctx.errors().port();
     offerPendingPost(browse, changesPosted);
+    if (!clearForTagImport(ctx, changesPosted, [&] { changes(browse); })) return;
     const ImportFolders folders = importFolders(ctx);
     const auto file = port.chooseFile("Select the Agrident APR600 Tag Numbers File...", folders.import,
                                       "Comma Separator Value (*.CSV) File|*.CSV", false);
-    if (!file) return false;
+    if (!file) return;
     const TagImport done = ImportAgridentAPR600CSVFile(ctx, *file);
     if (!done.fileError.empty()) {
         port.message("The Tag Numbers File could not be read:\r" + done.fileError + "\r\rNothing was Imported.",
                      "Warning", Icon::Exclamation, Button::Ok);
-        return true;
+        return;
     }
     port.message("Import Records Received\t= " + std::to_string(done.received) + "\rImport Records Recorded\t= " +
                      std::to_string(done.recorded) + "\rRejected Records\t\t= " + std::to_string(done.log.size()),
@@ -170,7 +172,6 @@ bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
         reports::PrintAPR600ImportErrorLog(ctx, host, file->string());
     }
     if (done.recorded != 0) offerArchiveMove(port, *file, folders.import, folders.archive);
-    return true;
 }
 
 // The list of every row's animal with its identity and tag as now stored,
@@ -255,8 +256,8 @@ ui::BrowseMember tagBatchMember()
     window.caption = QStringLiteral("Batch Update the RFID Tag Numbers");
     window.columns = tagBatchColumns();
     window.orders = tagBatchOrders();
-    window.printQuestion = "RFID Tag Number Changes was Posted...\r\rTo print the changes answer \"Yes\"...\r\tOtherwise it "
-                           "would be lost!";
+    window.printQuestion = TagPrintQuestion;
+    window.printQuestionIcon = Icon::Exclamation;
     window.compileTip = QStringLiteral("Compile the RFID Tag Number Browse List");
     window.postTip = QStringLiteral("Post RFID Tag Number Changes");
     window.printTip = QStringLiteral("Print the Posted RFID Tag Number Changes");
@@ -279,6 +280,7 @@ ui::BrowseMember tagBatchMember()
     window.printPressed = [changesPosted, changes = window.print](ui::MaintenanceBrowse& browse) {
         choosePrint(browse, *changesPosted, changes);
     };
+    const auto changes = window.print;
     ui::BrowseMember def = batchWindowMember(std::move(window));
     tagCell(def);
     const auto closing = def.closing;
@@ -287,13 +289,14 @@ ui::BrowseMember tagBatchMember()
         closing(browse);
     };
     const auto dressed = def.dress;
-    def.dress = [dressed, changesPosted](ui::MaintenanceBrowse& browse) {
+    def.dress = [dressed, changesPosted, changes](ui::MaintenanceBrowse& browse) {
         dressed(browse);
         const int at = browse.closePlace() - 2;
         browse.addButton(at, QStringLiteral("&Import"),
                          QStringLiteral("Import Tag Numbers recorded by the Agrident APR600 (CSV File)"),
-                         [&browse, changesPosted](const ui::Highlighted&) {
-                             if (!importTags(browse, *changesPosted)) return;
+                         [&browse, changesPosted, changes](const ui::Highlighted&) {
+                             // Refreshed whatever the import did: the questions before it may empty the list.
+                             importTags(browse, *changesPosted, changes);
                              browse.browse().refresh();
                              browse.refreshSummaries();
                          });

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -130,7 +132,17 @@ private slots:
             QCOMPARE(std::string(clip(a.Remarks)), "Animal was moved from Flock: 1 to 2 on " + date.toStdString());
         }
         QVERIFY(test::screenshot(*w, "flockbatch.png"));
+
+        // Compiled anew, the moves posted are offered for printing first, as a warning.
         set_->port.answer(Button::No);
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
+        const auto asked = set_->port.messages();
+        const auto print = std::find_if(asked.begin(), asked.end(), [](const ScriptedUserPort::Entry& m) {
+            return m.text == batch::FlockPrintQuestion;
+        });
+        QVERIFY(print != asked.end());
+        QCOMPARE(print->icon, Icon::Exclamation);
+        QCOMPARE(print->defaultButton, unsigned(Button::Yes));
     }
 };
 

@@ -1,7 +1,8 @@
 // The tag batch window as the Batch menu opens it: the reader's tag file
 // imported into the window's rows, a tag typed into a row's tag cell and
 // refused while it holds a letter, the new tags posted to the animals, and
-// tags not posted offered for posting as the window closes.
+// tags posted offered for printing and the rows for removal before another
+// import, and tags not posted offered for posting as the window closes.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <variant>
 #include <string>
 
+#include "batch/groups/tagbatch.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "batchwindowfixture.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -153,18 +155,36 @@ private slots:
         QVERIFY(listed.find("982000199") != std::string::npos);
         QVERIFY(listed.find("EWE-32") == std::string::npos);  // not a row of the list
 
-        // Imported again, the new rows wait; closing offers to post them, then to print.
-        set_->port.answerFile(file);
+        // Imported again: the tags posted are offered for printing, then the
+        // rows left for removal; kept, nothing is imported.
         ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
-        set_->port.answer(Button::No);
+        set_->port.answer(Button::No);  // the changes not printed
+        set_->port.answer(Button::No);  // the rows kept
+        const std::size_t before = set_->port.entries().size();
         test::buttonOf(*w, QStringLiteral("&Import"))->click();
-        set_->port.answer(Button::No);
+        const auto kept = set_->port.entries();
+        QCOMPARE(kept.size(), before + 2);
+        QCOMPARE(kept[before].text, std::string(batch::TagPrintQuestion));
+        QCOMPARE(kept[before].icon, Icon::Exclamation);
+        QCOMPARE(kept[before + 1].text, std::string("There is Animal Records in the Browse List...\r\rCan these "
+                                                    "Records be Removed to Import new Information?"));
+        QCOMPARE(kept[before + 1].icon, Icon::Question);
+        QCOMPARE(w->model().rowCount(), 2);
+        QCOMPARE(w->summary(0, 2)->text().trimmed(), QStringLiteral("2"));
+
+        // Removed, the file's rows come in selected; closing offers to post
+        // them, as a warning.
+        set_->port.answer(Button::Yes);
+        set_->port.answerFile(file);
+        set_->port.answer(Button::No);  // the file stays where it is
+        test::buttonOf(*w, QStringLiteral("&Import"))->click();
+        QCOMPARE(w->summary(0, 1)->text().trimmed(), QStringLiteral("2"));
+        QCOMPARE(w->summary(0, 2)->text().trimmed(), QStringLiteral("0"));
         set_->port.answer(Button::No);
         w->closeButton()->click();
         const auto closed = set_->port.messages();
-        QVERIFY(closed.size() >= 2);
-        QVERIFY(closed[closed.size() - 2].text.starts_with("There is Newly Recorded Tags that was not Posted"));
-        QVERIFY(closed.back().text.starts_with("RFID Tag Number Changes was Posted"));
+        QVERIFY(closed.back().text.starts_with("There is Newly Recorded Tags that was not Posted"));
+        QCOMPARE(closed.back().icon, Icon::Exclamation);
     }
 };
 
