@@ -1,5 +1,6 @@
 #include "udr/averages.h"
 
+#include "reportengine/reportlayout.h"
 #include "runtime/picture.h"
 
 namespace vlk::udr {
@@ -18,6 +19,9 @@ void AverageNumericFields(DataContext& ctx, const std::vector<ReportColumn>& col
             total = Decimal::divide(total, Decimal::fromInt(static_cast<std::int64_t>(rows)), 4);
         const auto picture = Picture::parse(c.row.SAPICTURE);
         std::string text = picture ? picture->format(total) : total.toString();
+        // A sum outgrows the column's picture it was given (a flock's masses
+        // through the picture of one mass): it prints whole, never as "#".
+        if (picture && text.find('#') != std::string::npos) text = reports::totalText(c.row.SAPICTURE, total);
         if (text.size() > 20) text.resize(20);
         strings[i - 1] = std::move(text);
     }

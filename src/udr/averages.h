@@ -1,7 +1,8 @@
 // The totals line of a user-defined report: for each numeric column marked
 // "S" its sum, for one marked "A" its sum divided by the number of rows
 // printed (every row, also those where the column was blank), each through
-// the column's total picture and cut to 20 characters. Other columns keep an
+// the column's total picture (widened where the total outgrows it) and cut
+// to 20 characters. Other columns keep an
 // empty total. The count is a whole number of any size.
 #pragma once
 

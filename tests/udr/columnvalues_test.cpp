@@ -100,6 +100,28 @@ TEST_F(ColumnValues, TotalsSumAndAverageEveryPrintedRow)
     EXPECT_EQ(totals.sums[1], Decimal::fromUnits(20000, 4));
 }
 
+// The total picture a new total takes is the column's own, made for one
+// value: a sum that outgrows it prints whole; a total that fits keeps its
+// picture's room.
+TEST_F(ColumnValues, ASumTooLargeForItsPicturePrintsWhole)
+{
+    const ReportColumn sum = bound({.name = "ADMTS:TRTCOST", .type = 'N', .picture = "@n-7.1", .total = "S",
+                                    .totalPicture = "@n-7.1"}, 1);
+    const ReportColumn avg = bound({.name = "ADMTS:TRTCOST", .type = 'N', .picture = "@n-7.1", .total = "A",
+                                    .totalPicture = "@n-12.1"}, 2);
+    ColumnTotals totals;
+    for (const std::int64_t cost : {7190, 7300, 7250}) {
+        setCost(cost * 1000);
+        ReportRow row;
+        for (const ReportColumn* c : {&sum, &avg}) ExtPrimaryTableFieldReport(*c, row, totals);
+    }
+    TotalStrings strings;
+    AverageNumericFields(ctx(), {sum, avg}, 3, totals, strings);
+    EXPECT_EQ(strings[0], "217,400.0");
+    EXPECT_EQ(strings[1].size(), 12u);
+    EXPECT_EQ(strings[1].substr(strings[1].find_first_not_of(' ')), "72,466.7");
+}
+
 TEST_F(ColumnValues, SortSlicesLieSideBySideUpTo255)
 {
     ctx().access<ADATA01A>().rec().NAME = "  ALPHA";

@@ -102,6 +102,11 @@ int slotChars(const UserDefinedColumn& column)
     return column.width >= 1 && column.width <= 80 ? column.width : 80;
 }
 
+// A total's slot holds its whole text, up to the 20 characters a total
+// has, where that is more than its column's: a sum outgrows the column.
+constexpr int kTotalChars = 20;
+int totalChars(const UserDefinedColumn& column) { return std::max(slotChars(column), kTotalChars); }
+
 std::string cutHeading(std::string_view text, std::uint16_t width)
 {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -136,8 +141,8 @@ ColumnPlaces placeColumns(const UserDefinedPrint& print, const TextMeasure& meas
 {
     const std::size_t n = std::min<std::size_t>(print.columns.size(), kSlots);
     std::vector<double> grid(n), widest(n, 0.0);
-    const auto widen = [&](std::size_t i, std::string_view text) {
-        const std::string shown = shownIn(text, slotChars(print.columns[i]));
+    const auto widen = [&](std::size_t i, std::string_view text, int chars) {
+        const std::string shown = shownIn(text, chars);
         if (!shown.empty()) widest[i] = std::max(widest[i], measure.width(shown, font));
     };
     for (std::size_t i = 0; i < n; ++i) {
@@ -147,15 +152,15 @@ ColumnPlaces placeColumns(const UserDefinedPrint& print, const TextMeasure& meas
         // the room its texts need, not 80 characters that push the columns
         // after it off the page.
         grid[i] = ax(4.0 * c.width);
-        widen(i, cutHeading(c.heading1, c.width));
-        widen(i, cutHeading(c.heading2, c.width));
-        if (i < print.totals.size()) widen(i, print.totals[i]);
+        widen(i, cutHeading(c.heading1, c.width), slotChars(c));
+        widen(i, cutHeading(c.heading2, c.width), slotChars(c));
+        if (i < print.totals.size()) widen(i, print.totals[i], totalChars(c));
     }
     for (std::uint64_t r = 0; r < print.rows; ++r) {
         // A row that cannot be read ends the print itself, which meets it too.
         const std::vector<std::string>* cells = print.row(r);
         if (!cells) break;
-        for (std::size_t i = 0; i < n && i < cells->size(); ++i) widen(i, (*cells)[i]);
+        for (std::size_t i = 0; i < n && i < cells->size(); ++i) widen(i, (*cells)[i], slotChars(print.columns[i]));
     }
     const auto place = [&](double size, bool onGrid) {
         ColumnPlaces p;
@@ -196,7 +201,7 @@ void placeSlots(ReportLayout& l, const std::vector<UserDefinedColumn>& columns, 
             if (k > int(columns.size())) continue;
             const UserDefinedColumn& col = columns[std::size_t(k - 1)];
             c.x = places.x[std::size_t(k - 1)];
-            c.picture = "s" + std::to_string(slotChars(col));
+            c.picture = "s" + std::to_string(c.text == totalName(k) ? totalChars(col) : slotChars(col));
             c.width = places.width[std::size_t(k - 1)];
             if (places.pointSize != l.font.pointSize) {
                 FontSpec smaller = c.font.value_or(l.font);

@@ -73,7 +73,9 @@ ui::ListDefinition layoutList()
     ui::ListDefinition def = common::SelectUserDefReport();
     def.procedure = std::string(LayoutBrowseProcedure);
     def.caption = QStringLiteral("Browse User Defined Reports");
-    def.widthDlu = 640;
+    // Wide enough for the columns' list whole, sort settings and all, once a
+    // long field name (a weighing's daily gains) has widened its first column.
+    def.widthDlu = 740;
     def.heightDlu = 300;
     return def;
 }

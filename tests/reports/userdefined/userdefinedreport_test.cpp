@@ -47,7 +47,7 @@ protected:
         p.heading1 = "The Weights";
         p.heading2 = "Of 2024";
         p.columns = std::move(columns);
-        p.totals = {"", "87.50"};
+        p.totals = totals_;
         p.rows = n;
         p.row = [this](std::uint64_t i) -> const std::vector<std::string>* { return &rows_[i]; };
         p.landscape = defaults();
@@ -62,6 +62,7 @@ protected:
         return n;
     }
     std::vector<std::vector<std::string>> rows_;
+    std::vector<std::string> totals_ = {"", "87.50"};
     UserDefinedPrint print_;
 };
 
@@ -140,6 +141,17 @@ TEST_F(UserDefinedReport, AColumnOfWidthNoneTakesOnlyWhatItsValuesNeed)
         if (const auto* t = std::get_if<TextItem>(&item)) {
             EXPECT_LE(t->x + t->width, 10 + 185.0 + 1e-6) << t->text;   // the page's body
         }
+}
+
+// A sum outgrows its column (1,215 masses under a mass's seven characters):
+// it prints whole, where a value of the column is cut to its width.
+TEST_F(UserDefinedReport, ATotalWiderThanItsColumnPrintsWhole)
+{
+    totals_ = {"", "88,019.7"};
+    const PageDocument& doc = print(3, {{"Name", "", 8, false}, {"Mass", "kg", 7, true}}, {"E100001", "E100002"});
+    const Page& page = doc.pages.at(0);
+    EXPECT_TRUE(findText(page, "88,019.7"));
+    EXPECT_TRUE(findText(page, "12.50"));
 }
 
 TEST_F(UserDefinedReport, AWideLayoutPrintsOnTheLandscapePageOfTheSettings)
