@@ -526,7 +526,14 @@ bool ProgramRun::shutdown()
             ok = false;
         }
     }
+    const bool checked = checkedFolder_ == dataFolder_ && store_.kind != StoreKind::Server;
     releaseRun();
+    // The files found sound as they opened are noted as this run leaves
+    // them, so that the next start finding them so reads none of their pages.
+    if (ok && checked) {
+        markDatabaseFileSound(paths_.data);
+        if (!paths_.program.empty()) markDatabaseFileSound(paths_.program);
+    }
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #include "session/programrun.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "session/workfiles.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/filesoundness.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "runtime/storechoice.h"
@@ -234,6 +237,25 @@ TEST_F(ProgramRunTest, ADamagedDataSetIsToldAtTheStartAndNothingIsWrittenOverIt)
               std::string::npos)
         << port_.lastMessage().text;
     EXPECT_EQ(test::readFile(file), before);
+}
+
+TEST_F(ProgramRunTest, AStartThatEndsCleanlyNotesItsFilesSoundForTheNextStart)
+{
+    firstStart();
+    const fs::path file = dataFolder() / DataSetDatabaseName;
+    EXPECT_TRUE(databaseFileAsMarkedSound(file));
+    // A run that does not shut down, as a killed program's, notes nothing
+    // over what was written since.
+    {
+        auto run = loggedIn();
+        ASSERT_EQ(run->start(), StartOutcome::Ready);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE written(a)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        EXPECT_FALSE(databaseFileAsMarkedSound(file));
+    }
+    EXPECT_FALSE(databaseFileAsMarkedSound(file));
 }
 
 TEST_F(ProgramRunTest, NoDataFolderWithoutTheUsersConsent)

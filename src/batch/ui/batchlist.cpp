@@ -59,7 +59,8 @@ std::vector<ui::BrowseOrder> batchOrders(std::initializer_list<BatchOrderTab> ta
 
 QString batchCounter(std::uint64_t n)
 {
-    static const std::optional<Picture> picture = Picture::parse("@n6");
+    // Six digits and the thousands separator between them.
+    static const std::optional<Picture> picture = Picture::parse("@n7");
     return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "batch/groups/groupbatch.h"
+#include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -102,6 +103,15 @@ class GroupBatchWindowTest : public QObject {
     }
 
 private slots:
+    // A flock of a hundred thousand fills the counters' six digits.
+    void theCountersShowSixDigits()
+    {
+        QCOMPARE(batch::batchCounter(0), QStringLiteral("0"));
+        QCOMPARE(batch::batchCounter(26361), QStringLiteral("26,361"));
+        QCOMPARE(batch::batchCounter(100000), QStringLiteral("100,000"));
+        QCOMPARE(batch::batchCounter(999999), QStringLiteral("999,999"));
+    }
+
     void initTestCase()
     {
         set_ = test::groupBatchSet("groupbatchwindow");
