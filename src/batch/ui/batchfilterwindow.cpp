@@ -360,6 +360,13 @@ private:
 
     bool compile()
     {
+        // Every batch's compile refuses a lactation range the wrong way round.
+        if (lactationRangeRefused(f_)) {
+            warn(LactationRangeText);
+            redisplay();
+            focus(VetMinLactation);
+            return false;
+        }
         bool cancelled = false;
         const auto onWorker = [this, &cancelled](const CompileWork& work) {
             cancelled = !compileOnWorker(*this, ctx_, work);

@@ -40,8 +40,9 @@ struct BatchFilterSpec {
     // The caller's rows stand until its compile replaces them, so Cancel
     // keeps them.
     bool keepsRows = false;
-    // Compile: nullopt when it filled the work table (the window closes),
-    // else the control the focus goes to (0: none) once it told why not.
+    // Compile, once the window has refused a lactation range the wrong way
+    // round: nullopt when it filled the work table (the window closes), else
+    // the control the focus goes to (0: none) once it told why not.
     // Its walk of the animals runs through `onWorker` (compileOnWorker),
     // which is false once the user cancelled it; the window then closes.
     using OnWorker = std::function<bool(const CompileWork&)>;

@@ -48,11 +48,7 @@ bool FilterAnimalRecords(DataContext& ctx, QWidget* parent)
     spec.procedure = AnimalFilterProcedure;
     spec.caption = AnimalFilterCaption;
     spec.gender = true;
-    spec.compile = [&ctx](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
-        if (lactationRangeRefused(f)) {
-            ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
-            return VetMinLactation;
-        }
+    spec.compile = [](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
         if (!onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
                 compileAnimalFilter(worker, f, Date::today(), progress);
             }))

@@ -17,11 +17,7 @@ bool FilterHistorical(DataContext& ctx, QWidget* parent)
     spec.caption = HistoricalFilterCaption;
     spec.gender = true;
     spec.keepsRows = true;
-    spec.compile = [&ctx](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
-        if (lactationRangeRefused(f)) {
-            ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
-            return VetMinLactation;
-        }
+    spec.compile = [](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
         if (!onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
                 compileHistorical(worker, f, Date::today(), progress);
             }))

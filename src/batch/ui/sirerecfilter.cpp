@@ -16,11 +16,7 @@ bool FilterSireRecommendations(DataContext& ctx, char type, QWidget* parent)
     spec.procedure = SireRecFilterProcedure;
     spec.caption = SireRecFilterCaption;
     spec.keepsRows = true;
-    spec.compile = [&ctx, type](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
-        if (lactationRangeRefused(f)) {
-            ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
-            return VetMinLactation;
-        }
+    spec.compile = [type](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
         if (!onWorker([&f, type](DataContext& worker, const std::function<void(int)>& progress) {
                 compileSireRecommendations(worker, f, type, progress);
             }))

@@ -66,6 +66,28 @@ class HistoricalWindowTest : public QObject {
         QCoreApplication::processEvents();
     }
 
+    // A live animal of the flock added for one test, or taken out again.
+    void oneAnimal(bool add, std::uint32_t number, const std::string& identity = {}, const char* gender = "001")
+    {
+        WriteScope scope(ctx());
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        if (!add) {
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            QCOMPARE(a->remove(), 0);
+        } else {
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = identity;
+            a.rec().BRDCODE = "DOP";
+            a.rec().STRUCTIDNO = "F";
+            a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", gender).number;
+            a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+            QCOMPARE(a->insert(), 0);
+        }
+        QCOMPARE(scope.commit(), 0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -108,25 +130,7 @@ private slots:
     void theBatchPrintsPrintTheTickedAnimals()
     {
         // A ram of the flock, for this test alone.
-        const auto ram = [&](bool add) {
-            WriteScope scope(ctx());
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = 4;
-            if (!add) {
-                QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
-                QCOMPARE(a->remove(), 0);
-            } else {
-                a.rec().HRDNUMB = 1;
-                a.rec().IDENNUMB = "RAM-4";
-                a.rec().BRDCODE = "DOP";
-                a.rec().STRUCTIDNO = "F";
-                a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
-                a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
-                QCOMPARE(a->insert(), 0);
-            }
-            QCOMPARE(scope.commit(), 0);
-        };
+        const auto ram = [&](bool add) { oneAnimal(add, 4, "RAM-4", "002"); };
         ram(true);
         auto p = test::openBatch(set_->host, "PrtPedigreeReports");
         QVERIFY(p);
@@ -234,25 +238,7 @@ private slots:
         w->button(HistCompile)->click();
         QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
         // A fourth lamb, for this test alone, that a compile would add.
-        const auto lamb = [&](bool add) {
-            WriteScope scope(ctx());
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = 9;
-            if (!add) {
-                QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
-                QCOMPARE(a->remove(), 0);
-            } else {
-                a.rec().HRDNUMB = 1;
-                a.rec().IDENNUMB = "LAMB-9";
-                a.rec().BRDCODE = "DOP";
-                a.rec().STRUCTIDNO = "F";
-                a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "001").number;
-                a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
-                QCOMPARE(a->insert(), 0);
-            }
-            QCOMPARE(scope.commit(), 0);
-        };
+        const auto lamb = [&](bool add) { oneAnimal(add, 9, "LAMB-9"); };
         lamb(true);
         ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         w->button(HistCompile)->click();
