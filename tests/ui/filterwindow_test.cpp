@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -43,6 +44,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -1356,6 +1358,74 @@ private slots:
         QVERIFY(!halting.w->runPressed());
         QVERIFY(!halting.w->isVisible());
         QVERIFY(halting.w->procedure().halted());
+    }
+
+    // A compile on a worker that empties the window's work table and fills
+    // it anew, cancelled part way, leaves the rows the table had before it;
+    // the clicks the user made on the window's controls meanwhile (on the
+    // run button, on a condition's tick) act on nothing, then or after.
+    void aCancelledCompileLeavesTheOldRowsAndNoClickLandsLater()
+    {
+        test::QtDataSet ds("workerclicks");
+        {
+            WriteScope scope(*ds.ctx, Writes::WorkOnly);
+            auto row = ds.ctx->access<WRKTAB02>();
+            for (std::uint32_t n = 1; n <= 3; ++n) {
+                row->clear();
+                row.rec().INTNUMB = 900 + n;
+                QCOMPARE(row->insert(), 0);
+            }
+            QCOMPARE(scope.commit(), 0);
+        }
+        int runs = 0;
+        bool cancelled = false;
+        std::atomic<bool> clicked{false};
+        std::vector<QWidget*> targets;
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                if (++runs > 1) return false;
+                cancelled = !w.runOnWorker(*ds.ctx, [&](DataContext& worker, WorkerProgress& progress) {
+                    WriteScope scope(worker, Writes::WorkOnly);
+                    auto row = worker.access<WRKTAB02>();
+                    if (worker.manager(WRKTAB02::decl()).removeAll() != 0) throw std::runtime_error("rows not removed");
+                    for (std::uint32_t n = 1;; ++n) {
+                        row->clear();
+                        row.rec().INTNUMB = n;
+                        if (row->insert() != 0) throw std::runtime_error("row not added");
+                        if (n == 5) {
+                            for (QWidget* target : targets)
+                                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                                    QCoreApplication::postEvent(
+                                        target, new QMouseEvent(type, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton,
+                                                                type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                 : Qt::NoButton,
+                                                                Qt::NoModifier));
+                            clicked = true;
+                        }
+                        progress.step();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                });
+                return false;
+            };
+        });
+        const bool ticked = t.w->ticked(Breed);
+        targets = {t.w->runButton(), t.w->tick(Breed)};
+        QTimer::singleShot(150, t.w.get(), [&] {
+            QVERIFY(clicked);
+            t.w->cancelButton()->click();
+        });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(cancelled);
+        QTest::qWait(100);
+        QCOMPARE(runs, 1);
+        QCOMPARE(t.w->ticked(Breed), ticked);
+        auto row = ds.ctx->access<WRKTAB02>();
+        QCOMPARE(row->recordCount(), std::int64_t{3});
+        row->clear();
+        row->setOrder(WRK2::INTNUMBK);
+        QCOMPARE(row->next(), 0);
+        QCOMPARE(row.rec().INTNUMB, 901u);
     }
 };
 

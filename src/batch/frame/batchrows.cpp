@@ -180,11 +180,13 @@ bool passesBatchFilter(DataContext& ctx, const BatchAnimalFilter& f, const ADAMD
 std::uint32_t compileRows(DataContext& ctx, std::string_view procedure, CompileSteps steps, const RowBuild& build,
                           const std::function<void(int)>& progress)
 {
-    common::EMPTYWORKTABLE02(ctx, procedure);
     std::uint32_t written = 0;
     {
+        // The old rows go with the new ones: a compile that does not end
+        // (cancelled, halted) leaves the rows it found.
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, procedure, steps.scope, "WRKTAB02");
+        common::EMPTYWORKTABLE02(ctx, procedure);
         auto animals = ctx.access<ADATA01A>();
         auto row = ctx.access<WRKTAB02>();
         animals->clear();

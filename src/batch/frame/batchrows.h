@@ -89,7 +89,8 @@ inline bool lactationRangeRefused(const BatchAnimalFilter& f)
 
 // The compile every batch filter runs: the caller's WRKTAB02 emptied, then
 // the animals read in identity order (apart, so others keep posting) and the
-// row `build` makes of each it takes added, all in one work-only scope; the
+// row `build` makes of each it takes added, all in one work-only scope (a
+// compile cancelled or halted leaves the rows as they were); the
 // steps name the error handler's for the scope and for a row not added.
 // `progress` gets 1 to 256 as the animals are read, 256 at every 256th. The rows written.
 using RowBuild = std::function<std::optional<dict::WRK2::Record>(const dict::ADAMD::Record&)>;

@@ -108,13 +108,15 @@ bool weighLactationRefused(const WeighListFilter& f)
 std::uint32_t compileWeighList(DataContext& ctx, const WeighListFilter& f, const std::function<void(int)>& progress,
                                Date today)
 {
-    common::EMPTYWORKTABLE02(ctx, WeighListProcedure);
     std::uint32_t written = 0;
     {
         // Only the caller's work table is written; the animals are read
-        // apart, so others keep posting while the list compiles.
+        // apart, so others keep posting while the list compiles. The old
+        // rows go with the new ones: a compile that does not end leaves
+        // the batch's rows as they were.
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, WeighListProcedure, 10, "WRKTAB02");
+        common::EMPTYWORKTABLE02(ctx, WeighListProcedure);
         const std::uint16_t female = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
         const std::uint16_t gender =
             f.on(WeighFilter::Gender) ? common::GetIntSystemCodeData(ctx, "GENC", "000", f.gender) : 0;

@@ -69,11 +69,13 @@ std::optional<std::uint32_t> compileSireRecommendations(DataContext& ctx, const 
                                                         const std::function<void(int)>& progress)
 {
     if (lactationRangeRefused(f)) return std::nullopt;
-    common::EMPTYWORKTABLE02(ctx, SireRecFilterProcedure);
     std::uint32_t written = 0;
     {
+        // The old rows go with the new ones, so that a compile that does not
+        // end leaves the batch's rows as they were.
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, SireRecFilterProcedure, 4, "WRKTAB02");
+        common::EMPTYWORKTABLE02(ctx, SireRecFilterProcedure);
         const common::SystemCodeRead female = common::FindSystemCode(ctx, "GENC", "000", "001");
         if (!female.found())
             common::haltOnFailedRead(ctx, female, SireRecFilterProcedure, 5, "Unable to read System Gender Code '001' record");

@@ -27,6 +27,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/workerprogress.h"
 #include "ui/filterwindow.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedurewindow.h"
@@ -359,7 +360,21 @@ private:
 
     bool compile()
     {
-        const std::optional<int> focusAt = spec_.compile(f_, [this](int n) { setProgress(n); });
+        // Every batch's compile refuses a lactation range the wrong way round.
+        if (lactationRangeRefused(f_)) {
+            warn(LactationRangeText);
+            redisplay();
+            focus(VetMinLactation);
+            return false;
+        }
+        bool cancelled = false;
+        const auto onWorker = [this, &cancelled](const CompileWork& work) {
+            cancelled = !compileOnWorker(*this, ctx_, work);
+            return !cancelled;
+        };
+        const std::optional<int> focusAt = spec_.compile(f_, onWorker);
+        // Cancelled, the window closes as the work has stopped.
+        if (cancelled) return false;
         if (!focusAt) return true;
         redisplay();
         if (*focusAt != 0) focus(*focusAt);
@@ -375,6 +390,14 @@ private:
 };
 
 }  // namespace
+
+bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work)
+{
+    return window.runOnWorker(ctx, [&work](DataContext& worker, WorkerProgress& progress) {
+        // A step for every animal read, where Cancel is looked at.
+        work(worker, [&progress](int n) { n == 0 ? progress.reset() : progress.step(); });
+    });
+}
 
 bool runBatchFilter(DataContext& ctx, BatchFilterSpec spec, QWidget* parent)
 {

@@ -16,7 +16,21 @@ namespace vlk {
 class DataContext;
 }
 
+namespace vlk::ui {
+class FilterWindow;
+}
+
 namespace vlk::batch {
+
+// A batch's compile as its Qt-free side writes it: the rows gathered on
+// `worker`, the bar told each animal read (0 at the end).
+using CompileWork = std::function<void(DataContext& worker, const std::function<void(int)>& progress)>;
+
+// Runs `work` on a worker thread of the filter window (FilterWindow::
+// runOnWorker on `ctx`): the window's bar follows it and Cancel stops it at
+// the next animal, its write scope rolling back so that the work table is
+// as it was before. False when the user cancelled it.
+bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work);
 
 struct BatchFilterSpec {
     std::string_view procedure;
@@ -26,9 +40,13 @@ struct BatchFilterSpec {
     // The caller's rows stand until its compile replaces them, so Cancel
     // keeps them.
     bool keepsRows = false;
-    // Compile: nullopt when it filled the work table (the window closes),
-    // else the control the focus goes to (0: none) once it told why not.
-    std::function<std::optional<int>(VetFilter& f, const std::function<void(int)>& progress)> compile;
+    // Compile, once the window has refused a lactation range the wrong way
+    // round: nullopt when it filled the work table (the window closes), else
+    // the control the focus goes to (0: none) once it told why not.
+    // Its walk of the animals runs through `onWorker` (compileOnWorker),
+    // which is false once the user cancelled it; the window then closes.
+    using OnWorker = std::function<bool(const CompileWork&)>;
+    std::function<std::optional<int>(VetFilter& f, const OnWorker& onWorker)> compile;
 };
 
 // Runs the window modally; true after an accepted Compile. The window

@@ -48,10 +48,12 @@ bool FilterAnimalRecords(DataContext& ctx, QWidget* parent)
     spec.procedure = AnimalFilterProcedure;
     spec.caption = AnimalFilterCaption;
     spec.gender = true;
-    spec.compile = [&ctx](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
-        if (compileAnimalFilter(ctx, f, Date::today(), progress)) return std::nullopt;
-        ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
-        return VetMinLactation;
+    spec.compile = [](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
+        if (!onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
+                compileAnimalFilter(worker, f, Date::today(), progress);
+            }))
+            return 0;
+        return std::nullopt;
     };
     return runBatchFilter(ctx, std::move(spec), parent);
 }

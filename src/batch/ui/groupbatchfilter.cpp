@@ -9,6 +9,7 @@
 
 #include "batch/groups/groupbatchfilter.h"
 #include "batch/repro/matingbatchfilter.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "common/codes/codes.h"
 #include "common/flockbreed.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -359,12 +360,14 @@ bool runGroupFilter(DataContext& ctx, FilterSpec spec, const std::filesystem::pa
         } else if (s.attention) {
             f.attentionCode = "FGV";
         }
-        const auto progress = [&w](int n) { w.setProgress(n); };
-        if (spec.tags)
-            compileTagBatch(ctx, f, progress);
-        else
-            compileGroupBatch(ctx, kind, f, progress);
-        return true;
+        // Cancelled, the window closes as the work has stopped.
+        return compileOnWorker(w, ctx, [&f, kind, tags = spec.tags](DataContext& worker,
+                                                                    const std::function<void(int)>& progress) {
+            if (tags)
+                compileTagBatch(worker, f, progress);
+            else
+                compileGroupBatch(worker, kind, f, progress);
+        });
     };
     def.closing = [](ui::FilterWindow&, int) { clearGroupQueues(); };
     ui::FilterWindow window(def, parent);

@@ -19,13 +19,12 @@ bool FilterGrowthWeighList(DataContext& ctx, WeighListFilter& filter, QWidget* p
     spec.caption = WeighListCaption;
     spec.gender = true;
     spec.keepsRows = true;
-    spec.compile = [&ctx, &filter](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
-        if (lactationRangeRefused(f)) {
-            ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
-            return VetMinLactation;
-        }
+    spec.compile = [&filter](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
         const WeighListFilter chosen = weighListFilter(f);
-        compileWeighList(ctx, chosen, progress);
+        if (!onWorker([&chosen](DataContext& worker, const std::function<void(int)>& progress) {
+                compileWeighList(worker, chosen, progress);
+            }))
+            return 0;
         filter = chosen;
         return std::nullopt;
     };

@@ -16,10 +16,13 @@ bool FilterHistorical(DataContext& ctx, QWidget* parent)
     spec.procedure = HistoricalFilterProcedure;
     spec.caption = HistoricalFilterCaption;
     spec.gender = true;
-    spec.compile = [&ctx](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
-        if (compileHistorical(ctx, f, Date::today(), progress)) return std::nullopt;
-        ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
-        return VetMinLactation;
+    spec.keepsRows = true;
+    spec.compile = [](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
+        if (!onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
+                compileHistorical(worker, f, Date::today(), progress);
+            }))
+            return 0;
+        return std::nullopt;
     };
     return runBatchFilter(ctx, std::move(spec), parent);
 }

@@ -15,10 +15,13 @@ bool FilterSireRecommendations(DataContext& ctx, char type, QWidget* parent)
     BatchFilterSpec spec;
     spec.procedure = SireRecFilterProcedure;
     spec.caption = SireRecFilterCaption;
-    spec.compile = [&ctx, type](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
-        if (compileSireRecommendations(ctx, f, type, progress)) return std::nullopt;
-        ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
-        return VetMinLactation;
+    spec.keepsRows = true;
+    spec.compile = [type](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
+        if (!onWorker([&f, type](DataContext& worker, const std::function<void(int)>& progress) {
+                compileSireRecommendations(worker, f, type, progress);
+            }))
+            return 0;
+        return std::nullopt;
     };
     return runBatchFilter(ctx, std::move(spec), parent);
 }

@@ -17,8 +17,12 @@ bool FilterVeterinary(DataContext& ctx, VetChoice& choice, QWidget* parent)
     spec.caption = VetFilterCaption;
     spec.gender = true;
     spec.attention = true;
-    spec.compile = [&ctx, &choice](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
-        const VetCompile out = compileVeterinary(ctx, f, Date::today(), progress);
+    spec.compile = [&ctx, &choice](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
+        VetCompile out;
+        if (!onWorker([&f, &out](DataContext& worker, const std::function<void(int)>& progress) {
+                out = compileVeterinary(worker, f, Date::today(), progress);
+            }))
+            return 0;
         if (!out.refusal) {
             choice = out.choice;
             return std::nullopt;

@@ -2,6 +2,9 @@
 #include "batch/frame/batchrows.h"
 
 #include "batch/batchrowsfixture.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/workerprogress.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -23,6 +26,40 @@ TEST_F(BatchRowsTest, TheCompilesProgressFillsItsBarAtEvery256thAnimal)
     EXPECT_EQ(steps[255], 256);
     EXPECT_EQ(steps[256], 1);
     EXPECT_EQ(steps[257], 0);
+}
+
+// A compile stopped part way (the user's Cancel thrown out of its progress)
+// leaves the work table with the rows it had before, none of its own.
+TEST_F(BatchRowsTest, ACompileStoppedPartWayLeavesTheRowsAsTheyWere)
+{
+    for (std::uint32_t n = 1; n <= 20; ++n) addAnimal(n, "A" + std::to_string(10000 + n));
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        auto row = ctx().access<dict::WRKTAB02>();
+        row->clear();
+        row.rec().INTNUMB = 999;
+        ASSERT_EQ(row->insert(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const auto build = [](const dict::ADAMD::Record& a) {
+        dict::WRK2::Record w;
+        w.INTNUMB = a.ANIMNUMB;
+        return std::optional<dict::WRK2::Record>(w);
+    };
+    EXPECT_THROW(batch::compileRows(ctx(), "Test", {1, 2}, build,
+                                    [](int step) {
+                                        if (step == 10) throw WorkCancelled{};
+                                    }),
+                 WorkCancelled);
+    auto row = ctx().access<dict::WRKTAB02>();
+    EXPECT_EQ(row->recordCount(), 1);
+    row->clear();
+    row->setOrder(dict::WRK2::INTNUMBK);
+    ASSERT_EQ(row->next(), 0);
+    EXPECT_EQ(row.rec().INTNUMB, 999u);
+    // Run to its end, the compile's rows replace them.
+    EXPECT_EQ(batch::compileRows(ctx(), "Test", {1, 2}, build, {}), 20u);
+    EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 20);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -65,6 +66,28 @@ class HistoricalWindowTest : public QObject {
         QCoreApplication::processEvents();
     }
 
+    // A live animal of the flock added for one test, or taken out again.
+    void oneAnimal(bool add, std::uint32_t number, const std::string& identity = {}, const char* gender = "001")
+    {
+        WriteScope scope(ctx());
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        if (!add) {
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            QCOMPARE(a->remove(), 0);
+        } else {
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = identity;
+            a.rec().BRDCODE = "DOP";
+            a.rec().STRUCTIDNO = "F";
+            a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", gender).number;
+            a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+            QCOMPARE(a->insert(), 0);
+        }
+        QCOMPARE(scope.commit(), 0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -107,25 +130,7 @@ private slots:
     void theBatchPrintsPrintTheTickedAnimals()
     {
         // A ram of the flock, for this test alone.
-        const auto ram = [&](bool add) {
-            WriteScope scope(ctx());
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = 4;
-            if (!add) {
-                QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
-                QCOMPARE(a->remove(), 0);
-            } else {
-                a.rec().HRDNUMB = 1;
-                a.rec().IDENNUMB = "RAM-4";
-                a.rec().BRDCODE = "DOP";
-                a.rec().STRUCTIDNO = "F";
-                a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
-                a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
-                QCOMPARE(a->insert(), 0);
-            }
-            QCOMPARE(scope.commit(), 0);
-        };
+        const auto ram = [&](bool add) { oneAnimal(add, 4, "RAM-4", "002"); };
         ram(true);
         auto p = test::openBatch(set_->host, "PrtPedigreeReports");
         QVERIFY(p);
@@ -211,6 +216,60 @@ private slots:
         QCOMPARE(rows->model().rowCount(), 1);
         e->close();
         ram(false);
+    }
+
+    // Cancel pressed while a filter compiles stops the compile where it
+    // stands: the historical batch keeps the rows it had (as a Cancel before
+    // the compile does), the ewe cards' filter leaves its list empty as it
+    // opened it; either window then closes.
+    void cancelDuringTheCompileLeavesTheRowsAsBefore()
+    {
+        const auto compileCancelled = [](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                QTimer::singleShot(0, filter, [filter] { filter->cancelButton()->click(); });
+                filter->runPressed();
+            }
+        };
+        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
+        QVERIFY(w);
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        w->button(HistCompile)->click();
+        QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
+        // A fourth lamb, for this test alone, that a compile would add.
+        const auto lamb = [&](bool add) { oneAnimal(add, 9, "LAMB-9"); };
+        lamb(true);
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        w->button(HistCompile)->click();
+        QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
+        bool stayedOpen = true;
+        ui::setModalDriver([&](QDialog& dialog) {
+            compileCancelled(dialog);
+            QTRY_VERIFY(!dialog.isVisible());
+            stayedOpen = false;
+        });
+        w->button(HistCompile)->click();
+        QVERIFY(!stayedOpen);
+        QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
+        QCOMPARE(w->text(HistRecords), QStringLiteral("3"));
+        w->close();
+
+        enum : int { Rows = 1, Compile = 6, Records = 9 };
+        auto e = test::openBatch(set_->host, "PrtEweCardReports");
+        QVERIFY(e);
+        ui::setModalDriver(compileCancelled);
+        e->button(Compile)->click();
+        QCOMPARE(e->list(Rows)->model().rowCount(), 0);
+        QCOMPARE(e->text(Records), QStringLiteral("0"));
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        e->button(Compile)->click();
+        ui::setModalDriver({});
+        QCOMPARE(e->list(Rows)->model().rowCount(), 4);
+        e->close();
+        lamb(false);
     }
 
     // A new user records the flock's lambs as sold to the feedlot and hands
