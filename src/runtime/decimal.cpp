@@ -226,6 +226,15 @@ Decimal Decimal::divide(const Decimal& a, const Decimal& b, int places)
     return Decimal(narrow(divideRounded(num, den)), places);
 }
 
+Decimal Decimal::multiply(const Decimal& a, const Decimal& b, int places)
+{
+    checkPlaces(places);
+    const Wide product = Wide(a.units_) * Wide(b.units_);
+    const int p = a.places_ + b.places_;
+    if (places >= p) return Decimal(narrow(Wide(narrow(product)) * kPow10[places - p]), places);
+    return Decimal(narrow(divideRounded(product, pow10Wide(p - places))), places);
+}
+
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
 {
     const int p = a.places_ > b.places_ ? a.places_ : b.places_;

@@ -69,6 +69,10 @@ public:
     friend Decimal operator*(const Decimal& a, const Decimal& b);
     // a / b rounded half away from zero to `places`; throws on division by zero.
     static Decimal divide(const Decimal& a, const Decimal& b, int places);
+    // a * b rounded half away from zero to `places`, from the whole product
+    // however many digits it has before the rounding; throws when the
+    // rounded value has more than 18 digits.
+    static Decimal multiply(const Decimal& a, const Decimal& b, int places);
 
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
     friend bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }

@@ -94,18 +94,7 @@ void printStockSummary(HandDrivenRun& run, const StockKind& k, const StockSummar
 
 Decimal stockCost(const Decimal& required, const Decimal& price)
 {
-    using Wide = __int128;
-    const Wide product = Wide(required.units()) * Wide(price.units());
-    const int places = required.places() + price.places();
-    if (places <= 2) return (required * price).rounded(2);
-    Wide scale = 1;
-    for (int i = 2; i < places; ++i) scale *= 10;
-    Wide cents = product / scale;
-    const Wide rest = product % scale;
-    if (2 * (rest < 0 ? -rest : rest) >= scale) cents += product < 0 ? -1 : 1;
-    constexpr Wide kMost = 999'999'999'999'999'999;   // 18 digits, what a decimal holds
-    if (cents > kMost || cents < -kMost) throw DecimalOverflow("a stock cost of more than 18 digits");
-    return Decimal::fromUnits(static_cast<std::int64_t>(cents), 2);
+    return Decimal::multiply(required, price, 2);
 }
 
 bool isStockControlActivity(std::string_view description)
