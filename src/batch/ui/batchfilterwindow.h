@@ -44,7 +44,8 @@ struct BatchFilterSpec {
     // round: nullopt when it filled the work table (the window closes), else
     // the control the focus goes to (0: none) once it told why not.
     // Its walk of the animals runs through `onWorker` (compileOnWorker),
-    // which is false once the user cancelled it; the window then closes.
+    // which is false once the user cancelled it; the window then closes
+    // whatever the compile returns.
     using OnWorker = std::function<bool(const CompileWork&)>;
     std::function<std::optional<int>(VetFilter& f, const OnWorker& onWorker)> compile;
 };

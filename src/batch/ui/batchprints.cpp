@@ -49,10 +49,9 @@ bool FilterAnimalRecords(DataContext& ctx, QWidget* parent)
     spec.caption = AnimalFilterCaption;
     spec.gender = true;
     spec.compile = [](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
-        if (!onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
-                compileAnimalFilter(worker, f, Date::today(), progress);
-            }))
-            return 0;
+        onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
+            compileAnimalFilter(worker, f, Date::today(), progress);
+        });
         return std::nullopt;
     };
     return runBatchFilter(ctx, std::move(spec), parent);

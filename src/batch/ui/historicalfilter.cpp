@@ -18,10 +18,9 @@ bool FilterHistorical(DataContext& ctx, QWidget* parent)
     spec.gender = true;
     spec.keepsRows = true;
     spec.compile = [](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
-        if (!onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
-                compileHistorical(worker, f, Date::today(), progress);
-            }))
-            return 0;
+        onWorker([&f](DataContext& worker, const std::function<void(int)>& progress) {
+            compileHistorical(worker, f, Date::today(), progress);
+        });
         return std::nullopt;
     };
     return runBatchFilter(ctx, std::move(spec), parent);

@@ -17,10 +17,9 @@ bool FilterSireRecommendations(DataContext& ctx, char type, QWidget* parent)
     spec.caption = SireRecFilterCaption;
     spec.keepsRows = true;
     spec.compile = [type](VetFilter& f, const BatchFilterSpec::OnWorker& onWorker) -> std::optional<int> {
-        if (!onWorker([&f, type](DataContext& worker, const std::function<void(int)>& progress) {
-                compileSireRecommendations(worker, f, type, progress);
-            }))
-            return 0;
+        onWorker([&f, type](DataContext& worker, const std::function<void(int)>& progress) {
+            compileSireRecommendations(worker, f, type, progress);
+        });
         return std::nullopt;
     };
     return runBatchFilter(ctx, std::move(spec), parent);
