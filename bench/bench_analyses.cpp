@@ -7,7 +7,8 @@
 // the order the rows were added, or along the animal's number where the
 // compile walks its tables side by side) and writing the rows the compile
 // stores, as its store writes them. And the start-up compile's memory, as a
-// first log-in meets it.
+// first log-in meets it, and the PD batch fertility analysis's, as its menu
+// window runs it over every PD of the year.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +19,7 @@
 #include "analyses/breedanalysiscompile.h"
 #include "analyses/compositioncompile.h"
 #include "analyses/fertilitycompile.h"
+#include "common/selection/worktables.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -39,6 +41,7 @@
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/HDATA03D.h"
 #include "dictionary/generated/HDATA11A.h"
+#include "reports/analyses/pdebatchfertility.h"
 #include "compiledrows.h"
 #include "plaindataset.h"
 #include "dictionary/datasetdb.h"
@@ -305,6 +308,34 @@ void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
     state.counters["rise_MiB"] = rise;
 }
 BENCHMARK(BM_BreedAnalysisStartUpMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reports > Fertility Analysis (VET Visit) over the PDs of the last year, as
+// its Print runs it: the batch's rows made from the PDs, the analysis of
+// them, the rows emptied again; on a connection of its own just opened, the
+// whole process's rise over its resident memory just before (one run each
+// at 2,000, 20,000 and 100,000 animals).
+void BM_PDBatchFertilityMemory(benchmark::State& state)
+{
+    AnalysisFlock& f = flock();
+    double rise = 0;
+    std::uint32_t rows = 0;
+    std::uint32_t serviced = 0;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext window(*db, f.errors);
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        rows = reports::buildPDResultRows(window, kToday.addDays(-365), kToday);
+        const reports::PDEAnalysis a = reports::compilePDEAnalysis(window, 0);
+        common::EMPTYWORKTABLE02(window, "PrintPDEBatchFertilityAnalysis");
+        rise = watch.riseMiB();
+        serviced = a.results[0][3] + a.results[1][3];
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["diagnosed"] = static_cast<double>(serviced);
+    state.counters["rise_MiB"] = rise;
+}
+BENCHMARK(BM_PDBatchFertilityMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The culled and the dead animals by hand: the rows of each status, along
 // the status's index.

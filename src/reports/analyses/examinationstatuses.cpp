@@ -174,6 +174,7 @@ std::optional<dict::ADAMD::Record> batchRowAnimal(DataContext& ctx, const dict::
     a->clear();
     a.rec().ANIMNUMB = row.INTNUMB;
     if (const int rc = a->fetch(dict::ADAMD::ANIMNUMBK); rc != 0) {
+        ctx.db().endOpenRead();
         ctx.errors().port().notify("Unable to Master Animal record for: " + std::string(clip(row.IDENNUMB)) + "\r" +
                                        std::string(clip(common::readErrorText(ctx, rc))),
                                    "Warning", Icon::Exclamation);
@@ -182,42 +183,53 @@ std::optional<dict::ADAMD::Record> batchRowAnimal(DataContext& ctx, const dict::
     return a.rec();
 }
 
-std::uint32_t addPeriodRows(DataContext& ctx, std::string_view procedure, std::size_t candidates,
-                            const std::function<std::uint32_t(std::size_t)>& animalOf,
-                            const std::function<bool(std::size_t, const dict::ADAMD::Record&, dict::WRK2::Record&)>& fill)
+PeriodRows::PeriodRows(DataContext& ctx, std::string_view procedure) : ctx_(ctx), procedure_(procedure)
+{
+    common::EMPTYWORKTABLE02(ctx_, procedure_);
+    scope_ = std::make_unique<WriteScope>(ctx_, Writes::WorkOnly);
+    common::haltUnlessStarted(*scope_, ctx_, procedure_, 1, "WRKTAB02");
+    reading_.emplace(ctx_.db());
+}
+
+PeriodRows::~PeriodRows() = default;
+
+void PeriodRows::add(std::uint32_t animal,
+                     const std::function<bool(const dict::ADAMD::Record&, dict::WRK2::Record&)>& fill)
 {
     using namespace dict;
-    common::EMPTYWORKTABLE02(ctx, procedure);
-    WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, procedure, 1, "WRKTAB02");
-    std::uint32_t written = 0;
-    for (std::size_t i = 0; i < candidates; ++i) {
-        const std::uint32_t animal = animalOf(i);
-        auto a = ctx.access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = animal;
-        if (const int rc = a->fetch(ADAMD::ANIMNUMBK); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
-                                       "Unable to Read Master Animal Record");
-        const ADAMD::Record ewe = a.rec();
-        auto w = ctx.access<WRKTAB02>();
-        w->clear();
-        w.rec().INTNUMB = animal;
-        if (w->fetch(WRK2::INTNUMBK) == 0) continue;
-        w->clear();
-        WRK2::Record row = w.rec();
-        row.INTNUMB = animal;
-        row.IDENNUMB = ewe.IDENNUMB;
-        row.POSTED = 1;
-        if (!fill(i, ewe, row)) continue;
-        w.rec() = row;
-        if (const int rc = w->insert(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
-                                       "Unable to Add Work Table Record");
-        ++written;
+    if (++candidates_ % 256 == 0) {
+        reading_.reset();
+        reading_.emplace(ctx_.db());
     }
-    common::commitOrHalt(scope, ctx, procedure, 4, "WRKTAB02");
-    return written;
+    auto a = ctx_.access<ADATA01A>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    if (const int rc = a->fetch(ADAMD::ANIMNUMBK); rc != 0)
+        common::GLOBALERRORHANDLER(ctx_, procedure_, 2, 1, rc, "ADATA01A", common::readErrorText(ctx_, rc),
+                                   "Unable to Read Master Animal Record");
+    const ADAMD::Record ewe = a.rec();
+    auto w = ctx_.access<WRKTAB02>();
+    w->clear();
+    w.rec().INTNUMB = animal;
+    if (w->fetch(WRK2::INTNUMBK) == 0) return;
+    w->clear();
+    WRK2::Record row = w.rec();
+    row.INTNUMB = animal;
+    row.IDENNUMB = ewe.IDENNUMB;
+    row.POSTED = 1;
+    if (!fill(ewe, row)) return;
+    w.rec() = row;
+    if (const int rc = w->insert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx_, procedure_, 3, 1, rc, "WRKTAB02", common::readErrorText(ctx_, rc),
+                                   "Unable to Add Work Table Record");
+    ++written_;
+}
+
+std::uint32_t PeriodRows::finish()
+{
+    reading_.reset();
+    common::commitOrHalt(*scope_, ctx_, procedure_, 4, "WRKTAB02");
+    return written_;
 }
 
 ReportOptions examinationPeriodOptions(std::string startPrompt, Date today,

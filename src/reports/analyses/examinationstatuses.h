@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,11 @@
 #include "reportengine/reportoptions.h"
 #include "reportengine/reportvalues.h"
 #include "runtime/date.h"
+#include "runtime/readscope.h"
 
 namespace vlk {
 class DataContext;
+class WriteScope;
 }
 
 namespace vlk::reports {
@@ -76,16 +79,36 @@ ReportLayout examinationPrintLayout(std::string name, std::vector<Band> bands, s
 std::string examinationPeriod(std::string_view single, std::string_view range, Date start, std::optional<Date> end);
 void setExaminationHeading(ReportVariables& vars, std::string title, std::string period, Date today);
 
-// The animal of a batch row; one not on file is told and passed over.
+// The animal of a batch row; one not on file is told, with no read lock
+// held, and passed over.
 std::optional<dict::ADAMD::Record> batchRowAnimal(DataContext& ctx, const dict::WRK2::Record& row);
 
 // The menu's rows: the context's WRKTAB02 emptied, then in one work-only
-// scope a posted row for each candidate in turn (`animalOf` its animal)
-// that `fill` takes; an animal enters once, with the first candidate taken.
-// A missing animal or a failed write ends `procedure`.
-std::uint32_t addPeriodRows(DataContext& ctx, std::string_view procedure, std::size_t candidates,
-                            const std::function<std::uint32_t(std::size_t)>& animalOf,
-                            const std::function<bool(std::size_t, const dict::ADAMD::Record&, dict::WRK2::Record&)>& fill);
+// scope a posted row for each candidate the caller hands in turn, as it
+// walks its records, that `fill` takes; an animal enters once, with the
+// first candidate taken. Nothing is held but the row in hand, whatever the
+// period, and the reads of every 256 candidates, the caller's walk among
+// them, share one read lock. A missing animal or a failed write ends
+// `procedure`.
+class PeriodRows {
+public:
+    PeriodRows(DataContext& ctx, std::string_view procedure);
+    ~PeriodRows();
+    PeriodRows(const PeriodRows&) = delete;
+    PeriodRows& operator=(const PeriodRows&) = delete;
+
+    void add(std::uint32_t animal, const std::function<bool(const dict::ADAMD::Record&, dict::WRK2::Record&)>& fill);
+    // Commits the rows and gives how many were written.
+    std::uint32_t finish();
+
+private:
+    DataContext& ctx_;
+    std::string procedure_;
+    std::unique_ptr<WriteScope> scope_;
+    std::optional<ReadScope> reading_;
+    std::uint32_t candidates_ = 0;
+    std::uint32_t written_ = 0;
+};
 
 // The start and end date of the menu's print: a start after today or an end
 // before the start is refused, then `build` fills the rows of the period

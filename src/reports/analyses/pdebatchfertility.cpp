@@ -2,6 +2,7 @@
 #include "reports/common/wholecolumns.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "common/animal/growth.h"
 #include "common/animal/parentinformation.h"
 #include "common/codes/codes.h"
+#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01D.h"
@@ -440,21 +442,29 @@ void Compiler::complete()
 
 PDEAnalysis Compiler::run(ReportHost* shown)
 {
-    std::vector<WRK2::Record> rows;
-    {
-        auto w = ctx_.access<WRKTAB02>();
-        w->clear();
-        w->setOrder(WRK2::SELECTEDK);
-        while (w->next() == 0)
-            if (w.rec().POSTED == 1) rows.push_back(w.rec());
-    }
+    // The rows are walked where they lie, each read in what the analysis
+    // takes of it: the batch may hold the whole flock. The reads of every
+    // 256 rows share one read lock.
+    TableManager w(ctx_, WRKTAB02::decl());
+    const WRK2::Record& row = *static_cast<const WRK2::Record*>(w.record());
+    const std::int64_t rows = common::countOrHalt(w, kPdeFertilityProcedure, 96, "Unable to Read Work Table record");
+    w.walkReads({WRK2::INTNUMB, WRK2::IDENNUMB, WRK2::POSTED, WRK2::SELECTED, WRK2::SEQNUMB, WRK2::PDDATE});
+    w.clear();
+    w.setOrder(WRK2::SELECTEDK);
     if (shown) shown->progressText("Analyse PD Batch Fertility Statistics...");
-    std::size_t done = 0;
-    for (const WRK2::Record& row : rows) {
-        if (shown && !shown->progress(static_cast<int>(done++ * 100 / rows.size()))) {
+    std::int64_t done = 0;
+    std::optional<ReadScope> reading(std::in_place, ctx_.db());
+    int rc = 0;
+    while ((rc = w.next()) == 0) {
+        if (++done % 256 == 0) {
+            reading.reset();
+            reading.emplace(ctx_.db());
+        }
+        if (shown && !shown->progress(static_cast<int>((done - 1) * 100 / std::max<std::int64_t>(rows, 1)))) {
             a_.cancelled = true;
             return std::move(a_);
         }
+        if (row.POSTED != 1) continue;
         const std::optional<ADAMD::Record> read = batchRowAnimal(ctx_, row);
         if (!read) continue;
         const ADAMD::Record& ewe = *read;
@@ -469,6 +479,9 @@ PDEAnalysis Compiler::run(ReportHost* shown)
         addToGroup(ewe, m);
         if (result == 2 && activity_ != 0) countOvaryStatuses(ewe.ANIMNUMB, row.PDDATE);
     }
+    reading.reset();
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(w, kPdeFertilityProcedure, 96, rc, "Unable to Read Work Table record");
     if (shown) shown->progressText("");
     complete();
     return std::move(a_);
@@ -881,20 +894,19 @@ std::uint8_t PrtPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Da
 
 std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end)
 {
-    std::vector<ADOES::Record> pds;
-    {
-        auto r = ctx.access<ADREP02A>();
-        r->clear();
-        r.rec().PDDATE = start;
-        r->setPosition(ADOES::PDDATEK);
+    PeriodRows rows(ctx, kMenuProcedure);
+    TableManager r(ctx, ADREP02A::decl());
+    ADOES::Record& pd = *static_cast<ADOES::Record*>(r.record());
+    r.readsOnly({ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::PDDATE, ADOES::PDDATE2, ADOES::PDDATE3, ADOES::PDRESULT,
+                 ADOES::RECHECK});
+    r.clear();
+    pd.PDDATE = start;
+    r.setPosition(ADOES::PDDATEK);
+    int rc = 0;
+    while ((rc = r.next()) == 0 && pd.PDDATE <= end) {
         // A heat not yet diagnosed is no PD result of the period, whatever the start.
-        while (r->next() == 0 && r.rec().PDDATE <= end)
-            if (!r.rec().PDDATE.isNull()) pds.push_back(r.rec());
-    }
-    return addPeriodRows(
-        ctx, kMenuProcedure, pds.size(), [&](std::size_t i) { return pds[i].ANIMNUMB; },
-        [&](std::size_t i, const ADAMD::Record& ewe, WRK2::Record& row) {
-            const ADOES::Record& pd = pds[i];
+        if (pd.PDDATE.isNull()) continue;
+        rows.add(pd.ANIMNUMB, [&](const ADAMD::Record& ewe, WRK2::Record& row) {
             // A PD of an earlier lactation is not of this batch.
             if (pd.LACTNUMB != ewe.LACTNUMB) return false;
             row.PDDATE = pd.PDDATE;
@@ -902,6 +914,10 @@ std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end)
             row.SEQNUMB = pd.PDDATE == pd.PDDATE3 ? 3 : pd.PDDATE == pd.PDDATE2 ? 2 : 1;
             return true;
         });
+    }
+    if (rc != 0 && rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(r, kMenuProcedure, 5, rc, "Unable to Read Reproduction Record");
+    return rows.finish();
 }
 
 Response PrintPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Date today)

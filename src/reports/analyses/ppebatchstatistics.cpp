@@ -1,10 +1,12 @@
 #include "reports/analyses/ppebatchstatistics.h"
 #include "reports/common/wholecolumns.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/codes/codes.h"
+#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01F.h"
@@ -81,16 +83,23 @@ std::string ppeStatisticsPeriod(Date start, std::optional<Date> end)
 PPEStatistics compilePPEStatistics(DataContext& ctx)
 {
     PPEStatistics s;
-    std::vector<WRK2::Record> rows;
-    {
-        auto w = ctx.access<WRKTAB02>();
-        w->clear();
-        w.rec().POSTED = 1;
-        w->setRange(WRK2::POSTEDK, 1);
-        while (w->next() == 0) rows.push_back(w.rec());
-    }
-    s.examined = static_cast<std::uint32_t>(rows.size());
-    for (const WRK2::Record& row : rows) {
+    // The posted rows are walked where they lie, each read in what the
+    // statistics take of it: the batch may hold the whole flock. The reads
+    // of every 256 rows share one read lock.
+    TableManager w(ctx, WRKTAB02::decl());
+    WRK2::Record& row = *static_cast<WRK2::Record*>(w.record());
+    w.walkReads({WRK2::INTNUMB, WRK2::IDENNUMB, WRK2::POSTED, WRK2::PPRESULT, WRK2::DAYSPPR, WRK2::UTERUSSTS,
+                 WRK2::LOVARYSTS, WRK2::ROVARYSTS, WRK2::LOFOSTS, WRK2::ROFOSTS, WRK2::LOCLSTS, WRK2::ROCLSTS});
+    w.clear();
+    row.POSTED = 1;
+    w.setRange(WRK2::POSTEDK, 1);
+    std::optional<ReadScope> reading(std::in_place, ctx.db());
+    int rc = 0;
+    while ((rc = w.next()) == 0) {
+        if (++s.examined % 256 == 0) {
+            reading.reset();
+            reading.emplace(ctx.db());
+        }
         if (!batchRowAnimal(ctx, row)) continue;
         if (clip(row.PPRESULT) == "C") {
             ++s.clean;
@@ -103,21 +112,24 @@ PPEStatistics compilePPEStatistics(DataContext& ctx)
         s.findings.count(ctx, {row.UTERUSSTS, row.LOVARYSTS, row.ROVARYSTS, row.LOFOSTS, row.ROFOSTS, row.LOCLSTS,
                                row.ROCLSTS});
     }
+    reading.reset();
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(w, kPpeStatisticsProcedure, 40, rc, "Unable to Read Work Table record");
     return s;
 }
 
 std::uint8_t PrtPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, Date start, std::optional<Date> end,
                                               Date today)
 {
-    std::int64_t posted = 0;
+    bool posted = false;
     {
         auto w = ctx.access<WRKTAB02>();
         w->clear();
         w.rec().POSTED = 1;
         w->setRange(WRK2::POSTEDK, 1);
-        while (w->next() == 0) ++posted;
+        posted = w->next() == 0;
     }
-    if (posted == 0) {
+    if (!posted) {
         ctx.errors().port().notify("There is not any Animals whose PP results were Posted.\rFirst Post the PP Results "
                                    "before an Analysis can be Printed!",
                                    "Warning", Icon::Exclamation);
@@ -145,19 +157,17 @@ std::uint32_t postPartumActivity(DataContext& ctx)
 
 std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date start, Date end)
 {
-    std::vector<ADMED::Record> activities;
-    {
-        auto m = ctx.access<ADMED01A>();
-        m->clear();
-        m.rec().AILDATE = start;
-        m->setPosition(ADMED::AILDATEK);
-        while (m->next() == 0 && m.rec().AILDATE <= end)
-            if (m.rec().AHNUMBER == activity) activities.push_back(m.rec());
-    }
-    return addPeriodRows(
-        ctx, kPpeMenuProcedure, activities.size(), [&](std::size_t i) { return activities[i].ANIMNUMB; },
-        [&](std::size_t i, const ADAMD::Record& ewe, WRK2::Record& row) {
-            const ADMED::Record& act = activities[i];
+    PeriodRows rows(ctx, kPpeMenuProcedure);
+    TableManager m(ctx, ADMED01A::decl());
+    ADMED::Record& act = *static_cast<ADMED::Record*>(m.record());
+    m.readsOnly({ADMED::AILDATE, ADMED::AHNUMBER, ADMED::ANIMNUMB, ADMED::AILNUMB});
+    m.clear();
+    act.AILDATE = start;
+    m.setPosition(ADMED::AILDATEK);
+    int rc = 0;
+    while ((rc = m.next()) == 0 && act.AILDATE <= end) {
+        if (act.AHNUMBER != activity) continue;
+        rows.add(act.ANIMNUMB, [&](const ADAMD::Record& ewe, WRK2::Record& row) {
             if (act.AILDATE < ewe.LASTCALFDATE) return false;
             auto e = ctx.access<ADMED01F>();
             e->clear();
@@ -178,6 +188,10 @@ std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date 
             row.SELECTED = 1;
             return true;
         });
+    }
+    if (rc != 0 && rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(m, kPpeMenuProcedure, 5, rc, "Unable to Read Animal Health record");
+    return rows.finish();
 }
 
 Response PrintPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, Date today)

@@ -248,6 +248,38 @@ TEST_F(PPEMenuRows, AnAnimalEntersOnceWithHerEarliestActivityAndItsLatestExamina
     EXPECT_TRUE(workRows().empty());
 }
 
+// Rows are made and counted as their records are walked, a block of reads
+// at a time: across several blocks each animal enters once and each row
+// counts once, a missing animal among them told in the middle of a block.
+TEST_F(PPEMenuRows, APeriodOfManyBlocksMakesAndCountsEachAnimalOnce)
+{
+    constexpr std::uint32_t kEwes = 700;
+    const Date first = Date::fromYmd(2026, 11, 1);
+    for (std::uint32_t n = 1; n <= kEwes; ++n) {
+        addAnimal(n, "E" + std::to_string(n), "001");
+        // Two visits each, the second one a recheck she already entered with.
+        examined(2 * n - 1, n, first.addDays(static_cast<int>(n % 20)), 5, {{first, n % 3 == 0 ? 1 : 0, 11}});
+        examined(2 * n, n, first.addDays(25), 5, {{first.addDays(25), 1, 11}});
+    }
+    EXPECT_EQ(buildPPEResultRows(ctx(), 5, first, kPpeBatchToday), kEwes);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), kEwes);
+    for (std::uint32_t n = 1; n <= kEwes; ++n) EXPECT_EQ(rows[n - 1].PPDATE, first.addDays(static_cast<int>(n % 20)));
+
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = 300;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(a->remove(), 0);
+    }
+    const PPEStatistics s = compilePPEStatistics(ctx());
+    EXPECT_EQ(s.examined, kEwes);
+    EXPECT_EQ(s.nextVisit, 0u);
+    EXPECT_EQ(s.rechecks, (std::map<std::uint8_t, std::uint32_t>{{7, kEwes / 3 - 1}}));   // ewe 300 was one of them
+    EXPECT_EQ(s.clean, kEwes - kEwes / 3);   // ewe 300 was one of them
+    EXPECT_EQ(port_.lastMessage().text.rfind("Unable to Master Animal record for: E300\r", 0), 0u);
+}
+
 TEST_F(PPEMenuRows, WithoutTheActivityTheWindowDoesNotOpen)
 {
     auto a = ctx().access<dict::GUSER02A>();
