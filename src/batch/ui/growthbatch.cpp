@@ -257,7 +257,11 @@ private:
     {
         setKind(c(), static_cast<GrowthKind>(k), on);
         redisplay();
-        if (on && k < kGrowthMeasurements) focus(kIdentity + int(k));
+        if (!on || k >= kGrowthMeasurements) return;
+        // The focus sent there runs no entry's hook: the operator is taken
+        // over from another kind here, as a Tab into the blank field would.
+        takeOver(k);
+        focus(kIdentity + int(k));
     }
 
     void takeOver(std::size_t k)

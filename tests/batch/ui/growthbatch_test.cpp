@@ -475,6 +475,32 @@ private slots:
         QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
     }
 
+    // Ticking a score sends the focus to its blank operator, which takes the
+    // weigher over when he holds the score's responsibility; a weigher
+    // without it leaves the field blank for the user to fill.
+    void aTickedScoreTakesTheWeigherOverAsItsFocusArrives()
+    {
+        test::BatchWindowSet set("growthtakeover");
+        QVERIFY(test::addFlockOperator(set.ctx(), 5, "SCR", {"012", "022"}));
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        options->tick(kFamachaTick)->click();
+        QCOMPARE(options->entry(kMassIdentity + 3)->text(), QString());
+        QCOMPARE(options->focusWidget(), options->entry(kMassIdentity + 3));
+        options->tick(kFamachaTick)->click();
+
+        options->entry(kMassIdentity)->setFocus();
+        options->entry(kMassIdentity)->setText(QStringLiteral("SCR"));
+        emit options->entry(kMassIdentity)->returnPressed();
+        options->tick(kFamachaTick)->setFocus();
+        options->tick(kFamachaTick)->click();
+        QCOMPARE(options->entry(kMassIdentity + 3)->text(), QStringLiteral("SCR"));
+        QCOMPARE(options->entry(kMassName + 3)->text(), QStringLiteral("Operator SCR"));
+        QCOMPARE(options->focusWidget(), options->entry(kMassIdentity + 3));
+        w->close();
+    }
+
     // A tag reader that cannot be opened says so and the identity is typed;
     // an identity used in two flocks waits for its flock in the second cell;
     // the same animal twice in one batch is refused at the second row.
