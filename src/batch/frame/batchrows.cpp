@@ -57,8 +57,7 @@ void fillEweStatus(const ADAMD::Record& a, Date today, WRK2::Record& w)
     w.LACTSTATUS = a.LACTSTATUS;
     w.LACTNUMB = a.LACTNUMB;
     w.LAMBDATE = a.LASTCALFDATE;
-    w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
-                            : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
+    w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today) : common::monthsAgeText(a.BRTDATE, today, 1);
     if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
 }
 

@@ -84,7 +84,7 @@ std::string maleAge(DataContext& ctx, const ADAMD::Record& a, Date today, std::s
                             std::string(clip(a.BRDCODE)) + ") System Parameter Record");
     const auto puberty = static_cast<std::int64_t>(std::lround(p.rec().PUBERTYMALE * 30.4375));
     if (!a.BRTDATE.isNull() && today - a.BRTDATE > puberty) return common::CALCANIMALSAGE(1, a.BRTDATE, today);
-    return common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
+    return common::monthsAgeText(a.BRTDATE, today, 1);
 }
 
 void latestGrowth(DataContext& ctx, std::uint32_t animal, WRK2::Record& w)

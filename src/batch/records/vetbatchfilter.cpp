@@ -165,7 +165,7 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
                                 std::string(clip(a.BRDCODE)) + ") System Parameter Record");
         const auto puberty = static_cast<std::int32_t>(std::lround(params.rec().PUBERTYMALE * 30.4375));
         const bool young = !a.BRTDATE.isNull() && today - a.BRTDATE <= puberty;
-        w.AGE = young ? common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m" : common::CALCANIMALSAGE(1, a.BRTDATE, today);
+        w.AGE = young ? common::monthsAgeText(a.BRTDATE, today, 1) : common::CALCANIMALSAGE(1, a.BRTDATE, today);
     }
     fillGroupColumns(ctx, a, w, a.GENDER == 0 || a.GENDER != genders.ewe);
     fillLatestScores(ctx, a.ANIMNUMB, w);

@@ -2,12 +2,38 @@
 #include "batch/frame/batchrows.h"
 
 #include "batch/batchrowsfixture.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/fixedstring.h"
 #include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
+
+// A maiden ewe's age in months keeps its "m" in the row's five characters:
+// from 100 months on in whole months; a ewe that has lambed in years and months.
+TEST(BatchRowAge, AMaidenEwesMonthsKeepTheirUnitInTheRow)
+{
+    const Date today = Date::fromYmd(2027, 1, 3);
+    const struct {
+        std::int32_t days;
+        std::uint16_t lactation;
+        std::string expected;
+    } cases[] = {
+        {1561, 0, "51.3m"},
+        {3083, 0, "101m"},
+        {3083, 2, "8:05"},
+    };
+    for (const auto& c : cases) {
+        dict::ADAMD::Record ewe;
+        ewe.BRTDATE = today.addDays(-c.days);
+        ewe.LACTNUMB = c.lactation;
+        dict::WRK2::Record row;
+        batch::fillEweStatus(ewe, today, row);
+        EXPECT_EQ(clip(row.AGE), c.expected) << c.days;
+    }
+}
 
 // The filter window's bar runs to 256: full at every 256th animal, and
 // starting again (not empty) at the next.
