@@ -41,7 +41,8 @@ bool journalBeside(const fs::path& file)
 
 std::string quickCheckFinding(sqlite3* db, const fs::path& file)
 {
-    // The first finding, past the line that names the database.
+    // The first finding, past the line that names the database (a row of
+    // its own, or the first line of the finding's row).
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
     std::string found;
@@ -49,6 +50,10 @@ std::string quickCheckFinding(sqlite3* db, const fs::path& file)
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         found = text ? text : "";
         if (found.rfind("*** ", 0) != 0) break;
+        if (const std::size_t end = found.find('\n'); end != std::string::npos) {
+            found.erase(0, end + 1);
+            break;
+        }
     }
     std::string why;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)

@@ -289,6 +289,11 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
     if (!versionsDiffer(request.programVersion, readDataVersion(dataFolder_))) return StartOutcome::Ready;
 
     std::string error;
+    // The upgrade programs write over the files: a damaged one is told first.
+    if (!readStore(&error))
+        return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
+    if (!filesSound(&error))
+        return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
     if (!ensureDatabases(&error))
         return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
     port_.progressStart("File Manager... - " + dataFolder_.string(), 0);
@@ -299,6 +304,23 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
         return stop(result.error + "\r\rThe data folder " + dataFolder_.string() + " was not upgraded.",
                     "Upgrade failed");
     return StartOutcome::Ready;
+}
+
+bool ProgramRun::filesSound(std::string* error)
+{
+    if (store_.kind == StoreKind::Server || checkedFolder_ == dataFolder_) return true;
+    const DatabasePaths paths = pathsFor(dataFolder_, false);
+    std::error_code ec;
+    for (const fs::path& file : {paths.data, paths.program}) {
+        // A file not there yet is made whole by the opening.
+        if (file.empty() || !fs::exists(file, ec)) continue;
+        if (std::string why = unsoundDatabaseFileText(file); !why.empty()) {
+            if (error) *error = std::move(why);
+            return false;
+        }
+    }
+    checkedFolder_ = dataFolder_;
+    return true;
 }
 
 bool ProgramRun::openFrameTables(std::string* error)
@@ -312,19 +334,8 @@ bool ProgramRun::openFrameTables(std::string* error)
         db_ = openOnStore(paths_, OpenMode::Existing, run_, error);
         if (db_ && !completeDataSet(*db_, error, ParameterRecords::LeftToCaller)) db_.reset();
     } else {
-        // A file that cannot be written or is damaged is told before anything
-        // is written over it.
         db_ = Database::open(paths_, OpenMode::Existing, error);
-        if (db_ && checkedFolder_ != dataFolder_) {
-            std::string why = unsoundDatabaseFileText(paths_.data);
-            if (why.empty() && !paths_.program.empty()) why = unsoundDatabaseFileText(paths_.program);
-            if (!why.empty()) {
-                if (error) *error = std::move(why);
-                db_.reset();
-            } else {
-                checkedFolder_ = dataFolder_;
-            }
-        }
+        if (db_ && !filesSound(error)) db_.reset();
         if (db_ && !completeDataSet(*db_, error, ParameterRecords::LeftToCaller)) db_.reset();
     }
     if (!db_) return false;

@@ -165,6 +165,10 @@ private:
     StartOutcome upgrade(UpgradeCaller caller);
     // The rest of a switch once the choice is recorded.
     StartOutcome openSwitchedDataSet();
+    // Whether the data set's files (on a file store) can be worked on, once
+    // for each data folder and before anything is written over them: false
+    // with *error naming the file and why.
+    bool filesSound(std::string* error);
     bool openFrameTables(std::string* error);
     void closeFrameTables();
     // Closes the databases and deletes the run's work database.

@@ -75,8 +75,12 @@ TEST_F(FileSoundnessTest, DamageDoneAfterTheNoteIsTold)
     markDatabaseFileSound(file_);
     EXPECT_EQ(unsoundDatabaseFileText(file_), "");
     damage();
-    EXPECT_NE(unsoundDatabaseFileText(file_).find(file_.string() + " is damaged: "), std::string::npos)
-        << unsoundDatabaseFileText(file_);
+    // What was found, without the line that only names the database.
+    const std::string told = unsoundDatabaseFileText(file_);
+    const std::string lead = file_.string() + " is damaged: ";
+    ASSERT_EQ(told.rfind(lead, 0), 0u) << told;
+    EXPECT_GT(told.size(), lead.size());
+    EXPECT_EQ(told.find("***"), std::string::npos) << told;
 }
 
 }  // namespace

@@ -228,15 +228,24 @@ TEST_F(ProgramRunTest, ADamagedDataSetIsToldAtTheStartAndNothingIsWrittenOverIt)
     }
     const std::string before = test::readFile(file);
 
-    auto run = loggedIn();
-    EXPECT_EQ(run->start(), StartOutcome::Stopped);
-    ASSERT_FALSE(port_.messages().empty());
-    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
-    EXPECT_NE(port_.lastMessage().text.find("The data set in " + dataFolder().string() + " cannot be opened:\r" +
-                                            file.string() + " is damaged: "),
-              std::string::npos)
-        << port_.lastMessage().text;
-    EXPECT_EQ(test::readFile(file), before);
+    // As the version the files were last upgraded to stands, and as one an
+    // older program left, whose upgrade would write over them.
+    for (const std::string version : {std::string(FCVERSION()), std::string("1.00")}) {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(writeIniEntry(dataSettingsPath(dataFolder()), "SYSTEM", "Version", version));
+        port_.clear();
+        auto run = loggedIn();
+        EXPECT_EQ(run->start(), StartOutcome::Stopped);
+        ASSERT_FALSE(port_.messages().empty());
+        EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+        EXPECT_NE(port_.lastMessage().text.find("The data set in " + dataFolder().string() + " cannot be opened:\r" +
+                                                file.string() + " is damaged: "),
+                  std::string::npos)
+            << port_.lastMessage().text;
+        EXPECT_EQ(test::readFile(file), before);
+        EXPECT_EQ(traced(), "");   // no upgrade program ran
+        EXPECT_EQ(readDataVersion(dataFolder()), version);
+    }
 }
 
 TEST_F(ProgramRunTest, AStartThatEndsCleanlyNotesItsFilesSoundForTheNextStart)
