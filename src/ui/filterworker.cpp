@@ -21,8 +21,10 @@
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/useraction.h"
 #include "runtime/workerprogress.h"
+#include "ui/windowthreadport.h"
 
 namespace vlk::ui {
 
@@ -66,6 +68,13 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
         }
     const bool wasBusy = std::exchange(busy_, true);
     working_ = &progress;
+    // What the work tells or asks through the errors' port (a failure, a
+    // question) is put to the user on the window's thread, which runs its
+    // events until the work has ended.
+    ErrorManager& errors = ctx.errors();
+    UserPort& port = errors.port();
+    WindowThreadPort onWindow(port, this);
+    errors.setPort(onWindow);
     std::thread worker([&, action = UserAction::current()] {
         // The work is the window's action: a file it writes after a read of
         // the action failed is not put in place, wherever the read failed.
@@ -97,6 +106,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     tick.start();
     loop.exec();
     worker.join();
+    errors.setPort(port);
     if (unanswered) ctx.db().readFailed(std::move(*unanswered));
     working_ = nullptr;
     busy_ = wasBusy;

@@ -47,6 +47,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -1253,6 +1254,54 @@ private slots:
         QVERIFY(t.w->runButton()->isEnabled());
         QCOMPARE(t.w->progressBar()->value(), 0);
         QCOMPARE(ds.ctx->access<WRKTAB02>()->recordCount(), std::int64_t{300});
+    }
+
+    // What work on a worker tells or asks through the errors' port is put to
+    // the user on the window's thread and the answer goes back to the work:
+    // a question at once, a notice raised inside the work's write scope once
+    // the scope has ended; the window's own port is the errors' again after.
+    void whatTheWorkAsksIsAnsweredOnTheWindowsThread()
+    {
+        test::QtDataSet ds("workerasks");
+        struct ThreadNoting : ScriptedUserPort {
+            std::mutex mutex;
+            std::vector<std::thread::id> threads;
+            unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                                 unsigned defaultButton) override
+            {
+                {
+                    const std::lock_guard lock(mutex);
+                    threads.push_back(std::this_thread::get_id());
+                }
+                return ScriptedUserPort::showMessage(text, caption, icon, buttons, defaultButton);
+            }
+        } port;
+        ds.errors.setPort(port);
+        port.answer(Button::No);
+        bool yes = true;
+        std::size_t shownInsideScope = 99;
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                w.runOnWorker(*ds.ctx, [&](DataContext& worker, WorkerProgress&) {
+                    yes = worker.errors().port().askYesNo("Add the rows?", "Question");
+                    WriteScope scope(worker, Writes::WorkOnly);
+                    worker.errors().port().notify("Rows added", "Done");
+                    shownInsideScope = port.messages().size();
+                    if (scope.commit() != 0) throw std::runtime_error("not committed");
+                });
+                return false;
+            };
+        });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(!yes);
+        QCOMPARE(shownInsideScope, std::size_t{1});
+        const auto shown = port.messages();
+        QCOMPARE(shown.size(), std::size_t{2});
+        QCOMPARE(shown[1].text, std::string("Rows added"));
+        QCOMPARE(port.threads.size(), std::size_t{2});
+        for (const std::thread::id id : port.threads) QVERIFY(id == std::this_thread::get_id());
+        QVERIFY(&ds.errors.port() == &port);
+        ds.errors.setPort(ds.port);
     }
 
     // A read that failed in the work and that nobody answered for stays the

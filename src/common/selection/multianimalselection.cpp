@@ -387,7 +387,6 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
                                  const std::function<void(int)>& progress)
 {
     if (!checkLactationRange(port, c)) return false;
-    EMPTYWORKTABLE09(ctx, kCompile);
     // The group queues are not sorted here: the checks find an entry
     // wherever it stands, and other readers keep the order they were given.
     std::int64_t written = 0;
@@ -397,6 +396,9 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
         // the list compiles.
         WriteScope tx(ctx.db(), Writes::WorkOnly);
         haltUnlessStarted(tx, ctx, kCompile, 4, "WRKTAB09");
+        // The old rows go with the new ones: a compile that does not end
+        // (cancelled, halted) leaves the rows the table held.
+        EMPTYWORKTABLE09(ctx, kCompile);
         const std::uint16_t female = GetIntSystemCodeData(ctx, "GENC", "000", "001");
         const Date today = Date::today();
         const Passing passes{ctx, c, female};

@@ -24,10 +24,12 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/listdefinition.h"
 #include "ui/focushighlight.h"
+#include "ui/windowthreadport.h"
 
 namespace vlk::common {
 
@@ -412,8 +414,18 @@ bool MultiAnimalCriteriaDialog::compile()
         focus(kMinimum);
         return false;
     }
+    // The animals are walked on the window's worker, its bar following them
+    // and Cancel stopping the walk at the next animal, the compile's rows
+    // then rolled back; what the compile tells or asks the user is put to
+    // them on the window's thread. A cancel closes the window once the walk
+    // has stopped.
     const ui::WaitCursor wait;
-    return use_.compile(ctx_, port_, c_, [this](int v) { setProgress(v); });
+    ui::WindowThreadPort onWindow(port_, this);
+    bool compiled = false;
+    runOnWorker(ctx_, [&](DataContext& worker, WorkerProgress& progress) {
+        compiled = use_.compile(worker, onWindow, c_, [&progress](int n) { n == 0 ? progress.reset() : progress.step(); });
+    });
+    return compiled;
 }
 
 bool runCmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)

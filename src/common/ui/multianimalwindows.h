@@ -29,7 +29,10 @@ namespace vlk::common {
 
 // Another window on these criteria: its procedure and caption, the filters
 // it offers (the others it never shows), and its compile, true when the
-// window is to close.
+// window is to close. The compile runs on the window's worker: its context
+// is the worker's, its port puts what it tells or asks to the user on the
+// window's thread, and its progress (0 at the end) is where Cancel stops it,
+// so that it writes its rows within one write scope of its own.
 struct CriteriaUse {
     std::string procedure;
     QString caption;

@@ -28,6 +28,7 @@
 #include "runtime/writescope.h"
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/typedanimal.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -294,6 +295,18 @@ private slots:
         test::driveModal<common::MultiAnimalCriteriaDialog>([](common::MultiAnimalCriteriaDialog& f) { f.reject(); });
         compileButton->click();
         QCOMPARE(w->model().rowCount(), kEwes / 2);
+
+        // Cancel pressed as the compile starts on its worker, before its
+        // first ewe: the rows of the last compile stay.
+        test::CancelAsWorkStarts cancel;
+        test::driveModal<common::MultiAnimalCriteriaDialog>([&](common::MultiAnimalCriteriaDialog& f) {
+            cancel.window = &f;
+            QVERIFY(!f.compilePressed());
+        });
+        compileButton->click();
+        QCOMPARE(w->model().rowCount(), kEwes / 2);
+        QCOMPARE(w->context().access<WRKTAB02>()->recordCount(), std::int64_t{kEwes / 2});
+        QCOMPARE(counter(*w, 0), QString::number(kEwes / 2));
     }
 
     // An inseminating sire without semen stock is refused with the reason and

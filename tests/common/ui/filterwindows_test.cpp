@@ -20,6 +20,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "support/cancelonworker.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
@@ -35,6 +36,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace vlk;
 using namespace vlk::common;
@@ -119,6 +123,30 @@ struct DataSet {
         auto w = ctx->access<WRKTAB09>();
         return w->recordCount();
     }
+};
+
+// A scripted port that notes the thread each message was shown on.
+struct ThreadNoting : ScriptedUserPort {
+    std::vector<std::thread::id> shownOn() const
+    {
+        const std::lock_guard lock(mutex);
+        return threads;
+    }
+
+protected:
+    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                         unsigned defaultButton) override
+    {
+        {
+            const std::lock_guard lock(mutex);
+            threads.push_back(std::this_thread::get_id());
+        }
+        return ScriptedUserPort::showMessage(text, caption, icon, buttons, defaultButton);
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::thread::id> threads;
 };
 
 // The lookups a test wires in for itself, taken out again when it ends.
@@ -466,10 +494,58 @@ private slots:
         QCOMPARE(w.model().rowCount(), 2);
         QCOMPARE(w.selectedCount(), 1);
         QCOMPARE(w.countLabel()->text(), QStringLiteral("1"));
+
+        // So does a compile cancelled on its worker once it has emptied the
+        // table for the rows it gathers (a third ewe among them).
+        ds.addAnimal(3, "EWE3", "001");
+        test::CancelAsWorkStarts cancel;
+        bool closed = false;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            auto& criteria = dynamic_cast<MultiAnimalCriteriaDialog&>(dialog);
+            cancel.window = &criteria;
+            QVERIFY(!criteria.compilePressed());
+            QTRY_VERIFY(!dialog.isVisible());
+            closed = true;
+        });
+        w.compileButton()->click();
+        QVERIFY(closed);
+        QCOMPARE(ds.workRows(), std::int64_t{2});
+        QCOMPARE(w.model().rowCount(), 2);
+        QCOMPARE(w.selectedCount(), 1);
         w.okButton()->click();
         QCOMPARE(w.outcome(), Response::Completed);
         QCOMPARE(GQU.SELANIM.size(), std::size_t{1});
         QCOMPARE(GQU.SELANIM[0].ANIMNUMB, std::uint32_t{2});
+    }
+
+    // What the compile on the worker tells or asks reaches the user on the
+    // window's thread: the real compile's "nobody qualifies" (the window
+    // stays), and a question another use's compile asks, whose answer
+    // closes the window.
+    void whatTheCompileAsksIsAnsweredOnTheWindowsThread()
+    {
+        DataSet ds;
+        ThreadNoting port;
+        {
+            MultiAnimalCriteriaDialog d(*ds.ctx, port, "M");
+            d.show();
+            QVERIFY(!d.compilePressed());
+            QVERIFY(d.isVisible());
+            QCOMPARE(port.lastMessage().text, std::string("There is not any Animals that Qualify"));
+            QCOMPARE(port.lastMessage().icon, Icon::Warning);
+            d.reject();
+        }
+        port.answer(Button::Yes);
+        CriteriaUse asking{"AskingCompile",
+                           QStringLiteral("Asking"),
+                           {FilterFlock},
+                           [](DataContext&, UserPort& asked, const MultiAnimalCriteria&,
+                              const std::function<void(int)>&) { return asked.askYesNo("Compile?", "Question"); }};
+        MultiAnimalCriteriaDialog d(*ds.ctx, port, asking);
+        d.show();
+        QVERIFY(d.compilePressed());
+        QCOMPARE(port.lastMessage().text, std::string("Compile?"));
+        QCOMPARE(port.shownOn(), std::vector<std::thread::id>(2, std::this_thread::get_id()));
     }
 
     void inFlockFemaleListRefusesDeadStatuses()

@@ -1,0 +1,36 @@
+// While one stands, a filter window's Cancel is pressed as its work's worker
+// opens its connection, before the work's first step: a compile cancelled
+// part way, whatever the data set's size.
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+
+#include "runtime/database.h"
+#include "ui/filterwindow.h"
+
+namespace vlk::test {
+
+struct CancelAsWorkStarts {
+    // The window whose work is cancelled; none, none is.
+    QPointer<ui::FilterWindow> window;
+
+    CancelAsWorkStarts()
+    {
+        ui::setWorkerConnectionOpener([this](const Database& like, std::string* error) {
+            QMetaObject::invokeMethod(
+                window.data(), [this] { window->cancelButton()->click(); }, Qt::BlockingQueuedConnection);
+            return Database::open(like.paths(), like.storeChoice(), nullptr, OpenMode::Existing, error,
+                                  like.workRun());
+        });
+    }
+    ~CancelAsWorkStarts() { ui::setWorkerConnectionOpener({}); }
+    CancelAsWorkStarts(const CancelAsWorkStarts&) = delete;
+    CancelAsWorkStarts& operator=(const CancelAsWorkStarts&) = delete;
+};
+
+}  // namespace vlk::test
