@@ -139,8 +139,10 @@ QString RowEditor::recordText(const Shown& shown) const
 
 void RowEditor::showOthers()
 {
+    // A new row stands blank, not as zeros, until a cell's check or lookup filled it.
+    const bool blank = request_ == Request::Insert && !filled_;
     for (const Shown& s : shown_)
-        if (s.field.field >= 0) s.label->setText(recordText(s));
+        if (s.field.field >= 0) s.label->setText(blank ? QString() : recordText(s));
 }
 
 bool RowEditor::anyOpen()
@@ -312,6 +314,7 @@ void RowEditor::formSetText(FieldId field, const QString& text)
 bool RowEditor::check(Cell& cell)
 {
     const bool taken = checkCell(cell);
+    filled_ = true;
     showOthers();
     return taken;
 }
@@ -417,6 +420,7 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
                 checking_ = true;
                 c->def->cellLookup(*this);
                 checking_ = was;
+                filled_ = true;
                 showOthers();
                 updateOpen();
                 if (!closing_) c->edit->setFocus();

@@ -137,6 +137,7 @@ private:
     std::vector<Cell> cells_;
     std::vector<QLabel*> rowShown_;
     std::vector<Shown> shown_;
+    bool filled_ = false;     // a check or lookup ran on the row
     const BrowseModel& model_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;

@@ -190,7 +190,7 @@ private slots:
     }
 
     // The row's columns that no cell edits stand beside the cells of a new
-    // row too, and show what a cell's check filled in as it is left.
+    // row too: blank at first, then what a cell's check filled in as it is left.
     void aNewRowShowsWhatItsChecksFillIn()
     {
         BrowseMember def = counters();
@@ -216,7 +216,7 @@ private slots:
             QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
         });
         QCOMPARE(list->run(Request::Insert), Response::Completed);
-        QVERIFY2(before != QStringLiteral("1"), qPrintable(before));
+        QCOMPARE(before, QString());
         QCOMPARE(after, QStringLiteral("1"));
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(12));
     }
