@@ -17,6 +17,7 @@
 #include "runtime/userport.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listheader.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/toldwiththeok.h"
 #include "ui/updateform.h"
@@ -31,7 +32,8 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
       def_(def),
       request_(request),
       rights_(access, def.form.member.rights),
-      table_(ctx.manager(*def.form.member.table))
+      table_(ctx.manager(*def.form.member.table)),
+      model_(view.model())
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     // A timer of the dispatcher's, so it also fires in a nested wait.
@@ -73,27 +75,47 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         if (column >= 0 && column < static_cast<int>(edited.size())) edited[static_cast<std::size_t>(column)] = true;
     }
     // The row's other cells stay in sight as the list shows them, so that the
-    // user sees whose row is being changed.
-    if (request_ != Request::Insert && view.currentRow() >= 0) {
-        const QAbstractItemModel& model = view.model();
-        const int row = view.currentRow();
-        const int indent = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-        for (int column = 0; column < static_cast<int>(edited.size()); ++column) {
-            if (edited[static_cast<std::size_t>(column)] || table->isColumnHidden(column)) continue;
+    // user sees whose row is being changed; a new row's show what its cells
+    // fill in as they are left.
+    const BrowseModel& model = view.model();
+    const std::vector<int> queued = model.format().columnFields();
+    const int row = request_ != Request::Insert ? view.currentRow() : -1;
+    const int indent = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    for (int column = 0; column < static_cast<int>(edited.size()); ++column) {
+        if (edited[static_cast<std::size_t>(column)] || table->isColumnHidden(column)) continue;
+        // A column of the table's own stored field follows the row as typed;
+        // a joined, drawn, icon or memo column shows what the list shows.
+        const int q = column < static_cast<int>(queued.size()) ? queued[static_cast<std::size_t>(column)] : -1;
+        const bool iconed = std::any_of(def_.icons.begin(), def_.icons.end(), [&](const ListIcon& i) {
+            return i.join < 0 && def_.columnOfElement(i.field, i.element) == column;
+        });
+        BrowseField source;
+        if (!iconed && q >= 0 && q < static_cast<int>(model.spec().queue.size()))
+            source = model.spec().queue[static_cast<std::size_t>(q)];
+        Shown shown{new QLabel(this), column, source.field >= 0 ? source : BrowseField::supplied()};
+        if (row >= 0) {
             const QModelIndex at = model.index(row, column);
-            auto* shown = new QLabel(model.data(at, Qt::DisplayRole).toString(), this);
+            shown.label->setText(model.data(at, Qt::DisplayRole).toString());
+            // A column the window draws itself keeps what it drew.
+            if (shown.field.field >= 0 && shown.label->text() != recordText(shown))
+                shown.field = BrowseField::supplied();
             // A column shown as a mark keeps its mark.
             if (const QVariant mark = model.data(at, Qt::DecorationRole); mark.canConvert<QIcon>()) {
                 const QIcon icon = mark.value<QIcon>();
-                if (!icon.isNull()) shown->setPixmap(icon.pixmap(table->iconSize().isValid() ? table->iconSize()
-                                                                                             : QSize(rowHeight - 4, rowHeight - 4)));
+                const QSize size = table->iconSize().isValid() ? table->iconSize() : QSize(rowHeight - 4, rowHeight - 4);
+                if (!icon.isNull()) shown.label->setPixmap(icon.pixmap(size));
             }
-            shown->setAlignment(Qt::Alignment(model.data(at, Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter);
-            shown->setContentsMargins(indent, 0, indent, 0);
-            shown->setGeometry(table->columnViewportPosition(column), 0, table->columnWidth(column), rowHeight);
-            rowShown_.push_back(shown);
+            shown.label->setAlignment(Qt::Alignment(model.data(at, Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter);
+        } else {
+            shown.label->setAlignment(alignmentOf(model.format().columns[static_cast<std::size_t>(column)].align) |
+                                      Qt::AlignVCenter);
         }
+        shown.label->setContentsMargins(indent, 0, indent, 0);
+        shown.label->setGeometry(table->columnViewportPosition(column), 0, table->columnWidth(column), rowHeight);
+        shown_.push_back(shown);
+        rowShown_.push_back(shown.label);
     }
+    showOthers();
     load();
     updateOpen();
     // The start cell when it is open, else the first open one.
@@ -106,6 +128,21 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         first->edit->setFocus();
         entered(*first);
     }
+}
+
+QString RowEditor::recordText(const Shown& shown) const
+{
+    const TableDecl& decl = *def_.form.member.table;
+    return cellText(elementSqlValue(decl, table_.record(), shown.field.field, shown.field.element),
+                    decl.fields[static_cast<std::size_t>(shown.field.field)], model_.columnPicture(shown.column));
+}
+
+void RowEditor::showOthers()
+{
+    // A new row stands blank, not as zeros, until a cell's check or lookup filled it.
+    const bool blank = request_ == Request::Insert && !filled_;
+    for (const Shown& s : shown_)
+        if (s.field.field >= 0) s.label->setText(blank ? QString() : recordText(s));
 }
 
 bool RowEditor::anyOpen()
@@ -122,6 +159,7 @@ void RowEditor::entered(Cell& cell)
     cell.visited = true;
     if (cell.def->entering) {
         procedure().guard([&] { cell.def->entering(*this); });
+        showOthers();
         if (cell.edit->hasFocus()) cell.edit->selectAll();
     }
     // After the event that brought the focus: the hook may open a window of
@@ -138,6 +176,7 @@ void RowEditor::runEntering()
         checking_ = true;
         cell->def->cellEnter(*this);
         checking_ = was;
+        showOthers();
         if (!closing_) cell->edit->setFocus();
     });
 }
@@ -274,6 +313,14 @@ void RowEditor::formSetText(FieldId field, const QString& text)
 
 bool RowEditor::check(Cell& cell)
 {
+    const bool taken = checkCell(cell);
+    filled_ = true;
+    showOthers();
+    return taken;
+}
+
+bool RowEditor::checkCell(Cell& cell)
+{
     if (const auto refusal = tooLong(cell)) {
         tell(cell, *refusal);
         return false;
@@ -338,6 +385,7 @@ void RowEditor::accept()
             // What the other user saved is shown; the user decides anew over it.
             def_.form.member.table->copyRecord(table_.record(), asRead_.get());
             load();
+            showOthers();
         }
         return;
     }
@@ -372,6 +420,8 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
                 checking_ = true;
                 c->def->cellLookup(*this);
                 checking_ = was;
+                filled_ = true;
+                showOthers();
                 updateOpen();
                 if (!closing_) c->edit->setFocus();
             });

@@ -25,6 +25,7 @@ class QTimer;
 #include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "ui/browsemodel.h"
 #include "ui/procedurewindow.h"
 #include "ui/updateform.h"
 
@@ -34,6 +35,7 @@ class AccessControl;
 
 namespace vlk::ui {
 
+class BrowseModel;
 class BrowseView;
 struct BrowseMember;
 struct FormField;
@@ -57,7 +59,9 @@ public:
     QLineEdit* cell(FieldId field) const;
     // Some cell of the row takes the focus as it stands.
     bool anyOpen();
-    // The row's other cells, as the list shows them, beside the entries.
+    // The row's other cells beside the entries: as the list shows them, and
+    // those of the table's own fields as the row stands after each cell's
+    // check, a new row's too.
     const std::vector<QLabel*>& rowShown() const { return rowShown_; }
 
     Response response() const { return response_; }
@@ -89,6 +93,7 @@ private:
     };
     // The cell's check on its text; false (told, focused) when it refuses.
     bool check(Cell& cell);
+    bool checkCell(Cell& cell);
     // Why a memo's cell cannot take its text (too long for the memo); nullopt
     // for any other cell.
     std::optional<std::string> tooLong(const Cell& cell) const;
@@ -114,6 +119,14 @@ private:
     void entered(Cell& cell);
     void runEntering();
     void load();
+    // The row's other cells anew from the record as the checks left it.
+    struct Shown {
+        QLabel* label;
+        int column;
+        BrowseField field;  // supplied: shown as the list showed it
+    };
+    QString recordText(const Shown& shown) const;
+    void showOthers();
 
     DataContext& ctx_;
     const BrowseMember& def_;
@@ -123,6 +136,9 @@ private:
     RecordPtr asRead_;
     std::vector<Cell> cells_;
     std::vector<QLabel*> rowShown_;
+    std::vector<Shown> shown_;
+    bool filled_ = false;     // a check or lookup ran on the row
+    const BrowseModel& model_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
     bool closing_ = false;

@@ -189,6 +189,38 @@ private slots:
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(13));
     }
 
+    // The row's columns that no cell edits stand beside the cells of a new
+    // row too: blank at first, then what a cell's check filled in as it is left.
+    void aNewRowShowsWhatItsChecksFillIn()
+    {
+        BrowseMember def = counters();
+        def.format += "24R(2)|M~Flock~@n_5@";
+        def.form.prime = [](FormAccess&) {};
+        def.form.fields[0].check = [](FormAccess& form, const QString&) -> std::optional<std::string> {
+            static_cast<HDSEQ::Record*>(form.record())->HRDNUMB = 1;
+            return std::nullopt;
+        };
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), def, nullptr, {}));
+        list->show();
+        QTableView* table = list->browse().table();
+        QString before, after;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QCOMPARE(row.rowShown().size(), std::size_t(1));
+            const QLabel* flock = row.rowShown().front();
+            QCOMPARE(flock->x(), table->columnViewportPosition(2));
+            before = flock->text();
+            type(row.cell(HDSEQ::YEAR), QStringLiteral("2024"));
+            QTest::keyClick(row.cell(HDSEQ::YEAR), Qt::Key_Tab);
+            after = flock->text();
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("12"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(before, QString());
+        QCOMPARE(after, QStringLiteral("1"));
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(12));
+    }
+
     // A row whose save cannot read the row as stored (the server gone, the
     // file locked) says so and stays in edit; once the table reads again the
     // next Enter saves it, though the list's action goes on meanwhile.

@@ -205,6 +205,16 @@ void fillGrowthRow(DataContext& ctx, WRK2::Record& row, const ADAMD::Record& a)
     row.Rejections.clear();
 }
 
+void showGrowthAnimal(DataContext& ctx, WRK2::Record& row, const ADAMD::Record& animal)
+{
+    WRK2::Record shown = row;
+    fillGrowthRow(ctx, shown, animal);
+    // Not yet the batch's: the identity cell looks her up again while the row has no animal.
+    shown.ANIMNUMB = row.ANIMNUMB;
+    shown.INTNUMB = row.INTNUMB;
+    row = shown;
+}
+
 std::int64_t addGrowthRow(DataContext& ctx, WRK2::Record values)
 {
     WriteScope scope(ctx);

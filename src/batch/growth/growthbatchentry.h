@@ -55,6 +55,11 @@ RowAnimal findRowAnimal(DataContext& ctx, std::string_view identity, std::uint16
 // it has one that is found). The row's number and values stay as they were.
 void fillGrowthRow(DataContext& ctx, dict::WRK2::Record& row, const dict::ADAMD::Record& animal);
 
+// What a new row shows of the animal its identity found, as it is being
+// typed: her particulars as fillGrowthRow gives them, beside the values typed
+// in the row so far; the row takes her number and its own as it is added.
+void showGrowthAnimal(DataContext& ctx, dict::WRK2::Record& row, const dict::ADAMD::Record& animal);
+
 inline constexpr std::string_view LactatingGroupWarning = "Lactating Animals must be in a Lactating Production Group";
 
 // The number of the production group, feeding group or where-is-animal code

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "batch/repro/lambingbatchposting.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/textutils.h"
@@ -253,6 +254,11 @@ CellOutcome leaveLambIdentity(DataContext& ctx, LambingRowEdit& edit, std::strin
     for (std::uint32_t i = 0; i < rows; ++i) refuse("There is already a Lamb with this Identity Number");
     if (out.answer == CellAnswer::On) edit.row.PROGIDEN = identity;
     return out;
+}
+
+std::uint32_t lambingRowsCounted(DataContext& ctx, const LambingRowEdit& edit)
+{
+    return CountLambingRows(ctx).all + (edit.adding() && edit.row.INTNUMB != 0 ? 1 : 0);
 }
 
 void saveLambingRow(DataContext& ctx, LambingRowEdit& edit)

@@ -55,6 +55,10 @@ CellOutcome leaveLambCode(DataContext& ctx, lambing::LambingWindows& windows, La
                           LambingCell cell, std::string_view typed);
 CellOutcome leaveLambIdentity(DataContext& ctx, LambingRowEdit& edit, std::string_view typed);
 
+// The batch's rows as its count shows them while a row is typed: a new row
+// counts from the moment its dam is accepted and the row filled from her.
+std::uint32_t lambingRowsCounted(DataContext& ctx, const LambingRowEdit& edit);
+
 // The row added to the batch or put, in a scope of the work table alone.
 void saveLambingRow(DataContext& ctx, LambingRowEdit& edit);
 

@@ -3,6 +3,7 @@
 // or its RFID tag, its mass read from the scale) or gathered by the weigh
 // list, with what the batch captures chosen on the Data Capturing Options
 // tab, where Post writes them.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,6 +63,7 @@ struct GrowthState {
     bool identityFound = false; // the identity cell named the row's animal: its flock cell is passed over
     bool printPosted = false;   // Post with mass ticked prints the masses it posted
     OptionsPage* page = nullptr;
+    ui::MaintenanceBrowse* window = nullptr;
 };
 
 void tell(DataContext& ctx, std::string_view text)
@@ -346,18 +348,18 @@ QWidget* widgetOf(ui::FormAccess& form)
     return dynamic_cast<QWidget*>(&form);
 }
 
-// The current groups of the animal a new row found, shown in its cells.
-void showCurrentGroups(ui::FormAccess& form, const ADAMD::Record& animal)
+// The animal a new row found, shown in the row (her current groups in their
+// cells) and counted among the batch's animals before the row is added.
+void showAnimal(ui::FormAccess& form, const GrowthState& state, const ADAMD::Record& animal)
 {
-    WRK2::Record now;
-    fillGrowthRow(form.context(), now, animal);
     WRK2::Record& row = rowOf(form);
-    row.PGNUMB = now.PGNUMB;
-    row.FGNUMB = now.FGNUMB;
-    row.WISANUMB = now.WISANUMB;
-    form.setText(WRK2::PRODGROUP, QString::fromStdString(now.PRODGROUP));
-    form.setText(WRK2::FEEDGROUP, QString::fromStdString(now.FEEDGROUP));
-    form.setText(WRK2::WISACODE, QString::fromStdString(now.WISACODE));
+    showGrowthAnimal(form.context(), row, animal);
+    form.setText(WRK2::PRODGROUP, QString::fromStdString(row.PRODGROUP));
+    form.setText(WRK2::FEEDGROUP, QString::fromStdString(row.FEEDGROUP));
+    form.setText(WRK2::WISACODE, QString::fromStdString(row.WISACODE));
+    if (QLabel* count = state.window ? state.window->summary(0, 0) : nullptr)
+        if (const std::int64_t rows = form.context().access<WRKTAB02>()->recordCount(); rows >= 0)
+            count->setText(QString::number(rows + 1));
 }
 
 // The animal a new row's identity (and flock) name, its groups shown; the
@@ -375,7 +377,7 @@ std::optional<std::string> findAnimal(ui::FormAccess& form, GrowthState& state, 
     }
     state.identityFound = true;
     form.setText(WRK2::FLKNUMB, QString::number(found.animal.HRDNUMB));
-    showCurrentGroups(form, found.animal);
+    showAnimal(form, state, found.animal);
     return std::nullopt;
 }
 
@@ -637,11 +639,13 @@ ui::MaintenanceBrowse* openGrowthBatch(ui::ProcedureHost& host)
         if (state->capture.unposted(w.context()) && askToPost(w.context(), GrowthClosingQuestion) && state->page)
             state->page->post(false);
         state->page = nullptr;
+        state->window = nullptr;
         common::EMPTYWORKTABLE02(w.context(), GrowthProcedure);
     };
     ui::MaintenanceBrowse* w =
         ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
     if (!w) return nullptr;
+    state->window = w;
     common::EMPTYWORKTABLE02(w->context(), GrowthProcedure);
     w->mainList().mayRun = [state](Request request) {
         if (request == Request::Delete) return true;

@@ -4,6 +4,7 @@
 // buttons post the batch and print its logs.
 #include <QColor>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -56,7 +57,7 @@ enum : int {
 struct LambingWindow {
     LambingBatchTab tab;
     DataContext* ctx = nullptr;
-    QWidget* window = nullptr;
+    ui::MaintenanceBrowse* window = nullptr;
     ui::FilterWindow* page = nullptr;
     std::unique_ptr<lambing::LambingLookupWindows> lookups;
 
@@ -202,6 +203,11 @@ QWidget* defaultsPage(const std::shared_ptr<LambingWindow>& s, ui::MaintenanceBr
     return page;
 }
 
+QString counter(std::uint32_t n)
+{
+    return QString::number(n);
+}
+
 // ---- the list's cells
 
 struct RowState {
@@ -301,6 +307,9 @@ ui::FormField cellField(const std::shared_ptr<LambingWindow>& s, const CellDef& 
             default: out = leaveLambCode(ctx, s->windows(), edit, c.cell, typed); break;
         }
         showRow(form, before, edit);
+        // A new row counts once its dam is accepted, before it is saved.
+        if ((c.cell == LambingCell::DamIdentity || c.cell == LambingCell::DamFlock) && s->window)
+            if (QLabel* count = s->window->summary(0, 0)) count->setText(counter(lambingRowsCounted(ctx, edit)));
         if (out.answer == CellAnswer::On && c.cell != LambingCell::LambName)
             form.setText(c.field, ui::fieldText(WRKTAB09::decl(), form.record(), c.field).trimmed());
         return answer(form, out, c);
@@ -326,11 +335,6 @@ std::string listFormat()
            group("Dam's", col(10, "Last Lamb", "d06B") + col(6, "Age", "s6") + col(5, "ICP", "n5") +
                               col(5, "Dry", "n5") + col(5, "Gest", "n5")) +
            group("Mating", col(10, "Date", "d06B")) + group("Service", col(14, "Sire", "s14"));
-}
-
-QString counter(std::uint32_t n)
-{
-    return QString::number(n);
 }
 
 void refreshList(ui::MaintenanceBrowse& w)
@@ -438,6 +442,8 @@ ui::BrowseMember lambingList(const std::shared_ptr<LambingWindow>& s, AccessCont
         ui::SummaryLabel{QStringLiteral("Posted Records .:"), count(&LambingCounts::posted), false, true},
         ui::SummaryLabel{QStringLiteral("Posted with Warnings .:"), count(&LambingCounts::warnings), false, true},
         ui::SummaryLabel{QStringLiteral("Not Posted with Faults .:"), count(&LambingCounts::faults), false, true}};
+    // Asked while the window still stands, its rows in sight behind the question.
+    def.closing = [s, access](ui::MaintenanceBrowse& w) { closing(*s, w, access); };
     def.pages = {ui::BrowsePage{QStringLiteral("&Default Lambing Information"),
                                 [s](ui::MaintenanceBrowse& w, QWidget* parent) { return defaultsPage(s, w, parent); }}};
     def.dress = [s, access](ui::MaintenanceBrowse& w) {
@@ -451,8 +457,6 @@ ui::BrowseMember lambingList(const std::shared_ptr<LambingWindow>& s, AccessCont
         w.mainList().protectControl(postButton, std::string(PostEntry));
         w.addBelowSheetButton(QStringLiteral("Print"), QStringLiteral("Print the Logs of the Batch"),
                               [&w](const ui::Highlighted&) { printPressed(w); });
-        QObject::connect(&w, &QDialog::finished, &w,
-                         [s, access, &w](int) { w.procedure().guard([&] { closing(*s, w, access); }); });
     };
     return def;
 }

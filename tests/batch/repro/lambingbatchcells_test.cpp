@@ -52,12 +52,16 @@ TEST_F(LambingCellsTest, ADamOneFlockHoldsFillsHerRowAndPassesOverTheFlock)
     EXPECT_EQ(e.row.SELPRIORITY, 1);
     EXPECT_EQ(e.row.LACTNUMB, 3);
     EXPECT_FALSE(lambingCellOpen(e, LambingCell::DamFlock));
+    EXPECT_EQ(lambingRowsCounted(ctx(), e), 1u) << "the new row counts before it is saved";
     saveLambingRow(ctx(), e);
     EXPECT_NE(e.rowid, 0);
     EXPECT_EQ(batchRow(kEwe).SELPRIORITY, 1);
+    EXPECT_EQ(lambingRowsCounted(ctx(), e), 1u) << "and only once when it is";
 
     LambingRowEdit again;
+    EXPECT_EQ(lambingRowsCounted(ctx(), again), 1u);
     EXPECT_EQ(said(damIdentity(again, "EWE-10")), "There is already a Work File Record for this Animal");
+    EXPECT_EQ(lambingRowsCounted(ctx(), again), 1u) << "a refused dam fills nothing to count";
     EXPECT_EQ(said(damIdentity(again, "NOBODY")), "Unable to Read Master Animal record for this Animal");
     EXPECT_EQ(damIdentity(again, "  ").answer, CellAnswer::Stay);
 }

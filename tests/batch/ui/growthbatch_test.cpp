@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
 #include <QtTest>
 
 #include <stdlib.h>
@@ -558,6 +559,34 @@ private slots:
         QCOMPARE(w->model().rowCount(), 1);
         set.set->port.answer(Button::No);
         w->close();
+    }
+
+    // Once a new row's identity names her, the row shows her lactation and
+    // the count takes her in before the row is added; Escape takes it back.
+    void aNewRowShowsItsAnimalAndCountsAsSheIsFound()
+    {
+        test::BatchWindowSet set("growthrowshown");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
+        QStringList before, after;
+        QString counted;
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            for (const QLabel* l : row.rowShown()) before << l->text();
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-12"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            for (const QLabel* l : row.rowShown()) after << l->text();
+            counted = test::BatchWindowSet::counter(*w, 0);
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QVERIFY2(!before.contains(QStringLiteral("1")), qPrintable(before.join('|')));
+        QVERIFY2(after.contains(QStringLiteral("1")), qPrintable(after.join('|')));
+        QCOMPARE(counted, QStringLiteral("1"));
+        QCOMPARE(w->model().rowCount(), 0);
+        QCOMPARE(test::BatchWindowSet::counter(*w, 0), QStringLiteral("0"));
     }
 
     // The high-frequency reader's "Lost Tag" tells how the animal is

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -376,6 +377,64 @@ private slots:
         QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
         QVERIFY(!open());
         set_->host->access = nullptr;
+    }
+
+    // Once the dam of a new row is accepted, the row shows what her check
+    // filled in and the batch's count takes it in, before the row is saved;
+    // Escape takes both back. Closing asks about the rows not posted with
+    // the window and its rows still in sight behind the question.
+    void aNewRowShowsItsDamAndCountsAsSheIsAccepted()
+    {
+        addDam(43, "DAM-43");
+        auto w = open();
+        QVERIFY(w);
+        QVERIFY(Set::show(*w));
+        setDefaults(*w);
+        const auto shownTexts = [](ui::RowEditor& row) {
+            QStringList texts;
+            for (const QLabel* l : row.rowShown()) texts << l->text();
+            return texts;
+        };
+        QStringList before, after;
+        QString counted;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return;
+            before = shownTexts(*row);
+            type(row->cell(WRK9::IDENNUMB), QStringLiteral("DAM-43"));
+            QTest::keyClick(row->cell(WRK9::IDENNUMB), Qt::Key_Tab);
+            after = shownTexts(*row);
+            counted = Set::counter(*w, 0);
+            test::screenshot(*w, "lambingbatch-typing.png");
+            QTest::keyClick(row->cell(WRK9::GENCODE), Qt::Key_Escape);
+        });
+        QCOMPARE(w->mainList().run(Request::Insert), Response::Cancelled);
+        QVERIFY2(!before.contains(QStringLiteral("RAM-50")), qPrintable(before.join('|')));
+        // Her expected lamb date, new lactation, age and sire, among the rest.
+        QVERIFY2(after.contains(shown(Date::today())), qPrintable(after.join('|')));
+        QVERIFY2(after.contains(QStringLiteral("2")), qPrintable(after.join('|')));
+        QVERIFY2(after.contains(QStringLiteral("RAM-50")), qPrintable(after.join('|')));
+        QCOMPARE(counted, QStringLiteral("1"));
+        QCOMPARE(w->model().rowCount(), 0);
+        QCOMPARE(Set::counter(*w, 0), QStringLiteral("0"));
+
+        QCOMPARE(insertRows(*w, {{"DAM-43", "L-430"}}), 2);
+        QCOMPARE(Set::counter(*w, 0), QStringLiteral("1"));
+        bool inSight = false;
+        int rowsBehind = -1;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box) return;
+            inSight = w->isVisible();
+            rowsBehind = w->model().rowCount();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String("&Abort")) b->click();
+        });
+        w->close();
+        ui::setModalDriver({});
+        QVERIFY(inSight);
+        QCOMPARE(rowsBehind, 1);
+        QCOMPARE(w->context().access<WRKTAB09>()->recordCount(), 0);
     }
 
     // Two open batches: a row typed in one is that one's alone, and
