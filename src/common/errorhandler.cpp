@@ -13,6 +13,8 @@
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 
+#include <atomic>
+
 namespace vlk::common {
 
 using namespace vlk::dict;
@@ -52,9 +54,14 @@ int insertErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t s
 
 }  // namespace
 
-int appendErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t step, int code, std::string_view table,
-                   std::string_view error, std::string_view message)
+namespace {
+
+// appendErrorLog's, telling in `serverGone` that the row could not be added
+// because the server is out of reach: the connection lost and no new one made.
+int appendErrorLogTo(DataContext& ctx, std::string_view procedure, std::uint16_t step, int code,
+                     std::string_view table, std::string_view error, std::string_view message, bool* serverGone)
 {
+    if (serverGone) *serverGone = false;
     const int rc = insertErrorLog(ctx, procedure, step, code, table, error, message);
     if (rc == 0 || !ctx.db().connectionLost()) return rc;
     // The connection to the server is gone, often the very error being
@@ -64,10 +71,25 @@ int appendErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t s
     if (!again) {
         ErrorManager::setLastError(rc, "the connection to the server was lost and no new one could be made: " + why,
                                    GDERRLOG::decl().main().label);
+        if (serverGone) *serverGone = true;
         return rc;
     }
     DataContext logging(*again, ctx.errors());
     return insertErrorLog(logging, procedure, step, code, table, error, message);
+}
+
+// The user action in which the user was told that the server is out of
+// reach. What the action does after it (its window emptying its work tables
+// as it closes, another write) meets the same lost server: that is not told
+// again. Any thread's, as an action on a worker joins its window's.
+std::atomic<std::uint64_t> serverGoneToldIn{0};
+
+}  // namespace
+
+int appendErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t step, int code, std::string_view table,
+                   std::string_view error, std::string_view message)
+{
+    return appendErrorLogTo(ctx, procedure, step, code, table, error, message, nullptr);
 }
 
 int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,
@@ -91,12 +113,18 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
     while (db.transactionDepth() > 0) db.rollback();
     db.answerFailedRead();
 
-    if (appendErrorLog(ctx, procedure, step, code, table, error, message) != 0) {
+    bool serverGone = false;
+    if (appendErrorLogTo(ctx, procedure, step, code, table, error, message, &serverGone) != 0) {
         // Nothing can be recorded: this text is the end, with no report box
-        // and no termination text after it, whatever the halt flag says.
+        // and no termination text after it, whatever the halt flag says. A
+        // server out of reach is told once in a user action; a failure of
+        // another kind is told whenever it comes.
         const std::string text =
             "Unable to Add Error Log Record:\r" + std::string(clip(ErrorManager::lastError().text));
-        port.message(text, "Velkora", Icon::Exclamation, Button::Ok);
+        const bool toldAlready =
+            serverGone && UserAction::active() && serverGoneToldIn.load() == UserAction::current();
+        if (!toldAlready) port.message(text, "Velkora", Icon::Exclamation, Button::Ok);
+        if (serverGone && UserAction::active()) serverGoneToldIn.store(UserAction::current());
         throw ProcedureHalted(code, text, true);
     }
 

@@ -235,6 +235,83 @@ TEST_F(ErrorHandlerTest, AnErrorOverALostConnectionIsLoggedThroughANewOneOrToldA
     }
 }
 
+// A server out of reach is told once in a user action: what the action does
+// after the first failure (its window emptying a work table as it closes,
+// another write) meets the same lost server and ends without a second box.
+// A failure of another kind in the same action is still told, and the next
+// action tells the lost server again.
+TEST_F(ErrorHandlerTest, AServerOutOfReachIsToldOnceInAUserAction)
+{
+    if (!db().onServer()) GTEST_SKIP() << "a connection to a server";
+    std::string error;
+    const auto other = openDataSetAgain(db().paths(), &error);
+    ASSERT_TRUE(other) << error;
+    const std::string schema = sqlName(db().storeChoice().server.schema);
+    const auto lost = openDataSetAgain(db().paths(), &error);
+    ASSERT_TRUE(lost) << error;
+    DataContext lostCtx(*lost, errors_);
+    DataContext* lostCtxNow = &lostCtx;
+    const auto pid = lost->query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid && pid->size() == 1);
+    ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
+    ASSERT_EQ(other->exec("ALTER SCHEMA " + schema + " RENAME TO vlk_gone"), 0);
+    bool renamed = true;
+    const auto reachable = [&] {
+        if (renamed) {
+            ASSERT_EQ(other->exec("ALTER SCHEMA vlk_gone RENAME TO " + schema), 0);
+        }
+        renamed = false;
+    };
+    // Each call as the handler ends a procedure: the boxes it showed.
+    const auto fail = [&](std::string_view procedure, std::uint16_t step) {
+        const std::size_t before = port_.messages().size();
+        try {
+            GLOBALERRORHANDLER(*lostCtxNow, procedure, step, 1, ErrorCode::DataError, "WRKTAB02",
+                               "the connection to the server was lost", "Unable to Delete Work Table record");
+            ADD_FAILURE() << "the handler returned";
+        } catch (const common::ProcedureHalted&) {
+        }
+        const auto all = port_.messages();
+        return std::vector<ScriptedUserPort::Entry>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    const std::string unlogged = "Unable to Add Error Log Record:\rthe connection to the server was lost and no new "
+                                 "one could be made: ";
+    {
+        const UserAction post("BrwGrowthBatch");
+        const auto first = fail("BrwGrowthBatch", 3);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_TRUE(first[0].text.starts_with(unlogged)) << first[0].text;
+        EXPECT_EQ(first[0].icon, Icon::Exclamation);
+        {
+            const UserAction closing("BrwGrowthBatch");   // the window's close, inside the halt
+            EXPECT_TRUE(fail("EmptyWorkTable (BrwGrowthBatch)", 2).empty());
+        }
+        EXPECT_TRUE(fail("BrwGrowthBatch", 4).empty());
+        // The server back within the action: its next failure is logged and told.
+        reachable();
+        const auto then = fail("BrwGrowthBatch", 5);
+        ASSERT_EQ(then.size(), 1u);
+        EXPECT_EQ(then[0].caption, "Fatal Data Access Error...");
+    }
+    // The next action, on a connection lost as the first was.
+    const auto again = openDataSetAgain(db().paths(), &error);
+    ASSERT_TRUE(again) << error;
+    DataContext againCtx(*again, errors_);
+    const auto pidAgain = again->query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pidAgain && pidAgain->size() == 1);
+    ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pidAgain->front().front()}));
+    ASSERT_EQ(other->exec("ALTER SCHEMA " + schema + " RENAME TO vlk_gone"), 0);
+    renamed = true;
+    lostCtxNow = &againCtx;
+    {
+        const UserAction next("BrwGrowthBatch");
+        const auto told = fail("BrwGrowthBatch", 3);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].text.starts_with(unlogged)) << told[0].text;
+    }
+    reachable();
+}
+
 TEST_F(ErrorHandlerTest, TheLogNamesTheTableNeverTheAliasReadThrough)
 {
     const struct {
