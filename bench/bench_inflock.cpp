@@ -20,6 +20,7 @@
 #include "ewesflock.h"
 #include "inflock/inflockbuilders.h"
 #include "ratioreporter.h"
+#include "residentmemory.h"
 
 namespace {
 
@@ -58,6 +59,29 @@ void BM_FemaleListBuildAndOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FemaleListBuildAndOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Animals > In-Flock Female Animal Records as a first opening of the day
+// builds it, its potential problems checked: on a connection of its own
+// just opened, the whole process's rise over its resident memory just
+// before (one run each at VLK_BENCH_EWES 2,000, 20,000 and 100,000).
+void BM_FemaleListBuildMemory(benchmark::State& state)
+{
+    bench::EwesFlock& f = flock();
+    double rise = 0;
+    inflock::BuildResult built;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext list(*db, f.errors);
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        built = inflock::BuildInFlockFemaleBrowse(list, {}, f.today);
+        rise = watch.riseMiB();
+    }
+    state.counters["rows"] = static_cast<double>(built.rows);
+    state.counters["problems"] = static_cast<double>(built.problems);
+    state.counters["rise_MiB"] = rise;
+}
+BENCHMARK(BM_FemaleListBuildMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FemaleListPlain(benchmark::State& state)
 {

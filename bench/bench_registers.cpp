@@ -36,6 +36,10 @@
 #include "analyses/notificationcompile.h"
 #include "analyses/reproductionlistoptions.h"
 #include "analyses/serviceregisteroptions.h"
+#include "batch/frame/batchframework.h"
+#include "exchange/notificationexport.h"
+#include "exchange/notificationwriters.h"
+#include "residentmemory.h"
 #include "plaindataset.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
@@ -510,6 +514,47 @@ void BM_ServiceRegisterPlain(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ServiceRegisterPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Comms > Export Registered Notification Data over every lambing not yet
+// sent, as its window runs it: the list compiled, Select All, the lamb file
+// written and the lambings marked sent; on a connection of its own just
+// opened, the whole process's rise over its resident memory just before
+// (one run each at VLK_BENCH_LAMBINGS 2,000, 20,000 and 100,000). The
+// lambings are then put back as not sent, for the rounds of the compile.
+void BM_NotificationExportMemory(benchmark::State& state)
+{
+    RegisterFlock& f = flock();
+    double rise = 0;
+    std::uint32_t compiled = 0;
+    std::uint32_t written = 0;
+    for (auto _ : state) {
+        {
+            auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+            DataContext window(*db, f.errors);
+            bench::handBackFreed();
+            bench::ResidentWatch watch;
+            exchange::CompiledPair pair;
+            compiled = exchange::compileRegisteredNotifications(window, 1, "DOP", pair).lambs;
+            batch::markRows(window, "ExpVozeLambNotificationTransactions", batch::MarkCommand::SelectAll);
+            exchange::ExportRun run;
+            run.file = f.folder.dir / "ELNT.TXT";
+            run.sequence = 1;
+            run.flock = 1;
+            run.member = 1234;
+            run.breed = "DOP";
+            run.today = kToday;
+            written = exchange::ExportVozeLambNotifications(window, run).written;
+            rise = watch.riseMiB();
+        }
+        state.PauseTiming();
+        bench::Through(*f.db).exec("UPDATE ADREP01A SET BNOTFLAG = 'U', BNOTDATE = 0");
+        state.ResumeTiming();
+    }
+    state.counters["compiled"] = compiled;
+    state.counters["written"] = written;
+    state.counters["rise_MiB"] = rise;
+}
+BENCHMARK(BM_NotificationExportMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

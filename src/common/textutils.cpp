@@ -1,6 +1,7 @@
 #include "common/textutils.h"
 
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/textencoding.h"
 #include "runtime/userport.h"
 
@@ -161,6 +162,13 @@ std::uint8_t VALIDATEREGISTRATIONNUMBER(std::string_view number)
     }
     const int expected = sum % 10 == 0 ? 0 : 10 - sum % 10;
     return n.back() - '0' == expected ? 1 : 0;
+}
+
+std::string countText(std::int64_t n)
+{
+    // No width: the number takes the room it needs.
+    static const std::optional<Picture> picture = Picture::parse("@n");
+    return std::string(trimmed(picture->format(n)));
 }
 
 }  // namespace vlk::common

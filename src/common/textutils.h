@@ -27,6 +27,10 @@ namespace vlk::common {
 // marker, leaves the text as it is (up to 1024 characters).
 std::string STRIPMEMOTEXT(std::uint8_t mode, std::string_view text, std::string_view tag);
 
+// A count shown beside a list ("101,000"): the whole number with its
+// thousands grouped, however many rows the list holds.
+std::string countText(std::int64_t n);
+
 // The text without leading and trailing blanks (up to 255 characters), filled
 // out to `length` characters by repeating `pad` before (LEFT) or after
 // (RIGHT) it, then cut to `length`. An empty pad pads with blanks.

@@ -209,7 +209,7 @@ struct Writer {
 WriterOutcome write(DataContext& ctx, const ExportRun& run, const Writer& w)
 {
     WriterOutcome outcome;
-    std::vector<std::string> lines;
+    RegistryFile file(run.file, w.width);
     batch::PostingPass pass;
     pass.procedure = w.procedure;
     pass.tables = w.tables;
@@ -220,7 +220,7 @@ WriterOutcome write(DataContext& ctx, const ExportRun& run, const Writer& w)
     pass.check = [&](DataContext& c, WRK2::Record& row) {
         Built built = w.line(c, row);
         if (!built.ok()) return std::vector<std::string>{built.refusal};
-        lines.push_back(std::move(built.text));
+        file.add(built.text);
         return std::vector<std::string>{};
     };
     pass.write = [&](DataContext& c, WRK2::Record& row) {
@@ -229,7 +229,7 @@ WriterOutcome write(DataContext& ctx, const ExportRun& run, const Writer& w)
         row.PRODDATE = run.today;
     };
     pass.beforeCommit = [&](DataContext&) {
-        return lines.empty() || writeRegistryFile(run.file, lines, w.width, outcome.fileError);
+        return file.commit(outcome.fileError);
     };
     const batch::PassOutcome done = batch::runPostingPass(ctx, pass);
     if (!done.rolledBack) outcome.written = done.posted;

@@ -263,24 +263,45 @@ Built commercialLambLine(const CommercialLamb& l, Date today)
     return {padded(r, kLambLineWidth), {}};
 }
 
+struct RegistryFile::Writer {
+    TextLineWriter file;
+};
+
+RegistryFile::RegistryFile(std::filesystem::path path, std::size_t width) : path_(std::move(path)), width_(width) {}
+
+RegistryFile::~RegistryFile() = default;
+
+void RegistryFile::add(std::string_view line)
+{
+    if (!error_.empty()) return;
+    if (!writer_) {
+        writer_ = std::make_unique<Writer>();
+        if (!writer_->file.open(path_)) {
+            error_ = writer_->file.error();
+            return;
+        }
+    }
+    if (!writer_->file.writeLine(padded(line, width_))) {
+        error_ = writer_->file.error();
+        writer_->file.abandon();
+    }
+}
+
+bool RegistryFile::commit(std::string& error)
+{
+    if (error_.empty() && writer_ && !writer_->file.commit()) error_ = writer_->file.error();
+    if (error_.empty()) return true;
+    if (writer_) writer_->file.abandon();
+    error = error_;
+    return false;
+}
+
 bool writeRegistryFile(const std::filesystem::path& path, const std::vector<std::string>& lines, std::size_t width,
                        std::string& error)
 {
-    TextLineWriter writer;
-    if (!writer.open(path)) {
-        error = writer.error();
-        return false;
-    }
-    for (const std::string& line : lines)
-        if (!writer.writeLine(padded(line, width))) {
-            error = writer.error();
-            return false;
-        }
-    if (!writer.commit()) {
-        error = writer.error();
-        return false;
-    }
-    return true;
+    RegistryFile file(path, width);
+    for (const std::string& line : lines) file.add(line);
+    return file.commit(error);
 }
 
 }  // namespace vlk::exchange

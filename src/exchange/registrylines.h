@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,10 +152,33 @@ std::string nameWithoutMark(std::string_view name, std::string_view mark);
 // one is a ewe lamb ("001"); else blank.
 std::string litterMateGender(const std::vector<std::string>& genderCodes);
 
-// Writes `lines` as a whole, each padded to `width` and ended with CR LF in
-// Windows-1252, through a temporary file beside `path` that replaces it only
-// when every line is down. False, with the reason in `error`, when it fails;
-// the old file (if any) is then as it was.
+// A notification file written a line at a time as an export builds them,
+// nothing kept but the line in hand: each padded to the width and ended with
+// CR LF in Windows-1252, in a temporary file beside the path (made with the
+// first line) that replaces it only at commit. The first failure is kept and
+// the lines after it passed over; a writer never committed drops its file,
+// the old one (if any) left as it was.
+class RegistryFile {
+public:
+    RegistryFile(std::filesystem::path path, std::size_t width);
+    ~RegistryFile();
+    RegistryFile(const RegistryFile&) = delete;
+    RegistryFile& operator=(const RegistryFile&) = delete;
+
+    void add(std::string_view line);
+    // Puts the file in place, if a line was added. False, with the reason in
+    // `error`, when a line or the commit failed.
+    bool commit(std::string& error);
+
+private:
+    struct Writer;
+    std::filesystem::path path_;
+    std::size_t width_;
+    std::unique_ptr<Writer> writer_;
+    std::string error_;
+};
+
+// Writes `lines` as a whole through a RegistryFile.
 bool writeRegistryFile(const std::filesystem::path& path, const std::vector<std::string>& lines,
                        std::size_t width, std::string& error);
 

@@ -176,6 +176,31 @@ struct Pending {
     bool female = true;
 };
 
+// The identity of a row's sire or dam, by the animal's number: blank for
+// none or for one not on file. Read through a table of its own, apart from
+// the walk's; the last few thousand kept, sires being met again and again.
+class ParentIdentities {
+public:
+    explicit ParentIdentities(DataContext& ctx) : animals_(ctx, ADATA01A::decl()) {}
+    const std::string& of(std::uint32_t number)
+    {
+        static const std::string none;
+        if (number == 0) return none;
+        if (const auto known = kept_.find(number); known != kept_.end()) return known->second;
+        if (kept_.size() >= kKept) kept_.clear();
+        auto& a = *static_cast<ADAMD::Record*>(animals_.record());
+        animals_.clear();
+        a.ANIMNUMB = number;
+        std::string identity = animals_.fetch(ADAMD::ANIMNUMBK) == 0 ? std::string(a.IDENNUMB) : std::string();
+        return kept_.emplace(number, std::move(identity)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kKept = 4096;
+    TableManager animals_;
+    std::unordered_map<std::uint32_t, std::string> kept_;
+};
+
 // The flock/breed parameters, read once per flock and breed; a missing row
 // gives one warning.
 class ParameterBook {
@@ -260,15 +285,20 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
 
     ParameterBook params(ctx, s.paramsMessage, result.warnings);
     HistoryReader history(ctx, {females, females}, s.procedure, s.walkStep);
-    std::unordered_map<std::uint32_t, std::string> identities;
-    std::vector<Pending<Row>> pending;
-    std::vector<std::pair<WRK9::Record, std::uint16_t>> problems;   // with the add's step
+    ParentIdentities parents(ctx);
     AnimalHistory h;
 
-    // The rows are made first and written after, in one scope: the reads of
-    // every 256 animals under one read lock, where a scope that writes only
-    // work tables reads the data set record by record, each read taking and
-    // leaving its lock.
+    // The lists emptied and each row written as its animal is walked, in one
+    // work-only scope, so that nothing is held but the row in hand whatever
+    // the flock: the reads of every 256 animals under one read lock, where a
+    // scope that writes only work tables reads the data set record by
+    // record, each read taking and leaving its lock.
+    WriteScope scope(ctx, Writes::WorkOnly);
+    if (!scope.started())
+        common::GLOBALERRORHANDLER(ctx, s.procedure, s.beginStep, 1, ErrorCode::IsLocked, s.beginTables,
+                                   scope.errorText(), s.beginMessage);
+    common::emptyWorkTable(ctx, s.workTable, s.procedure);
+    if (females) common::EMPTYWORKTABLE09(ctx, s.procedure);
     std::optional<ReadScope> reading(std::in_place, ctx.db());
     auto a = ctx.access<ADATA01A>();
     a->clear();
@@ -282,7 +312,6 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
             reading.reset();
             reading.emplace(ctx.db());
         }
-        identities.emplace(animal.ANIMNUMB, animal.IDENNUMB);
         if (!either(inFlock, animal.INHRDSTATUS)) continue;
         const bool female = females && either(femaleGenders, animal.GENDER);
         const bool male = males && either(maleGenders, animal.GENDER);
@@ -315,9 +344,10 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
                     for (const Problem& problem :
                          potentialProblems(animal, *par, h.heats, heatCode, matingCode, weighing, today,
                                            s.problemOffset)) {
-                        auto& [row, step] = problems.emplace_back();
+                        WRK9::Record row;
                         fillProblemRow(row, animal, problem);
-                        step = problem.addStep;
+                        insertRow(ctx, row, WRKTAB09::decl(), s.procedure, problem.addStep);
+                        ++result.problems;
                     }
                 }
             }
@@ -340,38 +370,20 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
             p.row.INTNUMB = animal.INTNUMB;
             p.row.TATNUMB = animal.TATNUMB;
         }
-        pending.push_back(std::move(p));
-    }
-    if (rc != ErrorCode::NoRecord)
-        common::haltOnFailedRead(a.manager(), s.procedure, s.walkStep, rc, "Unable to read ADATA01A record");
-    reading.reset();
-
-    WriteScope scope(ctx, Writes::WorkOnly);
-    if (!scope.started())
-        common::GLOBALERRORHANDLER(ctx, s.procedure, s.beginStep, 1, ErrorCode::IsLocked, s.beginTables,
-                                   scope.errorText(), s.beginMessage);
-    common::emptyWorkTable(ctx, s.workTable, s.procedure);
-    if (females) common::EMPTYWORKTABLE09(ctx, s.procedure);
-
-    auto identityOf = [&](std::uint32_t number) -> std::string {
-        if (number == 0) return {};
-        auto it = identities.find(number);
-        return it == identities.end() ? std::string() : it->second;
-    };
-    for (Pending<Row>& p : pending) {
-        p.row.SIREIDEN = identityOf(p.sire);
-        p.row.DAMIDEN = identityOf(p.dam);
+        p.row.SIREIDEN = parents.of(p.sire);
+        p.row.DAMIDEN = parents.of(p.dam);
         insertRow(ctx, p.row, workDecl, s.procedure, p.female ? s.femaleAddStep : s.maleAddStep);
         if (p.female)
             ++result.counts.females;
         else
             ++result.counts.males;
+        ++result.rows;
     }
-    for (const auto& [row, step] : problems) insertRow(ctx, row, WRKTAB09::decl(), s.procedure, step);
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(a.manager(), s.procedure, s.walkStep, rc, "Unable to read ADATA01A record");
+    reading.reset();
     common::commitOrHalt(scope, ctx, s.procedure, s.beginStep, s.beginTables);
     progress.step(0);
-    result.rows = static_cast<std::int64_t>(pending.size());
-    result.problems = static_cast<std::int64_t>(problems.size());
     return result;
 }
 

@@ -31,10 +31,10 @@ class UserPort;
 namespace vlk::inflock {
 
 struct BuildCounts {
-    std::uint16_t females = 0;
-    std::uint16_t males = 0;
-    std::uint16_t lactating = 0;
-    std::uint16_t pregnant = 0;
+    std::int64_t females = 0;
+    std::int64_t males = 0;
+    std::int64_t lactating = 0;
+    std::int64_t pregnant = 0;
     friend bool operator==(const BuildCounts&, const BuildCounts&) = default;
 };
 

@@ -43,6 +43,15 @@ TEST(StripMemoText, WorksOnAtMost1024Characters)
     EXPECT_EQ(STRIPMEMOTEXT(0, remarks, kSireTag), std::string(1020, 'a') + kSireSection.substr(0, 4));
 }
 
+// A list's count is shown whole at any size: a flock of 100,000 ewes is
+// not "######".
+TEST(CountText, GroupsTheThousandsOfAnyCount)
+{
+    for (const auto& [n, text] : std::initializer_list<std::pair<std::int64_t, std::string>>{
+             {0, "0"}, {999, "999"}, {26361, "26,361"}, {100000, "100,000"}, {4294967295, "4,294,967,295"}})
+        EXPECT_EQ(countText(n), text) << n;
+}
+
 TEST(PadString, FillsAndCuts)
 {
     EXPECT_EQ(LEFTPADSTRING("123", "0", 6), "000123");

@@ -61,6 +61,24 @@ protected:
     }
 };
 
+// A flock of more than 65,535 ewes is counted whole: the counts beside the
+// list agree with its rows.
+TEST_F(InFlockBuilders, TheCountsOfAFlockPast65535EwesAgreeWithTheList)
+{
+    constexpr std::uint32_t kEwes = 65537;
+    {
+        WriteScope scope(ctx());
+        for (std::uint32_t n = 1; n <= kEwes; ++n) addSheep(n, 1, "DOP", "E" + std::to_string(n), "001", "000");
+        addSheep(kEwes + 1, 1, "DOP", "R1", "002", "000");
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    DataContext list(db(), errors_);
+    const BuildResult a = BuildInFlockAnimalBrowse(list, {}, today);
+    EXPECT_EQ(a.rows, kEwes + 1);
+    EXPECT_EQ(a.counts.females, kEwes);
+    EXPECT_EQ(a.counts.males, 1);
+}
+
 TEST_F(InFlockBuilders, TheAllAnimalListIsTheFemaleAndMaleListsAndTheSpayedEwes)
 {
     mixedFlock();

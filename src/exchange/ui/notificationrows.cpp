@@ -6,6 +6,7 @@
 #include "batch/frame/batchframework.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
+#include "common/textutils.h"
 #include "runtime/picture.h"
 #include "ui/icons.h"
 
@@ -58,8 +59,7 @@ ui::ListMarks notificationMarks(std::string_view procedure)
 
 QString notificationCount(std::uint32_t n)
 {
-    static const std::optional<Picture> picture = Picture::parse("@n6");
-    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
+    return QString::fromStdString(common::countText(n));
 }
 
 std::function<void(const ui::Highlighted&)> selectKind(ui::MaintenanceBrowse& w, std::string_view procedure,

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/textutils.h"
 #include "common/ui/animalrecordpopup.h"
 #include "common/ui/lookupcall.h"
 #include "common/ui/reportlookups.h"
@@ -385,9 +386,8 @@ void throughLayout(ListState& s, bool exporting)
 
 QString counterText(const ListState& s, CounterField::Count count)
 {
-    static const std::optional<Picture> picture = Picture::parse("@n6");
     if (!s.list) return {};
-    return QString::fromStdString(std::string(trimmed(picture->format(s.list->counter(count)))));
+    return QString::fromStdString(common::countText(s.list->counter(count)));
 }
 
 void dress(ui::MaintenanceBrowse& browse, const std::shared_ptr<ListState>& state)
