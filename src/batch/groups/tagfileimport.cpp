@@ -103,7 +103,9 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
         done.fileError = reader.error();
         return done;
     }
+    common::EMPTYWORKTABLE01(ctx, TagImportProcedure);
     auto rows = ctx.access<WRKTAB02>();
+    auto lines = ctx.access<WRKTAB01>();
     std::optional<WriteScope> block;
     const auto begin = [&](std::uint16_t step) {
         block.emplace(ctx, Writes::WorkOnly);
@@ -123,7 +125,16 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
         if (trimmed(tag).empty() || trimmed(identity).empty()) continue;
         WRK2::Record row;
         if (const auto refusal = lineRefusal(ctx, identity, tag, row)) {
-            done.log.push_back({identity.substr(0, 15), *refusal});
+            const std::string logged = identity.substr(0, 15);
+            lines->clear();
+            lines.rec().IDENNUMB = logged.substr(0, 14);
+            // The identity orders the lines, then the order they were logged in.
+            lines.rec().STRSORT = logged + " " + std::to_string(100000 + done.rejected);
+            lines.rec().ERRORMSG = refusal->substr(0, 125);
+            if (const int rc = lines->tryInsert(); rc != 0)
+                common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 7, 1, rc, "WRKTAB01",
+                                           common::readErrorText(ctx, rc), "Unable to Add Memory Queue record");
+            ++done.rejected;
             continue;
         }
         rows->clear();
@@ -135,32 +146,7 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
     }
     common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
     done.fileError = reader.error();
-    std::stable_sort(done.log.begin(), done.log.end(),
-                     [](const TagImportError& x, const TagImportError& y) { return x.identity < y.identity; });
     return done;
-}
-
-std::uint32_t fillTagImportLog(DataContext& ctx, const std::vector<TagImportError>& log)
-{
-    common::EMPTYWORKTABLE01(ctx, TagImportProcedure);
-    WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
-    auto lines = ctx.access<WRKTAB01>();
-    std::uint32_t written = 0;
-    for (const TagImportError& e : log) {
-        lines->clear();
-        lines.rec().IDENNUMB = e.identity.substr(0, 14);
-        // The identity orders the lines, then the order they were logged in.
-        const std::string place = std::to_string(100000 + written);
-        lines.rec().STRSORT = e.identity + " " + place;
-        lines.rec().ERRORMSG = e.message.substr(0, 125);
-        if (const int rc = lines->tryInsert(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 7, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
-                                       "Unable to Add Memory Queue record");
-        ++written;
-    }
-    common::commitOrHalt(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
-    return written;
 }
 
 namespace {

@@ -2,8 +2,10 @@
 // window: one line per animal, its tag in the fourth field and its identity
 // number in the fifth. A line naming an animal in the flock with a tag of
 // figures only becomes a selected row carrying the new tag; any other line
-// with both fields is logged with its reason. Nothing of the animals is
-// written: the rows wait for the tag batch's posting.
+// with both fields is logged with its reason, a line of WRKTAB01 for the
+// log's print as it is read, so that a file of any size holds nothing in
+// memory. Nothing of the animals is written: the rows wait for the tag
+// batch's posting.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vlk {
 class DataContext;
@@ -27,24 +28,18 @@ inline constexpr std::string_view TagImportProcedure = "ImportAgridentAPR600CSVF
 // longer than a tag number holds.
 std::optional<std::string> importedTag(std::string_view tag);
 
-struct TagImportError {
-    std::string identity;
-    std::string message;
-};
 struct TagImport {
     std::uint32_t received = 0;  // every line read
     std::uint32_t recorded = 0;  // rows added
-    std::vector<TagImportError> log;  // by identity
+    std::uint32_t rejected = 0;  // lines logged
     std::string fileError;       // the file could not be read to its end: nothing of it was recorded
 };
 
-// The caller's WRKTAB02 emptied and filled from the file, committed every
-// hundred lines read.
+// The caller's WRKTAB02 emptied and filled from the file, and WRKTAB01
+// emptied and filled with the log's lines, each refused line by its
+// identity (STRSORT: the identity, then the order the lines were logged
+// in), committed every hundred lines read.
 TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file);
-
-// WRKTAB01 emptied and filled with the log's lines for its print, in one
-// work-only scope; the lines written.
-std::uint32_t fillTagImportLog(DataContext& ctx, const std::vector<TagImportError>& log);
 
 // After an import that recorded lines: the file offered for moving into the
 // archive folder (not when that is blank or the import folder itself) and

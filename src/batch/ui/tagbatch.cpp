@@ -165,9 +165,9 @@ void importTags(ui::MaintenanceBrowse& browse, bool& changesPosted,
         return;
     }
     port.message("Import Records Received\t= " + std::to_string(done.received) + "\rImport Records Recorded\t= " +
-                     std::to_string(done.recorded) + "\rRejected Records\t\t= " + std::to_string(done.log.size()),
+                     std::to_string(done.recorded) + "\rRejected Records\t\t= " + std::to_string(done.rejected),
                  "Warning", Icon::Exclamation, Button::Ok);
-    if (fillTagImportLog(ctx, done.log) != 0) {
+    if (done.rejected != 0) {
         ui::QtReportHost host(port, browse.procedure().settingsFile(), &browse);
         reports::PrintAPR600ImportErrorLog(ctx, host, file->string());
     }

@@ -4,6 +4,7 @@
 #include "batch/groups/tagfileimport.h"
 
 #include "batch/batchrowsfixture.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -21,6 +22,16 @@ protected:
         addAnimal(3, "EWE-3", "001");
         changeAnimal(1, [](auto& a) { a.ELTNUMB = "111"; });
         changeAnimal(3, [this](auto& a) { a.INHRDSTATUS = codeNumber("CANC", "003"); });
+    }
+    // The log's lines in the order its print reads them.
+    std::vector<std::pair<std::string, std::string>> logged()
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        auto l = ctx().access<dict::WRKTAB01>();
+        l->clear();
+        l->setOrder(dict::WRK1::STRSORTK);
+        while (l->next() == 0) out.emplace_back(std::string(clip(l.rec().IDENNUMB)), std::string(clip(l.rec().ERRORMSG)));
+        return out;
     }
     TagImport import(const std::string& lines)
     {
@@ -55,13 +66,15 @@ TEST_F(TagFileImportTest, EachLineIsTakenSkippedOrLoggedWithItsReason)
         "5,,,982000555,NOBODY,,,\n");
     EXPECT_EQ(done.received, 6u);
     EXPECT_EQ(done.recorded, 1u);
-    ASSERT_EQ(done.log.size(), 4u);
-    EXPECT_EQ(done.log[0].identity, "EWE-2");
-    EXPECT_EQ(done.log[0].message, "The RFID Tag Number for this Animal is not Numeric (9820001234567890A)");
-    EXPECT_EQ(done.log[1].identity, "EWE-3");
-    EXPECT_TRUE(done.log[1].message.starts_with("This Animal is not an Active Animal in the Flock ("));
-    EXPECT_EQ(done.log[2].message, "There is not a Master Animal Record for this Identity Number");  // NOBODY
-    EXPECT_EQ(done.log[3].identity, "VID");  // the titles' line
+    EXPECT_EQ(done.rejected, 4u);
+    const auto log = logged();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].first, "EWE-2");
+    EXPECT_EQ(log[0].second, "The RFID Tag Number for this Animal is not Numeric (9820001234567890A)");
+    EXPECT_EQ(log[1].first, "EWE-3");
+    EXPECT_TRUE(log[1].second.starts_with("This Animal is not an Active Animal in the Flock ("));
+    EXPECT_EQ(log[2].second, "There is not a Master Animal Record for this Identity Number");  // NOBODY
+    EXPECT_EQ(log[3].first, "VID");  // the titles' line
     const dict::WRK2::Record r = row(1);
     EXPECT_EQ(r.SELECTED, 1);
     EXPECT_EQ(clip(r.ELTNUMB), "982000123");
@@ -76,7 +89,8 @@ TEST_F(TagFileImportTest, ALongFileIsCommittedInBlocksAndRecordedWhole)
     const TagImport done = import(lines);
     EXPECT_EQ(done.received, 250u);
     EXPECT_EQ(done.recorded, 250u);
-    EXPECT_TRUE(done.log.empty());
+    EXPECT_EQ(done.rejected, 0u);
+    EXPECT_TRUE(logged().empty());
     EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 250);
 }
 
