@@ -128,36 +128,23 @@ std::optional<ADATT::Record> firstEntry(DataContext& ctx, std::uint16_t code)
     return e.rec();
 }
 
-std::vector<ADATT::Record> entriesOf(DataContext& ctx, std::uint16_t code)
-{
-    std::vector<ADATT::Record> entries;
-    if (code == 0) return entries;
-    auto e = ctx.access<ADATT01AZ>();
-    e->clear();
-    e.rec().SATTCODE = code;
-    e->setRange(ADATTZ::SATTCODEK, 1);
-    while (e->next() == 0) entries.push_back(e.rec());
-    return entries;
-}
-
 const char* const MatingGoneText = "The Mating record referenced by the Attention List\rfor: ";
 
 void firstExaminations(DataContext& ctx, PDParticulars& p, Notices& told)
 {
-    const std::vector<ADATT::Record> entries = entriesOf(ctx, p.firstPD);
-    if (entries.empty()) return;
-    p.pdDate = p.treatDate = entries.front().STRDUEDATE;
-    for (const ADATT::Record& entry : entries) {
+    bool first = true;
+    forEachAttentionEntry(ctx, p.firstPD, [&](const ADATT::Record& entry) {
+        if (std::exchange(first, false)) p.pdDate = p.treatDate = entry.STRDUEDATE;
         const auto ewe = readEwe(ctx, entry.ANIMNUMB, "Unable to Read Master Animal record:", told);
-        if (!ewe || !inFlocks(p, ewe->HRDNUMB)) continue;
+        if (!ewe || !inFlocks(p, ewe->HRDNUMB)) return;
         const auto params = readParams(ctx, *ewe, "Unable to Read Flock/Breed Parameter record for (", told);
-        if (!params) continue;
+        if (!params) return;
         const auto mating = readMating(ctx, entry.OESNUMB);
         if (!mating) {
             told.push_back({MatingGoneText + identity(*ewe) + " has disappeared", "Warning"});
-            continue;
+            return;
         }
-        if (!mating->PDDATE.isNull() && mating->PDDATE == p.pdDate) continue;
+        if (!mating->PDDATE.isNull() && mating->PDDATE == p.pdDate) return;
         takeFlockDefaults(ctx, p, params->PDHOPRNUMB, params->PDEAHACT);
         WRK2::Record row = examinationRow(ctx, *ewe, *params, entry.STRDUEDATE);
         row.ATTCODE = row.SYSCODE01 = "1PD";
@@ -166,7 +153,7 @@ void firstExaminations(DataContext& ctx, PDParticulars& p, Notices& told)
         row.DAYSINLAMB = daysBetween(mating->OESDATE, entry.STRDUEDATE);
         breedingGroup(ctx, ewe->BRDGNUMB, row);
         addRow(ctx, row, 54);
-    }
+    });
 }
 
 // The heat of the mating a later examination confirms: the entry's own
@@ -202,19 +189,19 @@ void laterExaminations(DataContext& ctx, PDParticulars& p, const LaterExaminatio
         told.push_back({kind.otherDateText, "Warning"});
         return;
     }
-    for (const ADATT::Record& entry : entriesOf(ctx, kind.code)) {
-        if (listed(ctx, entry.ANIMNUMB)) continue;
+    forEachAttentionEntry(ctx, kind.code, [&](const ADATT::Record& entry) {
+        if (listed(ctx, entry.ANIMNUMB)) return;
         const auto ewe = readEwe(ctx, entry.ANIMNUMB, "Unable to read Master Animal record:", told);
-        if (!ewe || !inFlocks(p, ewe->HRDNUMB)) continue;
+        if (!ewe || !inFlocks(p, ewe->HRDNUMB)) return;
         const auto params = readParams(ctx, *ewe, "Unable to Read Flock/Breed Parameter record for (", told);
-        if (!params) continue;
+        if (!params) return;
         takeFlockDefaults(ctx, p, params->PDHOPRNUMB, 0);
         const auto mating = readMating(ctx, entry.OESNUMB);
         if (!mating) {
             told.push_back({MatingGoneText + identity(*ewe) + " has disappeared", "Warning"});
-            continue;
+            return;
         }
-        if (!((*mating).*kind.done).isNull() && (*mating).*kind.done == p.pdDate) continue;
+        if (!((*mating).*kind.done).isNull() && (*mating).*kind.done == p.pdDate) return;
         // The activity only from an entry that is taken: its mating is there and not examined on this day.
         takeFlockDefaults(ctx, p, 0, params->PDEAHACT);
         WRK2::Record row = examinationRow(ctx, *ewe, *params, entry.STRDUEDATE);
@@ -237,10 +224,21 @@ void laterExaminations(DataContext& ctx, PDParticulars& p, const LaterExaminatio
             row.DAYSINLAMB = daysBetween(confirmed->OESDATE, entry.STRDUEDATE);
         }
         addRow(ctx, row, kind.step);
-    }
+    });
 }
 
 }  // namespace
+
+void forEachAttentionEntry(DataContext& ctx, std::uint16_t code, const std::function<void(const ADATT::Record&)>& take)
+{
+    if (code == 0) return;
+    TableManager walk(ctx, ADATT01AZ::decl());
+    ADATT::Record& entry = *static_cast<ADATT::Record*>(walk.record());
+    walk.clear();
+    entry.SATTCODE = code;
+    walk.setRange(ADATTZ::SATTCODEK, 1);
+    while (walk.next() == 0) take(entry);
+}
 
 void takeFlockDefaults(DataContext& ctx, ExaminationBatch& p, std::uint16_t examiner, std::uint32_t activity)
 {
@@ -365,15 +363,13 @@ std::uint32_t CompilePDFromBreedingGroups(DataContext& ctx, PDParticulars& p)
             if (g->fetch(HDBGTZ::GROUPNUMBK) != 0 || s->fetch(HDSBGZ::SUBGRPNUMK) != 0) continue;
             const std::string groupCode = g.rec().GROUPCODE;
             const std::string subGroupCode = s.rec().SUBGRPCDE;
-            std::vector<HDBGE::Record> register_;
-            {
-                auto n = ctx.access<ZHDATA04D>();
-                n->clear();
-                n.rec().SUBGRPNUM = chosen.SUBGRPNUM;
-                n->setRange(HDBGEZ::SUBGRPANIMNUMBK, 1);
-                while (n->next() == 0) register_.push_back(n.rec());
-            }
-            for (const HDBGE::Record& entry : register_) {
+            // The sub-group's ewes read where they lie, as the rows are written.
+            TableManager members(ctx, ZHDATA04D::decl());
+            const HDBGE::Record& entry = *static_cast<const HDBGE::Record*>(members.record());
+            members.clear();
+            static_cast<HDBGE::Record*>(members.record())->SUBGRPNUM = chosen.SUBGRPNUM;
+            members.setRange(HDBGEZ::SUBGRPANIMNUMBK, 1);
+            while (members.next() == 0) {
                 if (entry.PREGSTATUS == 1) continue;
                 const auto ewe = readEwe(ctx, entry.ANIMNUMB, "Unable to Read Master Animal Record:", told);
                 if (!ewe) continue;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
@@ -51,6 +53,13 @@ struct ExaminationBatch {
     bool unposted = false;
     bool analysisDue = false;
 };
+
+// The attention list's entries of `code` (none for 0) in turn, along the
+// code's key, read where they lie by a walk of their own while the caller
+// writes its rows: nothing is held but the entry in hand, however long the
+// list.
+void forEachAttentionEntry(DataContext& ctx, std::uint16_t code,
+                           const std::function<void(const dict::ADATT::Record&)>& take);
 
 // The flock's examiner and activity (by number) for a batch that lacks them.
 void takeFlockDefaults(DataContext& ctx, ExaminationBatch& p, std::uint16_t examiner, std::uint32_t activity);

@@ -1,6 +1,7 @@
 #include "batch/repro/postpartumcompile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "batch/repro/pdresultscompile.h"
 #include "common/animal/grouphistory.h"
@@ -80,30 +81,23 @@ std::uint32_t CompilePPEFromAttentionList(DataContext& ctx, PostPartumParticular
         common::haltUnlessStarted(scope, ctx, PostPartumProcedure, 33, "WRKTAB02");
         p.attentionCode = attentionCodeOf(p.categoryOption);
         p.attention = common::GetIntSystemCodeData(ctx, "ATTC", "000", p.attentionCode);
-        std::vector<ADATT::Record> entries;
-        {
-            auto e = ctx.access<ADATT01AZ>();
-            e->clear();
-            e.rec().SATTCODE = p.attention;
-            e->setRange(ADATTZ::SATTCODEK, 1);
-            while (e->next() == 0) entries.push_back(e.rec());
-        }
-        if (!entries.empty()) p.examDate = p.treatDate = entries.front().STRDUEDATE;
-        for (const ADATT::Record& entry : entries) {
+        bool first = true;
+        forEachAttentionEntry(ctx, p.attention, [&](const ADATT::Record& entry) {
+            if (std::exchange(first, false)) p.examDate = p.treatDate = entry.STRDUEDATE;
             auto a = ctx.access<ZADATA01AZ>();
             a->clear();
             a.rec().ANIMNUMB = entry.ANIMNUMB;
             if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
                 told.push_back("Unable to read Master Animal record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
-                continue;
+                return;
             }
             const ADAMD::Record ewe = a.rec();
-            if (p.specificFlocks && std::find(p.flocks.begin(), p.flocks.end(), ewe.HRDNUMB) == p.flocks.end()) continue;
+            if (p.specificFlocks && std::find(p.flocks.begin(), p.flocks.end(), ewe.HRDNUMB) == p.flocks.end()) return;
             const common::SystemCodeRead alive = common::FindSystemCodeNumber(ctx, ewe.INHRDSTATUS);
             if (!alive.found())
                 common::haltOnFailedRead(ctx, alive, PostPartumProcedure, 34, "Unable to read Alive Status System Code record");
-            if (alive.code != "000" && alive.code != "001") continue;
-            if (examinedOn(ctx, ewe, p.examDate, p.category)) continue;
+            if (alive.code != "000" && alive.code != "001") return;
+            if (examinedOn(ctx, ewe, p.examDate, p.category)) return;
             auto b = ctx.access<HDHBRB99>();
             b->clear();
             b.rec().HRDNUMB = ewe.HRDNUMB;
@@ -127,7 +121,7 @@ std::uint32_t CompilePPEFromAttentionList(DataContext& ctx, PostPartumParticular
                 common::GLOBALERRORHANDLER(ctx, PostPartumProcedure, 37, 1, rc, "WRKTAB02",
                                            common::readErrorText(ctx, rc), "Unable to Add Work Table record");
             ++written;
-        }
+        });
         common::commitOrHalt(scope, ctx, PostPartumProcedure, 33, "WRKTAB02");
     }
     for (const std::string& text : told) ctx.errors().port().message(text, "Fatal Error", Icon::Exclamation, Button::Ok);
