@@ -208,7 +208,8 @@ BENCHMARK(BM_FertilityAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The codes, the flock/breed parameters and the operators, then the
 // animals, their heats and services, lambings, scores and masses, each the
-// columns the compile's scan names; the analysis's rows written again.
+// columns the compile names, read along the animal's number as a program
+// that holds no flock reads them; the analysis's rows written again.
 void BM_FertilityPlain(benchmark::State& state)
 {
     plainRuns(
@@ -224,14 +225,17 @@ void BM_FertilityPlain(benchmark::State& state)
             f.scan(GUSER06A_decl, {GUHOP::HOPRNUMB, GUHOP::HOPRIDEN});
             f.scan(ADATA01A_decl, {ADAMD::ANIMNUMB, ADAMD::IDENNUMB, ADAMD::GENDER, ADAMD::HRDNUMB, ADAMD::BRDCODE,
                                    ADAMD::INHRDSTATUS, ADAMD::BRTDATE, ADAMD::LACTNUMB, ADAMD::LASTCALFDATE,
-                                   ADAMD::EXPCALFDATE, ADAMD::PREGSTATUS});
-            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE,
-                                   ADOES::OESHOPRNUMB, ADOES::MATDATE, ADOES::MATTIME, ADOES::IMPREGNATION,
-                                   ADOES::SIRENUMB, ADOES::MATHOPRNUMB, ADOES::NOSTRAWS, ADOES::PDDATE,
-                                   ADOES::PDRESULT, ADOES::RECHECK});
-            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS});
-            f.scan(ADGRW03A_decl, {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE});
-            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT});
+                                   ADAMD::EXPCALFDATE, ADAMD::PREGSTATUS},
+                   "ANIMNUMB");
+            f.scan(ADREP02A_decl,
+                   {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE,
+                    ADOES::OESHOPRNUMB, ADOES::MATDATE, ADOES::MATTIME, ADOES::IMPREGNATION, ADOES::SIRENUMB,
+                    ADOES::MATHOPRNUMB, ADOES::NOSTRAWS, ADOES::PDDATE, ADOES::PDRESULT, ADOES::RECHECK},
+                   "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS},
+                   "ANIMNUMB, CALFDATE");
+            f.scan(ADGRW03A_decl, {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE}, "ANIMNUMB, EVALDATE");
+            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT}, "ANIMNUMB, MEASDATE");
         });
 }
 BENCHMARK(BM_FertilityPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -308,6 +312,30 @@ void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
     state.counters["rise_MiB"] = rise;
 }
 BENCHMARK(BM_BreedAnalysisStartUpMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reports > Flock Analysis > Flock Fertility Analysis of every flock and
+// breed over a year, as its Compile runs it: the females walked and
+// analysed, the analysis stored; on a connection of its own just opened, the
+// whole process's rise over its resident memory just before (one run each
+// at 2,000, 20,000 and 100,000 animals).
+void BM_FlockFertilityMemory(benchmark::State& state)
+{
+    AnalysisFlock& f = flock();
+    double rise = 0;
+    std::uint32_t stored = 0;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext window(*db, f.errors);
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        WorkerProgress progress;
+        stored = analyses::CompileFertilityAnalysis(window, {0, "000", kToday.addDays(-366), kToday}, progress);
+        rise = watch.riseMiB();
+    }
+    state.counters["stored"] = static_cast<double>(stored);
+    state.counters["rise_MiB"] = rise;
+}
+BENCHMARK(BM_FlockFertilityMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Reports > Fertility Analysis (VET Visit) over the PDs of the last year, as
 // its Print runs it: the batch's rows made from the PDs, the analysis of
