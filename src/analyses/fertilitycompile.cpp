@@ -119,7 +119,8 @@ Date dateOf(const KeyOrderScan& row, std::size_t field)
 class FemaleWalk {
 public:
     FemaleWalk(DataContext& ctx, const FertilityChoice& choice, const FlockRecords& r)
-        : ctx_(ctx), choice_(choice), r_(r), female_(femaleGenderNumber(ctx)),
+        : ctx_(ctx), choice_(choice), r_(r), side_(ctx, kFertilityProcedure, 23, [&r] { r.read.end(); }),
+          female_(femaleGenderNumber(ctx)),
           animals_(ctx, ADATA01A::decl(), ADAMD::ANIMNUMBK, kAnimalFields),
           heats_(ctx, ADREP02A::decl(), ADOES::ANIMLACTNUMBOESDATETIMEK, kHeatFields),
           lambings_(ctx, ADREP01A::decl(), ADREP::ANIMNUMBCALFDATEK, kLambingFields),
@@ -127,7 +128,7 @@ public:
           masses_(ctx, ADGRW01A::decl(), ADAWS::ANIMNUMBMEASDATEK, kMassFields)
     {
         for (KeyOrderScan* s : {&animals_, &heats_, &lambings_, &scores_, &masses_})
-            if (!s->next()) checked(*s);
+            side_.next(*s);
     }
 
     // The next live female of the choice, with her flock/breed parameters in
@@ -138,7 +139,7 @@ public:
         while (animals_.atRow()) {
             progress.step();
             const bool taken = take(warnings);
-            if (!animals_.next()) checked(animals_);
+            side_.next(animals_);
             if (taken) return true;
         }
         return false;
@@ -159,17 +160,6 @@ private:
     static constexpr FieldId kScoreFields[] = {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE};
     static constexpr FieldId kMassFields[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
 
-    // A table that could not be read to its end halts the compile, the read
-    // lock let go first.
-    void checked(const KeyOrderScan& s)
-    {
-        if (!s.failed()) return;
-        r_.read.end();
-        common::GLOBALERRORHANDLER(ctx_, kFertilityProcedure, 23, 1, ErrorCode::DataError, s.decl().label,
-                                   common::readErrorText(ctx_, ErrorCode::DataError),
-                                   "Unable to Read " + std::string(s.decl().label) + " records");
-    }
-
     // The rows of `s` before the animal `number`'s passed over, then each of
     // hers, when `keep`, handed to `each` and her records put back in the
     // order they were stored (a key's ties are in that order already).
@@ -178,12 +168,9 @@ private:
     {
         out.clear();
         order_.clear();
-        while (s.atRow() && s.integer(0) < number)
-            if (!s.next()) checked(s);
-        while (s.atRow() && s.integer(0) == number) {
-            if (keep && each(s)) order_.emplace_back(s.rowid(), order_.size());
-            if (!s.next()) checked(s);
-        }
+        side_.rowsOf(s, number, keep, [&](const KeyOrderScan& row) {
+            if (each(row)) order_.emplace_back(row.rowid(), order_.size());
+        });
         if (!keep) return;
         if (std::is_sorted(order_.begin(), order_.end())) return;
         std::sort(order_.begin(), order_.end());
@@ -261,6 +248,7 @@ private:
     DataContext& ctx_;
     const FertilityChoice& choice_;
     const FlockRecords& r_;
+    AnimalSideWalk side_;
     const std::int64_t female_;
     KeyOrderScan animals_, heats_, lambings_, scores_, masses_;
     std::vector<std::pair<std::int64_t, std::size_t>> order_;
