@@ -208,7 +208,8 @@ BENCHMARK(BM_FertilityAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The codes, the flock/breed parameters and the operators, then the
 // animals, their heats and services, lambings, scores and masses, each the
-// columns the compile's scan names; the analysis's rows written again.
+// columns the compile names, read along the animal's number as a program
+// that holds no flock reads them; the analysis's rows written again.
 void BM_FertilityPlain(benchmark::State& state)
 {
     plainRuns(
@@ -224,14 +225,17 @@ void BM_FertilityPlain(benchmark::State& state)
             f.scan(GUSER06A_decl, {GUHOP::HOPRNUMB, GUHOP::HOPRIDEN});
             f.scan(ADATA01A_decl, {ADAMD::ANIMNUMB, ADAMD::IDENNUMB, ADAMD::GENDER, ADAMD::HRDNUMB, ADAMD::BRDCODE,
                                    ADAMD::INHRDSTATUS, ADAMD::BRTDATE, ADAMD::LACTNUMB, ADAMD::LASTCALFDATE,
-                                   ADAMD::EXPCALFDATE, ADAMD::PREGSTATUS});
-            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE,
-                                   ADOES::OESHOPRNUMB, ADOES::MATDATE, ADOES::MATTIME, ADOES::IMPREGNATION,
-                                   ADOES::SIRENUMB, ADOES::MATHOPRNUMB, ADOES::NOSTRAWS, ADOES::PDDATE,
-                                   ADOES::PDRESULT, ADOES::RECHECK});
-            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS});
-            f.scan(ADGRW03A_decl, {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE});
-            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT});
+                                   ADAMD::EXPCALFDATE, ADAMD::PREGSTATUS},
+                   "ANIMNUMB");
+            f.scan(ADREP02A_decl,
+                   {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE,
+                    ADOES::OESHOPRNUMB, ADOES::MATDATE, ADOES::MATTIME, ADOES::IMPREGNATION, ADOES::SIRENUMB,
+                    ADOES::MATHOPRNUMB, ADOES::NOSTRAWS, ADOES::PDDATE, ADOES::PDRESULT, ADOES::RECHECK},
+                   "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS},
+                   "ANIMNUMB, CALFDATE");
+            f.scan(ADGRW03A_decl, {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE}, "ANIMNUMB, EVALDATE");
+            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT}, "ANIMNUMB, MEASDATE");
         });
 }
 BENCHMARK(BM_FertilityPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -244,9 +248,10 @@ void BM_CompositionSnapshot(benchmark::State& state)
 }
 BENCHMARK(BM_CompositionSnapshot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The codes, then the animals, their heats, pedigrees, weighings and
-// lambings and the flock/breed parameters, each the columns the compile's
-// scan names; the snapshot's headers and sire rows written again.
+// The codes and the flock/breed parameters, then the animals, their heats,
+// pedigrees, weighings and lambings, each the columns the compile names,
+// read along the animal's number as a program that holds no flock reads
+// them; the snapshot's headers and sire rows written again.
 void BM_CompositionPlain(benchmark::State& state)
 {
     plainRuns(
@@ -256,16 +261,20 @@ void BM_CompositionPlain(benchmark::State& state)
         },
         [](AnalysisFlock& f) {
             scanCodes(f);
-            f.scan(ADATA01A_decl, {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::IDENNUMB, ADAMD::GENDER,
-                                   ADAMD::INHRDSTATUS, ADAMD::BRTDATE, ADAMD::LACTNUMB, ADAMD::LASTCALFDATE,
-                                   ADAMD::PREGSTATUS, ADAMD::LACTSTATUS, ADAMD::FERTSTATUS});
-            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::MATDATE,
-                                   ADOES::PDDATE, ADOES::PDRESULT});
-            f.scan(ADATA01B_decl, {ADPED::ANIMNUMB, ADPED::SIRENUMB});
-            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT});
-            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE});
             f.scan(HDATA01B_decl,
                    {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::MINBREDAGE, HDHBT::MINBREDWGHT});
+            f.scan(ADATA01A_decl,
+                   {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::IDENNUMB, ADAMD::GENDER,
+                    ADAMD::INHRDSTATUS, ADAMD::BRTDATE, ADAMD::LACTNUMB, ADAMD::LASTCALFDATE, ADAMD::PREGSTATUS,
+                    ADAMD::LACTSTATUS, ADAMD::FERTSTATUS},
+                   "ANIMNUMB");
+            f.scan(ADREP02A_decl,
+                   {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::MATDATE, ADOES::PDDATE,
+                    ADOES::PDRESULT},
+                   "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+            f.scan(ADATA01B_decl, {ADPED::ANIMNUMB, ADPED::SIRENUMB}, "ANIMNUMB");
+            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT}, "ANIMNUMB, MEASDATE");
+            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE}, "ANIMNUMB, CALFDATE");
         });
 }
 BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -308,6 +317,49 @@ void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
     state.counters["rise_MiB"] = rise;
 }
 BENCHMARK(BM_BreedAnalysisStartUpMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A compile on a connection of its own just opened, as a menu window runs
+// it: the whole process's rise over its resident memory just before, and
+// what the compile gave (one run each at 2,000, 20,000 and 100,000 animals).
+template <class Compile>
+void compileMemory(benchmark::State& state, const char* counted, Compile compile)
+{
+    AnalysisFlock& f = flock();
+    double rise = 0;
+    double given = 0;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext window(*db, f.errors);
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        WorkerProgress progress;
+        given = static_cast<double>(compile(window, progress));
+        rise = watch.riseMiB();
+    }
+    state.counters[counted] = given;
+    state.counters["rise_MiB"] = rise;
+}
+
+// Reports > Flock Analysis > Flock Composition Summary's Compile: the
+// snapshot of the flock counted and stored.
+void BM_CompositionMemory(benchmark::State& state)
+{
+    compileMemory(state, "rows", [](DataContext& window, WorkerProgress& progress) {
+        return analyses::CmpFlockCompositionSummary(window, kToday, progress);
+    });
+}
+BENCHMARK(BM_CompositionMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reports > Flock Analysis > Flock Fertility Analysis's Compile of every
+// flock and breed over a year: the females walked and analysed, the
+// analysis stored.
+void BM_FlockFertilityMemory(benchmark::State& state)
+{
+    compileMemory(state, "stored", [](DataContext& window, WorkerProgress& progress) {
+        return analyses::CompileFertilityAnalysis(window, {0, "000", kToday.addDays(-366), kToday}, progress);
+    });
+}
+BENCHMARK(BM_FlockFertilityMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Reports > Fertility Analysis (VET Visit) over the PDs of the last year, as
 // its Print runs it: the batch's rows made from the PDs, the analysis of

@@ -2,6 +2,7 @@
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "runtime/errormanager.h"
 
 namespace vlk::analyses {
 
@@ -11,6 +12,15 @@ void scanRowsOrHalt(DataContext& ctx, std::string_view procedure, std::uint16_t 
     if (const int rc = scanTable(ctx, decl, fields, each); rc != 0)
         common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, decl.label, common::readErrorText(ctx, rc),
                                    "Unable to Read " + std::string(decl.label) + " records");
+}
+
+void AnimalSideWalk::checked(const KeyOrderScan& s)
+{
+    if (!s.failed()) return;
+    endRead_();
+    common::GLOBALERRORHANDLER(ctx_, procedure_, step_, 1, ErrorCode::DataError, s.decl().label,
+                               common::readErrorText(ctx_, ErrorCode::DataError),
+                               "Unable to Read " + std::string(s.decl().label) + " records");
 }
 
 const std::string& SystemCodeTexts::operator()(std::int64_t number) const

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/tablescan.h"
@@ -16,6 +17,41 @@ namespace vlk::analyses {
 
 void scanRowsOrHalt(DataContext& ctx, std::string_view procedure, std::uint16_t step, const TableDecl& decl,
                     std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each);
+
+// The tables of a walk along keys that begin with the animal's number, each
+// read side by side with the animals: a table that cannot be read to its
+// end halts `procedure`, the walk's read lock let go first.
+class AnimalSideWalk {
+public:
+    AnimalSideWalk(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::function<void()> endRead)
+        : ctx_(ctx), procedure_(procedure), step_(step), endRead_(std::move(endRead))
+    {
+    }
+
+    // Moves `s` on a row, halting when its table could not be read on.
+    void next(KeyOrderScan& s)
+    {
+        if (!s.next()) checked(s);
+    }
+    void checked(const KeyOrderScan& s);
+    // The rows of `s` before the animal `number`'s passed over, then each of
+    // its, when `keep`, handed to `each`.
+    template <class Each>
+    void rowsOf(KeyOrderScan& s, std::int64_t number, bool keep, Each each)
+    {
+        while (s.atRow() && s.integer(0) < number) next(s);
+        while (s.atRow() && s.integer(0) == number) {
+            if (keep) each(s);
+            next(s);
+        }
+    }
+
+private:
+    DataContext& ctx_;
+    std::string_view procedure_;
+    std::uint16_t step_;
+    std::function<void()> endRead_;
+};
 
 class SystemCodeTexts {
 public:

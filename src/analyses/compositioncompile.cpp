@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -64,112 +65,150 @@ struct Parameters {
 };
 
 struct CompositionHerd {
-    std::vector<Animal> animals;
-    std::vector<std::uint32_t> onFile;   // every animal's number, live or not, in order
-    std::unordered_map<std::uint32_t, std::size_t> at;
     std::map<std::pair<std::uint16_t, std::string>, Parameters> parameters;
-    Animal* find(std::int64_t n)
-    {
-        const auto i = at.find(static_cast<std::uint32_t>(n));
-        return i == at.end() ? nullptr : &animals[i->second];
-    }
+    std::optional<ReadScope> read;
 };
 
-void scanOrHaltComposition(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
-                           const std::function<void(const ScanRow&)>& each)
-{
-    scanRowsOrHalt(ctx, kCompositionProcedure, 38, decl, fields, each);
-}
-
-Date dateOfComposition(const ScanRow& row, std::size_t field)
+Date dateOfComposition(const KeyOrderScan& row, std::size_t field)
 {
     return Date(static_cast<std::int32_t>(row.integer(field)));
 }
 
-void readAnimalsComposition(DataContext& ctx, CompositionHerd& herd, WorkerProgress& progress)
+void readParametersComposition(DataContext& ctx, CompositionHerd& herd)
 {
-    const SystemCodeTexts code = readSystemCodeTexts(ctx, kCompositionProcedure, 38);
-    const FieldId fields[] = {ADAMD::ANIMNUMB,  ADAMD::HRDNUMB,      ADAMD::BRDCODE,    ADAMD::IDENNUMB,
-                              ADAMD::GENDER,    ADAMD::INHRDSTATUS,  ADAMD::BRTDATE,    ADAMD::LACTNUMB,
-                              ADAMD::LASTCALFDATE, ADAMD::PREGSTATUS, ADAMD::LACTSTATUS, ADAMD::FERTSTATUS};
-    scanOrHaltComposition(ctx, ADATA01A::decl(), fields, [&](const ScanRow& row) {
-        progress.step();
-        herd.onFile.push_back(static_cast<std::uint32_t>(row.integer(0)));
-        const std::string status = code(row.integer(5));
-        if (status != "000" && status != "001") return;
-        Animal a;
-        a.number = static_cast<std::uint32_t>(row.integer(0));
-        a.flock = static_cast<std::uint16_t>(row.integer(1));
-        a.breed = std::string(row.text(2));
-        a.identity = std::string(row.text(3));
-        a.gender = row.integer(4) == 0 ? std::string("   ") : code(row.integer(4));
-        a.birth = dateOfComposition(row, 6);
-        a.lactation = static_cast<std::uint16_t>(row.integer(7));
-        a.lastLambing = dateOfComposition(row, 8);
-        a.pregnant = row.integer(9) != 0;
-        a.lactating = row.integer(10) != 0;
-        a.fertility = static_cast<std::uint8_t>(row.integer(11));
-        herd.at[a.number] = herd.animals.size();
-        herd.animals.push_back(std::move(a));
-    });
-    std::sort(herd.animals.begin(), herd.animals.end(), [](const Animal& x, const Animal& y) { return x.number < y.number; });
-    for (std::size_t i = 0; i < herd.animals.size(); ++i) herd.at[herd.animals[i].number] = i;
-    std::sort(herd.onFile.begin(), herd.onFile.end());
-}
-
-void readServices(DataContext& ctx, CompositionHerd& herd, WorkerProgress& progress)
-{
-    const FieldId fields[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
-                              ADOES::MATDATE,  ADOES::PDDATE,   ADOES::PDRESULT};
-    scanOrHaltComposition(ctx, ADREP02A::decl(), fields, [&](const ScanRow& row) {
-        progress.step();
-        Animal* a = herd.find(row.integer(0));
-        if (!a || row.integer(1) != a->lactation) return;
-        const Date heat = dateOfComposition(row, 2);
-        const auto time = static_cast<std::int32_t>(row.integer(3));
-        const bool mated = row.integer(4) != 0;
-        if (std::make_pair(heat, time) > std::make_pair(a->latestHeat, a->latestHeatTime)) {
-            a->latestHeat = heat;
-            a->latestHeatTime = time;
-            a->latestMated = mated;
-        }
-        const Date pd = dateOfComposition(row, 5);
-        if (mated && row.integer(6) != 0 && (a->latestPositivePd.isNull() || pd > a->latestPositivePd)) {
-            a->latestPositivePd = pd.isNull() ? Date(1) : pd;
-            a->conceivingHeat = heat;
-        }
-    });
-}
-
-void readHistories(DataContext& ctx, CompositionHerd& herd, WorkerProgress& progress)
-{
-    const FieldId pedigree[] = {ADPED::ANIMNUMB, ADPED::SIRENUMB};
-    scanOrHaltComposition(ctx, ADATA01B::decl(), pedigree, [&](const ScanRow& row) {
-        // A sire whose master record has gone has no row to count under.
-        const auto sire = static_cast<std::uint32_t>(row.integer(1));
-        if (Animal* a = herd.find(row.integer(0)))
-            if (std::binary_search(herd.onFile.begin(), herd.onFile.end(), sire)) a->sire = sire;
-    });
-    const FieldId weighings[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
-    scanOrHaltComposition(ctx, ADGRW01A::decl(), weighings, [&](const ScanRow& row) {
-        progress.step();
-        Animal* a = herd.find(row.integer(0));
-        if (a && (!a->latestWeighing || dateOfComposition(row, 1) > a->latestWeighing->first))
-            a->latestWeighing = std::make_pair(dateOfComposition(row, 1), row.decimal(2));
-    });
-    const FieldId lambings[] = {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE};
-    scanOrHaltComposition(ctx, ADREP01A::decl(), lambings, [&](const ScanRow& row) {
-        progress.step();
-        if (Animal* a = herd.find(row.integer(0)))
-            a->lambings.emplace_back(static_cast<std::uint16_t>(row.integer(1)), dateOfComposition(row, 2));
-    });
     const FieldId params[] = {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::MINBREDAGE, HDHBT::MINBREDWGHT};
-    scanOrHaltComposition(ctx, HDATA01B::decl(), params, [&](const ScanRow& row) {
+    scanRowsOrHalt(ctx, kCompositionProcedure, 38, HDATA01B::decl(), params, [&](const ScanRow& row) {
         herd.parameters[{static_cast<std::uint16_t>(row.integer(0)), std::string(row.text(1))}] =
             Parameters{static_cast<std::uint16_t>(row.integer(2)), static_cast<std::uint16_t>(row.integer(3)),
                        row.decimal(4)};
     });
 }
+
+// The animals and their services, sires, weighings and lambings, each read
+// along a key that begins with the animal's number and walked side by side:
+// a live animal's records are read as the walk comes to it, and only its
+// are held. Along their keys an animal's rows of one date come in the order
+// they were stored, so the first of them still wins a tie.
+class CompositionWalk {
+public:
+    CompositionWalk(DataContext& ctx, CompositionHerd& herd)
+        : ctx_(ctx), herd_(herd), side_(ctx, kCompositionProcedure, 38, [&herd] { herd.read.reset(); }),
+          code_(readSystemCodeTexts(ctx, kCompositionProcedure, 38)),
+          animals_(ctx, ADATA01A::decl(), ADAMD::ANIMNUMBK, kAnimalFields),
+          services_(ctx, ADREP02A::decl(), ADOES::ANIMLACTNUMBOESDATETIMEK, kServiceFields),
+          pedigrees_(ctx, ADATA01B::decl(), ADPED::ANIMNUMBK, kPedigreeFields),
+          weighings_(ctx, ADGRW01A::decl(), ADAWS::ANIMNUMBMEASDATEK, kWeighingFields),
+          lambings_(ctx, ADREP01A::decl(), ADREP::ANIMNUMBCALFDATEK, kLambingFields)
+    {
+        for (KeyOrderScan* s : {&animals_, &services_, &pedigrees_, &weighings_, &lambings_})
+            side_.next(*s);
+    }
+
+    // The next live animal; false past the last.
+    bool next(WorkerProgress& progress)
+    {
+        while (animals_.atRow()) {
+            progress.step();
+            const bool live = take();
+            side_.next(animals_);
+            if (live) return true;
+        }
+        return false;
+    }
+
+    Animal animal;
+
+private:
+    static constexpr FieldId kAnimalFields[] = {
+        ADAMD::ANIMNUMB,     ADAMD::HRDNUMB,    ADAMD::BRDCODE,    ADAMD::IDENNUMB, ADAMD::GENDER,     ADAMD::INHRDSTATUS,
+        ADAMD::BRTDATE,      ADAMD::LACTNUMB,   ADAMD::LASTCALFDATE, ADAMD::PREGSTATUS, ADAMD::LACTSTATUS, ADAMD::FERTSTATUS};
+    static constexpr FieldId kServiceFields[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
+                                                 ADOES::MATDATE,  ADOES::PDDATE,   ADOES::PDRESULT};
+    static constexpr FieldId kPedigreeFields[] = {ADPED::ANIMNUMB, ADPED::SIRENUMB};
+    static constexpr FieldId kWeighingFields[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
+    static constexpr FieldId kLambingFields[] = {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE};
+
+    // Whether a sire's master record is on file, read once for each sire.
+    bool onFile(std::uint32_t sire)
+    {
+        const auto known = sires_.find(sire);
+        if (known != sires_.end()) return known->second;
+        auto m = ctx_.access<ADATA01A>();
+        m->clear();
+        m.rec().ANIMNUMB = sire;
+        const int rc = m->fetch(ADAMD::ANIMNUMBK);
+        if (rc != 0 && rc != ErrorCode::NoRecord) {
+            herd_.read.reset();
+            common::haltOnFailedRead(m.manager(), kCompositionProcedure, 38, rc, "Unable to Read Animal record");
+        }
+        return sires_.emplace(sire, rc == 0).first->second;
+    }
+
+    bool take()
+    {
+        const KeyOrderScan& row = animals_;
+        const auto number = static_cast<std::uint32_t>(row.integer(0));
+        const std::string& status = code_(row.integer(5));
+        const bool live = status == "000" || status == "001";
+        Animal& a = animal;
+        if (live) {
+            a = Animal{};
+            a.number = number;
+            a.flock = static_cast<std::uint16_t>(row.integer(1));
+            a.breed = std::string(row.text(2));
+            a.identity = std::string(row.text(3));
+            a.gender = row.integer(4) == 0 ? std::string("   ") : code_(row.integer(4));
+            a.birth = dateOfComposition(row, 6);
+            a.lactation = static_cast<std::uint16_t>(row.integer(7));
+            a.lastLambing = dateOfComposition(row, 8);
+            a.pregnant = row.integer(9) != 0;
+            a.lactating = row.integer(10) != 0;
+            a.fertility = static_cast<std::uint8_t>(row.integer(11));
+        }
+        std::int64_t positiveRow = 0;
+        side_.rowsOf(services_, number, live, [&](const KeyOrderScan& r) {
+            if (r.integer(1) != a.lactation) return;
+            const Date heat = dateOfComposition(r, 2);
+            const auto time = static_cast<std::int32_t>(r.integer(3));
+            const bool mated = r.integer(4) != 0;
+            if (std::make_pair(heat, time) > std::make_pair(a.latestHeat, a.latestHeatTime)) {
+                a.latestHeat = heat;
+                a.latestHeatTime = time;
+                a.latestMated = mated;
+            }
+            // The latest positive PD; of two on one date the first stored.
+            const Date pd = dateOfComposition(r, 5);
+            const Date latest = pd.isNull() ? Date(1) : pd;
+            if (mated && r.integer(6) != 0 &&
+                (a.latestPositivePd.isNull() || latest > a.latestPositivePd ||
+                 (latest == a.latestPositivePd && r.rowid() < positiveRow))) {
+                a.latestPositivePd = latest;
+                a.conceivingHeat = heat;
+                positiveRow = r.rowid();
+            }
+        });
+        // A sire whose master record has gone has no row to count under.
+        side_.rowsOf(pedigrees_, number, live, [&](const KeyOrderScan& r) {
+            const auto sire = static_cast<std::uint32_t>(r.integer(1));
+            if (onFile(sire)) a.sire = sire;
+        });
+        side_.rowsOf(weighings_, number, live, [&](const KeyOrderScan& r) {
+            if (!a.latestWeighing || dateOfComposition(r, 1) > a.latestWeighing->first)
+                a.latestWeighing = std::make_pair(dateOfComposition(r, 1), r.decimal(2));
+        });
+        side_.rowsOf(lambings_, number, live, [&](const KeyOrderScan& r) {
+            a.lambings.emplace_back(static_cast<std::uint16_t>(r.integer(1)), dateOfComposition(r, 2));
+        });
+        return live;
+    }
+
+    DataContext& ctx_;
+    CompositionHerd& herd_;
+    AnimalSideWalk side_;
+    const SystemCodeTexts code_;
+    KeyOrderScan animals_, services_, pedigrees_, weighings_, lambings_;
+    std::unordered_map<std::uint32_t, bool> sires_;
+};
 
 std::size_t lactationElement(std::uint16_t lactation) { return lactation >= 3 ? 3 : lactation; }
 
@@ -333,7 +372,7 @@ void averagesComposition(HDSNP::Record& h)
                                           1);
 }
 
-MatingFacts matingFacts(DataContext& ctx, const CompositionHerd& herd, const Animal& a)
+MatingFacts matingFacts(DataContext& ctx, CompositionHerd& herd, const Animal& a)
 {
     MatingFacts f;
     f.matedThisLactation = a.latestHeatTime >= 0 && a.latestMated;
@@ -343,10 +382,12 @@ MatingFacts matingFacts(DataContext& ctx, const CompositionHerd& herd, const Ani
     if (a.latestWeighing) f.latestMass = a.latestWeighing->second;
     if (f.matedThisLactation) return f;
     const auto p = herd.parameters.find({a.flock, a.breed});
-    if (p == herd.parameters.end())
+    if (p == herd.parameters.end()) {
+        herd.read.reset();
         common::GLOBALERRORHANDLER(ctx, kCompositionProcedure, 39, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
                                    common::readErrorText(ctx, ErrorCode::NoRecord),
                                    "Unable to read Flock/Breed Parameter record for: " + a.identity);
+    }
     f.minimumWaitingPeriod = p->second.minimumWaitingPeriod;
     f.minimumBredAge = p->second.minimumBredAge;
     f.minimumBredMass = p->second.minimumBredMass;
@@ -360,7 +401,7 @@ struct Compiled {
     std::map<std::uint32_t, HDSPC::Record> allSires;
 };
 
-void countAnimal(DataContext& ctx, const CompositionHerd& herd, const Animal& a, Date today, Compiled& c)
+void countAnimal(DataContext& ctx, CompositionHerd& herd, const Animal& a, Date today, Compiled& c)
 {
     const auto key = std::make_pair(a.flock, a.breed);
     Rows rows{{&c.headers[key], &c.all}, {nullptr, nullptr}};
@@ -403,18 +444,16 @@ CompositionSnapshot compileComposition(DataContext& ctx, Date today, WorkerProgr
 {
     CompositionHerd herd;
     progress.setText("Compile Flock Composition...");
-    {
-        ReadScope read(ctx.db());
-        readAnimalsComposition(ctx, herd, progress);
-        readServices(ctx, herd, progress);
-        readHistories(ctx, herd, progress);
-    }
     Compiled c;
-    progress.reset();
-    for (const Animal& a : herd.animals) {
-        progress.step();
-        countAnimal(ctx, herd, a, today, c);
+    {
+        // One snapshot of the flock, each live animal counted as the walk
+        // comes to it; let go before anything is said.
+        herd.read.emplace(ctx.db());
+        readParametersComposition(ctx, herd);
+        CompositionWalk walk(ctx, herd);
+        while (walk.next(progress)) countAnimal(ctx, herd, walk.animal, today, c);
     }
+    herd.read.reset();
     CompositionSnapshot s;
     for (auto& [key, h] : c.headers) {
         h.HRDNUMB = key.first;

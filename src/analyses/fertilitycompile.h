@@ -4,12 +4,14 @@
 // groups "Theaves", "Ewes" and "Total Flock" and the six dissections, and
 // the stored analysis (HDATA02A with its rows in HDATA02B to HDATA02H).
 //
-// The records are read in one pass per table under one read lock; the
-// analysis then replaces every stored one of the same flock, breed and end
+// The animals and the females' records are walked side by side along the
+// animal's number under one read lock, each female analysed as the walk
+// comes to her and let go; the analysis then replaces every stored one of the same flock, breed and end
 // date in one write scope, so a failure leaves the old analysis whole.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +82,24 @@ struct FertilityAnalysis {
     FertilityDissections dissections;
     std::uint32_t femalesRead = 0;
     std::vector<std::string> warnings;
+};
+
+// The analysis taken a female at a time, as she is read: each through the
+// engine into her group (a date outside the month buckets is thrown with her
+// identity), then finish() works out the groups' and dissections' measures.
+class FlockAnalyser {
+public:
+    explicit FlockAnalyser(const FertilityChoice& choice);
+    ~FlockAnalyser();
+    FlockAnalyser(const FlockAnalyser&) = delete;
+    FlockAnalyser& operator=(const FlockAnalyser&) = delete;
+
+    void add(const FemaleHistory& f, const FemaleParameters& p, const ServiceNames& names);
+    FertilityAnalysis finish(WorkerProgress& progress);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // The analysis of females already read: each through the engine, into her

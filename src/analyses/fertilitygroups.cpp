@@ -11,10 +11,8 @@ using reports::fertilityAverage;
 using reports::fertilityRate;
 using reports::fertilityRatio;
 
-namespace {
-
 // What the groups hand the Total Flock row.
-struct FlockTotals {
+struct FertilityGroupTotals {
     std::uint64_t animals = 0, services = 0, conceptions = 0, notConceived = 0, postPd = 0;
     std::uint64_t fsc = 0, ssc = 0, tsc = 0, vsc = 0, sumStcd = 0, cntStcd = 0;
     std::uint64_t resorptions = 0, heatAbortions = 0, lambAbortions = 0;
@@ -22,6 +20,10 @@ struct FlockTotals {
     std::uint64_t laterMassCount = 0, laterScoreCount = 0;
     Decimal laterMass, laterScore;
 };
+
+namespace {
+
+using FlockTotals = FertilityGroupTotals;
 
 std::uint64_t positive(std::int64_t v) { return v > 0 ? static_cast<std::uint64_t>(v) : 0; }
 
@@ -255,24 +257,32 @@ void analyseOne(FertilityCalendar& cal, const FemaleHistory& f, const FemalePara
 
 }  // namespace
 
-FertilityAnalysis analyseFlock(const FertilityChoice& choice, std::vector<FemaleHistory>& females,
-                               const std::vector<FemaleParameters>& parameters, const ServiceNames& names,
-                               WorkerProgress& progress)
-{
-    FertilityCalendar cal(choice.start, choice.end);
+struct FlockAnalyser::State {
+    explicit State(const FertilityChoice& choice) : cal(choice.start, choice.end) {}
+    FertilityCalendar cal;
     FertilityAnalysis a;
     FlockTotals totals;
-    progress.reset();
-    for (std::size_t i = 0; i < females.size(); ++i) {
-        progress.step();
-        try {
-            analyseOne(cal, females[i], parameters[i], names, a, totals);
-        } catch (DateOutsideBuckets& outside) {
-            outside.identity = females[i].identity;
-            throw;
-        }
-        ++a.femalesRead;
+};
+
+FlockAnalyser::FlockAnalyser(const FertilityChoice& choice) : state_(std::make_unique<State>(choice)) {}
+
+FlockAnalyser::~FlockAnalyser() = default;
+
+void FlockAnalyser::add(const FemaleHistory& f, const FemaleParameters& p, const ServiceNames& names)
+{
+    try {
+        analyseOne(state_->cal, f, p, names, state_->a, state_->totals);
+    } catch (DateOutsideBuckets& outside) {
+        outside.identity = f.identity;
+        throw;
     }
+    ++state_->a.femalesRead;
+}
+
+FertilityAnalysis FlockAnalyser::finish(WorkerProgress& progress)
+{
+    FertilityAnalysis& a = state_->a;
+    const FlockTotals& totals = state_->totals;
     progress.reset();
     progress.setText("Calculate Averages etc. for each Queue...");
     FlockTotals flock;   // the groups' sums, and the later lactations' masses and scores
@@ -287,14 +297,27 @@ FertilityAnalysis analyseFlock(const FertilityChoice& choice, std::vector<Female
             g.icp = fertilityAverage(g.sumAfc, g.cntAfc);
             g.ltsd = fertilityAverage(g.sumLtsd, g.cntLtsd);
         } else {
-            eweMeasures(g, cal);
+            eweMeasures(g, state_->cal);
         }
         commonMeasures(g);
         addToTotals(g, flock);
     }
     if (!a.groups.empty()) a.groups.push_back(totalFlock(flock));
     a.dissections.complete();
-    return a;
+    return std::move(a);
+}
+
+FertilityAnalysis analyseFlock(const FertilityChoice& choice, std::vector<FemaleHistory>& females,
+                               const std::vector<FemaleParameters>& parameters, const ServiceNames& names,
+                               WorkerProgress& progress)
+{
+    FlockAnalyser analyser(choice);
+    progress.reset();
+    for (std::size_t i = 0; i < females.size(); ++i) {
+        progress.step();
+        analyser.add(females[i], parameters[i], names);
+    }
+    return analyser.finish(progress);
 }
 
 }  // namespace vlk::analyses

@@ -124,5 +124,30 @@ TEST_F(CompositionCompileTest, OneFlockCountedAndReplacedWhole)
     EXPECT_EQ(rowsOf<HDATA03D>(HDSPC::COMPNUMBK).size(), 2u);   // the sire under his flock and under all
 }
 
+// The compile walks each animal's services along their heats' dates: of
+// two positive PDs on one date the first stored still gives the conceiving
+// heat, and a pedigree naming a sire not on file counts under no sire.
+TEST_F(CompositionCompileTest, TiesGoToTheFirstStoredAndAMissingSireIsPassedOver)
+{
+    addAnimal(105, "THEAVE-2", "001", today.addDays(-400));
+    changeAnimal(105, [&](ADAMD::Record& a) { a.PREGSTATUS = 1; });
+    addPedigree(105, 299, 101);
+    for (const int daysAgo : {60, 90})
+        addCycle(105, 0, today.addDays(-daysAgo), Time(), "001", [&](ADOES::Record& c) {
+            c.MATDATE = today.addDays(-daysAgo);
+            c.PDDATE = today.addDays(-20);
+            c.PDRESULT = 1;
+        });
+    ASSERT_EQ(CmpFlockCompositionSummary(ctx(), today, progress), 1u);
+    const HDSNP::Record r = headers().at(0);
+    EXPECT_EQ(r.NOPREGTHEAVES[0], 1u);
+    EXPECT_EQ(r.SUMDILTHEAVES, 60u);   // from the heat stored first
+    EXPECT_EQ(r.NOFEMALES, 3u);
+    const auto sires = rowsOf<HDATA03D>(HDSPC::COMPNUMBK);
+    ASSERT_EQ(sires.size(), 1u);
+    EXPECT_EQ(sires[0].ANIMNUMB, 201u);
+    EXPECT_EQ(sires[0].NOTHEAVES[0], 1u);
+}
+
 }  // namespace
 }  // namespace vlk::analyses

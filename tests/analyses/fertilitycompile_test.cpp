@@ -136,6 +136,48 @@ TEST_F(FertilityCompileTest, FiveEwesWorkedByHand)
     EXPECT_EQ(months[1].SERVICES, 6u);
 }
 
+// The compile walks the animals and their records along the animal's
+// number: animals stored out of their numbers' order, services stored
+// against their dates' order and a sire not on file give what the ewes
+// stored in order give.
+TEST_F(FertilityCompileTest, RecordsStoredOutOfOrderGiveTheSameAnalysis)
+{
+    addServedEwe(105, fertilityDate(2023, 1, 5), fertilityDate(2023, 9, 20));
+    addService(105, fertilityDate(2023, 4, 5), 201, true);
+    addService(105, fertilityDate(2023, 3, 13), 201, false);
+    addService(105, fertilityDate(2023, 2, 20), 201, false);
+    addServedEwe(104, fertilityDate(2023, 2, 10), fertilityDate(2023, 10, 20));
+    addService(104, fertilityDate(2023, 4, 1), 202, true);
+    addServedEwe(103, fertilityDate(2023, 1, 20));
+    addService(103, fertilityDate(2023, 3, 26), 202, false);
+    addService(103, fertilityDate(2023, 3, 5), 202, false);
+    addServedEwe(102, fertilityDate(2023, 2, 1), fertilityDate(2023, 10, 15));
+    addService(102, fertilityDate(2023, 3, 20), 201, true);
+    addServedEwe(101, fertilityDate(2023, 1, 10), fertilityDate(2023, 9, 1));
+    addService(101, fertilityDate(2023, 3, 22), 201, true);
+    addService(101, fertilityDate(2023, 3, 1), 201, false);
+    addServedEwe(106, fertilityDate(2023, 1, 10));
+    addService(106, fertilityDate(2023, 3, 1), 299, false);   // a sire not on file
+    ASSERT_EQ(compile(), 1u);
+    const auto g = groups();
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0].ANIMALS, 6u);
+    EXPECT_EQ(g[0].SERVICES, 10u);
+    EXPECT_EQ(g[0].CONCEPTIONS, 4u);
+    EXPECT_EQ(g[0].TSPC.toString(), "2.50");    // 10 / 4
+    EXPECT_EQ(g[0].FSCR.toString(), "50.00");   // 102 and 104 at their first service
+    EXPECT_EQ(g[0].SSCR.toString(), "25.00");
+    EXPECT_EQ(g[0].LTCD, 65u);
+    EXPECT_EQ(g[0].ICP, 250u);
+    const auto sires = rowsOf<HDATA02C>(HDSFA::FERTIDENNUMBK);
+    ASSERT_EQ(sires.size(), 2u);   // the sire not on file names no row
+    EXPECT_EQ(clip(sires[0].IDENNUMB), "SIRE-ONE");
+    EXPECT_EQ(sires[0].SERVICES, 6u);
+    EXPECT_EQ(sires[0].CONCEPTIONS, 3u);
+    EXPECT_EQ(clip(sires[1].IDENNUMB), "SIRE-TWO");
+    EXPECT_EQ(sires[1].TSPC.toString(), "3.00");
+}
+
 TEST_F(FertilityCompileTest, ASecondCompileReplacesTheFirstAndAFailureKeepsIt)
 {
     fiveEwes();
