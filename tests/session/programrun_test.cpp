@@ -230,7 +230,7 @@ TEST_F(ProgramRunTest, ADamagedDataSetIsToldAtTheStartAndNothingIsWrittenOverIt)
 
     // As the version the files were last upgraded to stands, and as one an
     // older program left, whose upgrade would write over them.
-    for (const std::string version : {std::string(FCVERSION()), std::string("1.00")}) {
+    for (const std::string& version : {std::string(FCVERSION()), std::string("1.00")}) {
         SCOPED_TRACE(version);
         ASSERT_TRUE(writeIniEntry(dataSettingsPath(dataFolder()), "SYSTEM", "Version", version));
         port_.clear();
