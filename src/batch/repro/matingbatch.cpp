@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "batch/frame/batchrows.h"
 #include "batch/repro/matingbatchfilter.h"
@@ -507,13 +508,14 @@ TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity)
     TypedIdentity typed;
     typed.flock = found.flock;
     if (found.animals == 0) typed.refusal = std::string(NotOnFileText);
-    if (found.animals == 1 && inList(ctx, typed.flock, identity))
-        typed.refusal = "There is already a Work File Record for this Animal";
+    if (found.animals == 1) typed.refusal = typedEweRefusal(ctx, typed.flock, identity);
     return typed;
 }
 
-std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
-                                          bool compiled, std::string_view procedure)
+namespace {
+
+// The ewe of that flock and identity, or why a typed row does not take her.
+std::variant<ADAMD::Record, std::string> typedEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity)
 {
     auto a = ctx.access<ZADATA01AZ>();
     a->clear();
@@ -521,12 +523,30 @@ std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock,
     a.rec().IDENNUMB = assignString(identity, 14);
     if (a->fetch(ADAMDZ::FLKIDENNUMBK) != 0) return std::string(NotOnFileText);
     const ADAMD::Record animal = a.rec();
-    if (inList(ctx, flock, identity)) return "There is already a Work File Record for this Animal";
-    if (!codeIn(codeOf(ctx, animal.INHRDSTATUS), {"000", "001"})) return "This is not a Live Animal";
-    if (codeOf(ctx, animal.GENDER) != "001") return "This is not a Female Animal";
+    if (inList(ctx, flock, identity)) return std::string("There is already a Work File Record for this Animal");
+    if (!codeIn(codeOf(ctx, animal.INHRDSTATUS), {"000", "001"})) return std::string("This is not a Live Animal");
+    if (codeOf(ctx, animal.GENDER) != "001") return std::string("This is not a Female Animal");
+    return animal;
+}
+
+}  // namespace
+
+std::optional<std::string> typedEweRefusal(DataContext& ctx, std::uint16_t flock, std::string_view identity)
+{
+    auto ewe = typedEwe(ctx, flock, identity);
+    if (auto* refusal = std::get_if<std::string>(&ewe)) return std::move(*refusal);
+    return std::nullopt;
+}
+
+std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                          bool compiled, std::string_view procedure)
+{
+    auto ewe = typedEwe(ctx, flock, identity);
+    if (auto* refusal = std::get_if<std::string>(&ewe)) return std::move(*refusal);
     auto row = ctx.access<WRKTAB02>();
     row->clear();
-    row.rec() = candidateRow(ctx, animal, Date::today(), compiled ? RowSource::Compiled : RowSource::TypedIn, procedure);
+    row.rec() = candidateRow(ctx, std::get<ADAMD::Record>(ewe), Date::today(),
+                             compiled ? RowSource::Compiled : RowSource::TypedIn, procedure);
     row.rec().SELECTED = 1;
     writeOrHalt(ctx, procedure, row->insert(), "WRKTAB02", 32, "Unable to Add Work Table record");
     return std::nullopt;

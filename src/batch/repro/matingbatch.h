@@ -177,14 +177,19 @@ BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList&
 
 // An animal typed into the list. Its identity first: an identity two
 // animals share leaves the flock for the user to type (0); one not on file
-// or already in the list is refused.
+// is refused, and the one animal of an identity is checked at once as
+// typedEweRefusal checks her.
 struct TypedIdentity {
     std::optional<std::string> refusal;
     std::uint16_t flock = 0;
 };
 TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity);
-// Then the animal of that flock and identity: a live ewe not yet in the
-// list becomes a selected row; otherwise the reason she is refused.
+// The animal of that flock and identity as the identity or flock cell is
+// left: the reason she is refused (not on file, already in the list, not
+// live, not a ewe), or none.
+std::optional<std::string> typedEweRefusal(DataContext& ctx, std::uint16_t flock, std::string_view identity);
+// Then, the row completed, a live ewe not yet in the list becomes a
+// selected row; otherwise the reason she is refused.
 // The PD batch fills her row as the filter's compile does (`compiled`).
 std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
                                           bool compiled = false, std::string_view procedure = MatingProcedure);

@@ -67,15 +67,22 @@ void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules)
 
     ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
     identity.check = [kept, found](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        // The identity taken already, checked again as the row completes,
+        // keeps the flock the user typed for it.
+        const bool again = !upper(text).isEmpty() && upper(text) == found->identity;
         *found = Found{};
         if (upper(text).isEmpty()) return std::string();
         const auto [refusal, flock] = kept->identity(form.context(), upper(text).toStdString());
         if (refusal) return refusal;
         *found = Found{upper(text), flock};
         form.setText(WRK2::IDENNUMB, upper(text));
-        form.setText(WRK2::FLKNUMB, QString::number(flock));
         // One animal of that identity: its flock is known and nothing is left to type.
-        if (flock == 0) form.moveTo(WRK2::FLKNUMB);
+        if (flock != 0) {
+            form.setText(WRK2::FLKNUMB, QString::number(flock));
+        } else if (!again) {
+            form.setText(WRK2::FLKNUMB, QStringLiteral("0"));
+            form.moveTo(WRK2::FLKNUMB);
+        }
         return std::nullopt;
     };
     ui::FormField flock{WRK2::FLKNUMB, kept->flockHeader, QStringLiteral("The animal's flock number")};
@@ -84,13 +91,17 @@ void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules)
     flock.openWhile = [found](ui::FormAccess& form) {
         return found->flock == 0 || upper(form.text(WRK2::IDENNUMB)) != found->identity;
     };
-    flock.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-        if (upper(form.text(WRK2::IDENNUMB)).isEmpty()) {
+    flock.check = [kept](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        const QString iden = upper(form.text(WRK2::IDENNUMB));
+        if (iden.isEmpty()) {
             form.moveTo(WRK2::IDENNUMB);
             return std::string();
         }
-        if (text.trimmed().toInt() == 0) return std::string();
-        return std::nullopt;
+        const int typed = text.trimmed().toInt();
+        if (typed == 0) return std::string();
+        // A number past any flock's is the field's own to refuse.
+        if (!kept->typedFlock || typed > 65535) return std::nullopt;
+        return kept->typedFlock(form.context(), static_cast<std::uint16_t>(typed), iden.toStdString());
     };
     def.form.fields = {identity, flock};
     def.form.member.insert = [kept](DataContext& ctx, void* record) {

@@ -30,13 +30,15 @@ std::vector<ui::ListIcon> batchRowIcons(bool anyLactation);
 
 // Insert types an animal into the list in place: its identity finds its
 // flock (`identity`: the refusal, or the flock, 0 when two flocks hold it and
-// the user types it; unset: acceptBatchIdentity), and `add` makes the
-// animal's row or tells why not.
+// the user types it; unset: acceptBatchIdentity), `typedFlock` checks the
+// animal of a flock the user typed as that cell is left (unset: none), and
+// `add` makes the animal's row or tells why not.
 struct TypedAnimalRules {
     QString insertTip;
     QString flockHeader;
     std::function<std::pair<std::optional<std::string>, std::uint16_t>(DataContext&, const std::string&)> identity;
     std::function<std::optional<std::string>(DataContext&, std::uint16_t, const std::string&)> add;
+    std::function<std::optional<std::string>(DataContext&, std::uint16_t, const std::string&)> typedFlock{};
 };
 void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules);
 

@@ -126,15 +126,16 @@ private:
                              FilterCell::entry(kMeasDate, 10).through(kDatePicture)
                                  .tipped(QStringLiteral("The date of every record the batch writes"))
                                  .onLeave([self](ui::FilterWindow&) { self->acceptDate(); })});
-        box.lines.push_back({FilterCell::label({}), FilterCell::label(QStringLiteral("Flock Operator")),
-                             FilterCell::label(QStringLiteral("Identity")), FilterCell::label(QStringLiteral("Name"))});
+        // "Flock Operator" heads the operator's two columns, identity and name.
+        box.lines.push_back({FilterCell::label({}), FilterCell::label(QStringLiteral("Flock Operator")).spanning(2)});
+        box.lines.push_back({FilterCell::label({}), FilterCell::label(QStringLiteral("Identity")),
+                             FilterCell::label(QStringLiteral("Name"))});
         for (const GrowthMeasurement& m : growthMeasurements()) {
             const std::size_t k = static_cast<std::size_t>(m.kind);
             FilterCell name = FilterCell::display(kName + int(k));
             name.maxLength = 30;
             box.lines.push_back({FilterCell::checkBox(kTick + int(k), ui::fromUtf8(m.prompt))
                                      .onToggle([self, k](ui::FilterWindow&, bool on) { self->tickKind(k, on); }),
-                                 FilterCell::label({}),
                                  FilterCell::entry(kIdentity + int(k), 6).inCapitals()
                                      .tipped(QStringLiteral("Flock operator identification code"))
                                      .onEnter([self, k](ui::FilterWindow&) { self->takeOver(k); })

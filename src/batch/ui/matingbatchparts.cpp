@@ -152,6 +152,9 @@ void typedAnimals(ui::BrowseMember& def, const BatchListKind& kind)
                                           [kind](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
                                               return addTypedAnimal(ctx, flock, identity, kind.typedAsCompiled,
                                                                     kind.procedure);
+                                          },
+                                          [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
+                                              return typedEweRefusal(ctx, flock, identity);
                                           }});
 }
 

@@ -533,5 +533,49 @@ TEST_F(MatingBatchTest, ATypedAnimalIsAddedSelectedOrRefusedWithItsReason)
     EXPECT_EQ(acceptTypedIdentity(ctx(), "EWE-11").refusal, std::nullopt);
 }
 
+// The ewe is checked as her identity cell is left, when one animal holds it,
+// or as her flock cell is left: not when her row is saved.
+TEST_F(MatingBatchTest, ATypedEweIsCheckedAsHerCellIsLeft)
+{
+    addSheep(30, 2, "DOP", "EWE-10", "002");  // the same identity in flock 2, a ram
+    addSheep(31, 1, "DOP", "EWE-31", "001", "011");
+    addSheep(32, 1, "DOP", "EWE-32", "001", "011");
+    addSheep(33, 2, "DOP", "EWE-32");  // a live ewe of another flock
+    addSheep(34, 1, "DOP", "EWE-34");
+    ASSERT_EQ(addTypedAnimal(ctx(), 1, "EWE-11"), std::nullopt);
+
+    const struct {
+        const char* identity;
+        std::optional<std::string> refusal;
+        std::uint16_t flock;
+    } byIdentity[] = {
+        {"EWE-31", "This is not a Live Animal", 1},
+        {"RAM-20", "This is not a Female Animal", 1},
+        {"EWE-11", "There is already a Work File Record for this Animal", 1},
+        {"EWE-34", std::nullopt, 1},
+        {"EWE-10", std::nullopt, 0},  // two flocks: the flock cell checks her
+        {"EWE-32", std::nullopt, 0},
+    };
+    for (const auto& c : byIdentity) {
+        const TypedIdentity typed = acceptTypedIdentity(ctx(), c.identity);
+        EXPECT_EQ(typed.refusal, c.refusal) << c.identity;
+        EXPECT_EQ(typed.flock, c.flock) << c.identity;
+    }
+
+    const struct {
+        std::uint16_t flock;
+        const char* identity;
+        std::optional<std::string> refusal;
+    } byFlock[] = {
+        {1, "EWE-10", std::nullopt},
+        {2, "EWE-10", "This is not a Female Animal"},
+        {1, "EWE-32", "This is not a Live Animal"},
+        {2, "EWE-32", std::nullopt},
+        {3, "EWE-32", "Unable to read Master Animal record for this Animal"},
+    };
+    for (const auto& c : byFlock) EXPECT_EQ(typedEweRefusal(ctx(), c.flock, c.identity), c.refusal) << c.identity;
+    EXPECT_EQ(countSelected(ctx()), 1u);  // checking writes no row
+}
+
 }  // namespace
 }  // namespace vlk::test

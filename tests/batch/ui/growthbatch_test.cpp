@@ -141,6 +141,26 @@ private slots:
         emit options->entry(kMassIdentity)->returnPressed();
         QCOMPARE(options->entry(kMassName)->text(), QStringLiteral("Operator WGT"));
         QVERIFY(test::screenshot(*w, "growthbatch-options.png"));
+        // "Flock Operator" heads the operator's columns: over "Identity" and
+        // "Name", which stand over the identity entries and the names.
+        {
+            const auto labelled = [&](const QString& text) -> QRect {
+                for (QLabel* l : options->findChildren<QLabel*>())
+                    if (l->text() == text) return QRect(l->mapTo(options, QPoint(0, 0)), l->size());
+                return {};
+            };
+            const auto placed = [&](QWidget* c) { return QRect(c->mapTo(options, QPoint(0, 0)), c->size()); };
+            const QRect heading = labelled(QStringLiteral("Flock Operator"));
+            const QRect identity = labelled(QStringLiteral("Identity"));
+            const QRect name = labelled(QStringLiteral("Name"));
+            const QRect entry = placed(options->entry(kMassIdentity));
+            const QRect shown = placed(options->control(kMassName));
+            QVERIFY(heading.isValid() && identity.isValid() && name.isValid());
+            QVERIFY2(qAbs(heading.left() - entry.left()) <= 2, "the heading starts over the identity entries");
+            QVERIFY2(heading.right() >= shown.left(), "the heading reaches over the names");
+            QVERIFY(heading.bottom() <= identity.top() && identity.bottom() <= entry.top());
+            QVERIFY(qAbs(identity.left() - entry.left()) <= 2 && qAbs(name.left() - shown.left()) <= 2);
+        }
 
         // The RFID reading is ticked as the window opens: each new row asks
         // for the tag first, and No lets the identity be typed.

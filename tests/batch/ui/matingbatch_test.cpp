@@ -150,21 +150,29 @@ private slots:
     }
 
     // Insert types a ewe into the list: her identity gives her flock, she
-    // comes in selected; one already in the list, a ram or an unknown
-    // identity is refused with its reason, and Escape leaves the list as it was.
+    // comes in selected; one already in the list, a ram, a ewe no longer in
+    // the flock or an unknown identity is refused with its reason as its
+    // cell is left, and Escape leaves the list as it was.
     void aTypedInEweIsAddedSelectedOrRefused()
     {
         {
             WriteScope scope(ctx());
             auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = 50;
-            a.rec().HRDNUMB = 1;
-            a.rec().IDENNUMB = "RAM-50";
-            a.rec().BRDCODE = "DOP";
-            a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
-            a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
-            QCOMPARE(a->insert(), 0);
+            const auto add = [&](std::uint32_t number, std::uint16_t flock, const char* identity, const char* gender,
+                                 const char* status) {
+                a->clear();
+                a.rec().ANIMNUMB = number;
+                a.rec().HRDNUMB = flock;
+                a.rec().IDENNUMB = identity;
+                a.rec().BRDCODE = "DOP";
+                a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", gender).number;
+                a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", status).number;
+                QCOMPARE(a->insert(), 0);
+            };
+            add(50, 1, "RAM-50", "002", "000");
+            // One identity in two flocks: sold from the first, a ram in the second.
+            add(51, 1, "EWE-70", "001", "012");
+            add(52, 2, "EWE-70", "002", "000");
             QCOMPARE(scope.commit(), 0);
         }
         auto w = open();
@@ -181,7 +189,22 @@ private slots:
             QCOMPARE(row.focusWidget(), identity);
             test::typeAnimalIn(row, QStringLiteral("ram-50"));
             QCOMPARE(port().lastMessage().text, std::string("This is not a Female Animal"));
-            QCOMPARE(row.response(), Response::Cancelled);
+            QCOMPARE(port().lastMessage().icon, Icon::Exclamation);
+            QCOMPARE(row.focusWidget(), identity);
+            QVERIFY(row.isVisible());
+            test::typeAnimalIn(row, QStringLiteral("ewe-70"));
+            QCOMPARE(row.focusWidget(), flock);
+            flock->selectAll();
+            flock->insert(QStringLiteral("1"));
+            QTest::keyClick(flock, Qt::Key_Return);
+            QCOMPARE(port().lastMessage().text, std::string("This is not a Live Animal"));
+            QCOMPARE(row.focusWidget(), flock);
+            flock->selectAll();
+            flock->insert(QStringLiteral("2"));
+            QTest::keyClick(flock, Qt::Key_Return);
+            QCOMPARE(port().lastMessage().text, std::string("This is not a Female Animal"));
+            QCOMPARE(row.focusWidget(), flock);
+            QVERIFY(row.isVisible());
             test::typeAnimalIn(row, QStringLiteral("ewe-12"));
         });
         w->insertButton()->click();
