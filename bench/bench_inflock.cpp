@@ -7,18 +7,21 @@
 // rows and its potential problems as the build writes them (the tables
 // emptied and every row inserted whole, in one transaction). The build and
 // the list's first page along its identity order (what the list opens with)
-// are measured too.
+// are measured too, and the potential-problem window that opening leads to.
 //
 // VLK_BENCH_EWES sets the number of ewes (20,000 unless given).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "common/selection/worktables.h"
 #include "compiledrows.h"
 #include "dictionary/generated/WRKTAB03.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "ewesflock.h"
 #include "inflock/inflockbuilders.h"
+#include "inflock/potentialproblemanimals.h"
+#include "inflock/problemdetail.h"
 #include "ratioreporter.h"
 #include "residentmemory.h"
 
@@ -82,6 +85,47 @@ void BM_FemaleListBuildMemory(benchmark::State& state)
     state.counters["rise_MiB"] = rise;
 }
 BENCHMARK(BM_FemaleListBuildMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The potential-problem window of that first opening, the user answering
+// Yes: the list built as above on a connection of its own just opened (not
+// measured), then the window opened on its rows (the six lists counted) and
+// each list's attention detail compiled into WRKTAB01 and emptied, as its
+// Print of every list with the detail runs them before each report; the
+// whole process's rise over its resident memory just before the opening
+// (one run each at VLK_BENCH_EWES 2,000, 20,000 and 100,000).
+void BM_ProblemWindowMemory(benchmark::State& state)
+{
+    bench::EwesFlock& f = flock();
+    double opened = 0;
+    double compiled = 0;
+    std::int64_t problems = 0;
+    std::int64_t detail = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext list(*db, f.errors);
+        problems = inflock::BuildInFlockFemaleBrowse(list, {}, f.today).problems;
+        state.ResumeTiming();
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        DataContext window(*db, f.errors);
+        window.shareWorkTablesWith(list);
+        const inflock::PotentialProblemAnimals shown(window, f.today);
+        opened = watch.riseMiB();
+        detail = 0;
+        for (int option = 1; option <= 6; ++option) {
+            detail += inflock::compileProblemDetail(window, shown.lists()[static_cast<std::size_t>(option - 1)],
+                                                    option, f.today);
+            common::EMPTYWORKTABLE01(window, "BrwPotentialProblemAnimals");
+        }
+        compiled = watch.riseMiB();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+    state.counters["detail_rows"] = static_cast<double>(detail);
+    state.counters["open_MiB"] = opened;
+    state.counters["rise_MiB"] = compiled;
+}
+BENCHMARK(BM_ProblemWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FemaleListPlain(benchmark::State& state)
 {

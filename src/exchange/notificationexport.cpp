@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <system_error>
 
 #include "batch/frame/batchframework.h"
@@ -26,6 +27,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -91,6 +93,25 @@ void checkRegistration(WRK2::Record& row, std::string_view identity, std::string
     else if (validate && common::VALIDATEREGISTRATIONNUMBER(n) != 1)
         addReason(row, "The " + noun + " for: " + iden + " is not a SA Registration Number");
 }
+
+// The compiles write only the work table, so their reads of the data set
+// would each take and leave its read lock: the reads of every 256 records
+// walked share one instead. A halt rolls the scope back, which ends it.
+class ReadBatches {
+public:
+    explicit ReadBatches(DataContext& ctx) : ctx_(ctx), reading_(std::in_place, ctx.db()) {}
+    void step()
+    {
+        if (++walked_ % 256 != 0) return;
+        reading_.reset();
+        reading_.emplace(ctx_.db());
+    }
+
+private:
+    DataContext& ctx_;
+    std::optional<ReadScope> reading_;
+    std::uint32_t walked_ = 0;
+};
 
 void addRow(DataContext& ctx, std::string_view procedure, std::uint16_t step)
 {
@@ -187,11 +208,13 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
     // Each state's lambings in one walk of their own along the flag's key.
     TableManager lambings(ctx, ADREP01A::decl());
     const ADREP::Record& l = *static_cast<const ADREP::Record*>(lambings.record());
+    ReadBatches reading(ctx);
     for (const char* state : {"U", "R"}) {
         lambings.clear();
         static_cast<ADREP::Record*>(lambings.record())->BNOTFLAG = state;
         lambings.setRange(ADREP::BNOTFLAGK, 1);
         while (lambings.next() == 0) {
+            reading.step();
             const bool crossbreed = equalKeyText(pair.breed, "GXG") || equalKeyText(pair.breed, "SXS");
             if (!equalKeyText(l.DAMBRDCODE, pair.breed) && !(commercial && *state == 'U' && crossbreed)) continue;
             ADAMD::Record damRecord;
@@ -280,12 +303,14 @@ std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
     // Each state's history records in one walk of their own along the flag's key.
     TableManager history(ctx, ADHIS01A::decl());
     const ADHIS::Record& h = *static_cast<const ADHIS::Record*>(history.record());
+    ReadBatches reading(ctx);
     for (const char* state : {"U", "R"}) {
         const bool unresolved = *state == 'U';
         history.clear();
         static_cast<ADHIS::Record*>(history.record())->CNOTFLAG = state;
         history.setRange(ADHIS::CNOTFLAGK, 1);
         while (history.next() == 0) {
+            reading.step();
             ADAMD::Record a;
             {
                 auto m = ctx.access<ADATA01A>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/GUSER11A.h"
 #include "dictionary/generated/WRKTAB09.h"
@@ -10,7 +11,10 @@
 #include "inflock/problemdetail.h"
 #include "reports/attention/attentionlists.h"
 #include "reports/attention/potentialproblemlist.h"
+#include "reportengine/tableview.h"
+#include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablescan.h"
 
 namespace vlk::inflock {
 
@@ -18,8 +22,24 @@ using namespace vlk::dict;
 
 std::string ProblemList::shownCaption() const
 {
-    if (animals.empty()) return std::string(caption);
-    return std::string(caption) + " (" + std::to_string(animals.size()) + ")";
+    if (count == 0) return std::string(caption);
+    return std::string(caption) + " (" + std::to_string(count) + ")";
+}
+
+int walkProblemAnimals(DataContext& ctx, char group, const std::function<void(const ProblemAnimal&)>& each)
+{
+    reports::ViewDefinition def;
+    def.table = &WRKTAB09_decl;
+    def.orders = {WRK9::GROUPCODEK};
+    def.thenBy = {WRK9::DUEDATE, WRK9::IDENNUMB};
+    def.range = {{WRK9::GROUPCODE, FieldValue(std::string(1, group))}};
+    reports::TableView rows(ctx, def);
+    // Read with the page, so that no row is read again whole.
+    rows.slot("WRK9:INTNUMB");
+    const auto& row = *static_cast<const WRK9::Record*>(rows.table().record());
+    int rc = rows.first();
+    for (; rc == 0; rc = rows.next()) each({std::string(clip(row.IDENNUMB)), row.DUEDATE, row.INTNUMB});
+    return rc == ErrorCode::NoRecord ? 0 : rc;
 }
 
 PotentialProblemAnimals::PotentialProblemAnimals(DataContext& ctx, Date today)
@@ -31,18 +51,17 @@ PotentialProblemAnimals::PotentialProblemAnimals(DataContext& ctx, Date today)
               {"Theave Not in Lamb", 'E', "Que:ThveNoLamb", "Browse Theave Not in Lamb Records", {}},
               {"Ewe Not in Lamb", 'F', "Que:EweNoLamb", "Browse Ewe Not in Lamb Records", {}}}}
 {
-    auto rows = ctx.access<WRKTAB09>();
-    for (ProblemList& list : lists_) {
-        rows->clear();
-        rows.rec().GROUPCODE = std::string(1, list.group);
-        rows->setRange(WRK9::GROUPCODEK, 1);
-        while (rows->next() == 0)
-            list.animals.push_back({std::string(clip(rows.rec().IDENNUMB)), rows.rec().DUEDATE, rows.rec().INTNUMB});
-        std::stable_sort(list.animals.begin(), list.animals.end(), [](const ProblemAnimal& a, const ProblemAnimal& b) {
-            if (a.due != b.due) return a.due < b.due;
-            return compareKeyText(a.identity, b.identity) < 0;
-        });
+    // One pass along the groups' key counts every list.
+    const FieldId group[] = {WRK9::GROUPCODE};
+    KeyOrderScan rows(ctx, WRKTAB09_decl, WRK9::GROUPCODEK, group);
+    while (rows.next()) {
+        const std::string_view code = rows.text(0);
+        for (ProblemList& list : lists_)
+            if (code.size() == 1 && code[0] == list.group) ++list.count;
     }
+    if (rows.failed())
+        common::GLOBALERRORHANDLER(ctx, "BrwPotentialProblemAnimals", 1, 1, ErrorCode::DataError, "WRKTAB09",
+                                   ErrorManager::lastError().text, "Unable to Read Work Table record");
     auto visits = ctx.access<GUSER11A>();
     visits->clear();
     visits.rec().SCHVETDATE = today;
@@ -50,10 +69,10 @@ PotentialProblemAnimals::PotentialProblemAnimals(DataContext& ctx, Date today)
     if (visits->next() == 0 && visits.rec().SCHVETDATE >= today) nextVisit_ = visits.rec().SCHVETDATE;
 }
 
-std::array<std::uint16_t, 6> PotentialProblemAnimals::counts() const
+std::array<std::int64_t, 6> PotentialProblemAnimals::counts() const
 {
-    std::array<std::uint16_t, 6> counts{};
-    for (std::size_t i = 0; i < lists_.size(); ++i) counts[i] = static_cast<std::uint16_t>(lists_[i].animals.size());
+    std::array<std::int64_t, 6> counts{};
+    for (std::size_t i = 0; i < lists_.size(); ++i) counts[i] = lists_[i].count;
     return counts;
 }
 
@@ -64,7 +83,7 @@ VisitShade PotentialProblemAnimals::visitShade() const
     return nextVisit_ - today_ <= 7 ? VisitShade::ThisWeek : VisitShade::Normal;
 }
 
-PrintOptions::PrintOptions(const std::array<std::uint16_t, 6>& counts)
+PrintOptions::PrintOptions(const std::array<std::int64_t, 6>& counts)
 {
     for (std::size_t i = 0; i < counts.size(); ++i) enabled_[i] = counts[i] > 0;
 }

@@ -1,7 +1,8 @@
 // What the potential-problem window (BrwPotentialProblemAnimals) shows and
 // prints, without its window: the day's problem rows of the list that
 // opened it in six lists, each by due date and then identity, their
-// captions with the counts, the next veterinary visit with its colour, the
+// captions with the counts (the rows stay where they lie: the window holds
+// their counts, whatever the flock), the next veterinary visit with its colour, the
 // print options (ReqPrintOptions) and the prints the chosen options run.
 //
 // The window reads the WRKTAB09 of the list that built the rows: it opens on
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +41,15 @@ struct ProblemList {
     char group;
     std::string_view queue;      // the memory list's name in error messages
     std::string_view tip;
-    std::vector<ProblemAnimal> animals;
+    std::int64_t count = 0;      // its rows in WRKTAB09
     // "Lambing Overdue (12)", or the caption alone while the list is empty.
     std::string shownCaption() const;
 };
+
+// The rows of `group` in WRKTAB09 in the list's order, due date and then
+// identity (ties in the order they were written), read a page at a time and
+// handed to `each` in turn: 0, or the code of a read that failed.
+int walkProblemAnimals(DataContext& ctx, char group, const std::function<void(const ProblemAnimal&)>& each);
 
 // The next visit's look: green with black text on the day itself, red with
 // white text within seven days, the normal colours otherwise.
@@ -50,12 +57,13 @@ enum class VisitShade { Normal, Today, ThisWeek };
 
 class PotentialProblemAnimals {
 public:
-    // Opening: the lists from the rows of WRKTAB09, the next scheduled visit
+    // Opening: the lists' counts from the rows of WRKTAB09 (a table that
+    // cannot be read ends the window's procedure), the next scheduled visit
     // from today on.
     explicit PotentialProblemAnimals(DataContext& ctx, Date today = Date::today());
 
     const std::array<ProblemList, 6>& lists() const { return lists_; }
-    std::array<std::uint16_t, 6> counts() const;
+    std::array<std::int64_t, 6> counts() const;
     Date nextVetVisit() const { return nextVisit_; }
     VisitShade visitShade() const;
 
@@ -75,7 +83,7 @@ inline constexpr std::string_view kProblemPrintTip = "Print Animals with a Poten
 // choices and the type and answers 1; Cancel answers 0 and writes nothing.
 class PrintOptions {
 public:
-    explicit PrintOptions(const std::array<std::uint16_t, 6>& counts);
+    explicit PrintOptions(const std::array<std::int64_t, 6>& counts);
 
     bool enabled(int option) const;             // 1 to 6
     bool ticked(int option) const;

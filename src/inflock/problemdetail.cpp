@@ -284,10 +284,10 @@ std::int64_t compileProblemDetail(DataContext& ctx, const ProblemList& list, int
     auto rows = ctx.access<WRKTAB01>();
     auto master = ctx.access<ZADATA01AZ>();
     std::uint32_t number = 0;
-    for (const ProblemAnimal& animal : list.animals) {
+    const int read = walkProblemAnimals(ctx, list.group, [&](const ProblemAnimal& animal) {
         master->clear();
         master.rec().ANIMNUMB = animal.animal;
-        if (master->fetch(ADAMDZ::ANIMNUMBK) != 0) continue;
+        if (master->fetch(ADAMDZ::ANIMNUMBK) != 0) return;
         const ADAMD::Record a = master.rec();
         WRK1::Record& row = rows.rec();
         const Date listDate = option == 1 ? a.EXPCALFDATE : option == 2 ? a.PROJDRYDATE : animal.due;
@@ -309,7 +309,10 @@ std::int64_t compileProblemDetail(DataContext& ctx, const ProblemList& list, int
         if (const int rc = rows->tryInsert(); rc != 0)
             common::GLOBALERRORHANDLER(ctx, kProcedure, static_cast<std::uint16_t>(step + 2), 1, rc, "WRKTAB01",
                                        ErrorManager::lastError().text, "Unable to Add Work Table record");
-    }
+    });
+    if (read != 0)
+        common::GLOBALERRORHANDLER(ctx, kProcedure, static_cast<std::uint16_t>(step + 1), 1, read, "WRKTAB09",
+                                   common::readErrorText(ctx, read), "Unable to Read Work Table record");
     common::commitOrHalt(scope, ctx, kProcedure, step, "WRKTAB01");
     return number;
 }

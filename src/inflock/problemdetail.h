@@ -19,8 +19,9 @@ class DataContext;
 namespace vlk::inflock {
 
 // WRKTAB01 of `ctx` emptied and filled in one work-only scope with the rows
-// of list `option` (1 to 6); an animal no longer on file is left out. The
-// rows added.
+// of list `option` (1 to 6), its animals read from WRKTAB09 as they lie; an
+// animal no longer on file is left out, a read that fails ends the
+// procedure. The rows added.
 std::int64_t compileProblemDetail(DataContext& ctx, const ProblemList& list, int option, Date today = Date::today());
 
 // Whole months of 30.4375 days, to the nearest.

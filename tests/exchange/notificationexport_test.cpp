@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDERRLOG.h"
@@ -184,6 +187,26 @@ TEST_F(RegisteredExportTest, ExportsTheMarkedLambsAndAdvancesTheCounter)
     EXPECT_EQ(again.message, "There was not any Selected Transactions that could be exported");
     EXPECT_EQ(counter(), 12);
     EXPECT_EQ(filesWritten(), 1u);
+}
+
+// More lambings than one read lock is held for, of both states: each is
+// compiled and exported once, the file whole.
+TEST_F(RegisteredExportTest, LambingsReadUnderManyReadLocksAreEachCompiledAndExportedOnce)
+{
+    constexpr std::uint32_t kLambs = 600;
+    for (std::uint32_t n = 1; n <= kLambs; ++n)
+        addLambing(1000 + n, "LAMB-" + std::to_string(n), "002", n % 3 == 0 ? "R" : "U");
+    EXPECT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).lambs, kLambs);
+    EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), kLambs);
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, request());
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(result.lambs, kLambs);
+    std::ifstream file(result.lambFile);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(file, line);) ++lines;
+    EXPECT_EQ(lines, kLambs);
+    EXPECT_EQ(lambState(1001), "T");
+    EXPECT_EQ(lambState(1000 + kLambs), "T");
 }
 
 TEST_F(RegisteredExportTest, RefusesAnExportThatNoLongerMatchesItsCompileOrDoesNotFitTheName)

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dictionary/generated/GUSER11A.h"
+#include "dictionary/generated/WRKTAB09.h"
 #include "inflock/inflockbuilders.h"
+#include "inflock/potentialproblems.h"
 #include "inflockfixture.h"
+#include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -25,10 +30,16 @@ protected:
         v.rec().SCHVETDATE = on;
         ASSERT_EQ(v->insert(), 0);
     }
-    std::vector<std::string> identities(const ProblemList& list)
+    std::vector<ProblemAnimal> animals(DataContext& window, const ProblemList& list)
+    {
+        std::vector<ProblemAnimal> out;
+        EXPECT_EQ(walkProblemAnimals(window, list.group, [&](const ProblemAnimal& a) { out.push_back(a); }), 0);
+        return out;
+    }
+    std::vector<std::string> identities(DataContext& window, const ProblemList& list)
     {
         std::vector<std::string> out;
-        for (const ProblemAnimal& a : list.animals) out.push_back(a.identity);
+        for (const ProblemAnimal& a : animals(window, list)) out.push_back(a.identity);
         return out;
     }
 };
@@ -49,15 +60,51 @@ TEST_F(ProblemWindow, TheListsHoldTheirGroupsRowsByDueDateThenIdentity)
     const PotentialProblemAnimals problems(window, today);
 
     const auto& lists = problems.lists();
-    EXPECT_EQ(identities(lists[0]), (std::vector<std::string>{"P-1"}));
-    EXPECT_EQ(identities(lists[3]), (std::vector<std::string>{"E-C", "E-A", "E-B"}));
-    EXPECT_EQ(identities(lists[5]), (std::vector<std::string>{"E-C", "E-A", "E-B"}));
-    EXPECT_EQ(lists[3].animals[1].due, daysAgo(200).addDays(kEweNotBred));
-    EXPECT_EQ(lists[3].animals[1].animal, 2u);
+    EXPECT_EQ(identities(window, lists[0]), (std::vector<std::string>{"P-1"}));
+    EXPECT_EQ(identities(window, lists[3]), (std::vector<std::string>{"E-C", "E-A", "E-B"}));
+    EXPECT_EQ(identities(window, lists[5]), (std::vector<std::string>{"E-C", "E-A", "E-B"}));
+    EXPECT_EQ(animals(window, lists[3])[1].due, daysAgo(200).addDays(kEweNotBred));
+    EXPECT_EQ(animals(window, lists[3])[1].animal, 2u);
     EXPECT_EQ(lists[0].shownCaption(), "Lambing Overdue (1)");
     EXPECT_EQ(lists[1].shownCaption(), "Wean Overdue");
     EXPECT_EQ(lists[5].shownCaption(), "Ewe Not in Lamb (3)");
-    EXPECT_EQ(problems.counts(), (std::array<std::uint16_t, 6>{1, 0, 0, 3, 0, 3}));
+    EXPECT_EQ(problems.counts(), (std::array<std::int64_t, 6>{1, 0, 0, 3, 0, 3}));
+}
+
+// A list past 65,535 animals is counted whole, so its caption agrees with
+// its rows and its print box can be ticked; its walk goes through every
+// page in order, ties on the due date by identity.
+TEST_F(ProblemWindow, AListPast65535AnimalsIsCountedAndWalkedWhole)
+{
+    constexpr std::uint32_t kRows = 65536;
+    {
+        WriteScope scope(ctx());
+        auto rows = ctx().access<dict::WRKTAB09>();
+        for (std::uint32_t n = 1; n <= kRows; ++n) {
+            dict::ADAMD::Record ewe{};
+            ewe.ANIMNUMB = n;
+            ewe.IDENNUMB = "E" + std::to_string(kRows - n);
+            fillProblemRow(rows.rec(), ewe, {'F', daysAgo(static_cast<int>(n % 7)), 0});
+            ASSERT_EQ(rows->insert(), 0);
+        }
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const PotentialProblemAnimals problems(ctx(), today);
+    EXPECT_EQ(problems.counts(), (std::array<std::int64_t, 6>{0, 0, 0, 0, 0, kRows}));
+    EXPECT_EQ(problems.lists()[5].shownCaption(), "Ewe Not in Lamb (65536)");
+    EXPECT_TRUE(PrintOptions(problems.counts()).enabled(6));
+
+    std::int64_t walked = 0;
+    std::optional<ProblemAnimal> last;
+    bool ordered = true;
+    walkProblemAnimals(ctx(), 'F', [&](const ProblemAnimal& a) {
+        ++walked;
+        if (last && (a.due < last->due || (a.due == last->due && compareKeyText(a.identity, last->identity) < 0)))
+            ordered = false;
+        last = a;
+    });
+    EXPECT_EQ(walked, kRows);
+    EXPECT_TRUE(ordered);
 }
 
 TEST_F(ProblemWindow, TheNextVisitIsShadedByHowSoonItComes)

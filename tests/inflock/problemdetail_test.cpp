@@ -9,6 +9,8 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "inflock/potentialproblems.h"
 #include "inflockfixture.h"
 #include "runtime/picture.h"
 
@@ -19,9 +21,18 @@ using namespace vlk::inflock;
 
 class ProblemDetail : public InFlockTest {
 protected:
-    ProblemList listOf(char group, std::vector<ProblemAnimal> animals)
+    // The list's rows written to WRKTAB09 as a build writes them.
+    ProblemList listOf(char group, const std::vector<ProblemAnimal>& animals)
     {
-        return {"", group, "", "", std::move(animals)};
+        auto t = ctx().access<dict::WRKTAB09>();
+        for (const ProblemAnimal& animal : animals) {
+            dict::ADAMD::Record a{};
+            a.ANIMNUMB = animal.animal;
+            a.IDENNUMB = animal.identity;
+            fillProblemRow(t.rec(), a, {group, animal.due, 0});
+            EXPECT_EQ(t->insert(), 0);
+        }
+        return {"", group, "", "", static_cast<std::int64_t>(animals.size())};
     }
     std::vector<dict::WRK1::Record> rows()
     {

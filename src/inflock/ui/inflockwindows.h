@@ -47,7 +47,7 @@ void BrwPotentialProblemAnimals(DataContext& list, const std::filesystem::path& 
 // ReqPrintOptions: the lists to print (a box per list with animals) and the
 // report type. 1 with `choices` and `type` written when the user pressed
 // OK, else 0 with both untouched.
-std::uint8_t ReqPrintOptions(const std::array<std::uint16_t, 6>& counts, std::array<std::uint8_t, 6>& choices,
+std::uint8_t ReqPrintOptions(const std::array<std::int64_t, 6>& counts, std::array<std::uint8_t, 6>& choices,
                              std::string& type, const std::filesystem::path& settings, QWidget* parent);
 
 }  // namespace vlk::inflock

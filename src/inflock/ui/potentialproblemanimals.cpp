@@ -166,7 +166,7 @@ void BrwPotentialProblemAnimals(DataContext& list, const std::filesystem::path& 
     list.GLOBALRESPONSE = request == Request::Select ? Response::Cancelled : Response::Completed;
 }
 
-PrintOptionsDialog::PrintOptionsDialog(const std::array<std::uint16_t, 6>& counts,
+PrintOptionsDialog::PrintOptionsDialog(const std::array<std::int64_t, 6>& counts,
                                        const std::filesystem::path& settings, QWidget* parent)
     : ProcedureDialog("ReqPrintOptions", settings, parent), options_(counts)
 {
@@ -208,7 +208,7 @@ PrintOptionsDialog::PrintOptionsDialog(const std::array<std::uint16_t, 6>& count
     finishOpening();
 }
 
-std::uint8_t ReqPrintOptions(const std::array<std::uint16_t, 6>& counts, std::array<std::uint8_t, 6>& choices,
+std::uint8_t ReqPrintOptions(const std::array<std::int64_t, 6>& counts, std::array<std::uint8_t, 6>& choices,
                              std::string& type, const std::filesystem::path& settings, QWidget* parent)
 {
     PrintOptionsDialog dialog(counts, settings, parent);

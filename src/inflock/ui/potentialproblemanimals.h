@@ -55,7 +55,7 @@ private:
 
 class PrintOptionsDialog : public ui::ProcedureDialog {
 public:
-    PrintOptionsDialog(const std::array<std::uint16_t, 6>& counts, const std::filesystem::path& settings,
+    PrintOptionsDialog(const std::array<std::int64_t, 6>& counts, const std::filesystem::path& settings,
                        QWidget* parent = nullptr);
 
     const PrintOptions& options() const { return options_; }

@@ -423,7 +423,7 @@ private slots:
     // back the ticks and the type, Cancel nothing.
     void thePrintOptionsHandBackTheChoice()
     {
-        const std::array<std::uint16_t, 6> counts{2, 0, 0, 1, 0, 0};
+        const std::array<std::int64_t, 6> counts{2, 0, 0, 1, 0, 0};
         std::array<std::uint8_t, 6> choices{9, 9, 9, 9, 9, 9};
         std::string type = "X";
         test::driveModal<inflock::PrintOptionsDialog>([](inflock::PrintOptionsDialog& dialog) {
