@@ -368,24 +368,12 @@ BENCHMARK(BM_FlockFertilityMemory)->Unit(benchmark::kMillisecond)->Iterations(1)
 // at 2,000, 20,000 and 100,000 animals).
 void BM_PDBatchFertilityMemory(benchmark::State& state)
 {
-    AnalysisFlock& f = flock();
-    double rise = 0;
-    std::uint32_t rows = 0;
-    std::uint32_t serviced = 0;
-    for (auto _ : state) {
-        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
-        DataContext window(*db, f.errors);
-        bench::handBackFreed();
-        bench::ResidentWatch watch;
-        rows = reports::buildPDResultRows(window, kToday.addDays(-365), kToday);
-        const reports::PDEAnalysis a = reports::compilePDEAnalysis(window, 0);
+    compileMemory(state, "rows", [](DataContext& window, WorkerProgress&) {
+        const std::uint32_t rows = reports::buildPDResultRows(window, kToday.addDays(-365), kToday);
+        benchmark::DoNotOptimize(reports::compilePDEAnalysis(window, 0).results);
         common::EMPTYWORKTABLE02(window, "PrintPDEBatchFertilityAnalysis");
-        rise = watch.riseMiB();
-        serviced = a.results[0][3] + a.results[1][3];
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    state.counters["diagnosed"] = static_cast<double>(serviced);
-    state.counters["rise_MiB"] = rise;
+        return rows;
+    });
 }
 BENCHMARK(BM_PDBatchFertilityMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
