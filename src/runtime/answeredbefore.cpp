@@ -6,14 +6,14 @@
 
 namespace vlk {
 
-AnsweredBefore::AnsweredBefore(ErrorManager& errors) : errors_(errors), original_(errors.port())
+AnsweredBefore::AnsweredBefore(ErrorManager& errors) : StandInPort(errors.port()), errors_(errors)
 {
     errors_.setPort(*this);
 }
 
 AnsweredBefore::~AnsweredBefore()
 {
-    errors_.setPort(original_);
+    errors_.setPort(original());
 }
 
 void AnsweredBefore::replay()
@@ -29,7 +29,7 @@ void AnsweredBefore::replay()
 void AnsweredBefore::tellAskedAnew()
 {
     if (!askedAnew_) return;
-    original_.message(std::string(AskedAnewText) + "\r\r" + *askedAnew_, AskedAnewCaption, Icon::Exclamation,
+    original().message(std::string(AskedAnewText) + "\r\r" + *askedAnew_, AskedAnewCaption, Icon::Exclamation,
                       Button::Ok);
 }
 
@@ -53,7 +53,7 @@ unsigned AnsweredBefore::showMessage(std::string_view text, std::string_view cap
     const bool question = std::popcount(buttons) > 1;
     if (question && replaying_) return answerAgain(text, caption, buttons);
     // Held back or counted already, by this port's message().
-    const unsigned answer = showOn(original_, text, caption, icon, buttons, defaultButton);
+    const unsigned answer = showOn(original(), text, caption, icon, buttons, defaultButton);
     if (question)
         asked_.push_back({std::string(text), std::string(caption), buttons, answer});
     else if (!replayed_)
@@ -73,39 +73,6 @@ std::optional<unsigned> AnsweredBefore::keptAnswer(std::string_view text, std::s
     }
     ++toldInReplay_;
     return std::nullopt;
-}
-
-void AnsweredBefore::progressStart(std::string_view caption, std::int64_t total)
-{
-    original_.progressStart(caption, total);
-}
-
-bool AnsweredBefore::progressStep(std::int64_t done, std::string_view text)
-{
-    return original_.progressStep(done, text);
-}
-
-void AnsweredBefore::progressFinish()
-{
-    original_.progressFinish();
-}
-
-void AnsweredBefore::progressWithoutCancel()
-{
-    original_.progressWithoutCancel();
-}
-
-std::optional<std::filesystem::path> AnsweredBefore::chooseFile(std::string_view caption,
-                                                                const std::filesystem::path& startFolder,
-                                                                std::string_view filter, bool forSaving)
-{
-    return original_.chooseFile(caption, startFolder, filter, forSaving);
-}
-
-std::optional<std::filesystem::path> AnsweredBefore::chooseFolder(std::string_view caption,
-                                                                  const std::filesystem::path& startFolder)
-{
-    return original_.chooseFolder(caption, startFolder);
 }
 
 }  // namespace vlk

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/userport.h"
+#include "runtime/standinport.h"
 
 namespace vlk {
 
@@ -35,7 +35,7 @@ inline constexpr std::string_view AskedAnewText =
     "to be asked again.";
 inline constexpr std::string_view AskedAnewCaption = "Record Changed";
 
-class AnsweredBefore : public UserPort {
+class AnsweredBefore : public StandInPort {
 public:
     // Stands in for `errors`' port until destroyed.
     explicit AnsweredBefore(ErrorManager& errors);
@@ -57,17 +57,6 @@ public:
     // Tells askedAnew() (AskedAnewText and the question) on the port this
     // one stands in for; nothing when there is none.
     void tellAskedAnew();
-    // The port this one stands in for.
-    UserPort& original() const { return original_; }
-
-    void progressStart(std::string_view caption, std::int64_t total) override;
-    bool progressStep(std::int64_t done, std::string_view text) override;
-    void progressFinish() override;
-    void progressWithoutCancel() override;
-    std::optional<std::filesystem::path> chooseFile(std::string_view caption, const std::filesystem::path& startFolder,
-                                                    std::string_view filter, bool forSaving) override;
-    std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
-                                                      const std::filesystem::path& startFolder) override;
 
 protected:
     unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
@@ -86,7 +75,6 @@ private:
     unsigned answerAgain(std::string_view text, std::string_view caption, unsigned buttons);
 
     ErrorManager& errors_;
-    UserPort& original_;
     std::vector<Asked> asked_;
     // The notices passed on before the first replay (their answer unused).
     std::vector<Asked> toldBefore_;

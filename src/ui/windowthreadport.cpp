@@ -10,7 +10,7 @@
 
 namespace vlk::ui {
 
-WindowThreadPort::WindowThreadPort(UserPort& original, QObject* window) : original_(original), window_(window) {}
+WindowThreadPort::WindowThreadPort(UserPort& original, QObject* window) : StandInPort(original), window_(window) {}
 
 void WindowThreadPort::onWindowThread(const std::function<void()>& f) const
 {
@@ -40,7 +40,7 @@ unsigned WindowThreadPort::showMessage(std::string_view text, std::string_view c
     // Copied: a message held back shows from texts that end with it.
     const std::string t(text), c(caption);
     unsigned answer = 0;
-    onWindowThread([&] { answer = showOn(original_, t, c, icon, buttons, defaultButton); });
+    onWindowThread([&] { answer = showOn(original(), t, c, icon, buttons, defaultButton); });
     return answer;
 }
 
@@ -49,7 +49,7 @@ std::optional<std::filesystem::path> WindowThreadPort::chooseFile(std::string_vi
                                                                   std::string_view filter, bool forSaving)
 {
     std::optional<std::filesystem::path> chosen;
-    onWindowThread([&] { chosen = original_.chooseFile(caption, startFolder, filter, forSaving); });
+    onWindowThread([&] { chosen = original().chooseFile(caption, startFolder, filter, forSaving); });
     return chosen;
 }
 
@@ -57,28 +57,8 @@ std::optional<std::filesystem::path> WindowThreadPort::chooseFolder(std::string_
                                                                     const std::filesystem::path& startFolder)
 {
     std::optional<std::filesystem::path> chosen;
-    onWindowThread([&] { chosen = original_.chooseFolder(caption, startFolder); });
+    onWindowThread([&] { chosen = original().chooseFolder(caption, startFolder); });
     return chosen;
-}
-
-void WindowThreadPort::progressStart(std::string_view caption, std::int64_t total)
-{
-    original_.progressStart(caption, total);
-}
-
-bool WindowThreadPort::progressStep(std::int64_t done, std::string_view text)
-{
-    return original_.progressStep(done, text);
-}
-
-void WindowThreadPort::progressFinish()
-{
-    original_.progressFinish();
-}
-
-void WindowThreadPort::progressWithoutCancel()
-{
-    original_.progressWithoutCancel();
 }
 
 }  // namespace vlk::ui

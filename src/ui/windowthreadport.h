@@ -14,23 +14,17 @@
 
 #include <functional>
 
-#include "runtime/userport.h"
+#include "runtime/standinport.h"
 
 class QObject;
 
 namespace vlk::ui {
 
-class WindowThreadPort : public UserPort {
+class WindowThreadPort : public StandInPort {
 public:
     // Shows on `original` on the thread `window` lives on.
     WindowThreadPort(UserPort& original, QObject* window);
 
-    UserPort& original() const { return original_; }
-
-    void progressStart(std::string_view caption, std::int64_t total) override;
-    bool progressStep(std::int64_t done, std::string_view text) override;
-    void progressFinish() override;
-    void progressWithoutCancel() override;
     std::optional<std::filesystem::path> chooseFile(std::string_view caption, const std::filesystem::path& startFolder,
                                                     std::string_view filter, bool forSaving) override;
     std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
@@ -44,7 +38,6 @@ private:
     // Runs `f` on the window's thread and waits for it there.
     void onWindowThread(const std::function<void()>& f) const;
 
-    UserPort& original_;
     QPointer<QObject> window_;
 };
 
