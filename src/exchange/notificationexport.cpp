@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <system_error>
 
 #include "batch/frame/batchframework.h"
@@ -93,25 +92,6 @@ void checkRegistration(WRK2::Record& row, std::string_view identity, std::string
     else if (validate && common::VALIDATEREGISTRATIONNUMBER(n) != 1)
         addReason(row, "The " + noun + " for: " + iden + " is not a SA Registration Number");
 }
-
-// The compiles write only the work table, so their reads of the data set
-// would each take and leave its read lock: the reads of every 256 records
-// walked share one instead. A halt rolls the scope back, which ends it.
-class ReadBatches {
-public:
-    explicit ReadBatches(DataContext& ctx) : ctx_(ctx), reading_(std::in_place, ctx.db()) {}
-    void step()
-    {
-        if (++walked_ % 256 != 0) return;
-        reading_.reset();
-        reading_.emplace(ctx_.db());
-    }
-
-private:
-    DataContext& ctx_;
-    std::optional<ReadScope> reading_;
-    std::uint32_t walked_ = 0;
-};
 
 void addRow(DataContext& ctx, std::string_view procedure, std::uint16_t step)
 {
@@ -208,7 +188,10 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
     // Each state's lambings in one walk of their own along the flag's key.
     TableManager lambings(ctx, ADREP01A::decl());
     const ADREP::Record& l = *static_cast<const ADREP::Record*>(lambings.record());
-    ReadBatches reading(ctx);
+    // The compile writes only the work table, so its reads of the data set
+    // would each take and leave the read lock: a block of them shares one. A
+    // halt rolls the scope back, which ends it.
+    ReadBlocks reading(ctx.db());
     for (const char* state : {"U", "R"}) {
         lambings.clear();
         static_cast<ADREP::Record*>(lambings.record())->BNOTFLAG = state;
@@ -303,7 +286,7 @@ std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
     // Each state's history records in one walk of their own along the flag's key.
     TableManager history(ctx, ADHIS01A::decl());
     const ADHIS::Record& h = *static_cast<const ADHIS::Record*>(history.record());
-    ReadBatches reading(ctx);
+    ReadBlocks reading(ctx.db());   // as the lambs' compile reads
     for (const char* state : {"U", "R"}) {
         const bool unresolved = *state == 'U';
         history.clear();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "runtime/database.h"
@@ -31,6 +32,29 @@ public:
 private:
     Database& db_;
     std::uint64_t read_;
+};
+
+// The reads of a long walk under one read lock a block at a time: step()
+// once for each record walked ends the read and begins the next every
+// `every` records, so that a writer elsewhere waits at most a block. End it
+// (end()) before any message; a later step() begins a read again.
+class ReadBlocks {
+public:
+    explicit ReadBlocks(Database& db, std::uint32_t every = 256) : db_(db), every_(every), read_(std::in_place, db) {}
+
+    void step()
+    {
+        if (++walked_ % every_ != 0 && read_) return;
+        read_.reset();
+        read_.emplace(db_);
+    }
+    void end() { read_.reset(); }
+
+private:
+    Database& db_;
+    std::uint32_t every_;
+    std::uint64_t walked_ = 0;
+    std::optional<ReadScope> read_;
 };
 
 }  // namespace vlk

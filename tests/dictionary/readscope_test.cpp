@@ -106,6 +106,26 @@ TEST_F(ReadScopeTest, ItsReadsShareOneLockThatEndsWithTheScope)
     EXPECT_EQ(addParent(*other_, 4), 0);
 }
 
+// A long walk's reads a block at a time: within a block the other station
+// waits, at each block's end it commits, and once ended nothing is held.
+TEST_F(ReadScopeTest, BlocksOfReadsEachHoldTheLockOnlyForTheirOwn)
+{
+    ReadBlocks blocks(*reading_, 3);
+    std::uint32_t next = 10;
+    for (int block = 0; block < 2; ++block) {
+        for (int read = 0; read < 2; ++read) {
+            blocks.step();
+            ASSERT_EQ(readParent(1), 0);
+            EXPECT_NE(addParent(*other_, next++), 0) << "block " << block << ", read " << read;
+        }
+        blocks.step();   // the third read of the block begins the next
+        EXPECT_EQ(addParent(*other_, next++), 0) << "block " << block << " held on past its end";
+        ASSERT_EQ(readParent(1), 0);
+    }
+    blocks.end();
+    EXPECT_EQ(addParent(*other_, next++), 0);
+}
+
 TEST_F(ReadScopeTest, AWriteOfItsOwnEndsTheReadFirst)
 {
     struct Case {

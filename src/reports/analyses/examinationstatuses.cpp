@@ -197,10 +197,7 @@ void PeriodRows::add(std::uint32_t animal,
                      const std::function<bool(const dict::ADAMD::Record&, dict::WRK2::Record&)>& fill)
 {
     using namespace dict;
-    if (++candidates_ % 256 == 0) {
-        reading_.reset();
-        reading_.emplace(ctx_.db());
-    }
+    reading_->step();
     auto a = ctx_.access<ADATA01A>();
     a->clear();
     a.rec().ANIMNUMB = animal;
@@ -227,7 +224,7 @@ void PeriodRows::add(std::uint32_t animal,
 
 std::uint32_t PeriodRows::finish()
 {
-    reading_.reset();
+    reading_->end();
     common::commitOrHalt(*scope_, ctx_, procedure_, 4, "WRKTAB02");
     return written_;
 }

@@ -105,8 +105,7 @@ private:
     DataContext& ctx_;
     std::string procedure_;
     std::unique_ptr<WriteScope> scope_;
-    std::optional<ReadScope> reading_;
-    std::uint32_t candidates_ = 0;
+    std::optional<ReadBlocks> reading_;
     std::uint32_t written_ = 0;
 };
 

@@ -453,14 +453,11 @@ PDEAnalysis Compiler::run(ReportHost* shown)
     w.setOrder(WRK2::SELECTEDK);
     if (shown) shown->progressText("Analyse PD Batch Fertility Statistics...");
     std::int64_t done = 0;
-    std::optional<ReadScope> reading(std::in_place, ctx_.db());
+    ReadBlocks reading(ctx_.db());
     int rc = 0;
     while ((rc = w.next()) == 0) {
-        if (++done % 256 == 0) {
-            reading.reset();
-            reading.emplace(ctx_.db());
-        }
-        if (shown && !shown->progress(static_cast<int>((done - 1) * 100 / std::max<std::int64_t>(rows, 1)))) {
+        reading.step();
+        if (shown && !shown->progress(static_cast<int>(done++ * 100 / std::max<std::int64_t>(rows, 1)))) {
             a_.cancelled = true;
             return std::move(a_);
         }
@@ -479,7 +476,7 @@ PDEAnalysis Compiler::run(ReportHost* shown)
         addToGroup(ewe, m);
         if (result == 2 && activity_ != 0) countOvaryStatuses(ewe.ANIMNUMB, row.PDDATE);
     }
-    reading.reset();
+    reading.end();
     if (rc != ErrorCode::NoRecord)
         common::haltOnFailedRead(w, kPdeFertilityProcedure, 96, rc, "Unable to Read Work Table record");
     if (shown) shown->progressText("");

@@ -93,13 +93,11 @@ PPEStatistics compilePPEStatistics(DataContext& ctx)
     w.clear();
     row.POSTED = 1;
     w.setRange(WRK2::POSTEDK, 1);
-    std::optional<ReadScope> reading(std::in_place, ctx.db());
+    ReadBlocks reading(ctx.db());
     int rc = 0;
     while ((rc = w.next()) == 0) {
-        if (++s.examined % 256 == 0) {
-            reading.reset();
-            reading.emplace(ctx.db());
-        }
+        reading.step();
+        ++s.examined;
         if (!batchRowAnimal(ctx, row)) continue;
         if (clip(row.PPRESULT) == "C") {
             ++s.clean;
@@ -112,7 +110,7 @@ PPEStatistics compilePPEStatistics(DataContext& ctx)
         s.findings.count(ctx, {row.UTERUSSTS, row.LOVARYSTS, row.ROVARYSTS, row.LOFOSTS, row.ROFOSTS, row.LOCLSTS,
                                row.ROCLSTS});
     }
-    reading.reset();
+    reading.end();
     if (rc != ErrorCode::NoRecord)
         common::haltOnFailedRead(w, kPpeStatisticsProcedure, 40, rc, "Unable to Read Work Table record");
     return s;
