@@ -318,33 +318,11 @@ void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
 }
 BENCHMARK(BM_BreedAnalysisStartUpMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A compile on a connection of its own just opened, as a menu window runs
-// it: the whole process's rise over its resident memory just before, and
-// what the compile gave (one run each at 2,000, 20,000 and 100,000 animals).
-template <class Compile>
-void compileMemory(benchmark::State& state, const char* counted, Compile compile)
-{
-    AnalysisFlock& f = flock();
-    double rise = 0;
-    double given = 0;
-    for (auto _ : state) {
-        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
-        DataContext window(*db, f.errors);
-        bench::handBackFreed();
-        bench::ResidentWatch watch;
-        WorkerProgress progress;
-        given = static_cast<double>(compile(window, progress));
-        rise = watch.riseMiB();
-    }
-    state.counters[counted] = given;
-    state.counters["rise_MiB"] = rise;
-}
-
 // Reports > Flock Analysis > Flock Composition Summary's Compile: the
 // snapshot of the flock counted and stored.
 void BM_CompositionMemory(benchmark::State& state)
 {
-    compileMemory(state, "rows", [](DataContext& window, WorkerProgress& progress) {
+    bench::compileMemory(state, flock(), "rows", [](DataContext& window, WorkerProgress& progress) {
         return analyses::CmpFlockCompositionSummary(window, kToday, progress);
     });
 }
@@ -355,7 +333,7 @@ BENCHMARK(BM_CompositionMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 // analysis stored.
 void BM_FlockFertilityMemory(benchmark::State& state)
 {
-    compileMemory(state, "stored", [](DataContext& window, WorkerProgress& progress) {
+    bench::compileMemory(state, flock(), "stored", [](DataContext& window, WorkerProgress& progress) {
         return analyses::CompileFertilityAnalysis(window, {0, "000", kToday.addDays(-366), kToday}, progress);
     });
 }
@@ -368,7 +346,7 @@ BENCHMARK(BM_FlockFertilityMemory)->Unit(benchmark::kMillisecond)->Iterations(1)
 // at 2,000, 20,000 and 100,000 animals).
 void BM_PDBatchFertilityMemory(benchmark::State& state)
 {
-    compileMemory(state, "rows", [](DataContext& window, WorkerProgress&) {
+    bench::compileMemory(state, flock(), "rows", [](DataContext& window, WorkerProgress&) {
         const std::uint32_t rows = reports::buildPDResultRows(window, kToday.addDays(-365), kToday);
         benchmark::DoNotOptimize(reports::compilePDEAnalysis(window, 0).results);
         common::EMPTYWORKTABLE02(window, "PrintPDEBatchFertilityAnalysis");

@@ -210,18 +210,39 @@ void BM_RegisteredNotifications(benchmark::State& state)
 }
 BENCHMARK(BM_RegisteredNotifications)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The compile's index of the master records (AnimalIndex): its columns of
-// every animal, in the order they were added.
-void scanAnimalIndex(bench::PlainDataSet<QuietUserPort>& f)
-{
-    bench::scanRows(f.plain, *f.db, ADATA01A_decl,
-                    {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::GENDER, ADAMD::INHRDSTATUS, ADAMD::REGSTATUS, ADAMD::WISA,
-                     ADAMD::BRDGNUMB, ADAMD::PRODNUMB, ADAMD::FEEDNUMB, ADAMD::IDENNUMB, ADAMD::REGNUMB, ADAMD::BRDCODE,
-                     ADAMD::TATNUMB, ADAMD::BLDNUMB});
-}
+// The master records a block of 256 lambings names (the dam, lamb, sire and
+// genetic dam), read by hand as the compile reads them: the columns it
+// shows and tests of each animal, each number once a block.
+struct NamedAnimals {
+    explicit NamedAnimals(bench::PlainDataSet<QuietUserPort>& f)
+        : named(f.plain, *f.db, ADATA01A_decl, ADAMD::ANIMNUMB,
+                {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::GENDER, ADAMD::INHRDSTATUS, ADAMD::REGSTATUS, ADAMD::WISA,
+                 ADAMD::BRDGNUMB, ADAMD::PRODNUMB, ADAMD::FEEDNUMB, ADAMD::IDENNUMB, ADAMD::REGNUMB, ADAMD::BRDCODE,
+                 ADAMD::TATNUMB, ADAMD::BLDNUMB}),
+          columns{bench::columnAfterRowid(*f.db, ADREP01A_decl, "ANIMNUMB"),
+                  bench::columnAfterRowid(*f.db, ADREP01A_decl, "PROGNUMB"),
+                  bench::columnAfterRowid(*f.db, ADREP01A_decl, "SIRENUMB"),
+                  bench::columnAfterRowid(*f.db, ADREP01A_decl, "GDAMNUMB")}
+    {
+    }
+    // A lambing's animals wanted; a block's read when it is full.
+    void lambing(sqlite3_stmt* st)
+    {
+        for (const int c : columns) named.want(sqlite3_column_int64(st, c));
+        if (++held == 256) end();
+    }
+    void end()
+    {
+        named.read();
+        held = 0;
+    }
+    bench::PlainNamed named;
+    const int columns[4];
+    int held = 0;
+};
 
-// The index of the master records, and the lambings walked whole along
-// their notice numbers; the compile's rows written again.
+// The lambings walked whole along their notice numbers, the animals each
+// block names read; the compile's rows written again.
 void BM_LambingRegisterPlain(benchmark::State& state)
 {
     RegisterFlock& f = flock();
@@ -232,20 +253,22 @@ void BM_LambingRegisterPlain(benchmark::State& state)
                                          [&](DataContext& window, WorkerProgress& progress) {
                                              analyses::compileLambingRegister(window, options, progress);
                                          });
+    bench::PlainRead lambings(f.plain, *f.db, ADREP01A_decl, "ORDER BY BNOTNUMB");
+    NamedAnimals animals(f);
     for (auto _ : state) {
-        scanAnimalIndex(f);
-        f.readAll(ADREP01A_decl, "BNOTNUMB");
+        lambings.run([&](sqlite3_stmt* st) { animals.lambing(st); });
+        animals.end();
         written.writeAgain();
     }
     state.counters["rows"] = static_cast<double>(written.rows());
 }
 BENCHMARK(BM_LambingRegisterPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The index of the master records; the lambings unresolved, then resolved,
-// walked whole along their flag, and the flock's designation mark read for
-// each birth date the recorded lambs have (its flock/breed parameters and its
-// latest mark); the history transactions of either flag walked, each with its
-// animal fetched; the compile's rows written again.
+// The lambings unresolved, then resolved, walked whole along their flag,
+// the animals each block names read, and the flock's designation mark read
+// for each birth date the recorded lambs have (its flock/breed parameters
+// and its latest mark); the history transactions of either flag walked, each
+// with its animal fetched; the compile's rows written again.
 void BM_NotificationsPlain(benchmark::State& state)
 {
     RegisterFlock& f = flock();
@@ -269,11 +292,12 @@ void BM_NotificationsPlain(benchmark::State& state)
         return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                            static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
     };
+    NamedAnimals animals(f);
     for (auto _ : state) {
-        scanAnimalIndex(f);
         std::set<std::tuple<std::int64_t, std::string, std::int64_t>> marked;
         for (const char* flag : {"U", "R"}) {
             lambings.bind(1, std::string_view(flag)).run([&](sqlite3_stmt* st) {
+                animals.lambing(st);
                 const std::int64_t flock = sqlite3_column_int64(st, flockColumn);
                 const std::string breed = text(st, breedColumn);
                 const std::int64_t born = sqlite3_column_int64(st, bornColumn);
@@ -283,6 +307,7 @@ void BM_NotificationsPlain(benchmark::State& state)
                     [&](sqlite3_stmt* m) { member = sqlite3_column_int64(m, memberColumn); });
                 if (member != 0) mark.bind(1, member).bind(2, born).run();
             });
+            animals.end();
             history.bind(1, std::string_view(flag)).run([&](sqlite3_stmt* st) {
                 animal.bind(1, sqlite3_column_int64(st, animalColumn)).run();
             });
@@ -555,6 +580,30 @@ void BM_NotificationExportMemory(benchmark::State& state)
     state.counters["rise_MiB"] = rise;
 }
 BENCHMARK(BM_NotificationExportMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The lambing register's Compile of the year and the registered
+// notification compile, each on a connection of its own just opened
+// (bench::compileMemory; VLK_BENCH_LAMBINGS 2,000, 20,000 and 100,000), the
+// animals they name read as their lambings are walked.
+void BM_LambingRegisterMemory(benchmark::State& state)
+{
+    analyses::LambingRegisterOptions options;
+    options.first = kToday.addDays(-364);
+    options.last = kToday;
+    bench::compileMemory(state, flock(), "rows", [&](DataContext& window, WorkerProgress& progress) {
+        return analyses::compileLambingRegister(window, options, progress).rows;
+    });
+}
+BENCHMARK(BM_LambingRegisterMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RegisteredNotificationsMemory(benchmark::State& state)
+{
+    const analyses::NotificationPair pair{1, "DOP", "021"};
+    bench::compileMemory(state, flock(), "lambs", [&](DataContext& window, WorkerProgress& progress) {
+        return analyses::compileNotifications(window, false, pair, progress).lambs;
+    });
+}
+BENCHMARK(BM_RegisteredNotificationsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

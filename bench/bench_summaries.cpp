@@ -77,6 +77,9 @@ struct SummaryFlock : bench::PlainDataSet<QuietUserPort> {
             pedigree->clear();
             pedigree.rec().ANIMNUMB = n;
             pedigree.rec().SIRENUMB = n > 100 ? 1 + n % 100 : 0;
+            // A dam among the ewes past the lambs, spread over them.
+            const std::uint32_t ewes = (kAnimals - kLambs) / 2;
+            if (n > 100 && ewes > 1) pedigree.rec().GDAMNUMB = kLambs + 2 * (1 + (n * 7919u) % (ewes - 1));
             pedigree->insert();
             const int weighings = lamb ? 8 : 1;
             for (int w = 0; w < weighings; ++w) {
@@ -141,13 +144,35 @@ void BM_RollCallCompile(benchmark::State& state)
 }
 BENCHMARK(BM_RollCallCompile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every animal, its pedigree, its reproduction records, and the groups and codes, once each.
+// The roll call's Compile of every animal on a connection of its own just
+// opened (bench::compileMemory; VLK_BENCH_ANIMALS 2,000, 20,000 and 100,000).
+void BM_RollCallCompileMemory(benchmark::State& state)
+{
+    bench::compileMemory(state, flock(), "rows", [](DataContext& window, WorkerProgress& progress) {
+        return analyses::compileFlockRollCall(window, {}, kToday, progress).rows;
+    });
+}
+BENCHMARK(BM_RollCallCompileMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every animal, its pedigree, its reproduction records, and the groups and
+// codes, once each; the identities of the parents that each block of 256
+// pedigrees names.
 void rollCallReads(SummaryFlock& f)
 {
     f.readAll(GDATA02A_decl, "SCNUMBER");
     f.readAll(HDATA06A_decl, "GROUPNUMB");
     f.readAll(ADATA01A_decl, "ANIMNUMB");
-    f.readAll(ADATA01B_decl, "ANIMNUMB");
+    static bench::PlainRead pedigrees(f.plain, *f.db, ADATA01B_decl, "ORDER BY ANIMNUMB");
+    static bench::PlainNamed parents(f.plain, *f.db, ADATA01A_decl, ADAMD::ANIMNUMB, {ADAMD::ANIMNUMB, ADAMD::IDENNUMB});
+    static const int sire = bench::columnAfterRowid(*f.db, ADATA01B_decl, "SIRENUMB");
+    static const int dam = bench::columnAfterRowid(*f.db, ADATA01B_decl, "GDAMNUMB");
+    int held = 0;
+    pedigrees.run([&](sqlite3_stmt* st) {
+        parents.want(sqlite3_column_int64(st, sire));
+        parents.want(sqlite3_column_int64(st, dam));
+        if (++held % 256 == 0) parents.read();
+    });
+    parents.read();
     f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
 }
 

@@ -20,6 +20,7 @@
 #include "benchfolder.h"
 #include "benchsize.h"
 #include "plainconnection.h"
+#include "residentmemory.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -30,6 +31,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablesql.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::bench {
@@ -343,6 +345,28 @@ inline sqlite3_stmt* preparePlain(benchmark::State& state, sqlite3* plain, const
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(plain));
     return st;
+}
+
+// A compile on a connection of its own just opened, as a menu window runs
+// it: the whole process's rise over its resident memory just before, and
+// what the compile gave (`counted`), as the benchmark's counters (a memory
+// figure at 2,000, 20,000 and 100,000 is one run each).
+template <class DataSet, class Compile>
+void compileMemory(benchmark::State& state, DataSet& f, const char* counted, Compile compile)
+{
+    double rise = 0;
+    double given = 0;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext window(*db, f.errors);
+        handBackFreed();
+        ResidentWatch watch;
+        WorkerProgress progress;
+        given = static_cast<double>(compile(window, progress));
+        rise = watch.riseMiB();
+    }
+    state.counters[counted] = given;
+    state.counters["rise_MiB"] = rise;
 }
 
 }  // namespace vlk::bench

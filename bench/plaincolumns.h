@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -277,5 +278,66 @@ inline PlainRead::PlainRead(sqlite3* plain, Database& db, const TableDecl& decl,
         std::exit(1);
     }
 }
+
+// The rows of `decl`'s table that a block of a job's rows names by `key`
+// (an integer column), a few columns of each read by its type, as a program
+// written by hand reads the animals a block of lambings names: the block's
+// numbers sorted and each taken once, 64 to a statement, the places left
+// over bound to NULL.
+class PlainNamed {
+public:
+    PlainNamed(sqlite3* plain, Database& db, const TableDecl& decl, FieldId key, std::initializer_list<FieldId> fields)
+    {
+        const TableSql& table = db.tableSql(decl);
+        const auto name = [&](FieldId f) {
+            const Column& c = table.columns()[static_cast<std::size_t>(table.firstColumn(f.index))];
+            kinds_.push_back(c.kind);
+            return "\"" + c.name + "\"";
+        };
+        std::string sql = "SELECT rowid";
+        kinds_.push_back(ColumnKind::Integer);
+        for (const FieldId f : fields) sql += ", " + name(f);
+        sql += " FROM " + table.qualifiedName() + " WHERE "
+               + "\"" + table.columns()[static_cast<std::size_t>(table.firstColumn(key.index))].name + "\" IN (";
+        for (std::size_t i = 0; i < kBatch; ++i) sql += i ? ", ?" : "?";
+        if (sqlite3_prepare_v2(plain, (sql + ")").c_str(), -1, &st_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "a twin's read could not be prepared: %s\n%s\n", sqlite3_errmsg(plain), sql.c_str());
+            std::exit(1);
+        }
+    }
+    ~PlainNamed() { sqlite3_finalize(st_); }
+    PlainNamed(const PlainNamed&) = delete;
+    PlainNamed& operator=(const PlainNamed&) = delete;
+
+    void want(std::int64_t number)
+    {
+        if (number != 0) wanted_.push_back(number);
+    }
+    // The rows the numbers wanted since the last read name, read; the rows read.
+    std::size_t read()
+    {
+        std::sort(wanted_.begin(), wanted_.end());
+        wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+        std::size_t rows = 0;
+        for (std::size_t from = 0; from < wanted_.size(); from += kBatch) {
+            sqlite3_clear_bindings(st_);
+            for (std::size_t i = from; i < std::min(wanted_.size(), from + kBatch); ++i)
+                sqlite3_bind_int64(st_, static_cast<int>(i - from) + 1, wanted_[i]);
+            while (sqlite3_step(st_) == SQLITE_ROW) {
+                readTyped(st_, kinds_);
+                ++rows;
+            }
+            sqlite3_reset(st_);
+        }
+        wanted_.clear();
+        return rows;
+    }
+
+private:
+    static constexpr std::size_t kBatch = 64;
+    sqlite3_stmt* st_ = nullptr;
+    std::vector<ColumnKind> kinds_;
+    std::vector<std::int64_t> wanted_;
+};
 
 }  // namespace vlk::bench

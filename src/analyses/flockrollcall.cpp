@@ -142,12 +142,19 @@ void femaleStatus(DataContext& ctx, const ADAMD::Record& a, const Events& ev, Da
     pregnancy(ctx, a, ev, today, r);
 }
 
-const std::string& identityOf(const AnimalIndex& index, std::uint32_t number)
+const std::string& identityOf(AnimalLookup& animals, std::uint32_t number)
 {
     static const std::string none;
-    const AnimalFacts* f = index.find(number);
+    const AnimalFacts* f = animals.find(number);
     return f ? f->identity : none;
 }
+
+// An animal of the roll call with its parents' numbers, held until they are read.
+struct Listed {
+    ADAMD::Record animal;
+    std::uint32_t sire = 0;
+    std::uint32_t dam = 0;
+};
 
 }  // namespace
 
@@ -158,18 +165,14 @@ CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock&
     const std::uint16_t female = femaleGender(ctx);
     const std::uint16_t females[] = {female};
     GroupCodes groups(ctx);
-    const AnimalIndex identities(ctx, kFilterFlockRollCall, 13);
+    AnimalLookup parents(ctx, kFilterFlockRollCall, 13, AnimalLookup::Reads::Identity);
     CompileRows rows(ctx, kFilterFlockRollCall, 11, "WRKTAB02", progress);
     AnimalFollower<ADREP02A> reproduction(ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK);
     AnimalFollower<ADATA01B> pedigrees(ctx, ADPED::ANIMNUMBK);
     auto animals = ctx.access<ADATA01A>();
     auto row = ctx.access<WRKTAB02>();
-    animals->clear();
-    animals->setOrder(ADAMD::ANIMNUMBK);
-    while (animals->next() == 0) {
-        rows.read();
-        const ADAMD::Record a = animals.rec();
-        if (!common::passesFilterBlock(ctx, block, a, females)) continue;
+    LookupBlock<Listed> held(parents, [&](const Listed& listed) {
+        const ADAMD::Record& a = listed.animal;
         WRK2::Record& r = rows.next(row, 13);
         r.INTNUMB = r.ANIMNUMB = a.ANIMNUMB;
         r.STRSORT = r.IDENNUMB = a.IDENNUMB;
@@ -182,10 +185,8 @@ CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock&
         r.CLSRATING = a.CLSRATING;
         if (a.GENDER == female) femaleStatus(ctx, a, events(reproduction, a), today, r);
         r.AGE = rollCallAge(a.BRTDATE, a.GENDER == female, a.LACTNUMB, today);
-        pedigrees.rowsOf(a.ANIMNUMB, [&](const ADPED::Record& p) {
-            r.SIREIDENNUMB = identityOf(identities, p.SIRENUMB);
-            r.BDAMIDENNUMB = identityOf(identities, p.GDAMNUMB);
-        });
+        r.SIREIDENNUMB = identityOf(parents, listed.sire);
+        r.BDAMIDENNUMB = identityOf(parents, listed.dam);
         r.WISACODE = common::userCodeOrBlank(ctx, a.WISA);
         r.BRD_GROUP = groups.breedingGroup(a.BRDGNUMB);
         if (!clip(r.BRD_GROUP).empty()) {
@@ -194,7 +195,24 @@ CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock&
         }
         r.PRODGROUP = groups.productionGroup(a.PRODNUMB);
         r.FEEDGROUP = groups.feedingGroup(a.FEEDNUMB);
+    });
+    animals->clear();
+    animals->setOrder(ADAMD::ANIMNUMBK);
+    while (animals->next() == 0) {
+        rows.read();
+        const ADAMD::Record& a = animals.rec();
+        if (!common::passesFilterBlock(ctx, block, a, females)) continue;
+        Listed& listed = held.next();
+        listed.animal = a;
+        listed.sire = listed.dam = 0;
+        // The last pedigree record of the animal names its parents.
+        pedigrees.rowsOf(a.ANIMNUMB, [&](const ADPED::Record& p) {
+            listed.sire = p.SIRENUMB;
+            listed.dam = p.GDAMNUMB;
+        });
+        held.add({listed.sire, listed.dam});
     }
+    held.finish();
     rows.commit();
     return CompileOutcome(rows.added());
 }

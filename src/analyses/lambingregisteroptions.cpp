@@ -33,7 +33,7 @@ void acceptDaysLactating(LambingRegisterOptions& o, std::uint16_t days, Date tod
 namespace {
 
 // A parent's identity and registration number, both blank when it is not on file.
-void parentOf(const AnimalIndex& animals, std::uint32_t number, std::string& identity, std::string& registration)
+void parentOf(AnimalLookup& animals, std::uint32_t number, std::string& identity, std::string& registration)
 {
     const AnimalFacts* parent = animals.find(number);
     identity = parent ? parent->identity : std::string();
@@ -55,7 +55,7 @@ void fillLambingCodes(CodeNames& codes, const ADREP::Record& l, WRK1::Record& w)
 }
 
 // The lamb's identity, status and groups, and the dam's breeding group.
-void fillLambAndGroups(DataContext& ctx, const AnimalIndex& animals, CodeNames& codes, GroupCodes& groups,
+void fillLambAndGroups(DataContext& ctx, AnimalLookup& animals, CodeNames& codes, GroupCodes& groups,
                        const ADREP::Record& l, const AnimalFacts& dam, std::uint16_t female, Misses& misses,
                        WRK1::Record& w)
 {
@@ -92,24 +92,17 @@ CompileOutcome compileLambingRegister(DataContext& ctx, const LambingRegisterOpt
     GroupCodes groups(ctx);
     const common::FilterBlock& f = o.block;
     CompileRows rows(ctx, kLambingRegister, 5, "WRKTAB01", progress);
-    const AnimalIndex animals(ctx, kLambingRegister, 6);
+    AnimalLookup animals(ctx, kLambingRegister, 6);
     auto lambings = ctx.access<ADREP01A>();
     auto row = ctx.access<WRKTAB01>();
     const AnimalFacts none;
-    lambings->clear();
-    lambings->setOrder(ADREP::BNOTNUMBK);
-    while (lambings->next() == 0) {
-        rows.read();
-        const ADREP::Record& l = lambings.rec();
-        if (l.CALFDATE < o.first || l.CALFDATE > o.last) continue;
+    LookupBlock<ADREP::Record> block(animals, [&](const ADREP::Record& l) {
         const AnimalFacts* found = animals.find(l.ANIMNUMB);
         // A dam not on file cannot be of the flock, breed or groups asked for.
-        if ((f.flock || f.breed || f.groups.breedingGroups) && !found) continue;
+        if ((f.flock || f.breed || f.groups.breedingGroups) && !found) return;
         const AnimalFacts& dam = found ? *found : none;
-        if (!f.passesFlock(dam.flock) || !f.passesBreed(dam.breed)) continue;
-        if (!f.passesGender(l.GENDER)) continue;
-        if (o.status && l.REQREGSTS != o.statusCode.number) continue;
-        if (f.groups.breedingGroups && !f.passesGroups(ctx, dam.record())) continue;
+        if (!f.passesFlock(dam.flock) || !f.passesBreed(dam.breed)) return;
+        if (f.groups.breedingGroups && !f.passesGroups(ctx, dam.record())) return;
         if (!found) result.misses.note("Master Animal record of a Dam");
 
         WRK1::Record& w = rows.next(row, 8);
@@ -124,7 +117,18 @@ CompileOutcome compileLambingRegister(DataContext& ctx, const LambingRegisterOpt
         fillLambAndGroups(ctx, animals, codes, groups, l, dam, female, result.misses, w);
         parentOf(animals, l.SIRENUMB, w.SIREIDEN, w.SIREREGNO);
         parentOf(animals, l.GDAMNUMB, w.BDAMIDEN, w.BDAMREGNO);
+    });
+    lambings->clear();
+    lambings->setOrder(ADREP::BNOTNUMBK);
+    while (lambings->next() == 0) {
+        rows.read();
+        const ADREP::Record& l = lambings.rec();
+        if (l.CALFDATE < o.first || l.CALFDATE > o.last) continue;
+        if (!f.passesGender(l.GENDER)) continue;
+        if (o.status && l.REQREGSTS != o.statusCode.number) continue;
+        block.add(l, {l.ANIMNUMB, l.PROGNUMB, l.SIRENUMB, l.GDAMNUMB});
     }
+    block.finish();
     rows.commit();
     result.rows = rows.added();
     return result;

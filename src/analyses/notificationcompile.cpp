@@ -139,7 +139,7 @@ bool readsAsNumber(std::string_view text)
 namespace {
 
 // ReadAnimalRegistration through the compile's index of the master records.
-AnimalRegistration registrationOf(const AnimalIndex& animals, CodeNames& codes, std::uint32_t number, Misses& misses)
+AnimalRegistration registrationOf(AnimalLookup& animals, CodeNames& codes, std::uint32_t number, Misses& misses)
 {
     AnimalRegistration found;
     if (number == 0) return found;
@@ -286,7 +286,7 @@ bool lambListed(bool commercial, bool unresolved, const std::string& damStatus, 
 
 // The registrations the form needs of the sire, the surrogate of an embryo
 // and the dam, each refused into the row's texts.
-void testLambRegistrations(const AnimalIndex& animals, CodeNames& codes, NotificationCounts& counts, bool commercial,
+void testLambRegistrations(AnimalLookup& animals, CodeNames& codes, NotificationCounts& counts, bool commercial,
                            bool unresolved, const ADREP::Record& l, const AnimalFacts* lamb, const std::string& required,
                            const AnimalRegistration& sire, const AnimalRegistration& dam, Join nameJoin, WRK2::Record& w)
 {
@@ -314,7 +314,7 @@ void compileNotificationLambs(DataContext& ctx, bool commercial, const Notificat
     const std::string_view procedure = commercial ? kCommercialNotifications : kRegisteredNotifications;
     CodeNames codes(ctx, &counts.misses);
     CompileRows rows(ctx, procedure, commercial ? 13 : 15, "WRKTAB02", progress);
-    const AnimalIndex animals(ctx, procedure, commercial ? 14 : 16);
+    AnimalLookup animals(ctx, procedure, commercial ? 14 : 16);
     DesignationMarks marks(ctx);
     auto lambings = ctx.access<ADREP01A>();
     auto row = ctx.access<WRKTAB02>();
@@ -323,24 +323,18 @@ void compileNotificationLambs(DataContext& ctx, bool commercial, const Notificat
     for (const char* state : {"U", "R"}) {
         const bool unresolved = *state == 'U';
         const std::uint16_t addStep = commercial ? (unresolved ? 16 : 19) : (unresolved ? 18 : 21);
-        lambings->clear();
-        lambings.rec().BNOTFLAG = state;
-        lambings->setRange(ADREP::BNOTFLAGK, 1);
-        while (lambings->next() == 0) {
-            rows.read();
-            const ADREP::Record& l = lambings.rec();
-            if (!equalKeyText(l.DAMBRDCODE, pair.breed) && !(commercial && unresolved && crossbred)) continue;
+        LookupBlock<ADREP::Record> block(animals, [&](const ADREP::Record& l) {
             const AnimalFacts* damOnFile = animals.find(l.GDAMNUMB);
             if (!damOnFile) {
                 counts.misses.note("Master Animal record of a Genetic Dam");
-                continue;
+                return;
             }
-            if (damOnFile->flock != pair.flock) continue;
+            if (damOnFile->flock != pair.flock) return;
             const std::string& required = codes.code(l.REQREGSTS);
             const bool recorded = required == "001" || required == "002";
             const AnimalFacts* lamb = l.PROGNUMB != 0 && recorded ? animals.find(l.PROGNUMB) : nullptr;
             if (!lambListed(commercial, unresolved, codes.code(damOnFile->registrationStatus), required, l, lamb, codes))
-                continue;
+                return;
             const AnimalRegistration sire = registrationOf(animals, codes, l.SIRENUMB, counts.misses);
             const AnimalRegistration dam = registrationOf(animals, codes, l.GDAMNUMB, counts.misses);
             WRK2::Record& w = rows.next(row, addStep);
@@ -349,7 +343,17 @@ void compileNotificationLambs(DataContext& ctx, bool commercial, const Notificat
                                   nameJoin, w);
             if (recorded) recordedLambChecks(marks, l, lamb, nameJoin, w);
             ++counts.lambs;
+        });
+        lambings->clear();
+        lambings.rec().BNOTFLAG = state;
+        lambings->setRange(ADREP::BNOTFLAGK, 1);
+        while (lambings->next() == 0) {
+            rows.read();
+            const ADREP::Record& l = lambings.rec();
+            if (!equalKeyText(l.DAMBRDCODE, pair.breed) && !(commercial && unresolved && crossbred)) continue;
+            block.add(l, {l.GDAMNUMB, l.SIRENUMB, l.PROGNUMB, l.ANIMNUMB});
         }
+        block.finish();
     }
     rows.commit();
 }

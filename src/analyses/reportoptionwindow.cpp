@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <span>
 
 #include "common/codes/codes.h"
 #include "common/datetimeutils.h"
@@ -229,42 +231,87 @@ ADAMD::Record AnimalFacts::record() const
     return a;
 }
 
-AnimalIndex::AnimalIndex(DataContext& ctx, std::string_view procedure, std::uint16_t step)
+AnimalLookup::AnimalLookup(DataContext& ctx, std::string_view procedure, std::uint16_t step, Reads reads,
+                           std::size_t kept)
+    : ctx_(ctx), procedure_(procedure), step_(step), reads_(reads), kept_(kept)
 {
-    const FieldId fields[] = {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::GENDER,   ADAMD::INHRDSTATUS, ADAMD::REGSTATUS,
-                              ADAMD::WISA,     ADAMD::BRDGNUMB, ADAMD::PRODNUMB, ADAMD::FEEDNUMB,    ADAMD::IDENNUMB,
-                              ADAMD::REGNUMB,  ADAMD::BRDCODE, ADAMD::TATNUMB,  ADAMD::BLDNUMB};
-    std::uint32_t highest = 0;
-    const int rc = scanTable(ctx, ADATA01A::decl(), fields, [&](const ScanRow& row) {
-        AnimalFacts a;
-        a.number = static_cast<std::uint32_t>(row.integer(0));
-        a.flock = static_cast<std::uint16_t>(row.integer(1));
-        a.gender = static_cast<std::uint16_t>(row.integer(2));
-        a.inFlock = static_cast<std::uint16_t>(row.integer(3));
-        a.registrationStatus = static_cast<std::uint16_t>(row.integer(4));
-        a.whereIs = static_cast<std::uint16_t>(row.integer(5));
-        a.breedingGroup = static_cast<std::uint32_t>(row.integer(6));
-        a.productionGroup = static_cast<std::uint32_t>(row.integer(7));
-        a.feedingGroup = static_cast<std::uint32_t>(row.integer(8));
-        a.identity = std::string(row.text(9));
-        a.registration = std::string(row.text(10));
-        a.breed = std::string(row.text(11));
-        a.tattoo = std::string(row.text(12));
-        a.blood = std::string(row.text(13));
-        highest = std::max(highest, a.number);
-        animals_.push_back(std::move(a));
-    });
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to Read Master Animal Record");
-    byNumber_.assign(std::size_t{highest} + 1, 0);
-    for (std::size_t i = 0; i < animals_.size(); ++i) byNumber_[animals_[i].number] = static_cast<std::uint32_t>(i + 1);
 }
 
-const AnimalFacts* AnimalIndex::find(std::uint32_t number) const
+void AnimalLookup::want(std::uint32_t number)
 {
-    if (number == 0 || number >= byNumber_.size() || byNumber_[number] == 0) return nullptr;
-    return &animals_[byNumber_[number] - 1];
+    if (number != 0) wanted_.push_back(number);
+}
+
+void AnimalLookup::read()
+{
+    ++readsMade_;
+    std::sort(wanted_.begin(), wanted_.end());
+    wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+    std::vector<std::uint32_t> missing;
+    for (const std::uint32_t n : wanted_) {
+        const auto at = held_.find(n);
+        if (at != held_.end())
+            at->second.read = readsMade_;
+        else
+            missing.push_back(n);
+    }
+    wanted_.clear();
+    // Past the bound, what this block does not name is let go.
+    if (held_.size() + missing.size() > kept_)
+        std::erase_if(held_, [&](const auto& h) { return h.second.read != readsMade_; });
+    readNumbers(missing);
+}
+
+void AnimalLookup::readNumbers(std::vector<std::uint32_t>& numbers)
+{
+    if (numbers.empty()) return;
+    for (const std::uint32_t n : numbers) held_[n] = Held{AnimalFacts{}, false, readsMade_};
+    std::vector<SqlValue> values(numbers.begin(), numbers.end());
+    // The identity first, so that either read fills it alike.
+    static const FieldId facts[] = {ADAMD::ANIMNUMB, ADAMD::IDENNUMB, ADAMD::HRDNUMB,  ADAMD::GENDER,
+                                    ADAMD::INHRDSTATUS, ADAMD::REGSTATUS, ADAMD::WISA,  ADAMD::BRDGNUMB,
+                                    ADAMD::PRODNUMB, ADAMD::FEEDNUMB,   ADAMD::REGNUMB, ADAMD::BRDCODE,
+                                    ADAMD::TATNUMB,  ADAMD::BLDNUMB};
+    const bool all = reads_ == Reads::Facts;
+    const std::span<const FieldId> fields(facts, all ? std::size(facts) : 2);
+    const int rc = scanEach(ctx_, ADATA01A::decl(), ADAMD::ANIMNUMBK, fields, values, [&](const ScanRow& row) {
+        const auto at = held_.find(static_cast<std::uint32_t>(row.integer(0)));
+        if (at == held_.end()) return;
+        Held& h = at->second;
+        AnimalFacts& a = h.facts;
+        h.onFile = true;
+        a.number = at->first;
+        a.identity = row.text(1);
+        if (!all) return;
+        a.flock = static_cast<std::uint16_t>(row.integer(2));
+        a.gender = static_cast<std::uint16_t>(row.integer(3));
+        a.inFlock = static_cast<std::uint16_t>(row.integer(4));
+        a.registrationStatus = static_cast<std::uint16_t>(row.integer(5));
+        a.whereIs = static_cast<std::uint16_t>(row.integer(6));
+        a.breedingGroup = static_cast<std::uint32_t>(row.integer(7));
+        a.productionGroup = static_cast<std::uint32_t>(row.integer(8));
+        a.feedingGroup = static_cast<std::uint32_t>(row.integer(9));
+        a.registration = row.text(10);
+        a.breed = row.text(11);
+        a.tattoo = row.text(12);
+        a.blood = row.text(13);
+    });
+    numbers.clear();
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx_, procedure_, step_, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx_, rc),
+                                   "Unable to Read Master Animal Record");
+}
+
+const AnimalFacts* AnimalLookup::find(std::uint32_t number)
+{
+    if (number == 0) return nullptr;
+    auto at = held_.find(number);
+    if (at == held_.end()) {
+        std::vector<std::uint32_t> one{number};
+        readNumbers(one);
+        at = held_.find(number);
+    }
+    return at->second.onFile ? &at->second.facts : nullptr;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -159,9 +160,7 @@ private:
     std::map<std::string, std::string> breeds_;
 };
 
-// The master records a compile looks its animals up in, read in one pass of
-// the fields the compiles show and test, by internal number: a compile over
-// thousands of rows meets the master table once, not once for each parent.
+// The facts of a master record that the compiles show and test.
 struct AnimalFacts {
     std::uint32_t number = 0;
     std::uint16_t flock = 0;
@@ -181,16 +180,92 @@ struct AnimalFacts {
     dict::ADAMD::Record record() const;
 };
 
-class AnimalIndex {
+// The master records a compile's rows name, read a block of rows at a time:
+// the compile holds a block of the records it walks, says which animals they
+// name (want), has them read together along the animal's number in the few
+// fields the compiles use (read), and then finds each. What a block read is
+// kept while later blocks name it again (the sire of many lambs), up to a
+// bound, so that memory stays a block's whatever the flock.
+class AnimalLookup {
 public:
-    // A table that cannot be read to its end ends the procedure at `step`.
-    AnimalIndex(DataContext& ctx, std::string_view procedure, std::uint16_t step);
-    // Null for 0 and for a number the master records do not hold.
-    const AnimalFacts* find(std::uint32_t number) const;
+    // What is read of each animal: every fact, or its number and identity.
+    enum class Reads { Facts, Identity };
+    // Past `kept` animals held, what the last read did not want is let go. A
+    // table that cannot be read ends the procedure at `step`.
+    AnimalLookup(DataContext& ctx, std::string_view procedure, std::uint16_t step, Reads reads = Reads::Facts,
+                 std::size_t kept = 8192);
+    // 0 names no animal.
+    void want(std::uint32_t number);
+    // The animals wanted and not held, read.
+    void read();
+    // Null for 0 and for a number the master records do not hold. A number
+    // not wanted before the last read is read alone.
+    const AnimalFacts* find(std::uint32_t number);
+    // The animals held, found or not on file (for a test of the bound).
+    std::size_t held() const { return held_.size(); }
 
 private:
-    std::vector<AnimalFacts> animals_;
-    std::vector<std::uint32_t> byNumber_;   // place + 1 in animals_, 0 none
+    struct Held {
+        AnimalFacts facts;
+        bool onFile = false;
+        std::uint64_t read = 0;   // the last read that wanted it
+    };
+    void readNumbers(std::vector<std::uint32_t>& numbers);
+
+    DataContext& ctx_;
+    std::string procedure_;
+    std::uint16_t step_;
+    Reads reads_;
+    std::size_t kept_;
+    std::unordered_map<std::uint32_t, Held> held_;
+    std::vector<std::uint32_t> wanted_;
+    std::uint64_t readsMade_ = 0;
+};
+
+// The records a compile walks, held a block at a time so that the animals
+// they name are read together before any of them is handled, in the order
+// they were walked.
+template <class Record>
+class LookupBlock {
+public:
+    static constexpr std::size_t kRecords = 256;
+    LookupBlock(AnimalLookup& animals, std::function<void(const Record&)> handle)
+        : animals_(animals), handle_(std::move(handle))
+    {
+    }
+    // `r` joins the block, wanting `numbers`; a full block is handled.
+    void add(const Record& r, std::initializer_list<std::uint32_t> numbers)
+    {
+        next() = r;
+        add(numbers);
+    }
+    // The block's next record, as it was last used, for the caller to fill
+    // before it joins the block with add(numbers).
+    Record& next()
+    {
+        if (count_ == held_.size()) held_.emplace_back();
+        return held_[count_];
+    }
+    void add(std::initializer_list<std::uint32_t> numbers)
+    {
+        ++count_;
+        for (const std::uint32_t n : numbers) animals_.want(n);
+        if (count_ == kRecords) finish();
+    }
+    // The records held, handled.
+    void finish()
+    {
+        animals_.read();
+        const std::size_t n = count_;
+        count_ = 0;
+        for (std::size_t i = 0; i < n; ++i) handle_(held_[i]);
+    }
+
+private:
+    AnimalLookup& animals_;
+    std::function<void(const Record&)> handle_;
+    std::vector<Record> held_;   // kept from block to block, their texts' room with them
+    std::size_t count_ = 0;
 };
 
 // A compile's rows, written in blocks: the records of a block are read under

@@ -1418,6 +1418,35 @@ StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::funct
     return StoreOutcome::Failed;
 }
 
+StoreOutcome ServerTable::scanEach(int key, std::span<const FieldId> fields, std::span<const SqlValue> values,
+                                   const std::function<void(const ScanRow&)>& each, std::string* why)
+{
+    const Column& first = componentColumn(key, 0);
+    const bool text = first.kind == ColumnKind::Text;
+    std::string select = "SELECT " + kRowid;
+    std::vector<ColumnSlot> slots;
+    for (const FieldId f : fields) {
+        const int column = fieldColumn_[static_cast<std::size_t>(f.index)];
+        select += ", " + sqlName(columns_[static_cast<std::size_t>(column)].name);
+        slots.push_back(slots_[static_cast<std::size_t>(column)]);
+    }
+    const std::string optional = optionalCondition(key);
+    std::vector<SqlValue> kept;
+    findable(first, std::vector<SqlValue>(values.begin(), values.end()), kept);
+    const bool ran = inBatches(kept, [&](std::size_t, std::size_t, std::size_t size, const std::vector<SqlValue>& binds) {
+        // The places left over repeat the batch's last value, which the IN
+        // takes once.
+        std::string in;
+        for (std::size_t i = 0; i < size; ++i) in += (i ? ", " : "") + boundAs(static_cast<int>(i) + 1, text);
+        const auto st = conn_.statement(select + " FROM " + qualified_ + " WHERE " + ordered(sqlName(first.name), text)
+                                        + " IN (" + in + ")" + (optional.empty() ? "" : " AND " + optional));
+        return st && conn_.run(*st, binds, [&](const ServerRow& r) { each(ScanRow(r, slots)); });
+    });
+    if (ran) return StoreOutcome::Done;
+    if (why) *why = conn_.errorText();
+    return StoreOutcome::Failed;
+}
+
 StoreOutcome ServerTable::insertRecords(std::span<const void* const> records, const std::vector<int>* columns)
 {
     // A refused statement would end the open transaction: the block stands

@@ -287,6 +287,9 @@ public:
     // A scan of the table (runtime/tablescan.h), one statement's rows.
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;
+    // The records of each of a few dozen values a statement.
+    StoreOutcome scanEach(int key, std::span<const FieldId> fields, std::span<const SqlValue> values,
+                          const std::function<void(const ScanRow&)>& each, std::string* why) override;
     // Records added in a block (runtime/bulkinsert.h), in a savepoint of
     // their own that a refusal takes back whole.
     StoreOutcome insertRecords(std::span<const void* const> records, const std::vector<int>* columns) override;

@@ -186,6 +186,11 @@ public:
     // be read to the end.
     virtual StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                               std::string* why) = 0;
+    // The records whose first component of `key` equals one of `values`,
+    // their `fields` after the rowid as scan() hands them, a few dozen values
+    // a statement, in no order of their own.
+    virtual StoreOutcome scanEach(int key, std::span<const FieldId> fields, std::span<const SqlValue> values,
+                                  const std::function<void(const ScanRow&)>& each, std::string* why) = 0;
 
     // Adds `records` (records of the table, each as an insert takes it)
     // inside the open transaction in as few statements as the store allows
@@ -245,6 +250,8 @@ public:
     // In tablescan.cpp.
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;
+    StoreOutcome scanEach(int key, std::span<const FieldId> fields, std::span<const SqlValue> values,
+                          const std::function<void(const ScanRow&)>& each, std::string* why) override;
     // In bulkinsert.cpp.
     StoreOutcome insertRecords(std::span<const void* const> records, const std::vector<int>* columns) override;
 

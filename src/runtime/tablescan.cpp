@@ -69,32 +69,105 @@ StoreOutcome LocalTable::scan(std::span<const FieldId> fields, const std::functi
     return failed(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy : StoreOutcome::Failed);
 }
 
+StoreOutcome LocalTable::scanEach(int key, std::span<const FieldId> fields, std::span<const SqlValue> values,
+                                  const std::function<void(const ScanRow&)>& each, std::string* why)
+{
+    std::vector<int> columns;
+    std::vector<ColumnSlot> slots;
+    for (const FieldId f : fields) {
+        columns.push_back(sql_.firstColumn(f.index));
+        slots.push_back(sql_.columnSlots()[static_cast<std::size_t>(columns.back())]);
+    }
+    const auto failed = [&](StoreOutcome outcome) {
+        if (why) *why = db_.errorText();
+        return outcome;
+    };
+    // A few statement sizes serve every batch: up to 64 values a statement,
+    // sized to the next power of two, the places left over bound to NULL,
+    // which equals nothing.
+    constexpr std::size_t batch = 64;
+    for (std::size_t from = 0; from < values.size(); from += batch) {
+        const std::size_t n = std::min(batch, values.size() - from);
+        std::size_t size = 1;
+        while (size < n) size *= 2;
+        sqlite3_stmt* st = sql_.scanEach(columns, key, static_cast<int>(size));
+        if (!st) return failed(StoreOutcome::Failed);
+        struct Reset {
+            sqlite3_stmt* st;
+            ~Reset() { sqlite3_reset(st); }
+        } reset{st};
+        sqlite3_clear_bindings(st);
+        for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
+        const ScanRow row(st, slots);
+        int rc = SQLITE_ROW;
+        while ((rc = Database::step(st)) == SQLITE_ROW) each(row);
+        if (rc != SQLITE_DONE) {
+            const int primary = rc & 0xff;
+            return failed(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy
+                                                                             : StoreOutcome::Failed);
+        }
+    }
+    return StoreOutcome::Done;
+}
+
+namespace {
+
+// The table of `decl` on the context's store, made if it is not; null, with
+// the failure kept by the connection, when it cannot be.
+StoreTable* readableTable(DataContext& ctx, const TableDecl& decl)
+{
+    Database& db = ctx.db();
+    StoreTable& table = db.storeTable(decl, ctx.workInstanceFor(decl));
+    if (table.ensureCreated()) return &table;
+    ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl.main().label);
+    db.readFailed({&decl.main(), ErrorCode::DataError, db.errorText()});
+    return nullptr;
+}
+
+// The code of a read's outcome, its failure kept as a last error and by the
+// connection (a pass that stopped short is no end of the table).
+int readOutcome(Database* db, const TableDecl& decl, StoreOutcome outcome, const std::string& why)
+{
+    if (outcome == StoreOutcome::Done) return ErrorCode::None;
+    const int code = outcome == StoreOutcome::Busy ? ErrorCode::IsLocked : ErrorCode::DataError;
+    ErrorManager::setLastError(code, why, decl.main().label);
+    if (db) db->readFailed({&decl.main(), code, why});
+    return code;
+}
+
+}  // namespace
+
+int scanEach(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields,
+             std::span<const SqlValue> values, const std::function<void(const ScanRow&)>& each)
+{
+    StoreTable* table = readableTable(ctx, decl);
+    if (!table) return ErrorCode::DataError;
+    std::string why;
+    const StoreOutcome outcome = table->scanEach(key.index, fields, values, each, &why);
+    return readOutcome(&ctx.db(), decl, outcome, why);
+}
+
+int scanEach(StoreTable& table, const TableDecl& decl, KeyId key, std::span<const FieldId> fields,
+             std::span<const SqlValue> values, const std::function<void(const ScanRow&)>& each)
+{
+    std::string why;
+    return readOutcome(nullptr, decl, table.scanEach(key.index, fields, values, each, &why), why);
+}
+
 int scanTable(StoreTable& table, const TableDecl& decl, std::span<const FieldId> fields,
               const std::function<void(const ScanRow&)>& each)
 {
     std::string why;
-    const StoreOutcome outcome = table.scan(fields, each, &why);
-    if (outcome == StoreOutcome::Done) return ErrorCode::None;
-    const int code = outcome == StoreOutcome::Busy ? ErrorCode::IsLocked : ErrorCode::DataError;
-    ErrorManager::setLastError(code, why, decl.main().label);
-    return code;
+    return readOutcome(nullptr, decl, table.scan(fields, each, &why), why);
 }
 
 int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
               const std::function<void(const ScanRow&)>& each)
 {
-    Database& db = ctx.db();
-    StoreTable& table = db.storeTable(decl, ctx.workInstanceFor(decl));
-    if (!table.ensureCreated()) {
-        ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl.main().label);
-        db.readFailed({&decl.main(), ErrorCode::DataError, db.errorText()});
-        return ErrorCode::DataError;
-    }
-    const int code = scanTable(table, decl, fields, each);
-    // A pass that stopped short is no end of the table: the connection keeps
-    // it as it keeps a walk's.
-    if (code != ErrorCode::None) db.readFailed({&decl.main(), code, ErrorManager::lastError().text});
-    return code;
+    StoreTable* table = readableTable(ctx, decl);
+    if (!table) return ErrorCode::DataError;
+    std::string why;
+    return readOutcome(&ctx.db(), decl, table->scan(fields, each, &why), why);
 }
 
 namespace {

@@ -63,6 +63,17 @@ int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> 
 int scanTable(StoreTable& table, const TableDecl& decl, std::span<const FieldId> fields,
               const std::function<void(const ScanRow&)>& each);
 
+// The records whose first component of `key` equals one of `values`, their
+// `fields` as scanTable hands them, in no order of their own: a job that
+// looks up the records a block of its rows names reads them a few dozen a
+// statement, whatever the table's size. Each value is given once (one given
+// twice may hand its records twice). The same codes as scanTable.
+int scanEach(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields,
+             std::span<const SqlValue> values, const std::function<void(const ScanRow&)>& each);
+// The same over the table on whichever store keeps it.
+int scanEach(StoreTable& table, const TableDecl& decl, KeyId key, std::span<const FieldId> fields,
+             std::span<const SqlValue> values, const std::function<void(const ScanRow&)>& each);
+
 // One pass over every record of a table along one of its keys (ties by the
 // order records were added), a few of its fields, pulled a row at a time:
 // tables read along keys that begin alike (the animal's number) are walked

@@ -379,6 +379,19 @@ sqlite3_stmt* TableSql::scan(const std::vector<int>& columns)
     return db_.prepareRead(sql, decl_.location);
 }
 
+sqlite3_stmt* TableSql::scanEach(const std::vector<int>& columns, int key, int count)
+{
+    indexForRead(key);
+    std::string sql = "SELECT rowid";
+    for (const int c : columns) sql += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
+    sql += " FROM " + qualified_ + " WHERE " + sqlName(componentColumn(key, 0).name) + " IN (";
+    for (int i = 0; i < count; ++i) sql += i ? ", ?" : "?";
+    sql += ")";
+    if (const std::string optional = optionalCondition(key); !optional.empty()) sql += " AND " + optional;
+    if (std::find(prepared_.begin(), prepared_.end(), sql) == prepared_.end()) prepared_.push_back(sql);
+    return db_.prepareRead(sql, decl_.location);
+}
+
 int TableSql::blockRows() const
 {
     // A hundred rows take most of what a statement costs per row away; a

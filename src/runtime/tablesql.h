@@ -150,6 +150,9 @@ public:
     // Every record's `columns` (indexes into columns()) after its rowid, in
     // the order records were added.
     sqlite3_stmt* scan(const std::vector<int>& columns);
+    // The same of the records whose first component of `key` equals one of
+    // `count` bound values, in no order of their own.
+    sqlite3_stmt* scanEach(const std::vector<int>& columns, int key, int count);
     // `rows` records added by one statement, bound as insert() binds one
     // after another; blockRows() is the most one statement takes.
     sqlite3_stmt* insertBlock(int rows);

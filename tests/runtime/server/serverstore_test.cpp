@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -886,21 +887,35 @@ TEST_P(BothStores, AScanHandsEveryRecordsFieldsAsStoredInTheOrderAdded)
 
 // A scan over many pages of the server's answers hands each record once, in
 // the order added, as one over a few does.
+// `n` sheep numbered from 1, coded C0 on and named Ewe 0 on.
+std::vector<Sheep> manySheep(std::size_t n)
+{
+    std::vector<Sheep> sheep(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        sheep[i].numb = static_cast<std::uint32_t>(i + 1);
+        sheep[i].code = "C" + std::to_string(i);
+        sheep[i].name = "Ewe " + std::to_string(i);
+    }
+    return sheep;
+}
+
+// Every one of `sheep` added in one block of one transaction.
+template <class Store>
+void addAll(Store& s, const std::vector<Sheep>& sheep)
+{
+    std::vector<const void*> records;
+    for (const Sheep& one : sheep) records.push_back(&one);
+    ASSERT_TRUE(s.begin());
+    ASSERT_EQ(s.storeTable().insertRecords(records), StoreOutcome::Done);
+    ASSERT_TRUE(s.commit());
+}
+
 TEST_P(BothStores, AScanOfATableOfManyPagesHandsEachRecordOnceInOrder)
 {
     const auto s = store();
     constexpr std::size_t kMany = 5000;
-    std::vector<Sheep> sheep(kMany);
-    std::vector<const void*> records;
-    for (std::size_t i = 0; i < kMany; ++i) {
-        sheep[i].numb = static_cast<std::uint32_t>(i + 1);
-        sheep[i].code = "C" + std::to_string(i);
-        sheep[i].name = "Ewe " + std::to_string(i);
-        records.push_back(&sheep[i]);
-    }
-    ASSERT_TRUE(s->begin());
-    ASSERT_EQ(s->storeTable().insertRecords(records), StoreOutcome::Done);
-    ASSERT_TRUE(s->commit());
+    const std::vector<Sheep> sheep = manySheep(kMany);
+    addAll(*s, sheep);
     const FieldId fields[] = {FieldId{NAME}};
     std::size_t rows = 0;
     bool inOrder = true;
@@ -913,6 +928,48 @@ TEST_P(BothStores, AScanOfATableOfManyPagesHandsEachRecordOnceInOrder)
               0);
     EXPECT_EQ(rows, kMany);
     EXPECT_TRUE(inOrder);
+}
+
+// The records of a list of key values, read a few dozen values a
+// statement: each record once (a last statement's places left over must not
+// hand its last value's again), a text key without regard to case, nothing
+// for a value no record holds.
+TEST_P(BothStores, TheRecordsOfAListOfValuesComeOnceEachWithTheirFields)
+{
+    const auto s = store();
+    const std::vector<Sheep> sheep = manySheep(300);
+    addAll(*s, sheep);
+    const FieldId fields[] = {FieldId{NUMB}, FieldId{NAME}};
+    // 100 values, past one statement's 64: every third number, and one no
+    // record holds.
+    std::vector<SqlValue> numbers;
+    std::set<std::int64_t> asked;
+    for (std::int64_t n = 1; numbers.size() < 99; n += 3) {
+        numbers.emplace_back(n);
+        asked.insert(n);
+    }
+    numbers.emplace_back(std::int64_t{9999});
+    std::map<std::int64_t, std::string> found;
+    int twice = 0;
+    EXPECT_EQ(scanEach(s->storeTable(), kSheep, KeyId{NUMBK}, fields, numbers,
+                       [&](const ScanRow& r) {
+                           twice += found.count(r.integer(0)) ? 1 : 0;
+                           found[r.integer(0)] = std::string(r.text(1));
+                           EXPECT_EQ(r.rowid(), r.integer(0));
+                       }),
+              0);
+    EXPECT_EQ(twice, 0);
+    ASSERT_EQ(found.size(), asked.size());
+    for (const auto& [n, name] : found) {
+        EXPECT_TRUE(asked.count(n)) << n;
+        EXPECT_EQ(name, sheep[static_cast<std::size_t>(n - 1)].name);
+    }
+    const std::vector<SqlValue> codes{std::string("c7"), std::string("C250"), std::string("none")};
+    std::set<std::string> names;
+    EXPECT_EQ(scanEach(s->storeTable(), kSheep, KeyId{CODEK}, fields, codes,
+                       [&](const ScanRow& r) { names.insert(std::string(r.text(1))); }),
+              0);
+    EXPECT_EQ(names, (std::set<std::string>{"Ewe 7", "Ewe 250"}));
 }
 
 // A bulk insert's block: added whole, or, when a unique key refuses one of

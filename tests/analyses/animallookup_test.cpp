@@ -1,0 +1,84 @@
+// The master records a compile's rows name, read a block at a time: each
+// find gives its own animal however the blocks name them, what is held stays
+// within its bound, and a compile over more than one block lists each row
+// with its own parents.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analyses/lambingregisteroptions.h"
+#include "analyses/reportoptionwindow.h"
+#include "breedingfixture.h"
+#include "runtime/writescope.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::analyses;
+
+class AnimalLookupTest : public BreedingTest {};
+
+TEST_F(AnimalLookupTest, EachFindGivesItsOwnAnimalAndWhatIsHeldStaysWithinItsBound)
+{
+    {
+        WriteScope scope(ctx());
+        for (std::uint32_t n = 1; n <= 200; ++n) addAnimal(n, "A-" + std::to_string(n), n % 2 ? "001" : "002");
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    constexpr std::size_t kKept = 40;
+    AnimalLookup animals(ctx(), "Test", 1, AnimalLookup::Reads::Facts, kKept);
+    // Ten blocks of 30 numbers each, spread over the flock and overlapping
+    // the block before; one number twice, one no animal holds.
+    for (std::uint32_t b = 0; b < 10; ++b) {
+        for (std::uint32_t k = 0; k < 30; ++k) animals.want(1 + (b * 11 + k * 7) % 200);
+        animals.want(1 + b * 11);
+        animals.want(999);
+        animals.read();
+        for (std::uint32_t k = 0; k < 30; ++k) {
+            const std::uint32_t n = 1 + (b * 11 + k * 7) % 200;
+            const AnimalFacts* a = animals.find(n);
+            ASSERT_NE(a, nullptr) << n;
+            EXPECT_EQ(a->number, n);
+            EXPECT_EQ(a->identity, "A-" + std::to_string(n));
+        }
+        EXPECT_EQ(animals.find(999), nullptr);
+        EXPECT_LE(animals.held(), kKept + 32);
+    }
+    EXPECT_EQ(animals.find(0), nullptr);
+    // A number no block wanted is read when it is asked for.
+    ASSERT_NE(animals.find(200), nullptr);
+    EXPECT_EQ(animals.find(200)->identity, "A-200");
+}
+
+// 300 lambings, past a block of 256, each of its own dam, lamb and sire.
+TEST_F(AnimalLookupTest, ACompileOfSeveralBlocksListsEachRowWithItsOwnAnimals)
+{
+    const Date born = Date::fromYmd(2024, 2, 10);
+    {
+        WriteScope scope(ctx());
+        for (std::uint32_t s = 0; s < 40; ++s) addAnimal(3000 + s, "SIRE-" + std::to_string(s), "002");
+        for (std::uint32_t l = 1; l <= 300; ++l) {
+            addAnimal(1000 + l, "DAM-" + std::to_string(l), "001");
+            addAnimal(2000 + l, "LAMB-" + std::to_string(l), "001", born);
+            addLambing(l, 1000 + l, born, 2000 + l, "001", 3000 + l % 40);
+        }
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    LambingRegisterOptions o;
+    o.first = born;
+    o.last = born;
+    ASSERT_EQ(compileLambingRegister(ctx(), o, progress).rows, 300u);
+    const auto rows = work1();
+    ASSERT_EQ(rows.size(), 300u);
+    for (const dict::WRK1::Record& r : rows) {
+        const std::string dam(clip(r.DAMIDEN));
+        ASSERT_EQ(dam.rfind("DAM-", 0), 0u) << dam;
+        const std::uint32_t l = static_cast<std::uint32_t>(std::stoul(dam.substr(4)));
+        EXPECT_EQ(std::string(clip(r.IDENNUMB)), "LAMB-" + std::to_string(l));
+        EXPECT_EQ(std::string(clip(r.SIREIDEN)), "SIRE-" + std::to_string(l % 40));
+        EXPECT_EQ(std::string(clip(r.BDAMIDEN)), dam);
+    }
+}
+
+}  // namespace
+}  // namespace vlk::test
