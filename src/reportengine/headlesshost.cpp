@@ -1,8 +1,10 @@
 #include "reportengine/headlesshost.h"
 
+#include <optional>
 #include <utility>
 
 #include "reportengine/textmetrics.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::reports {
 
@@ -40,11 +42,17 @@ bool HeadlessReportHost::waitForPrint(const std::string& procedure, const Progre
         presses_.pop_front();
         if (!press.print) return false;
         if (press.edit) press.edit(options);
-        if (options.check)
-            if (auto refused = options.check(options)) {
-                refusals_.push_back(std::move(*refused));
-                continue;
-            }
+        std::optional<OptionRefusal> refused;
+        if (options.check) refused = options.check(options);
+        if (!refused && options.work) {
+            WorkerProgress progress;
+            refused = options.work(options, *options.workOn, progress);
+        }
+        if (refused) {
+            for (const std::size_t d : refused->clears) options.dates.at(d).value = Date();
+            refusals_.push_back(std::move(*refused));
+            continue;
+        }
         print();
         return true;
     }

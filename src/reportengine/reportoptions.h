@@ -12,6 +12,11 @@
 
 #include "runtime/date.h"
 
+namespace vlk {
+class DataContext;
+class WorkerProgress;
+}  // namespace vlk
+
 namespace vlk::reports {
 
 struct DateOption {
@@ -31,6 +36,8 @@ struct OptionRefusal {
     std::string text;
     std::string caption;
     std::size_t focusDate = 0;
+    // The dates emptied as the focus goes back.
+    std::vector<std::size_t> clears = {};
 };
 
 struct ReportOptions {
@@ -38,6 +45,14 @@ struct ReportOptions {
     std::optional<ChoiceOption> choice;
     // Asked on Print: a refusal keeps the window open with what the user typed.
     std::function<std::optional<OptionRefusal>(const ReportOptions&)> check;
+    // Long work asked on Print once `check` let it through (the rows the
+    // report prints built), on a connection of its own to the data set of
+    // `workOn`, sharing its work tables, while the window's bar moves with
+    // the work's count: a Cancel there stops it, its writes rolled back, and
+    // closes the window with nothing printed. A refusal as `check`'s.
+    DataContext* workOn = nullptr;
+    std::function<std::optional<OptionRefusal>(const ReportOptions&, DataContext& worker, WorkerProgress& progress)>
+        work;
     // Asked as date `left` is left for another control of the window, with
     // the dates as typed: a refusal is told and the focus goes where it says.
     std::function<std::optional<OptionRefusal>(const ReportOptions&, std::size_t left)> leave;

@@ -1,8 +1,9 @@
 // What long work on a worker thread (a compile into a window's work table)
 // and the window waiting for it tell each other: the records read, as a
 // count that starts again at 0 after 255 so that a bar moves without the
-// records being counted first; a line naming the pass under way; and the
-// user's Cancel.
+// records being counted first (or at another length the work sets, which
+// the window's bar then spans: a pass over a known number of rows); a line
+// naming the pass under way; and the user's Cancel.
 //
 // The work calls step() for every record it reads; once the user cancelled,
 // step() throws WorkCancelled, so the work's write scope rolls back as it
@@ -26,9 +27,18 @@ public:
     // One record read.
     void step()
     {
-        count_.store((count_.load(std::memory_order_relaxed) + 1) % 256, std::memory_order_relaxed);
+        count_.store((count_.load(std::memory_order_relaxed) + 1) % cycle_.load(std::memory_order_relaxed),
+                     std::memory_order_relaxed);
         if (cancelled()) throw WorkCancelled{};
     }
+    // The count starts again at 0 once it reaches `length` (at least 1), and
+    // is back at 0 now.
+    void cycleAt(int length)
+    {
+        cycle_.store(length < 1 ? 1 : length, std::memory_order_relaxed);
+        reset();
+    }
+    int cycle() const { return cycle_.load(std::memory_order_relaxed); }
     // The bar back at 0 (a new pass, or the work done).
     void reset() { count_.store(0, std::memory_order_relaxed); }
     int value() const { return count_.load(std::memory_order_relaxed); }
@@ -62,6 +72,7 @@ public:
 
 private:
     std::atomic<int> count_{0};
+    std::atomic<int> cycle_{256};
     std::atomic<bool> cancelled_{false};
     mutable std::mutex mutex_;
     std::string text_;

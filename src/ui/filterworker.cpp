@@ -97,7 +97,10 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(40);
+    // The bar spans the work's count for the run, and what it spanned after.
+    const int barTop = progress_ ? progress_->maximum() : 0;
     const auto show = [&] {
+        if (progress_ && progress_->maximum() != progress.cycle()) progress_->setRange(0, progress.cycle());
         setProgress(progress.value());
         if (textCell >= 0 && control(textCell)) setText(textCell, QString::fromStdString(progress.text()));
         if (finished) loop.quit();
@@ -112,6 +115,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     busy_ = wasBusy;
     for (const QPointer<QWidget>& child : stilled)
         if (child) child->setEnabled(true);
+    if (progress_) progress_->setRange(0, barTop);
     setProgress(0);
     if (textCell >= 0 && control(textCell)) setText(textCell, {});
     if (closeAfterWork_) {

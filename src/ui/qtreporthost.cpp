@@ -55,7 +55,7 @@ void QtReportHost::captionProgress(const reports::ProgressCaption& caption)
 
 void QtReportHost::progressText(const std::string& text)
 {
-    if (progress_ && progress_->userText()) progress_->userText()->setText(QString::fromStdString(text));
+    if (progress_) progress_->setMessage(QString::fromStdString(text));
 }
 
 void QtReportHost::closeProgress()

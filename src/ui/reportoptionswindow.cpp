@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+#include "runtime/datacontext.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/qtstring.h"
 
 namespace vlk::ui {
@@ -83,12 +85,22 @@ void ReportOptionsWindow::dateLeft(std::size_t left)
 bool ReportOptionsWindow::printPressed()
 {
     reports::ReportOptions typed = this->typed();
-    if (typed.check)
-        if (auto refused = typed.check(typed)) {
-            port_.message(refused->text, refused->caption, Icon::Exclamation, Button::Ok);
-            focus(static_cast<int>(refused->focusDate));
+    std::optional<reports::OptionRefusal> refused;
+    if (typed.check) refused = typed.check(typed);
+    if (!refused && typed.work) {
+        const auto job = [&](DataContext& worker, WorkerProgress& progress) { refused = typed.work(typed, worker, progress); };
+        if (!runOnWorker(*typed.workOn, job)) {
+            // Cancel leaves the window, once the work has stopped, with nothing printed.
+            QMetaObject::invokeMethod(this, [this] { if (isVisible()) done(QDialog::Rejected); }, Qt::QueuedConnection);
             return false;
         }
+    }
+    if (refused) {
+        port_.message(refused->text, refused->caption, Icon::Exclamation, Button::Ok);
+        for (const std::size_t d : refused->clears) setDate(static_cast<int>(d), Date());
+        focus(static_cast<int>(refused->focusDate));
+        return false;
+    }
     options_ = std::move(typed);
     // What the report prints with stays as it is while it prints.
     if (options_.choice) setActive(choiceControl(), false);

@@ -3,7 +3,9 @@
 // with the progress bar, Print and Cancel. Print checks the options as the
 // report says (a refusal told, the focus back on its date, the window left
 // as the user typed it), then prints in the window, its progress in the
-// bar, and closes; Cancel closes it with nothing printed.
+// bar, and closes; Cancel closes it with nothing printed. Work the report
+// asks for on Print (its rows built) runs on the window's worker, its count
+// on the bar; a Cancel meanwhile stops it and closes the window.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,8 @@
 #include "ui/reportprogress.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -95,6 +97,27 @@ void ReportProgressDialog::setCaption(const reports::ProgressCaption& caption)
     if (!caption.title.empty()) setWindowTitle(QString::fromStdString(caption.title));
     if (print_ && !caption.printTip.empty()) print_->setToolTip(QString::fromStdString(caption.printTip));
     if (userText_ && !caption.message.empty()) userText_->setText(QString::fromStdString(caption.message));
+    widenToFit();
+}
+
+void ReportProgressDialog::setMessage(const QString& text)
+{
+    if (!userText_) return;
+    userText_->setText(text);
+    widenToFit();
+}
+
+void ReportProgressDialog::widenToFit()
+{
+    // The title bar's own font is bolder, and holds the window's icon and buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 8 * fontMetrics().averageCharWidth() + 96;
+    const int contents = layout() ? layout()->minimumSize().width() : 0;
+    const int wanted = std::max(title, contents);
+    if (wanted <= minimumWidth()) return;
+    setMinimumWidth(wanted);
+    if (width() < wanted) resize(wanted, height());
 }
 
 void ReportProgressDialog::reject()

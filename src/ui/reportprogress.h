@@ -32,7 +32,10 @@ public:
     bool setProgress(int percent);
     bool cancelled() const { return cancelled_; }
     // The report's own title, Print tip and message; an empty one keeps the shape's.
+    // The window widens to show the whole of its title and message.
     void setCaption(const reports::ProgressCaption& caption);
+    // The line naming the pass under way (the "Progress..." shape's).
+    void setMessage(const QString& text);
 
     QProgressBar* bar() const { return bar_; }
     QLabel* percentText() const { return percent_; }
@@ -44,6 +47,8 @@ public:
     void reject() override;
 
 private:
+    void widenToFit();
+
     QProgressBar* bar_ = nullptr;
     QLabel* percent_ = nullptr;
     QLabel* userText_ = nullptr;

@@ -1,7 +1,8 @@
 // The window of a report that waits for Print: its dates and choice, a
 // refusal of the report's check told with the focus back on its date and
 // the window kept as typed, the printing in the window with its progress,
-// and Cancel that prints nothing.
+// Cancel that prints nothing, and the work Print asks for on the window's
+// worker.
 #include "ui/reportoptionswindow.h"
 
 #include <QLabel>
@@ -9,11 +10,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/datacontext.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
+#include "runtime/writescope.h"
+#include "support/qtdataset.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -161,6 +171,88 @@ private slots:
         });
         QVERIFY(!host.waitForPrint("PrintSomething", {"Print Something...", {}}, options, [] {}));
         QCOMPARE(left.size(), 1u);
+    }
+
+    // Work asked on Print runs on the window's worker, its count going round
+    // the bar at the length it sets, before the report prints; a refusal it
+    // gives is told and may empty its date; a Cancel while it runs takes its
+    // rows back and closes the window with nothing printed.
+    void printsWorkRunsOnTheWorkerUnderTheBar()
+    {
+        test::QtDataSet ds("optionswork");
+        ui::QtReportHost host(ds.port, ds.dir.path() / "VLK.INI");
+        reports::ReportOptions options;
+        options.dates = {{"Start Date .:", Date::fromYmd(2026, 6, 1)}};
+        options.workOn = ds.ctx.get();
+        std::uint32_t rowsToWrite = 0;   // 0: without end, until cancelled
+        std::vector<int> bar;             // the bar's top and value as the work runs
+        bool onOtherThread = false;
+        const auto windowThread = std::this_thread::get_id();
+        options.work = [&](const reports::ReportOptions&, DataContext& worker,
+                           WorkerProgress& progress) -> std::optional<reports::OptionRefusal> {
+            onOtherThread = std::this_thread::get_id() != windowThread;
+            progress.cycleAt(128);
+            WriteScope scope(worker, Writes::WorkOnly);
+            auto row = worker.access<dict::WRKTAB02>();
+            for (std::uint32_t n = 1; rowsToWrite == 0 || n <= rowsToWrite; ++n) {
+                row->clear();
+                row.rec().INTNUMB = n;
+                if (row->insert() != 0) throw std::runtime_error("row not added");
+                progress.step();
+                std::this_thread::sleep_for(std::chrono::microseconds(rowsToWrite == 0 ? 2000 : 200));
+            }
+            // Refused: what it wrote is not kept.
+            if (rowsToWrite == 5) return reports::OptionRefusal{"Nothing for that Date", "Warning...", 0, {0}};
+            if (scope.commit() != 0) throw std::runtime_error("rows not kept");
+            return std::nullopt;
+        };
+        int printed = 0;
+        bool closedByCancel = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* w = dynamic_cast<ui::ReportOptionsWindow*>(&dialog);
+            QVERIFY(w);
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, w, [&] {
+                if (w->working()) bar = {w->progressBar()->maximum(), w->progressBar()->value()};
+            });
+            watch.start(5);
+            rowsToWrite = 5;
+            QVERIFY(!w->runPressed());
+            QVERIFY(onOtherThread);
+            QCOMPARE(QString::fromStdString(ds.port.messages().back().text), QStringLiteral("Nothing for that Date"));
+            QCOMPARE(w->entry(0)->text(), QString());   // emptied for another
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(0)));
+            QCOMPARE(w->progressBar()->maximum(), 100);   // the report's own range again
+            w->setDate(0, Date::fromYmd(2026, 6, 1));
+
+            rowsToWrite = 0;
+            QTimer::singleShot(200, w, [w] { w->cancelButton()->click(); });
+            QVERIFY(!w->runPressed());
+            QCOMPARE(ds.ctx->access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
+            QTRY_VERIFY(!w->isVisible());
+            closedByCancel = true;
+        });
+        QVERIFY(!host.waitForPrint("PrintSomething", {"Print Something...", {}}, options, [&] { ++printed; }));
+        QVERIFY(closedByCancel);
+        QCOMPARE(printed, 0);
+        QCOMPARE(bar.size(), 2u);
+        QCOMPARE(bar[0], 128);
+        QVERIFY(bar[1] >= 0 && bar[1] < 128);
+
+        // Run to its end, the report prints over the rows the work wrote.
+        rowsToWrite = 300;
+        std::int64_t rowsSeen = -1;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* w = dynamic_cast<ui::ReportOptionsWindow*>(&dialog);
+            QVERIFY(w);
+            QVERIFY(w->runPressed());
+        });
+        QVERIFY(host.waitForPrint("PrintSomething", {"Print Something...", {}}, options, [&] {
+            ++printed;
+            rowsSeen = ds.ctx->access<dict::WRKTAB02>()->recordCount();
+        }));
+        QCOMPARE(printed, 1);
+        QCOMPARE(rowsSeen, std::int64_t{300});
     }
 
     void cancelPrintsNothing()

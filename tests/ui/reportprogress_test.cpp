@@ -63,6 +63,29 @@ private slots:
         host.closeProgress();
     }
 
+    // A long title and the line naming the pass, set once the window shows,
+    // are shown whole: the window widens for them.
+    void theWindowWidensForItsTitleAndLine()
+    {
+        const TempDir dir("progresswide");
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, dir.path() / "VLK.INI");
+        host.openProgress(reports::ProgressKind::Progress, "PrtPDEBatchFertilityAnalysis");
+        ui::ReportProgressDialog* window = host.progressWindow();
+        QVERIFY(window);
+        const QString title = QStringLiteral("Print the PD Batch Fertility Analysis");
+        host.captionProgress({title.toStdString(), {}});
+        host.progressText("Analyse PD Batch Fertility Statistics... and a line longer than the window stood");
+        QVERIFY(host.progress(1));
+        QLabel* line = window->userText();
+        QVERIFY(line->width() >= line->sizeHint().width());
+        QFont bold = window->font();
+        bold.setBold(true);
+        QVERIFY(window->width() > QFontMetrics(bold).horizontalAdvance(title));
+        QVERIFY(window->width() <= 1366);
+        host.closeProgress();
+    }
+
     void reportProgressIsASheetWithPrintAndCancel()
     {
         ui::QtUserPort port;

@@ -8,6 +8,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/workerprogress.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -229,8 +230,8 @@ std::uint32_t PeriodRows::finish()
     return written_;
 }
 
-ReportOptions examinationPeriodOptions(std::string startPrompt, Date today,
-                                       std::function<std::uint32_t(Date, Date)> build, std::string none)
+ReportOptions examinationPeriodOptions(std::string startPrompt, Date today, DataContext& ctx, PeriodBuild build,
+                                       std::string none, std::vector<std::size_t> emptied)
 {
     ReportOptions options;
     options.dates = {{std::move(startPrompt), Date()}, {"End Date .:", Date()}};
@@ -245,10 +246,16 @@ ReportOptions examinationPeriodOptions(std::string startPrompt, Date today,
         return std::nullopt;
     };
     options.leave = refusal;
-    options.check = [refusal, build = std::move(build), none = std::move(none)](
-                        const ReportOptions& o) -> std::optional<OptionRefusal> {
-        if (auto refused = refusal(o, 0)) return refused;
-        if (build(o.date(0), o.date(1)) == 0) return OptionRefusal{none, "Warning...", 0};
+    options.check = [refusal](const ReportOptions& o) { return refusal(o, 0); };
+    options.workOn = &ctx;
+    options.work = [build = std::move(build), none = std::move(none), emptied = std::move(emptied)](
+                       const ReportOptions& o, DataContext& worker,
+                       WorkerProgress& progress) -> std::optional<OptionRefusal> {
+        // The bar goes round at 128 records.
+        progress.cycleAt(128);
+        const std::uint32_t rows = build(worker, o.date(0), o.date(1), progress);
+        progress.reset();
+        if (rows == 0) return OptionRefusal{none, "Warning...", 0, emptied};
         return std::nullopt;
     };
     return options;

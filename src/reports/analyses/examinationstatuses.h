@@ -110,9 +110,12 @@ private:
 };
 
 // The start and end date of the menu's print: a start after today or an end
-// before the start is refused, then `build` fills the rows of the period
-// and a period without any is refused with `none`.
-ReportOptions examinationPeriodOptions(std::string startPrompt, Date today,
-                                       std::function<std::uint32_t(Date, Date)> build, std::string none);
+// before the start is refused, then `build` fills the rows of the period in
+// `ctx`'s work table on the window's worker, a step of its progress for
+// every record it reads, and a period without any is refused with `none`,
+// the dates `emptied` (0 the start, 1 the end) for another.
+using PeriodBuild = std::function<std::uint32_t(DataContext& worker, Date start, Date end, WorkerProgress& progress)>;
+ReportOptions examinationPeriodOptions(std::string startPrompt, Date today, DataContext& ctx, PeriodBuild build,
+                                       std::string none, std::vector<std::size_t> emptied);
 
 }  // namespace vlk::reports

@@ -25,6 +25,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::reports {
 
@@ -877,9 +878,13 @@ std::uint8_t PrtPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Da
     }
     const std::uint32_t activity = activityOrWarn(ctx);
     host.openProgress(ProgressKind::Progress, kPdeFertilityProcedure);
+    host.captionProgress({"Print the PD Batch Fertility Analysis", "Print the Batch PD Update Fertility Analysis"});
     const PDEAnalysis a = compilePDEAnalysis(ctx, activity, &host);
     host.closeProgress();
-    if (a.cancelled) return 1;
+    if (a.cancelled) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return 1;
+    }
     HandDrivenReport report(pdeBatchFertilityLayout(), haltingReads());
     report.setToday(today);
     report.setCaption({"Print the PD Batch Fertility Analysis", "Print the Batch PD Update Fertility Analysis"});
@@ -889,7 +894,7 @@ std::uint8_t PrtPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Da
     return report.printed() ? 0 : 1;
 }
 
-std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end)
+std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end, WorkerProgress* progress)
 {
     PeriodRows rows(ctx, kMenuProcedure);
     TableManager r(ctx, ADREP02A::decl());
@@ -901,6 +906,7 @@ std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end)
     r.setPosition(ADOES::PDDATEK);
     int rc = 0;
     while ((rc = r.next()) == 0 && pd.PDDATE <= end) {
+        if (progress) progress->step();
         // A heat not yet diagnosed is no PD result of the period, whatever the start.
         if (pd.PDDATE.isNull()) continue;
         rows.add(pd.ANIMNUMB, [&](const ADAMD::Record& ewe, WRK2::Record& row) {
@@ -920,19 +926,19 @@ std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end)
 Response PrintPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Date today)
 {
     ReportOptions options = examinationPeriodOptions(
-        "Vet Visit (PDE) Date .:", today, [&ctx](Date start, Date end) { return buildPDResultRows(ctx, start, end); },
-        "There is not any Pregnancy Determine Results for the Supplied Date");
-    HandDrivenReport report(pdeBatchFertilityLayout(), haltingReads());
-    report.setToday(today);
-    report.setCaption({"Print Batch Fertility Analysis...", {}});
-    report.waitForPrint(std::move(options));
-    const Response response = report.run(ctx, host, 1, [&](HandDrivenRun& run) {
-        const ReportOptions& o = report.options();
-        setHeading(run.variables(), o.date(0), o.date(1), today);
-        printAnalysis(run, compilePDEAnalysis(ctx, activityOrWarn(ctx)));
-    });
+        "Vet Visit (PDE) Date .:", today, ctx,
+        [](DataContext& worker, Date start, Date end, WorkerProgress& progress) {
+            return buildPDResultRows(worker, start, end, &progress);
+        },
+        "There is not any Pregnancy Determine Results for the Supplied Date", {0});
+    // Print builds the rows in the window; the analysis then runs over them
+    // in a window of its own, with its own Cancel, and previews.
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    if (host.waitForPrint(kMenuProcedure, {"Print Batch Fertility Analysis...", {}}, options, [] {}))
+        PrtPDEBatchFertilityAnalysis(ctx, host, options.date(0), options.date(1), today);
     common::EMPTYWORKTABLE02(ctx, kMenuProcedure);
-    return response;
+    ctx.GLOBALREQUEST = Request::None;
+    return ctx.GLOBALRESPONSE;
 }
 
 }  // namespace vlk::reports

@@ -82,7 +82,8 @@ std::uint8_t PrtPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Da
 // Empties the context's WRKTAB02 and fills it with a posted row per ewe
 // with a PD from `start` to `end` in her current lactation, her first of the
 // period: its result, its date and which PD of the mating it was.
-std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end);
+std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end,
+                                 WorkerProgress* progress = nullptr);
 // The menu's print: the period asked in the report's window, then the rows
 // built and the analysis printed on `ctx`, whose WRKTAB02 is emptied again.
 Response PrintPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Date today = Date::today());

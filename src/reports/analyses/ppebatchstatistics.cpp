@@ -17,6 +17,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::reports {
 
@@ -153,7 +154,7 @@ std::uint32_t postPartumActivity(DataContext& ctx)
     return a->fetch(GUAHA::AHACODEACTCODEK) == 0 ? a.rec().AHNUMBER : 0;
 }
 
-std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date start, Date end)
+std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date start, Date end, WorkerProgress* progress)
 {
     PeriodRows rows(ctx, kPpeMenuProcedure);
     TableManager m(ctx, ADMED01A::decl());
@@ -164,6 +165,7 @@ std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date 
     m.setPosition(ADMED::AILDATEK);
     int rc = 0;
     while ((rc = m.next()) == 0 && act.AILDATE <= end) {
+        if (progress) progress->step();
         if (act.AHNUMBER != activity) continue;
         rows.add(act.ANIMNUMB, [&](const ADAMD::Record& ewe, WRK2::Record& row) {
             if (act.AILDATE < ewe.LASTCALFDATE) return false;
@@ -203,9 +205,11 @@ Response PrintPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, 
         return ctx.GLOBALRESPONSE;
     }
     ReportOptions options = examinationPeriodOptions(
-        "Vet Visit (PPE) Date .:", today,
-        [&ctx, activity](Date start, Date end) { return buildPPEResultRows(ctx, activity, start, end); },
-        "There is not any Post Partum Examination Results for the Supplied Date(s)");
+        "Vet Visit (PPE) Date .:", today, ctx,
+        [activity](DataContext& worker, Date start, Date end, WorkerProgress& progress) {
+            return buildPPEResultRows(worker, activity, start, end, &progress);
+        },
+        "There is not any Post Partum Examination Results for the Supplied Date(s)", {0, 1});
     HandDrivenReport report(ppeBatchStatisticsLayout(), haltingReads());
     report.setToday(today);
     report.setCaption({"Print Post Partum Examination Statistics...", {}});

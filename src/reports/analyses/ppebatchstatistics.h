@@ -44,7 +44,8 @@ std::uint32_t postPartumActivity(DataContext& ctx);
 // Empties the context's WRKTAB02 and fills it with a posted row per animal
 // examined under `activity` from `start` to `end`, her earliest activity of
 // the period not before her last lambing, with its latest examination.
-std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date start, Date end);
+std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date start, Date end,
+                                 WorkerProgress* progress = nullptr);
 // The menu's print: the period asked in the report's window, then the rows
 // built and the statistics printed on `ctx`, whose WRKTAB02 is emptied again.
 Response PrintPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, Date today = Date::today());

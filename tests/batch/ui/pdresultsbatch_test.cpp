@@ -776,6 +776,9 @@ private slots:
                 o->setDate(0, yesterday);
                 QVERIFY(!o->runPressed());   // no end date: nothing qualifies
                 refusal = QString::fromStdString(port().lastMessage().text);
+                QCOMPARE(o->entry(0)->text(), QString());   // emptied for another
+                QCOMPARE(o->focusWidget(), static_cast<QWidget*>(o->entry(0)));
+                o->setDate(0, yesterday);
                 o->setDate(1, Date::today());
                 QVERIFY(o->runPressed());
             } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {

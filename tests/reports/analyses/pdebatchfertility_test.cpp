@@ -429,7 +429,12 @@ TEST_F(PDEBatchFertility, TheMenuTakesEachEwesFirstPDOfThePeriodInHerLactation)
         o.dates[1].value = Date::fromYmd(2026, 5, 1);
     });
     host_.pressPrint([](ReportOptions& o) { o.dates[1].value = Date(); });
-    host_.pressPrint([](ReportOptions& o) { o.dates[1].value = Date::fromYmd(2026, 7, 31); });
+    host_.pressPrint([](ReportOptions& o) {
+        // The period without PDs emptied the start for another.
+        EXPECT_TRUE(o.dates[0].value.isNull());
+        o.dates[0].value = Date::fromYmd(2026, 6, 1);
+        o.dates[1].value = Date::fromYmd(2026, 7, 31);
+    });
     EXPECT_EQ(PrintPDEBatchFertilityAnalysis(ctx(), host_, kPdeBatchToday), Response::Completed);
     ASSERT_EQ(host_.refusals().size(), 3u);
     EXPECT_EQ(host_.refusals()[0].text, "The Start Date Cannot be a Date in the Future");
@@ -439,6 +444,35 @@ TEST_F(PDEBatchFertility, TheMenuTakesEachEwesFirstPDOfThePeriodInHerLactation)
     EXPECT_NE(findText(page, "Fertility Analysis Applicable to the PD Examinations from 01/06/2026 to 31/07/2026"),
               nullptr);
     EXPECT_EQ(valueAfter(page, "Undetermined (Re-Check) :-"), "1");
+    EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 0);
+}
+
+// The period's rows built, the analysis runs in its own window, naming its
+// pass; a Cancel there previews nothing and leaves no rows behind.
+TEST_F(PDEBatchFertility, TheMenusAnalysisRunsInItsOwnWindowAndACancelLeavesNothing)
+{
+    ewe(1, 2, d(3, 1));
+    ewe(2, 0, d(3, 1));
+    heat(1, 2, {.heat = d(5, 1), .mating = d(5, 1), .sire = 100, .pd = d(6, 10), .result = 1});
+    heat(2, 0, {.heat = d(5, 2), .mating = d(5, 2), .sire = 100, .pd = d(6, 10)});
+    const auto period = [](ReportOptions& o) {
+        o.dates[0].value = Date::fromYmd(2026, 6, 1);
+        o.dates[1].value = Date::fromYmd(2026, 6, 30);
+    };
+    host_.pressPrint(period);
+    host_.cancelAtProgress(2);
+    EXPECT_EQ(PrintPDEBatchFertilityAnalysis(ctx(), host_, kPdeBatchToday), Response::Cancelled);
+    EXPECT_EQ(host_.progressKind(), ProgressKind::Progress);
+    EXPECT_EQ(host_.caption().title, "Print the PD Batch Fertility Analysis");
+    ASSERT_FALSE(host_.progressTexts().empty());
+    EXPECT_EQ(host_.progressTexts().front(), "Analyse PD Batch Fertility Statistics...");
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 0);
+
+    host_.pressPrint(period);
+    host_.cancelAtProgress(0);
+    EXPECT_EQ(PrintPDEBatchFertilityAnalysis(ctx(), host_, kPdeBatchToday), Response::Completed);
+    EXPECT_EQ(valueAfter(previewed().pages.at(0), "Confirmed Pregnant :-"), "1");
     EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 0);
 }
 

@@ -232,8 +232,13 @@ TEST_F(PPEMenuRows, AnAnimalEntersOnceWithHerEarliestActivityAndItsLatestExamina
     // Without an end date nothing qualifies.
     EXPECT_EQ(buildPPEResultRows(ctx(), 5, Date::fromYmd(2026, 11, 1), Date()), 0u);
 
-    host_.pressPrint([](ReportOptions& o) { o.dates[1].value = Date(); });
     host_.pressPrint([](ReportOptions& o) {
+        o.dates[0].value = Date::fromYmd(2026, 11, 1);
+        o.dates[1].value = Date();
+    });
+    host_.pressPrint([](ReportOptions& o) {
+        // The period without examinations emptied both dates for another.
+        EXPECT_TRUE(o.dates[0].value.isNull() && o.dates[1].value.isNull());
         o.dates[0].value = Date::fromYmd(2026, 11, 1);
         o.dates[1].value = Date::fromYmd(2026, 11, 30);
     });
