@@ -9,7 +9,10 @@
 #include "analyses/lambingregisteroptions.h"
 #include "analyses/reportoptionwindow.h"
 #include "breedingfixture.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
+#include "support/refusedread.h"
 
 namespace vlk::test {
 namespace {
@@ -78,6 +81,22 @@ TEST_F(AnimalLookupTest, ACompileOfSeveralBlocksListsEachRowWithItsOwnAnimals)
         EXPECT_EQ(std::string(clip(r.SIREIDEN)), "SIRE-" + std::to_string(l % 40));
         EXPECT_EQ(std::string(clip(r.BDAMIDEN)), dam);
     }
+}
+
+// The animals that cannot be read end the compile, with none of its rows left.
+TEST_F(AnimalLookupTest, AnAnimalTableThatCannotBeReadEndsTheCompile)
+{
+    const Date born = Date::fromYmd(2024, 2, 10);
+    addAnimal(10, "DAM", "001");
+    addLambing(1, 10, born);
+    LambingRegisterOptions o;
+    o.first = o.last = born;
+    {
+        RefusedRead refused(ctx(), dict::ADATA01A::decl());
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(compileLambingRegister(ctx(), o, progress), ProcedureHalted);
+    }
+    EXPECT_TRUE(work1().empty());
 }
 
 }  // namespace
