@@ -232,6 +232,7 @@ public:
     LookupBlock(AnimalLookup& animals, std::function<void(const Record&)> handle)
         : animals_(animals), handle_(std::move(handle))
     {
+        held_.reserve(kRecords);
     }
     // `r` joins the block, wanting `numbers`; a full block is handled.
     void add(const Record& r, std::initializer_list<std::uint32_t> numbers)
