@@ -7,6 +7,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablescan.h"
 #include "runtime/writescope.h"
 
 namespace vlk::batch {
@@ -303,15 +304,21 @@ bool toggleRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid)
 
 RowCounts countRows(DataContext& ctx, std::string_view kind)
 {
+    // The kind's rows along its key, their mark and state alone: the counts
+    // under a list of 100,000 rows come in one pass, holding none of them.
     RowCounts counts;
-    auto row = ctx.access<WRKTAB02>();
-    for (const std::int64_t rowid : common::rowidsOrHalt(row.manager(), WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)},
-                                                         "countRows", 1, "Unable to Read Work Table record")) {
-        if (row->fetchRowid(rowid) != 0) continue;
+    const FieldId fields[] = {WRK2::SELECTED, WRK2::POSTED};
+    const SqlValue equal[] = {std::string(kind)};
+    KeyOrderScan rows(ctx, WRKTAB02::decl(), WRK2::PRODGROUPIDENNUMBK, fields, equal);
+    while (rows.next()) {
         ++counts.rows;
-        if (row.rec().SELECTED) ++counts.selected;
-        if (row.rec().POSTED == kPosted) ++counts.posted;
+        if (rows.integer(0) != 0) ++counts.selected;
+        if (rows.integer(1) == kPosted) ++counts.posted;
     }
+    // Counts of the rows read before a read failed would disagree with the list.
+    if (rows.failed())
+        common::GLOBALERRORHANDLER(ctx, "countRows", 1, 1, ErrorCode::DataError, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Read Work Table record");
     return counts;
 }
 

@@ -308,6 +308,10 @@ TEST_F(BatchFrameTest, AWorkTableThatCannotBeReadHaltsEveryWalkInsteadOfPostingN
             << static_cast<int>(walk);
     }
     EXPECT_TRUE(written_.empty());
+    // Nor are the counts under the list taken for none.
+    addRow("LNT", "A", 1);
+    ctx().db().exec("DROP TABLE " + table);
+    EXPECT_THROW(countRows(ctx(), "LNT"), ProcedureHalted);
 }
 
 TEST_F(BatchFrameTest, MarksNeverSelectRefusedOrPostedRows)
