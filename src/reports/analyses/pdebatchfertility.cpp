@@ -41,11 +41,14 @@ constexpr double kPdeFertilityWidth = 190;
 
 // One ewe's figures of her current lactation.
 struct AnimalMeasures {
-    std::uint32_t services = 0, pregnantServices = 0, conceptions = 0, notConceived = 0, postPD = 0;
+    std::uint32_t services = 0, pregnantServices = 0, conceptions = 0, pregnantConceptions = 0, notConceived = 0;
+    std::uint32_t postPD = 0;
     std::uint32_t interval = 0, toConception = 0, firstLambing = 0, birthToConception = 0;
     std::uint32_t toFirstService = 0, firstToConception = 0;
     std::array<std::uint32_t, 4> conceivedAt{};
-    std::uint32_t resorptions = 0, heatAbortions = 0, servedBy80 = 0, pregnantBy100 = 0, openAfter200 = 0;
+    std::uint32_t resorptions = 0, heatAbortions = 0;
+    // 0 or 1: the ewe counts once in the shares of the ewes.
+    std::uint32_t servedBy80 = 0, pregnantBy100 = 0, openAfter200 = 0;
     // By lactation: 0 theave, 1 the first, 2 a later one.
     std::array<Decimal, 3> mass{}, score{};
     std::uint32_t cycles = 0;
@@ -67,6 +70,8 @@ public:
 private:
     std::string codeText(std::uint16_t number);
     std::string operatorIdentity(std::uint16_t number);
+    bool isService(const ADOES::Record& r);
+    bool isConception(const ADOES::Record& r);
     std::vector<ADOES::Record> records(const ADAMD::Record& ewe);
     AnimalMeasures measure(const ADAMD::Record& ewe, bool pregnant);
     Date conceptionOf(const ADAMD::Record& ewe, const std::vector<const ADOES::Record*>& matings, AnimalMeasures& m,
@@ -117,6 +122,20 @@ std::vector<ADOES::Record> Compiler::records(const ADAMD::Record& ewe)
     r->setRange(ADOES::ANIMLACTNUMBOESDATETIMEK, 2);
     while (r->next() == 0) out.push_back(r.rec());
     return out;
+}
+
+// A mating that is not a flushing, on a heat that is no event of its own.
+bool Compiler::isService(const ADOES::Record& r)
+{
+    const std::string heat = codeText(r.OESCODE);
+    if (heat == "003" || heat == "004" || heat == "005") return false;
+    return !r.MATDATE.isNull() && codeText(r.IMPREGNATION) != "007";
+}
+
+// A service whose own PD found the ewe in lamb.
+bool Compiler::isConception(const ADOES::Record& r)
+{
+    return isService(r) && !r.PDDATE.isNull() && r.PDRESULT != 0;
 }
 
 // The ewe's matings in mating date and time order.
@@ -207,10 +226,11 @@ void Compiler::countService(const ADAMD::Record& ewe, const ADOES::Record& r, bo
     const bool pd = !r.PDDATE.isNull();
     if (pd && r.PDRESULT != 0) {
         ++m.conceptions;
+        if (pregnant) ++m.pregnantConceptions;
         if (!theave && !ewe.LASTCALFDATE.isNull() && r.MATDATE >= ewe.LASTCALFDATE) {
             const std::uint32_t d = daysSince(ewe.LASTCALFDATE, r.MATDATE);
-            if (d <= 100) ++m.pregnantBy100;
-            if (d > 200) ++m.openAfter200;
+            if (d <= 100) m.pregnantBy100 = 1;
+            if (d > 200) m.openAfter200 = 1;
         }
         for (ServiceDissection* e : {sire, spotter, inseminator})
             if (e) e->conception(theave);
@@ -220,7 +240,8 @@ void Compiler::countService(const ADAMD::Record& ewe, const ADOES::Record& r, bo
     }
 }
 
-// The order of services: every mating takes its place, a flushing too.
+// The order of services: every mating takes its place, a flushing too, yet
+// only the conceptions counted among her services are placed.
 void Compiler::orderServices(const ADAMD::Record& ewe, const std::vector<const ADOES::Record*>& matings,
                              Date conception, AnimalMeasures& m)
 {
@@ -239,7 +260,7 @@ void Compiler::orderServices(const ADAMD::Record& ewe, const std::vector<const A
             m.score[group] = nearestConditionScore(ctx_, ewe.ANIMNUMB, r->MATDATE);
             if (!conception.isNull() && conception != r->MATDATE) m.firstToConception = daysSince(r->MATDATE, conception);
         }
-        if (r->PDRESULT != 0) {
+        if (isConception(*r)) {
             if (n <= 3)
                 m.conceivedAt[n - 1] = 1;
             else
@@ -278,8 +299,7 @@ AnimalMeasures Compiler::measure(const ADAMD::Record& ewe, bool pregnant)
     const Date conception = conceptionOf(ewe, matings, m, lactation);
     for (const ADOES::Record& r : heats) {
         if (countHeatEvent(codeText(r.OESCODE), r, m)) continue;
-        if (r.MATDATE.isNull() || codeText(r.IMPREGNATION) == "007") continue;
-        countService(ewe, r, pregnant, m, lactation);
+        if (isService(r)) countService(ewe, r, pregnant, m, lactation);
     }
     if (m.services != 0) orderServices(ewe, matings, conception, m);
     countCycles(heats, m);
@@ -307,6 +327,7 @@ void Compiler::addToGroup(const ADAMD::Record& ewe, const AnimalMeasures& m)
     g.services += m.services;
     g.pregnantServices += m.pregnantServices;
     g.conceptions += m.conceptions;
+    g.pregnantConceptions += m.pregnantConceptions;
     g.postPD += m.postPD;
     for (int i = 0; i < 4; ++i) g.conceivedAt[i] += m.conceivedAt[i];
     // A theave counts in the days to conception only with one conception.
@@ -370,13 +391,14 @@ void completeRates(FertilityGroup& g)
 {
     if (g.conceptions == 0) return;
     g.tspc = fertilityRatio(g.services, g.conceptions);
-    g.pregnantTspc = fertilityRatio(g.pregnantServices, g.conceptions);
+    // The ewes confirmed pregnant: their services over their own conceptions.
+    g.pregnantTspc = fertilityRatio(g.pregnantServices, g.pregnantConceptions);
     g.firstService = fertilityRate(g.conceivedAt[0], g.conceptions);
     g.secondService = fertilityRate(g.conceivedAt[1], g.conceptions);
     g.thirdService = fertilityRate(g.conceivedAt[2], g.conceptions);
     g.laterService = fertilityRate(g.conceivedAt[3], g.conceptions);
     g.conRate = fertilityRate(g.conceptions, g.services);
-    g.pregnantConRate = fertilityRate(g.conceptions, g.pregnantServices);
+    g.pregnantConRate = fertilityRate(g.pregnantConceptions, g.pregnantServices);
 }
 
 void Compiler::complete()
@@ -411,6 +433,7 @@ void Compiler::complete()
         total.services += g.services;
         total.pregnantServices += g.pregnantServices;
         total.conceptions += g.conceptions;
+        total.pregnantConceptions += g.pregnantConceptions;
         total.notConceived += g.notConceived;
         total.postPD += g.postPD;
         for (int i = 0; i < 4; ++i) total.conceivedAt[i] += g.conceivedAt[i];

@@ -27,6 +27,7 @@ namespace vlk::reports {
 struct FertilityGroup {
     std::string name;
     std::uint32_t animals = 0, services = 0, pregnantServices = 0, conceptions = 0, notConceived = 0;
+    std::uint32_t pregnantConceptions = 0;   // of the ewes the batch found pregnant
     std::uint32_t postPD = 0, resorptions = 0, heatAbortions = 0;
     Decimal tspc, pregnantTspc, conRate, pregnantConRate;
     Decimal firstService, secondService, thirdService, laterService;   // % of conceptions

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "common/selection/worktables.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADMED01A.h"
@@ -338,6 +341,155 @@ TEST_F(PDEBatchFertility, TheReportPutsTheDissectionsAndTheFindingsOnPagesOfThei
     EXPECT_NE(findText(previewed().pages[0],
                        "Fertility Analysis Applicable to the PD Examinations from 10/07/2026 to 19/12/2026"),
               nullptr);
+}
+
+// A flock counted on paper: theaves conceived at the 1st and at the 3rd
+// service and one not in lamb; ewes conceived at the 1st and the 3rd service,
+// one not in lamb, one in lamb with a post-PD heat, and one found not in lamb
+// after a conception, a resorption and a heat abortion.
+TEST_F(PDEBatchFertility, EachFigureOfTheBatchAnalysisIsTheSumOfItsEwes)
+{
+    ewe(21, 0, {}, Date::fromYmd(2027, 1, 1));
+    heat(21, 0, {.heat = d(4, 1), .mating = d(4, 1), .pd = kPD, .result = 1});
+    weigh(21, d(4, 1), "40.0");
+    ewe(22, 0, {}, Date::fromYmd(2027, 2, 5));
+    heat(22, 0, {.heat = d(4, 1), .mating = d(4, 1), .pd = d(4, 20)});
+    heat(22, 0, {.heat = d(4, 20), .code = "002", .mating = d(4, 20)});
+    heat(22, 0, {.heat = d(5, 10), .mating = d(5, 10), .pd = kPD, .result = 1});
+    weigh(22, d(4, 1), "44.0");
+    ewe(23, 0);
+    heat(23, 0, {.heat = d(6, 1), .mating = d(6, 1), .pd = kPD});
+    ewe(31, 1, d(2, 1), d(12, 1));
+    heat(31, 1, {.heat = d(3, 1), .mating = d(3, 1), .pd = kPD, .result = 1});
+    weigh(31, d(3, 1), "55.0");
+    score(31, d(3, 2), "3.0");
+    ewe(32, 2, Date::fromYmd(2025, 12, 20), Date::fromYmd(2027, 1, 15));
+    heat(32, 2, {.heat = d(3, 1), .mating = d(3, 1), .pd = d(3, 20)});
+    heat(32, 2, {.heat = d(3, 20), .mating = d(3, 20)});
+    heat(32, 2, {.heat = d(4, 9), .code = "002", .mating = d(4, 9), .pd = kPD, .result = 1});
+    ewe(33, 1, d(1, 20));
+    heat(33, 1, {.heat = d(6, 10), .mating = d(6, 10), .pd = kPD});
+    ewe(34, 3, d(2, 1), d(10, 20));
+    heat(34, 3, {.heat = d(3, 15), .mating = d(3, 15), .pd = kPD, .result = 1});
+    heat(34, 3, {.heat = d(7, 25), .code = "003"});
+    weigh(34, d(3, 15), "70.0");
+    score(34, d(3, 15), "3.5");
+    ewe(35, 1, d(1, 1));
+    heat(35, 1, {.heat = d(2, 1), .mating = d(2, 1), .pd = d(3, 1), .result = 1});
+    heat(35, 1, {.heat = d(4, 1), .code = "004"});
+    heat(35, 1, {.heat = d(4, 20), .code = "005"});
+    heat(35, 1, {.heat = d(5, 10), .mating = d(5, 10), .pd = kPD});
+    for (auto [animal, result] : {std::pair{21, 1}, {22, 1}, {23, 2}, {31, 1}, {32, 1}, {33, 2}, {34, 1}, {35, 2}})
+        posted(static_cast<std::uint32_t>(animal), static_cast<std::uint8_t>(result), 1);
+
+    host_.userPrints(false);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kPdeBatchToday), 1);
+    const Page& first = previewed().pages.at(0);
+    const std::pair<const char*, Columns> figures[] = {
+        {"Number of Animals Serviced", {{"Theaves", "3"}, {"Ewes", "5"}, {"Batch", "8"}}},
+        {"Total Services", {{"Theaves", "5"}, {"Ewes", "8"}, {"Batch", "13"}}},
+        {"Confirmed Pregnant (Total during Lactation)", {{"Theaves", "2"}, {"Ewes", "4"}, {"Batch", "6"}}},
+        {"Confirmed Not in Lamb (Total during Lactation)", {{"Theaves", "2"}, {"Ewes", "3"}, {"Batch", "5"}}},
+        {"Total Services per Conception - Pregnant and Not Pregnant",
+         {{"Theaves", "2.50"}, {"Ewes", "2.00"}, {"Batch", "2.17"}}},
+        // The ewes found pregnant: 4 + 5 services, 2 + 3 conceptions; the
+        // conception of the ewe found not in lamb is not theirs.
+        {"Total Services per Conception - Animals Confirmed Pregnant",
+         {{"Theaves", "2.00"}, {"Ewes", "1.67"}, {"Batch", "1.80"}}},
+        {"Flock Conception Rate (%) - Pregnant and Not Pregnant",
+         {{"Theaves", "40.00"}, {"Ewes", "50.00"}, {"Batch", "46.15"}}},
+        {"Flock Conception Rate (%) - Animals Confirmed Pregnant",
+         {{"Theaves", "50.00"}, {"Ewes", "60.00"}, {"Batch", "55.56"}}},
+        {"1st Service Conception Rate (%)", {{"Theaves", "50.00"}, {"Ewes", "75.00"}, {"Batch", "66.67"}}},
+        {"2nd Service Conception Rate (%)", {}},
+        {"3rd Service Conception Rate (%)", {{"Theaves", "50.00"}, {"Ewes", "25.00"}, {"Batch", "33.33"}}},
+        {"4+ Service Conception Rate (%)", {}},
+        // (396 + 396 + 457) / 3; (28 + 71 + 141 + 42 + 31) / 5
+        {"From Birth or From Lamb to 1st Service (Days)", {{"Theaves", "416"}, {"Ewes", "63"}}},
+        // (0 + 39) / 2; (0 + 39 + 0 + 0) / 4; 78 / 6
+        {"1st Service to Conception (Days)", {{"Theaves", "20"}, {"Ewes", "10"}, {"Batch", "13"}}},
+        // (396 + 435) / 2; (28 + 110 + 42) / 3
+        {"From Birth or From Lamb to Conception (Days)", {{"Theaves", "416"}, {"Ewes", "60"}}},
+        // (671 + 706) / 2; (303 + 391 + 261) / 3
+        {"Age at First Lambing or Inter Lambing Period (Days)", {{"Theaves", "689"}, {"Ewes", "318"}}},
+        {"No. 1st Services before 80 Days Lactating (%)", {{"Ewes", "80.00"}}},
+        {"Ewes Pregnant before 100 Days Lactating (%)", {{"Ewes", "60.00"}}},
+        {"Ewes Open after 200 Days Lactating (%)", {}},
+        {"Number of Post PD Heats", {{"Ewes", "1"}, {"Batch", "1"}}},
+        {"Number of Resorptions", {{"Ewes", "1"}}},
+        {"Number of 'Heat' Abortions", {{"Ewes", "1"}}},
+        // 19 and 20 days in each group
+        {"Average Heat Cycle Interval (Days)", {{"Theaves", "20"}, {"Ewes", "20"}, {"Batch", "20"}}},
+        {"Average Dry Period (Days)", {}},
+        {"Average 1st Service Mass (Kg)", {{"Theaves", "42.0"}, {"Ewes", "55.0"}, {"Batch", "70.0"}}},
+        {"Average 1st Service Condition Score", {{"Ewes", "3.00"}, {"Batch", "3.50"}}},
+    };
+    for (const auto& [caption, expected] : figures) EXPECT_EQ(columns(first, caption), expected) << caption;
+}
+
+// Figures that stay within their bounds however a ewe's records fall.
+TEST_F(PDEBatchFertility, ASharePutsEachConceptionOrEweInItOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> flock;
+        std::function<std::vector<Decimal>(const PDEAnalysis&)> figures;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"a flushing found in lamb holds the 1st place, the service after it conceived at the 2nd",
+         [this] {
+             ewe(41, 0);
+             heat(41, 0, {.heat = d(4, 1), .mating = d(4, 1), .impregnation = "007", .pd = d(4, 10), .result = 1});
+             heat(41, 0, {.heat = d(4, 20), .mating = d(4, 20), .pd = kPD, .result = 1});
+             posted(41, 1, 1);
+         },
+         [](const PDEAnalysis& a) {
+             return std::vector{a.theaves->firstService, a.theaves->secondService};
+         },
+         {"0.00", "100.00"}},
+        {"a ewe found not in lamb after a conception adds none to the ewes found pregnant",
+         [this] {
+             ewe(43, 1, d(1, 1));
+             heat(43, 1, {.heat = d(3, 1), .mating = d(3, 1), .pd = kPD, .result = 1});
+             posted(43, 1, 1);
+             ewe(44, 1, d(1, 1));
+             heat(44, 1, {.heat = d(2, 1), .mating = d(2, 1), .pd = d(3, 1), .result = 1});
+             heat(44, 1, {.heat = d(4, 1), .code = "004"});
+             heat(44, 1, {.heat = d(5, 1), .mating = d(5, 1), .pd = kPD});
+             posted(44, 2, 1);
+         },
+         [](const PDEAnalysis& a) {
+             return std::vector{a.ewes->pregnantConRate, a.ewes->pregnantTspc, a.batch->pregnantConRate,
+                                a.batch->pregnantTspc};
+         },
+         {"100.00", "1.00", "100.00", "1.00"}},
+        {"a ewe twice in lamb within 100 days of lambing, or twice after 200 days, is one ewe",
+         [this] {
+             ewe(47, 1, d(1, 1), d(12, 1));
+             heat(47, 1, {.heat = d(3, 1), .mating = d(3, 1), .pd = d(3, 30), .result = 1});
+             heat(47, 1, {.heat = d(3, 20), .code = "004"});
+             heat(47, 1, {.heat = d(4, 1), .mating = d(4, 1), .pd = kPD, .result = 1});
+             posted(47, 1, 1);
+             ewe(48, 1, Date::fromYmd(2025, 10, 1), d(12, 1));
+             heat(48, 1, {.heat = d(5, 1), .mating = d(5, 1), .pd = d(5, 30), .result = 1});
+             heat(48, 1, {.heat = d(6, 1), .code = "004"});
+             heat(48, 1, {.heat = d(6, 20), .mating = d(6, 20), .pd = kPD, .result = 1});
+             posted(48, 1, 1);
+         },
+         [](const PDEAnalysis& a) { return std::vector{a.ewes->pregnantBy100, a.ewes->openAfter200}; },
+         {"50.00", "50.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common::EMPTYWORKTABLE02(ctx(), "test");
+        c.flock();
+        const PDEAnalysis a = compilePDEAnalysis(ctx(), 0);
+        ASSERT_TRUE(a.batch);
+        std::vector<std::string> figures;
+        for (const Decimal& f : c.figures(a)) figures.push_back(f.toString());
+        EXPECT_EQ(figures, std::vector<std::string>(c.expected.begin(), c.expected.end()));
+    }
 }
 
 // A sire's identity of fourteen capitals prints whole in its column of the
