@@ -120,6 +120,10 @@ bool compileAndPrintLambing(FilterWindow& w, const LambingState& s)
     }
     if (!s->cells.compileAllowed(w)) return false;
     if (!periodAllowed(window, o.first, o.last, LambingStartDate)) return false;
+    // The status row keeps its choice in its cells: the compile and the
+    // heading take it from there.
+    o.status = s->status.on;
+    o.statusCode = s->status.choice;
     const LambingRegisterOptions asked = o;
     const auto compile = [&](DataContext& ctx, WorkerProgress& progress) {
         return compileLambingRegister(ctx, asked, progress);

@@ -27,6 +27,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/formfocus.h"
+#include "support/modaldriver.h"
 #include "support/refusedread.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -104,6 +105,15 @@ class BreedingReportsWindowTest : public QObject {
         for (QPushButton* b : w.findChildren<QPushButton*>())
             if (b->text() == QLatin1String(text) && b->isVisible()) return b;
         return nullptr;
+    }
+    // Each preview saved as a PDF (where the port's answered file says) and
+    // closed; every other dialog refused.
+    static void savePreviewsAsPdf()
+    {
+        test::driveModal<ui::ReportPreview>([](ui::ReportPreview& preview) {
+            preview.saveAsPdf();
+            preview.accept();
+        });
     }
     Date lambDate(std::uint32_t number)
     {
@@ -237,19 +247,41 @@ private slots:
         const auto pdf = set().dir.path() / "lambing-register.pdf";
         set().port.clear();
         set().port.answerFile(pdf);
-        ui::setModalDriver([&](QDialog& dialog) {
-            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
-                preview->saveAsPdf();
-                preview->accept();
-            } else {
-                dialog.reject();
-            }
-        });
+        savePreviewsAsPdf();
         QVERIFY(w->runPressed());
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("Lambing Register")) && text.contains(QStringLiteral("DAM-1")),
                  qPrintable(text));
         QVERIFY(!w->isVisible());
+    }
+
+    // The progeny's required registration status ticked and typed narrows the
+    // register to the lambings of that status: a status none of the period's
+    // lambings holds finds none, theirs finds them.
+    void theLambingRegisterListsOnlyTheStatusAskedFor()
+    {
+        auto w = openOptions("PrtLambingRegister");
+        QVERIFY(w);
+        enum : int { StatusTick = 1, StatusCode = 2, StartDate = 6, EndDate = 7 };
+        const auto pdf = set().dir.path() / "lambing-register-status.pdf";
+        savePreviewsAsPdf();
+        w->tick(StatusTick)->click();
+        const auto compileFor = [&](const QString& code) {
+            w->entry(StatusCode)->clear();
+            test::typeInto(w->entry(StatusCode), code);
+            test::leaveFor(w->entry(StatusCode), w->runButton());
+            w->setDate(StartDate, Date::fromYmd(2024, 2, 1));
+            w->setDate(EndDate, Date::fromYmd(2024, 2, 29));
+            set().port.clear();
+            set().port.answerFile(pdf);
+            return w->runPressed();
+        };
+        QVERIFY(!compileFor(QStringLiteral("001")));
+        QCOMPARE(set().port.lastMessage().text, std::string("There is not any Births that Qualify"));
+        QVERIFY(compileFor(QStringLiteral("003")));
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Req. Reg. Sts.:- Recorded Lamb")) && text.contains(QStringLiteral("DAM-1")),
+                 qPrintable(text));
     }
 
     // A register whose rows cannot be read says the read's failure and ends,
@@ -292,14 +324,7 @@ private slots:
         const auto pdf = set().dir.path() / "tabular-pedigree.pdf";
         set().port.clear();
         set().port.answerFile(pdf);
-        ui::setModalDriver([&](QDialog& dialog) {
-            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
-                preview->saveAsPdf();
-                preview->accept();
-            } else {
-                dialog.reject();
-            }
-        });
+        savePreviewsAsPdf();
         w->runPressed();
         QVERIFY(std::filesystem::exists(pdf));
         const QString text = test::pdfPageText(pdf, 1);
