@@ -7,6 +7,7 @@
 #include "reports/reportfixture.h"
 #include "reports/registers/lambingregister.h"
 #include "reports/registers/registerparts.h"
+#include "reportengine/textmetrics.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/storetable.h"
 
@@ -46,21 +47,25 @@ protected:
         return r;
     }
     // The summary line whose label reads `label`: its count.
-    static std::string countOf(const Page& page, const std::string& label)
+    // The count beside `label`, in the column at `x` (the code summaries'
+    // 178, the lactation summary's 123).
+    static std::string countOf(const Page& page, const std::string& label, double x = 178)
     {
         const TextItem* l = findText(page, label);
         if (!l) return "missing";
         for (const TextItem* t : textsOf(page))
-            if (std::abs(t->y - l->y) < 0.01 && std::abs(t->x - (10 + 123)) < 0.01) return t->text;
+            if (std::abs(t->y - l->y) < 0.01 && std::abs(t->x - (10 + x)) < 0.01) return t->text;
         return "none";
     }
 };
+
+constexpr const char* kLongFemale = "Female lamb: born alive of a natural service, no assistance at birth";
 
 TEST_F(LambingRegister, LinesThenSummariesCountedByCodeAndLactationClass)
 {
     const std::uint16_t lactations[] = {1, 1, 2, 3, 4, 9, 0, 1, 2, 2, 1, 1};
     for (int i = 0; i < 12; ++i)
-        addLamb(i, lactations[i], i < 7 ? "001" : "002", i == 0 ? "Female" : (i < 7 ? "Ewe lamb" : "Male"),
+        addLamb(i, lactations[i], i < 7 ? "001" : "002", i == 0 ? kLongFemale : (i < 7 ? "Ewe lamb" : "Male"),
                 i < 2 ? "001" : "");
     EXPECT_EQ(PrintLambingRegister(ctx(), host_, request(), kLambingRegisterToday), Response::Completed);
     const PageDocument& doc = previewed();
@@ -80,10 +85,14 @@ TEST_F(LambingRegister, LinesThenSummariesCountedByCodeAndLactationClass)
     EXPECT_NE(findText(lines, "12"), nullptr);
 
     const Page& summaries = doc.pages[1];
-    EXPECT_EQ(countOf(summaries, "3+ Lactation Lambings"), "3");
-    EXPECT_EQ(countOf(summaries, "1st Lactation Lambings"), "5");
-    EXPECT_EQ(countOf(summaries, "2nd Lactation Lambings"), "3");
-    EXPECT_EQ(countOf(summaries, "Female"), "7") << "the first row's description, every row of the code";
+    EXPECT_EQ(countOf(summaries, "3+ Lactation Lambings", 123), "3");
+    EXPECT_EQ(countOf(summaries, "1st Lactation Lambings", 123), "5");
+    EXPECT_EQ(countOf(summaries, "2nd Lactation Lambings", 123), "3");
+    // A description of all its 68 characters, whole and clear of its count.
+    EXPECT_EQ(countOf(summaries, kLongFemale), "7") << "the first row's description, every row of the code";
+    const TextItem* described = findText(summaries, kLongFemale);
+    ASSERT_NE(described, nullptr);
+    EXPECT_LT(described->x + standardTextMeasure().width(kLongFemale, described->font), 10 + 178.0);
     EXPECT_EQ(findText(summaries, "Ewe lamb"), nullptr);
     EXPECT_EQ(countOf(summaries, "Male"), "5");
     EXPECT_EQ(countOf(summaries, "Natural service"), "2") << "blank codes count nowhere";
