@@ -88,15 +88,16 @@ ReportLayout makeLambingRegisterLayout()
     Band records(BandKind::Detail, 5, {}, -1, "records");
     records.controls = {text(224, 0, "Records Printed .:"), field(246, 0, "LOC:RECORDS", "n13", 24),
                         line(0, 4, 270, 4)};
-    // A code's description has room for its 68 characters.
+    // A code's description has room for its 68 characters; the lactation
+    // summary's counts stand in the same column.
     Band heading = summaryHeading("heading", 270, 55, 65, "Animals", 178);
-    Band lactationHeading = summaryHeading("lactationHeading", 270, -1, 65, "Animals", 123);
+    Band lactationHeading = summaryHeading("lactationHeading", 270, -1, 65, "Animals", 178);
     Band summary(BandKind::Detail, 4, {}, -1, "summary");
     summary.controls = {field(56, 0, "LOC:CODE", "s3", 8), field(65, 0, "LOC:DESCRIPTION", "s68", 111),
                         field(178, 0, "LOC:ANIMALS", "n6", 12).aligned(HAlign::Left)};
     Band lactation(BandKind::Detail, 4, {}, -1, "lactationSummary");
     lactation.controls = {field(65, 0, "LOC:DESCRIPTION", "s45", 57),
-                          field(123, 0, "LOC:ANIMALS", "n6", 12).aligned(HAlign::Left)};
+                          field(178, 0, "LOC:ANIMALS", "n6", 12).aligned(HAlign::Left)};
     l.bands = {header, row, separatorBand(270), records, heading, lactationHeading, summary, lactation,
                registerPageFooter(270, 252)};
     return l;

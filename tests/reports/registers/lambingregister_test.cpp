@@ -47,8 +47,7 @@ protected:
         return r;
     }
     // The summary line whose label reads `label`: its count.
-    // The count beside `label`, in the column at `x` (the code summaries'
-    // 178, the lactation summary's 123).
+    // The count beside `label`, in the summaries' column of counts.
     static std::string countOf(const Page& page, const std::string& label, double x = 178)
     {
         const TextItem* l = findText(page, label);
@@ -85,9 +84,9 @@ TEST_F(LambingRegister, LinesThenSummariesCountedByCodeAndLactationClass)
     EXPECT_NE(findText(lines, "12"), nullptr);
 
     const Page& summaries = doc.pages[1];
-    EXPECT_EQ(countOf(summaries, "3+ Lactation Lambings", 123), "3");
-    EXPECT_EQ(countOf(summaries, "1st Lactation Lambings", 123), "5");
-    EXPECT_EQ(countOf(summaries, "2nd Lactation Lambings", 123), "3");
+    EXPECT_EQ(countOf(summaries, "3+ Lactation Lambings"), "3");
+    EXPECT_EQ(countOf(summaries, "1st Lactation Lambings"), "5");
+    EXPECT_EQ(countOf(summaries, "2nd Lactation Lambings"), "3");
     // A description of all its 68 characters, whole and clear of its count.
     EXPECT_EQ(countOf(summaries, kLongFemale), "7") << "the first row's description, every row of the code";
     const TextItem* described = findText(summaries, kLongFemale);
