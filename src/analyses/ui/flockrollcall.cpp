@@ -60,8 +60,11 @@ void warn(ui::MaintenanceBrowse& w, std::string_view text)
 
 void refreshRollCall(ui::MaintenanceBrowse& w, bool first)
 {
-    w.browse().refresh();
-    if (first) w.browse().setCurrentRow(w.model().rowCount() > 0 ? 0 : -1);
+    // A new compile's list is shown from its top, wherever the last one stood.
+    if (first)
+        w.browse().setCurrentRow(w.model().toFirst());
+    else
+        w.browse().refresh();
     w.refreshSummaries();
     w.browse().table()->setFocus();
 }

@@ -540,6 +540,49 @@ private slots:
         GBL.TAGTYPE = " ";
     }
 
+    // A second Compile shows its list from the top, where the user had gone
+    // on past the first page of the last one.
+    void theRollCallsNextCompileShowsItsListFromTheTop()
+    {
+        // Past a page of the list: copies of the flock's dam, taken out again.
+        const auto copies = [&](bool add) {
+            WriteScope scope(ctx());
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 10;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            const ADAMD::Record dam = a.rec();
+            for (std::uint32_t n = 5000; n < 5150; ++n) {
+                a.rec() = dam;
+                a.rec().ANIMNUMB = n;
+                if (add) {
+                    a.rec().IDENNUMB = "RC-" + std::to_string(n);
+                    a.rec().ELTNUMB = "";
+                    QCOMPARE(a->insert(), 0);
+                } else {
+                    QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+                    QCOMPARE(a->remove(), 0);
+                }
+            }
+            QCOMPARE(scope.commit(), 0);
+        };
+        copies(true);
+        auto w = openBrowse("BrwFlockRollCallRegister");
+        QVERIFY(w);
+        driveWindows([](ui::FilterWindow&) {});
+        button(*w, "Compile")->click();
+        const auto identity = [&] {
+            return std::get<std::string>(w->model().value(w->browse().currentRow(), WRK2::IDENNUMB));
+        };
+        const std::string top = identity();
+        w->browse().setCurrentRow(w->model().toLast());
+        QVERIFY(identity() != top);
+        button(*w, "Compile")->click();
+        QCOMPARE(identity(), top);
+        w->close();
+        copies(false);
+    }
+
     // The counts under the roll call that cannot be read end the browse with
     // the read's error: never fewer than the list shows, nor the program's end.
     void theRollCallsCountsThatCannotBeReadEndTheBrowse()
