@@ -138,7 +138,7 @@ bool readsAsNumber(std::string_view text)
 
 namespace {
 
-// ReadAnimalRegistration through the compile's index of the master records.
+// ReadAnimalRegistration through the compile's lookup of the master records.
 AnimalRegistration registrationOf(AnimalLookup& animals, CodeNames& codes, std::uint32_t number, Misses& misses)
 {
     AnimalRegistration found;
