@@ -1387,16 +1387,22 @@ std::vector<std::int64_t> ServerTable::cursorRowids(const CursorQuery& query, Cu
     return out;
 }
 
-StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
-                               std::string* why)
+std::string ServerTable::scanSelect(std::span<const FieldId> fields, std::vector<ColumnSlot>& slots) const
 {
     std::string sql = "SELECT " + kRowid;
-    std::vector<ColumnSlot> slots;
     for (const FieldId f : fields) {
         const int column = fieldColumn_[static_cast<std::size_t>(f.index)];
         sql += ", " + sqlName(columns_[static_cast<std::size_t>(column)].name);
         slots.push_back(slots_[static_cast<std::size_t>(column)]);
     }
+    return sql;
+}
+
+StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                               std::string* why)
+{
+    std::vector<ColumnSlot> slots;
+    const std::string sql = scanSelect(fields, slots);
     // A page at a time along the rowid: the server's answer to a statement is
     // held whole by the client, so one statement over the table would take
     // memory that grows with it.
@@ -1423,13 +1429,8 @@ StoreOutcome ServerTable::scanEach(int key, std::span<const FieldId> fields, std
 {
     const Column& first = componentColumn(key, 0);
     const bool text = first.kind == ColumnKind::Text;
-    std::string select = "SELECT " + kRowid;
     std::vector<ColumnSlot> slots;
-    for (const FieldId f : fields) {
-        const int column = fieldColumn_[static_cast<std::size_t>(f.index)];
-        select += ", " + sqlName(columns_[static_cast<std::size_t>(column)].name);
-        slots.push_back(slots_[static_cast<std::size_t>(column)]);
-    }
+    const std::string select = scanSelect(fields, slots);
     const std::string optional = optionalCondition(key);
     std::vector<SqlValue> kept;
     findable(first, std::vector<SqlValue>(values.begin(), values.end()), kept);

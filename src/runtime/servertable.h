@@ -236,6 +236,9 @@ private:
     // A statement that failed: Busy when it gave up waiting for a lock.
     StoreOutcome failure() const;
     std::string keyOrder(int key, int fixed) const;
+    // "SELECT rowid" and `fields` (element 0 of each) of a scan, their slots
+    // added to `slots` in that order; FROM and the rest are the caller's.
+    std::string scanSelect(std::span<const FieldId> fields, std::vector<ColumnSlot>& slots) const;
     // `position`: 0 from the start, 1 after a position, 2 from one on.
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, int position = 0);
     const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);

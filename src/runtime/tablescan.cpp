@@ -42,46 +42,54 @@ Decimal ScanRow::decimal(std::size_t field) const
     return decimalOfStoredUnits(integer(field), slots_[field].places);
 }
 
-StoreOutcome LocalTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
-                              std::string* why)
-{
+namespace {
+
+// The columns of `fields` (element 0 of each) and their slots, in that order.
+struct ScanColumns {
     std::vector<int> columns;
     std::vector<ColumnSlot> slots;
+};
+ScanColumns scanColumns(const TableSql& sql, std::span<const FieldId> fields)
+{
+    ScanColumns c;
     for (const FieldId f : fields) {
-        columns.push_back(sql_.firstColumn(f.index));
-        slots.push_back(sql_.columnSlots()[static_cast<std::size_t>(columns.back())]);
+        c.columns.push_back(sql.firstColumn(f.index));
+        c.slots.push_back(sql.columnSlots()[static_cast<std::size_t>(c.columns.back())]);
     }
-    sqlite3_stmt* st = sql_.scan(columns);
-    const auto failed = [&](StoreOutcome outcome) {
-        if (why) *why = db_.errorText();
-        return outcome;
-    };
-    if (!st) return failed(StoreOutcome::Failed);
+    return c;
+}
+
+// Every row of `st` handed to `each` as `row` (over `st`), the statement
+// reset after: Done, or Busy or Failed as its last step says.
+StoreOutcome stepScan(sqlite3_stmt* st, const ScanRow& row, const std::function<void(const ScanRow&)>& each)
+{
     struct Reset {
         sqlite3_stmt* st;
         ~Reset() { sqlite3_reset(st); }
     } reset{st};
-    const ScanRow row(st, slots);
     int rc = SQLITE_ROW;
     while ((rc = Database::step(st)) == SQLITE_ROW) each(row);
     if (rc == SQLITE_DONE) return StoreOutcome::Done;
     const int primary = rc & 0xff;
-    return failed(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy : StoreOutcome::Failed);
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy : StoreOutcome::Failed;
+}
+
+}  // namespace
+
+StoreOutcome LocalTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                              std::string* why)
+{
+    const ScanColumns c = scanColumns(sql_, fields);
+    sqlite3_stmt* st = sql_.scan(c.columns);
+    const StoreOutcome outcome = st ? stepScan(st, ScanRow(st, c.slots), each) : StoreOutcome::Failed;
+    if (outcome != StoreOutcome::Done && why) *why = db_.errorText();
+    return outcome;
 }
 
 StoreOutcome LocalTable::scanEach(int key, std::span<const FieldId> fields, std::span<const SqlValue> values,
                                   const std::function<void(const ScanRow&)>& each, std::string* why)
 {
-    std::vector<int> columns;
-    std::vector<ColumnSlot> slots;
-    for (const FieldId f : fields) {
-        columns.push_back(sql_.firstColumn(f.index));
-        slots.push_back(sql_.columnSlots()[static_cast<std::size_t>(columns.back())]);
-    }
-    const auto failed = [&](StoreOutcome outcome) {
-        if (why) *why = db_.errorText();
-        return outcome;
-    };
+    const ScanColumns c = scanColumns(sql_, fields);
     // A few statement sizes serve every batch: up to 64 values a statement,
     // sized to the next power of two, the places left over bound to NULL,
     // which equals nothing.
@@ -90,21 +98,16 @@ StoreOutcome LocalTable::scanEach(int key, std::span<const FieldId> fields, std:
         const std::size_t n = std::min(batch, values.size() - from);
         std::size_t size = 1;
         while (size < n) size *= 2;
-        sqlite3_stmt* st = sql_.scanEach(columns, key, static_cast<int>(size));
-        if (!st) return failed(StoreOutcome::Failed);
-        struct Reset {
-            sqlite3_stmt* st;
-            ~Reset() { sqlite3_reset(st); }
-        } reset{st};
-        sqlite3_clear_bindings(st);
-        for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
-        const ScanRow row(st, slots);
-        int rc = SQLITE_ROW;
-        while ((rc = Database::step(st)) == SQLITE_ROW) each(row);
-        if (rc != SQLITE_DONE) {
-            const int primary = rc & 0xff;
-            return failed(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy
-                                                                             : StoreOutcome::Failed);
+        sqlite3_stmt* st = sql_.scanEach(c.columns, key, static_cast<int>(size));
+        StoreOutcome outcome = StoreOutcome::Failed;
+        if (st) {
+            sqlite3_clear_bindings(st);
+            for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
+            outcome = stepScan(st, ScanRow(st, c.slots), each);
+        }
+        if (outcome != StoreOutcome::Done) {
+            if (why) *why = db_.errorText();
+            return outcome;
         }
     }
     return StoreOutcome::Done;

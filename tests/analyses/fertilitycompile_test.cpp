@@ -4,6 +4,10 @@
 // analysis replaced whole or kept whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "analyses/breedingfixture.h"
 #include "analyses/fertilitycompile.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -65,22 +69,41 @@ protected:
         h.rec().PDRESULT = pregnant ? 1 : 0;
         ASSERT_EQ(h->insert(), 0);
     }
-    void fiveEwes()
+    // The five served ewes of the tests: each with the day she lambed, the
+    // day she is due (blank: not pregnant) and her services in date order.
+    struct Served {
+        std::uint32_t ewe;
+        Date lambed, due;
+        std::vector<std::tuple<Date, std::uint32_t, bool>> services;   // date, sire, pregnant
+    };
+    static const std::vector<Served>& servedEwes()
     {
-        addServedEwe(101, fertilityDate(2023, 1, 10), fertilityDate(2023, 9, 1));
-        addService(101, fertilityDate(2023, 3, 1), 201, false);
-        addService(101, fertilityDate(2023, 3, 22), 201, true);
-        addServedEwe(102, fertilityDate(2023, 2, 1), fertilityDate(2023, 10, 15));
-        addService(102, fertilityDate(2023, 3, 20), 201, true);
-        addServedEwe(103, fertilityDate(2023, 1, 20));
-        addService(103, fertilityDate(2023, 3, 5), 202, false);
-        addService(103, fertilityDate(2023, 3, 26), 202, false);
-        addServedEwe(104, fertilityDate(2023, 2, 10), fertilityDate(2023, 10, 20));
-        addService(104, fertilityDate(2023, 4, 1), 202, true);
-        addServedEwe(105, fertilityDate(2023, 1, 5), fertilityDate(2023, 9, 20));
-        addService(105, fertilityDate(2023, 2, 20), 201, false);
-        addService(105, fertilityDate(2023, 3, 13), 201, false);
-        addService(105, fertilityDate(2023, 4, 5), 201, true);
+        static const std::vector<Served> ewes{
+            {101, fertilityDate(2023, 1, 10), fertilityDate(2023, 9, 1),
+             {{fertilityDate(2023, 3, 1), 201, false}, {fertilityDate(2023, 3, 22), 201, true}}},
+            {102, fertilityDate(2023, 2, 1), fertilityDate(2023, 10, 15), {{fertilityDate(2023, 3, 20), 201, true}}},
+            {103, fertilityDate(2023, 1, 20), Date(),
+             {{fertilityDate(2023, 3, 5), 202, false}, {fertilityDate(2023, 3, 26), 202, false}}},
+            {104, fertilityDate(2023, 2, 10), fertilityDate(2023, 10, 20), {{fertilityDate(2023, 4, 1), 202, true}}},
+            {105, fertilityDate(2023, 1, 5), fertilityDate(2023, 9, 20),
+             {{fertilityDate(2023, 2, 20), 201, false},
+              {fertilityDate(2023, 3, 13), 201, false},
+              {fertilityDate(2023, 4, 5), 201, true}}}};
+        return ewes;
+    }
+    // The five ewes stored in their numbers' order, or (`reversed`) the last
+    // ewe first and each ewe's services against their dates' order.
+    void fiveEwes(bool reversed = false)
+    {
+        std::vector<Served> ewes = servedEwes();
+        if (reversed) {
+            std::reverse(ewes.begin(), ewes.end());
+            for (Served& e : ewes) std::reverse(e.services.begin(), e.services.end());
+        }
+        for (const Served& e : ewes) {
+            addServedEwe(e.ewe, e.lambed, e.due);
+            for (const auto& [date, sire, pregnant] : e.services) addService(e.ewe, date, sire, pregnant);
+        }
     }
     std::uint32_t compile(Date start = fertilityDate(2023, 1, 1), Date end = fertilityDate(2023, 12, 31))
     {
@@ -142,20 +165,7 @@ TEST_F(FertilityCompileTest, FiveEwesWorkedByHand)
 // stored in order give.
 TEST_F(FertilityCompileTest, RecordsStoredOutOfOrderGiveTheSameAnalysis)
 {
-    addServedEwe(105, fertilityDate(2023, 1, 5), fertilityDate(2023, 9, 20));
-    addService(105, fertilityDate(2023, 4, 5), 201, true);
-    addService(105, fertilityDate(2023, 3, 13), 201, false);
-    addService(105, fertilityDate(2023, 2, 20), 201, false);
-    addServedEwe(104, fertilityDate(2023, 2, 10), fertilityDate(2023, 10, 20));
-    addService(104, fertilityDate(2023, 4, 1), 202, true);
-    addServedEwe(103, fertilityDate(2023, 1, 20));
-    addService(103, fertilityDate(2023, 3, 26), 202, false);
-    addService(103, fertilityDate(2023, 3, 5), 202, false);
-    addServedEwe(102, fertilityDate(2023, 2, 1), fertilityDate(2023, 10, 15));
-    addService(102, fertilityDate(2023, 3, 20), 201, true);
-    addServedEwe(101, fertilityDate(2023, 1, 10), fertilityDate(2023, 9, 1));
-    addService(101, fertilityDate(2023, 3, 22), 201, true);
-    addService(101, fertilityDate(2023, 3, 1), 201, false);
+    fiveEwes(true);
     addServedEwe(106, fertilityDate(2023, 1, 10));
     addService(106, fertilityDate(2023, 3, 1), 299, false);   // a sire not on file
     ASSERT_EQ(compile(), 1u);
