@@ -295,7 +295,8 @@ void Frame::tick()
         timer_->stop();
         QTimer::singleShot(0, this, &Frame::close);
     }
-    setDateZone(QString::fromStdString(formatPicture(Date::today(), "@d6")));
+    // Today as dd/mm/yyyy, the day with its leading zero.
+    setDateZone(QString::fromStdString(formatPicture(Date::today(), "@d06")));
 }
 
 void Frame::selectDataSet()

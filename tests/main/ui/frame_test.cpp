@@ -1,6 +1,8 @@
 // The frame and the data-set list on a started run of a fresh installation.
 #include "main/ui/frame.h"
 
+#include <QDate>
+
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -162,7 +164,11 @@ private slots:
                                           QString::fromStdString((started.dir.path() / "prog" / "DATA001").string()) +
                                           QStringLiteral("]"));
         QCOMPARE(frame.loginZone()->text(), QStringLiteral("BOSS"));
-        QVERIFY(!frame.dateZone()->text().isEmpty());
+        // Today as dd/mm/yyyy (a test run over midnight may see tomorrow).
+        const QString shown = frame.dateZone()->text();
+        QVERIFY2(shown == QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                     || shown == QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
+                 qPrintable(shown));
 
         // For the documentation: VLK_FRAME_SCREENSHOT=file.png saves the frame as it shows.
         if (const QByteArray shot = qgetenv("VLK_FRAME_SCREENSHOT"); !shot.isEmpty()) {
