@@ -471,10 +471,11 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     UserPort& port = ctx.errors().port();
     if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    // A record another station deleted since the list showed it is told so.
+    // A record another station deleted since the list showed it is told so
+    // (a rowid of 0 is no record at all).
     const auto gone = [&] {
         const int rc = table.fetchRowid(rowid);
-        if (rc == ErrorCode::NoRecord) ctx.errors().recordDeleted(member.table->label);
+        if (rc == ErrorCode::NoRecord && rowid > 0) ctx.errors().recordDeleted(member.table->label);
         return rc != 0;
     };
     if (gone() || referenced(ctx, member, table)) return Response::Cancelled;
