@@ -336,7 +336,10 @@ Response deleteEvaluation(DataContext& ctx, AccessControl& access, Evaluation wh
     if (rights.protects() && !requireEntry(access, ctx.errors().port(), rights, rights.entries.remove))
         return Response::Cancelled;
     const EvaluationMember& m = evaluationMember(which);
-    if (fetchStored(ctx, m, animal, date) != 0) return Response::Cancelled;
+    if (const int rc = fetchStored(ctx, m, animal, date); rc != 0) {
+        if (rc == ErrorCode::NoRecord) ctx.errors().recordDeleted(m.table->label);
+        return Response::Cancelled;
+    }
     FormMember member;
     member.table = m.table;
     member.procedure = std::string(m.procedure);

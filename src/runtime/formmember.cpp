@@ -471,7 +471,14 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     UserPort& port = ctx.errors().port();
     if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    if (table.fetchRowid(rowid) != 0 || referenced(ctx, member, table)) return Response::Cancelled;
+    // A record another station deleted since the list showed it is told so
+    // (a rowid of 0 is no record at all).
+    const auto gone = [&] {
+        const int rc = table.fetchRowid(rowid);
+        if (rc == ErrorCode::NoRecord && rowid > 0) ctx.errors().recordDeleted(member.table->label);
+        return rc != 0;
+    };
+    if (gone() || referenced(ctx, member, table)) return Response::Cancelled;
     const std::string_view caption =
         member.deleteCaption.empty() ? ConfirmDeleteCaption : std::string_view(member.deleteCaption);
     if (port.message(deleteQuestion(ctx, member), caption, Icon::Question, Button::Yes | Button::No,
@@ -486,8 +493,7 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     // Searched again inside the scope, for a reference another station added
     // since the question; the record as stored now is what goes (read once
     // more, as a search of the member's own table moves its buffer).
-    if (table.fetchRowid(rowid) != 0 || referenced(ctx, member, table) || table.fetchRowid(rowid) != 0)
-        return Response::Cancelled;
+    if (gone() || referenced(ctx, member, table) || table.fetchRowid(rowid) != 0) return Response::Cancelled;
     if (ctx.relation(*member.table).remove() != 0) return Response::Cancelled;
     return scope.commit() == 0 ? Response::Completed : Response::Cancelled;
 }

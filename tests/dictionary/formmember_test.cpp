@@ -703,6 +703,44 @@ TEST_F(FormMemberTest, ASecondDeleteQuestionMustBeAnsweredYesToo)
     EXPECT_EQ(rowidOf("GENC", "002"), 0);
 }
 
+// A record the other station deleted, before Delete was pressed on the list
+// that still showed it or between the question and the delete's scope, is
+// told as deleted by another user (not passed over in silence), and nothing
+// else goes.
+TEST_F(FormMemberTest, ADeleteOfARecordAnotherStationDeletedSaysSo)
+{
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    auto removeThere = [&](std::int64_t rowid) {
+        auto t = station.ctx().access<GDATA02A>();
+        ASSERT_EQ(t->fetchRowid(rowid), 0);
+        ASSERT_EQ(t->remove(), 0);
+    };
+    const auto count = [&] { return ctx().access<GDATA02A>()->recordCount(); };
+    for (const bool inScope : {false, true}) {
+        const std::int64_t rowid = rowidOf("GENC", inScope ? "003" : "002");
+        ASSERT_NE(rowid, 0);
+        port_.clear();
+        if (!inScope) removeThere(rowid);
+        const auto before = count() - (inScope ? 1 : 0);
+        port_.answer(Button::Yes);
+        {
+            SaveBetween between(ctx(), [&] {
+                if (inScope) removeThere(rowid);
+            });
+            EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Cancelled) << inScope;
+        }
+        ASSERT_FALSE(port_.messages().empty()) << inScope;
+        EXPECT_EQ(port_.lastMessage().caption, "Record Update Error") << inScope;
+        EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos)
+            << port_.lastMessage().text;
+        EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+        EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+        EXPECT_EQ(port_.messages().size(), inScope ? 2u : 1u) << "asked only while the record was there";
+        EXPECT_EQ(count(), before) << inScope;
+    }
+}
+
 // A refused window is told once and answers Cancelled; an allowed one says nothing.
 TEST_F(FormMemberTest, ARefusedWindowIsToldAndAnswersCancelled)
 {

@@ -407,8 +407,13 @@ TEST_F(EvaluationTest, ADeleteAsksAndRemovesOnlyItsRow)
     EXPECT_EQ(deleteEvaluation(ctx(), users(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
               Response::Completed);
     EXPECT_EQ(rowsOf<dict::ADGRW03A>(), 1);
+    // The row gone (another station's list still shows it): the delete says
+    // so rather than nothing, and removes nothing else.
     EXPECT_EQ(deleteEvaluation(ctx(), users(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
               Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Update Error");
+    EXPECT_NE(lastText().find(std::string(RecordDeletedText)), std::string::npos) << lastText();
+    EXPECT_EQ(rowsOf<dict::ADGRW03A>(), 1);
 }
 
 }  // namespace
