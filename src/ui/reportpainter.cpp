@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "ui/qtstring.h"
@@ -116,8 +117,47 @@ void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm)
     painter.restore();
 }
 
+namespace {
+
+struct ChosenPrinter {
+    QPrinter::OutputFormat format = QPrinter::NativeFormat;
+    QString name;
+    QString file;
+    QPrinter::ColorMode colour = QPrinter::Color;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+};
+
+std::optional<ChosenPrinter>& chosenPrinter()
+{
+    static std::optional<ChosenPrinter> chosen;
+    return chosen;
+}
+
+}  // namespace
+
+void setChosenPrinter(const QPrinter& printer)
+{
+    chosenPrinter() = ChosenPrinter{printer.outputFormat(), printer.printerName(), printer.outputFileName(),
+                                    printer.colorMode(), printer.duplex()};
+}
+
+void forgetChosenPrinter()
+{
+    chosenPrinter().reset();
+}
+
 void preparePrinter(QPrinter& printer, const reports::PageDocument& document)
 {
+    if (const auto& chosen = chosenPrinter()) {
+        if (chosen->format == QPrinter::PdfFormat) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(chosen->file);
+        } else {
+            printer.setPrinterName(chosen->name);
+        }
+        printer.setColorMode(chosen->colour);
+        printer.setDuplex(chosen->duplex);
+    }
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutOf(document));
     printer.setDocName(fromUtf8(document.title));

@@ -27,8 +27,14 @@ const QtTextMeasure& reportMeasure();
 void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm);
 
 // A4 in the document's orientation, drawn from the paper's corner, named
-// after the report; called before the print dialog so that it shows them.
+// after the report, on the printer Print Setup chose (if it chose one);
+// called before the print dialog so that it shows them.
 void preparePrinter(QPrinter& printer, const reports::PageDocument& document);
+// The printer (or PDF file) and its colour and duplex settings that Print
+// Setup accepted: every report printed afterwards starts on them. The paper
+// stays each report's own.
+void setChosenPrinter(const QPrinter& printer);
+void forgetChosenPrinter();
 // Told before each page is drawn: the pages drawn so far and how many there
 // are to draw; false stops the work there (the user's Cancel).
 using PageStep = std::function<bool(std::size_t done, std::size_t total)>;

@@ -100,6 +100,35 @@ private slots:
         QVERIFY2(line8 > 3.1 && line8 < 3.4, qPrintable(QString::number(line8)));
     }
 
+    // Print Setup's choice is where every report prints from then on, on the
+    // report's own paper; once forgotten, a printer starts as Qt makes it.
+    void reportsPrintWherePrintSetupChose()
+    {
+        const TempDir dir("pdf");
+        const auto chosenFile = dir.path() / "chosen.pdf";
+        QPrinter setup(QPrinter::HighResolution);
+        setup.setOutputFormat(QPrinter::PdfFormat);
+        setup.setOutputFileName(QString::fromStdString(chosenFile.string()));
+        setup.setColorMode(QPrinter::GrayScale);
+        setup.setPageOrientation(QPageLayout::Portrait);
+        ui::setChosenPrinter(setup);
+        const auto doc = twoPageDocument(reports::Orientation::Landscape);
+        QPrinter printer(QPrinter::HighResolution);
+        ui::preparePrinter(printer, doc);
+        ui::forgetChosenPrinter();
+
+        QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(printer.outputFileName(), QString::fromStdString(chosenFile.string()));
+        QCOMPARE(printer.colorMode(), QPrinter::GrayScale);
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(ui::printDocument(doc, printer), QString());
+        QCOMPARE(pdfInfo(chosenFile, QStringLiteral("Pages")), QStringLiteral("2"));
+
+        QPrinter fresh(QPrinter::HighResolution);
+        ui::preparePrinter(fresh, doc);
+        QVERIFY(fresh.outputFileName().isEmpty());
+    }
+
     void aPdfHoldsEachPagesTextOnItsPageWithTheFontsEmbedded()
     {
         const TempDir dir("pdf");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +70,9 @@ QVBoxLayout* frameWindow(QWidget& window, QPushButton* start, QPushButton* cance
     layout->addWidget(tabs);
     layout->addLayout(buttons);
     start->setDefault(true);
+    // Escape leaves as Cancel does, wherever the focus stands in the window.
+    auto* escape = new QShortcut(QKeySequence::Cancel, &window, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
     return new QVBoxLayout(page);
 }
 

@@ -13,6 +13,7 @@
 #include "main/ui/accessdialogs.h"
 #include "ui/focushighlight.h"
 #include "ui/procedurewindow.h"
+#include "ui/reportpainter.h"
 #include "ui/updateform.h"
 #include "ui/icons.h"
 #include "ui/windowplacement.h"
@@ -359,7 +360,8 @@ void Frame::printSetup()
     if (!printer_) printer_ = new QPrinter(QPrinter::HighResolution);
     QPrintDialog dialog(printer_, this);
     dialog.setWindowTitle(QStringLiteral("Setup Printer"));
-    ui::runModal(dialog);
+    // What the user accepts is where every report prints from then on.
+    if (ui::runModal(dialog) == QDialog::Accepted) ui::setChosenPrinter(*printer_);
 }
 
 void Frame::autoCompileCheck()

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace fs = std::filesystem;
 using vlk::AccessControl;
@@ -146,6 +147,30 @@ private slots:
         window->show();
         window->cancelButton()->click();
         QVERIFY(!window->isVisible());
+        QCOMPARE(GBL.TERMINATE, 0);
+        QTest::qWait(200);
+        QVERIFY(!fs::exists(inst.trace));
+    }
+
+    // Escape, wherever the focus stands, leaves either window as its Cancel
+    // does: nothing is run and the program goes on.
+    void escapeLeavesLikeCancel()
+    {
+        Installation inst;
+        inst.logIn("ADMIN");
+        std::unique_ptr<CreateVLKSBackup> backup(CreateVLKSBackup::open(inst.launch()));
+        std::unique_ptr<RestoreVLKSTables> restore(RestoreVLKSTables::open(inst.launch()));
+        QVERIFY(backup && restore);
+        const std::pair<QWidget*, QRadioButton*> windows[] = {{backup.get(), backup->multipleVolumesButton()},
+                                                              {restore.get(), restore->multipleVolumesButton()}};
+        for (const auto& [window, focus] : windows) {
+            window->show();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QVERIFY(!window->isVisible());
+        }
         QCOMPARE(GBL.TERMINATE, 0);
         QTest::qWait(200);
         QVERIFY(!fs::exists(inst.trace));
