@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "ui/icons.h"
+#include "ui/reportpainter.h"
 
 namespace vlk::ui {
 
@@ -192,6 +193,7 @@ void LineGraph::copy()
 void LineGraph::print()
 {
     QPrinter printer;
+    startOnChosenPrinter(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (runModal(dialog) != QDialog::Accepted) return;

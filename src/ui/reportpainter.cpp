@@ -146,7 +146,7 @@ void forgetChosenPrinter()
     chosenPrinter().reset();
 }
 
-void preparePrinter(QPrinter& printer, const reports::PageDocument& document)
+void startOnChosenPrinter(QPrinter& printer)
 {
     if (const auto& chosen = chosenPrinter()) {
         if (chosen->format == QPrinter::PdfFormat) {
@@ -158,6 +158,11 @@ void preparePrinter(QPrinter& printer, const reports::PageDocument& document)
         printer.setColorMode(chosen->colour);
         printer.setDuplex(chosen->duplex);
     }
+}
+
+void preparePrinter(QPrinter& printer, const reports::PageDocument& document)
+{
+    startOnChosenPrinter(printer);
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutOf(document));
     printer.setDocName(fromUtf8(document.title));

@@ -35,6 +35,9 @@ void preparePrinter(QPrinter& printer, const reports::PageDocument& document);
 // stays each report's own.
 void setChosenPrinter(const QPrinter& printer);
 void forgetChosenPrinter();
+// Sets `printer` to what Print Setup chose, if it chose anything (a graph's
+// print starts there as a report's does).
+void startOnChosenPrinter(QPrinter& printer);
 // Told before each page is drawn: the pages drawn so far and how many there
 // are to draw; false stops the work there (the user's Cancel).
 using PageStep = std::function<bool(std::size_t done, std::size_t total)>;

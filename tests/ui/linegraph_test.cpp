@@ -7,6 +7,7 @@
 #include "ui/linegraph.h"
 
 #include "support/modaldriver.h"
+#include "ui/reportpainter.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPen>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QValueAxis>
@@ -217,6 +219,24 @@ private slots:
         });
         graph.menu()->actions().back()->trigger();
         QCOMPARE(asked, 1);
+    }
+
+    // A graph prints where Print Setup chose, as the reports do.
+    void printStartsOnThePrinterPrintSetupChose()
+    {
+        QPrinter setup;
+        setup.setOutputFormat(QPrinter::PdfFormat);
+        setup.setOutputFileName(QStringLiteral("/tmp/chosen-by-setup.pdf"));
+        ui::setChosenPrinter(setup);
+        LineGraph graph(masses());
+        QString offered;
+        test::driveModal<QPrintDialog>([&](QPrintDialog& dialog) {
+            offered = dialog.printer()->outputFileName();
+            dialog.reject();
+        });
+        graph.menu()->actions().back()->trigger();
+        ui::forgetChosenPrinter();
+        QCOMPARE(offered, QStringLiteral("/tmp/chosen-by-setup.pdf"));
     }
 
     void aWindowOfGraphsOnTabs()
