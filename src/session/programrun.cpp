@@ -297,7 +297,11 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
     if (!ensureDatabases(&error))
         return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
     port_.progressStart("File Manager... - " + dataFolder_.string(), 0);
+    // The programs run to their end: there is nothing to cancel, and the
+    // window is kept painted while they run.
+    port_.progressWithoutCancel();
     port_.progressStep(0, "Table Structures will now be updated...\r" + flock_);
+    request.whileWaiting = [this] { port_.progressStep(0); };
     const UpgradeResult result = upgradeDataFolder(request);
     port_.progressFinish();
     if (!result.ok())
