@@ -294,6 +294,13 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
         return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
     if (!filesSound(&error))
         return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
+    // The upgrade programs check the files again before they write: as
+    // found sound just now, they need not read the pages again.
+    if (store_.kind != StoreKind::Server) {
+        const DatabasePaths checked = pathsFor(dataFolder_, false);
+        for (const fs::path& file : {checked.data, checked.program})
+            if (!file.empty() && fs::exists(file)) markDatabaseFileSound(file);
+    }
     if (!ensureDatabases(&error))
         return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
     port_.progressStart("File Manager... - " + dataFolder_.string(), 0);
