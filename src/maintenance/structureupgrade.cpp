@@ -9,6 +9,7 @@
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "runtime/database.h"
+#include "runtime/filesoundness.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/schemaupgrade.h"
@@ -92,10 +93,17 @@ int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::stri
     paths.userTablesInData = parseCommandTail(tail).text == "/B";
     auto db = Database::open(paths, OpenMode::Existing, &error);
     if (!db) return fail(error);
+    // Nothing is written over a file that cannot be written or whose pages
+    // do not hold together; opened first, so a cut-short commit is played back.
+    for (const fs::path& file : {paths.data, paths.program})
+        if (std::string why = unsoundDatabaseFileText(file); !why.empty()) return fail(why);
 
     const SchemaUpgradeReport report = upgradeSchema(*db, dict::allTables());
+    db.reset();
     if (!told(report, out, err)) return fail("the table structures were not upgraded");
     if (report.nothingToDo()) out << "nothing to do\n";
+    // Left sound: the version upgrade that follows need not read the pages again.
+    for (const fs::path& file : {paths.data, paths.program}) markDatabaseFileSound(file);
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/filesoundness.h"
 #include "runtime/folders.h"
 #include "runtime/serverconnection.h"
 #include "runtime/storechoice.h"
@@ -119,6 +120,17 @@ bool VersionUpgrade::start(std::string_view tail)
         for (const fs::path& needed : {paths.data, paths.program})
             if (!fs::exists(needed, ec)) return refuse("The database " + needed.string() + " does not exist.");
         db_ = Database::open(paths, OpenMode::Existing, &error);
+        // Nothing is written over a file that cannot be written or whose
+        // pages do not hold together; opened first, so a cut-short commit
+        // is played back.
+        for (const fs::path& file : {paths.data, paths.program}) {
+            if (!db_) break;
+            if (std::string why = unsoundDatabaseFileText(file); !why.empty()) {
+                db_.reset();
+                return refuse("The data set cannot be opened.\r" + why);
+            }
+        }
+        if (db_) soundFiles_ = {paths.data, paths.program};
     }
     if (!db_) return refuse("The data set cannot be opened.\r" + error);
     db_->setBusyTimeout(5000);
@@ -168,6 +180,7 @@ bool VersionUpgrade::run(UpgradeProgress& progress)
     try {
         try {
             runUpgradeSteps(step);
+            completed_ = true;
         } catch (const std::exception& e) {
             if (dynamic_cast<const common::ProcedureHalted*>(&e)) throw;
             // Logged and told as the step's fatal error; the run ends there.
@@ -201,6 +214,11 @@ void VersionUpgrade::finish()
     ctx_.reset();
     db_.reset();
     password_.reset();
+    // A run that did all its steps leaves the files sound.
+    if (completed_)
+        for (const fs::path& file : soundFiles_) markDatabaseFileSound(file);
+    completed_ = false;
+    soundFiles_.clear();
 }
 
 int runVersionUpgrade(VersionUpgrade& program, std::string_view tail, UpgradeProgress& progress)

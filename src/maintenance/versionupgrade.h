@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "maintenance/serverdataset.h"
 
@@ -147,6 +148,10 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> ctx_;
     std::uint32_t run_ = 0;
+    // The data set's files, found sound at the start, and whether every
+    // step ran: then they are noted as left sound.
+    std::vector<std::filesystem::path> soundFiles_;
+    bool completed_ = false;
 };
 
 // The whole program without its windows: start, steps, close-down; the exit

@@ -621,7 +621,12 @@ struct LocalStore {
     bool begin() { return scope.emplace(db).started(); }
     bool commit() { return scope->commit() == SQLITE_OK; }
     void rollback() { scope->rollback(); }
-    std::string errorText() const { return db.errorText(); }
+    // Why the scope did not begin or commit: the scope knows, the
+    // connection's last statement may not.
+    std::string errorText() const
+    {
+        return scope && !scope->errorText().empty() ? scope->errorText() : db.errorText();
+    }
     void upgrade(const std::string& schema, const std::vector<const TableDecl*>& decls,
                  const SchemaUpgradeOptions& options, SchemaUpgradeReport& report)
     {

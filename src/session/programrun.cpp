@@ -294,10 +294,21 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
         return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
     if (!filesSound(&error))
         return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
+    // The upgrade programs check the files again before they write: as
+    // found sound just now, they need not read the pages again.
+    if (store_.kind != StoreKind::Server) {
+        const DatabasePaths checked = pathsFor(dataFolder_, false);
+        for (const fs::path& file : {checked.data, checked.program})
+            if (!file.empty() && fs::exists(file)) markDatabaseFileSound(file);
+    }
     if (!ensureDatabases(&error))
         return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
     port_.progressStart("File Manager... - " + dataFolder_.string(), 0);
+    // The programs run to their end: there is nothing to cancel, and the
+    // window is kept painted while they run.
+    port_.progressWithoutCancel();
     port_.progressStep(0, "Table Structures will now be updated...\r" + flock_);
+    request.whileWaiting = [this] { port_.progressStep(0); };
     const UpgradeResult result = upgradeDataFolder(request);
     port_.progressFinish();
     if (!result.ok())

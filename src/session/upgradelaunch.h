@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +32,20 @@ UpgradePrograms defaultUpgradePrograms();
 // The switch each program is given.
 std::string upgradeSwitch(UpgradeCaller caller, UserType userType);
 
+struct WaitOptions {
+    // Called every tenth of a second or so while the program runs, so that
+    // the caller's windows stay painted.
+    std::function<void()> whileWaiting;
+    // The program's error output is read (and passed on to this program's),
+    // and its last lines are told with a failure: for a program without
+    // windows of its own, which has no other way to say why it failed.
+    bool tellErrorOutput = false;
+};
+
 // Runs program with args in workingFolder and waits for it. nullopt when it
 // exited with status 0; otherwise what went wrong, naming the program.
 std::optional<std::string> runAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                      const std::filesystem::path& workingFolder);
+                                      const std::filesystem::path& workingFolder, const WaitOptions& options = {});
 
 // Starts program with args in workingFolder without waiting; it runs on after
 // this program ends. False when it could not be started.
@@ -49,6 +60,7 @@ struct UpgradeRequest {
     std::string programVersion;
     UpgradePrograms programs;
     std::optional<std::time_t> executableTime;   // of the running program, for the stamp
+    std::function<void()> whileWaiting;           // as WaitOptions::whileWaiting
 };
 
 struct UpgradeResult {

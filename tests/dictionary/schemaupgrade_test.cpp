@@ -220,6 +220,23 @@ TEST_F(SchemaUpgradeTest, AFailureMidwayLeavesTheDatabaseAsItWas)
     EXPECT_EQ(snapshot(), before) << "the program database is not touched after the data set's failed";
 }
 
+TEST_F(SchemaUpgradeTest, ATransactionThatCannotBeginIsToldWithItsReason)
+{
+    sql("CREATE TABLE TST01A (NUMB INTEGER, CODE TEXT)");
+    const std::string before = snapshot();
+    // Another connection writes the data set meanwhile.
+    auto other = Database::open({dir_.path() / "data.db", {}, {}, false}, OpenMode::Existing);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->exec("BEGIN IMMEDIATE"), 0) << other->errorText();
+    db_->setBusyTimeout(0);
+    const SchemaUpgradeReport r = upgrade();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind("cannot begin a transaction on main: ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("locked"), std::string::npos) << r.error;
+    ASSERT_EQ(other->exec("ROLLBACK"), 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(SchemaUpgradeTest, RenamesApplyOnlyWhenTheNewLabelIsFree)
 {
     static constexpr TableRename renames[] = {{"OLD02A", "TST02A"}};

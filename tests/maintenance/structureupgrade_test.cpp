@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "dictionary/datasetdb.h"
@@ -85,6 +86,31 @@ TEST_F(StructureUpgradeTest, AnExistingDataSetIsUpgradedWithoutAQuestion)
     EXPECT_EQ(run(), 0) << err_.str();
     EXPECT_NE(out_.str().find("nothing to do"), std::string::npos) << out_.str();
     EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(StructureUpgradeTest, ADamagedDataSetIsToldAndNothingIsWrittenOverIt)
+{
+    fs::create_directories(data());
+    ASSERT_TRUE(session::recordCurrentDataSet(prog(), "North", data(), 2));
+    const fs::path file = data() / "velkora-data.db";
+    {
+        auto db = dict::openDataSet({file, prog() / "velkora-program.db", {}, false}, OpenMode::CreateData);
+        ASSERT_TRUE(db);
+        // An older shape, which the upgrade would make good; packed, so
+        // that the last page is one of a table's.
+        ASSERT_EQ(db->exec("DROP TABLE main.HDATA04D; VACUUM main"), 0) << db->errorText();
+    }
+    {
+        // A few bytes over the header of the file's last page, one of its tables.
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(fs::file_size(file) - 4096));
+        out.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+    const std::string before = test::readFile(file);
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err_.str().find("vlk00: " + file.string() + " is damaged: "), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(test::readFile(file), before);
 }
 
 TEST_F(StructureUpgradeTest, ADataSetKeptOnAServerIsUpgradedThereNeverInTheFolder)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA00B.h"
@@ -15,6 +17,7 @@
 #include "session/startupsettings.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/filesoundness.h"
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
@@ -67,6 +70,14 @@ protected:
     ScriptedUserPort port_;
 };
 
+// A few bytes over the header of the file's last page, one of its tables.
+void damage(const fs::path& file)
+{
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(fs::file_size(file) - 4096));
+    out.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+}
+
 TEST_F(VersionUpgradeTest, TheTailPlacesTheUserTablesAndACleanRunEndsWithStatusZero)
 {
     for (const char* leftover : {"HDATA08A", "HDATA08B", "HDATA08A.TPS"}) test::writeFile(data() / leftover, "old");
@@ -82,6 +93,9 @@ TEST_F(VersionUpgradeTest, TheTailPlacesTheUserTablesAndACleanRunEndsWithStatusZ
         EXPECT_GT(userCodes(false), 0) << tail;
     }
     EXPECT_TRUE(port_.messages().empty());
+    // Left sound, as noted for the program that opens the data set next.
+    EXPECT_TRUE(databaseFileAsMarkedSound(paths(false).data));
+    EXPECT_TRUE(databaseFileAsMarkedSound(paths(false).program));
 }
 
 TEST_F(VersionUpgradeTest, ClosingDownRemovesOnlyItsOwnRunAndAFailedStepEndsNonZero)
@@ -117,7 +131,9 @@ TEST_F(VersionUpgradeTest, ClosingDownRemovesOnlyItsOwnRunAndAFailedStepEndsNonZ
         a.rec().GENDER = 9999;
         ASSERT_EQ(a->insert(), 0);
     });
+    fs::remove(paths(false).data.string() + "-sound");
     EXPECT_EQ(run("/N"), 1);
+    EXPECT_FALSE(databaseFileAsMarkedSound(paths(false).data)) << "a run that stopped leaves no note";
     ASSERT_GE(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages().front().caption, "Fatal Data Access Error...");
     with(false, [](DataContext& ctx) {
@@ -128,6 +144,21 @@ TEST_F(VersionUpgradeTest, ClosingDownRemovesOnlyItsOwnRunAndAFailedStepEndsNonZ
         EXPECT_EQ(clip(log.rec().MODULE), "Main");
         EXPECT_EQ(log.rec().POSITION, 99);
     });
+}
+
+TEST_F(VersionUpgradeTest, ADamagedDataSetIsToldAndNothingIsWrittenOverIt)
+{
+    const DatabasePaths files = paths(false);
+    damage(files.data);
+    const std::string data = test::readFile(files.data), program = test::readFile(files.program);
+    EXPECT_EQ(run("/N"), 1);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_EQ(port_.lastMessage().text.rfind("The data set cannot be opened.\r" + files.data.string() + " is damaged: ", 0),
+              0u)
+        << port_.lastMessage().text;
+    EXPECT_EQ(test::readFile(files.data), data);
+    EXPECT_EQ(test::readFile(files.program), program) << "not even this run's work-file record";
 }
 
 TEST_F(VersionUpgradeTest, AMissingDataSetStopsBeforeAnyStep)

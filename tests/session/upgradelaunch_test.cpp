@@ -1,5 +1,7 @@
 #include "session/upgradelaunch.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "session/startupsettings.h"
@@ -169,6 +171,36 @@ TEST_F(StartupUpgradeRun, FailuresNameTheProgramAndLeaveTheFolderUnstamped)
         EXPECT_EQ(readDataVersion(dataFolder()), "");
         EXPECT_EQ(readUpgradeStamp(dataFolder()), "");
     }
+}
+
+TEST_F(StartupUpgradeRun, TheStructureUpgradesOwnReasonIsToldAndTheCallerKeepsItsWindowsPainted)
+{
+    // A structure upgrade that writes much before it fails, as one that
+    // reports every table does: its last lines say why.
+    UpgradeRequest r = request(UpgradeCaller::StartUp, 0, 0);
+    test::writeFile(r.programs.structure,
+                    "#!/bin/sh\nsleep 0.3\ni=0; while [ $i -lt 1200 ]; do echo \"main.T$i: 1 row(s) longer than 8 "
+                    "characters, a line of some length\" >&2; i=$((i+1)); done\n"
+                    "echo 'error: main: database or disk is full' >&2\n"
+                    "echo 'vlk00: the table structures were not upgraded' >&2\nexit 1\n");
+    int waits = 0;
+    r.whileWaiting = [&] { ++waits; };
+    UpgradeResult result = upgradeDataFolder(r);
+    EXPECT_FALSE(result.upgraded);
+    EXPECT_EQ(result.error.rfind("The program vlk00 failed with exit status 1\r", 0), 0u) << result.error;
+    EXPECT_NE(result.error.find("\rerror: main: database or disk is full\rvlk00: the table structures were not "
+                                "upgraded"),
+              std::string::npos)
+        << result.error;
+    EXPECT_LE(std::count(result.error.begin(), result.error.end(), '\r'), 8) << "only its last lines";
+    EXPECT_GE(waits, 2);
+    EXPECT_EQ(readDataVersion(dataFolder()), "");
+
+    // A version upgrade tells its failures in its own windows: only its status here.
+    r = request(UpgradeCaller::StartUp, 0, 0);
+    test::writeFile(r.programs.version, "#!/bin/sh\necho 'a window showed this' >&2\nexit 2\n");
+    result = upgradeDataFolder(r);
+    EXPECT_EQ(result.error, "The program krn failed with exit status 2");
 }
 
 TEST_F(StartupUpgradeRun, MissingProgramsAtStartUp)
