@@ -30,7 +30,7 @@ std::optional<std::int32_t> feedingMaterialReminderDays(Date today, Date lastCal
 
 std::string feedingMaterialReminderText(Date lastCalculation, std::int32_t days)
 {
-    return "Feeding Material Consumed was last Updated on: " + formatPicture(lastCalculation, "@d6") +
+    return "Feeding Material Consumed was last Updated on: " + formatPicture(lastCalculation, "@d06") +
            "\r        That is " + std::to_string(days) +
            " Day(s) in the past.\r"
            "\r"

@@ -86,7 +86,7 @@ std::optional<std::int32_t> backupReminderDays(Date today, Date lastBackup, std:
 
 std::string backupReminderText(Date lastBackup, std::int32_t days)
 {
-    return "The Last Backup was done on the " + formatPicture(lastBackup, "@d6") + " (" + std::to_string(days) +
+    return "The Last Backup was done on the " + formatPicture(lastBackup, "@d06") + " (" + std::to_string(days) +
            "-Days Ago).\r\r               Do You want to Create a new Backup?";
 }
 

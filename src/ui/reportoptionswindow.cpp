@@ -34,7 +34,7 @@ FilterDefinition ReportOptionsWindow::definition(ReportOptionsWindow* self, std:
     box.keepAtTop = true;
     box.stretchColumn = 1;
     for (std::size_t i = 0; i < options.dates.size(); ++i) {
-        FilterCell entry = FilterCell::entry(static_cast<int>(i), 10).through("@d6");
+        FilterCell entry = FilterCell::entry(static_cast<int>(i), 10).through("@d06B");
         if (options.leave) entry = entry.onLeave([self, i](FilterWindow&) { self->dateLeft(i); });
         box.lines.push_back({FilterCell::label(fromUtf8(options.dates[i].prompt)), std::move(entry)});
     }

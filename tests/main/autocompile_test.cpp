@@ -223,8 +223,8 @@ TEST_F(AutoCompileTest, ReadsTheStoredParametersAndRemindsOfTheFeedingMaterial)
     ASSERT_EQ(system->next(), 0);
     changeParameters([&](GDATA03A::Record& r) {
         r.HRDCMPFLAG = 0;
-        r.FMCDATE = ymd(2026, 2, 17);
-        r.FMCINTVAL = 30;
+        r.FMCDATE = ymd(2026, 2, 7);
+        r.FMCINTVAL = 40;
     });
 
     const auto started = check(today);
@@ -235,15 +235,15 @@ TEST_F(AutoCompileTest, ReadsTheStoredParametersAndRemindsOfTheFeedingMaterial)
     EXPECT_EQ(shown.icon, Icon::Information);
     EXPECT_EQ(shown.buttons, Button::Ok);
     EXPECT_EQ(shown.text,
-              "Feeding Material Consumed was last Updated on: 17/02/2026\r"
-              "        That is 31 Day(s) in the past.\r"
+              "Feeding Material Consumed was last Updated on: 07/02/2026\r"
+              "        That is 41 Day(s) in the past.\r"
               "\r"
               "       Update the Animal's Production and Feeding Groups,\r"
               "the Actual Daily Feeding for Production and Feeding Groups\r"
               "and then run the Update Feeding Material Consumed Function!\r");
 
     port_.clear();
-    changeParameters([](GDATA03A::Record& r) { r.FMCINTVAL = 31; });
+    changeParameters([](GDATA03A::Record& r) { r.FMCINTVAL = 41; });
     check(today);
     EXPECT_TRUE(port_.messages().empty());
 }

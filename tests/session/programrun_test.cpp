@@ -56,8 +56,8 @@ TEST(BackupReminder, DueOnlyWhenMoreDaysThanTheIntervalHavePassed)
         {today.addDays(-400), 0, std::nullopt},   // reminders switched off
     };
     for (const Case& c : cases) EXPECT_EQ(backupReminderDays(today, c.last, c.interval), c.days) << c.last.count();
-    EXPECT_EQ(backupReminderText(Date::fromYmd(2026, 3, 13), 7),
-              "The Last Backup was done on the 13/03/2026 (7-Days Ago).\r\r"
+    EXPECT_EQ(backupReminderText(Date::fromYmd(2026, 3, 6), 7),
+              "The Last Backup was done on the 06/03/2026 (7-Days Ago).\r\r"
               "               Do You want to Create a new Backup?");
 }
 

@@ -39,7 +39,7 @@ reports::ReportOptions periodAndFilter()
 {
     reports::ReportOptions o;
     o.dates = {{"Action Plan Start Date .:", Date::fromYmd(2026, 11, 28)},
-               {"End Date .:", Date::fromYmd(2026, 12, 26)}};
+               {"End Date .:", Date::fromYmd(2027, 1, 3)}};
     o.choice = reports::ChoiceOption{"Report Filter", {{"A", " Without"}, {"B", " All"}, {"S", " Only"}}, "B"};
     o.check = [](const reports::ReportOptions& typed) -> std::optional<reports::OptionRefusal> {
         if (!(typed.date(1) < typed.date(0))) return std::nullopt;
@@ -74,7 +74,7 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("Print Something..."));
             QCOMPARE(w->tabs()->count(), 1);
             QCOMPARE(w->entry(0)->text(), QStringLiteral("28/11/2026"));
-            QCOMPARE(w->entry(1)->text(), QStringLiteral("26/12/2026"));
+            QCOMPARE(w->entry(1)->text(), QStringLiteral("03/01/2027"));
             QCOMPARE(w->choice(w->choiceControl()), 1);
             QCOMPARE(w->runButton()->toolTip(), QStringLiteral("Print the Project Plan Report"));
             QVERIFY(w->progressBar());

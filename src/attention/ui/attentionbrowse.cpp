@@ -111,9 +111,9 @@ std::vector<ui::FormField> userEntryFields()
                   system,
                   user,
                   item,
-                  due(ADATT::STRDUEDATE, "Start Due Date .:", "@d6"),
+                  due(ADATT::STRDUEDATE, "Start Due Date .:", "@d06B"),
                   due(ADATT::STRDUETIME, "Start Due Time .:", "@t1"),
-                  due(ADATT::ENDDUEDATE, "End Due Date .:", "@d6"),
+                  due(ADATT::ENDDUEDATE, "End Due Date .:", "@d06B"),
                   due(ADATT::ENDDUETIME, "End Due Time .:", "@t1")};
 }
 

@@ -24,9 +24,12 @@ using namespace vlk::dict;
 
 namespace {
 
-QString dateText(Date d, const char* picture = "@d6")
+// The window's dates, its entries and its list's alike: dd/mm/yyyy, blank when none.
+constexpr const char* kDatePicture = "@d06B";
+
+QString dateText(Date d)
 {
-    const std::optional<Picture> shown = Picture::parse(picture);
+    const std::optional<Picture> shown = Picture::parse(kDatePicture);
     return d.isNull() || !shown ? QString() : QString::fromStdString(shown->format(std::int64_t{d.count()}));
 }
 
@@ -35,7 +38,6 @@ QString dateText(Date d, const char* picture = "@d6")
 constexpr const char* kVetVisitsFormat =
     "[26R(2)|M~No~C@n_5@]|M~Flock~C[22L(2)|M~Code~@s3@]|M~Breed~"
     "[44R(2)|M~Last~C@d06B@44R(2)|M~Next~C@d06B@]|M~VET Visit Dates~C";
-constexpr const char* kVetDatePicture = "@d06B";
 
 // The last VET visit dates of the flocks and breeds in scope, a line each,
 // the focus on the row chosen in the compile window's list; OK takes them
@@ -71,7 +73,7 @@ private:
             const int id = kRow + static_cast<int>(i);
             box.lines.push_back({FilterCell::label(QString::number(row.flock)),
                                  FilterCell::label(QString::fromStdString(row.breed)),
-                                 FilterCell::entry(id, 11).through("@d6").onLeave([self, id](ui::FilterWindow&) {
+                                 FilterCell::entry(id, 11).through(kDatePicture).onLeave([self, id](ui::FilterWindow&) {
                                      self->refused(id);
                                  }),
                                  FilterCell::label(dateText(row.nextVisit))});
@@ -130,11 +132,11 @@ ui::FilterBox CompileWindow::scopeBox(CompileWindow* self)
                                .at(1, 2)
                                .onClick([self](ui::FilterWindow&, bool on) { self->multipleClicked(on); })});
     scope.lines.push_back({FilterCell::label(QStringLiteral("Attention Window Start Date .:")),
-                           FilterCell::entry(kStart, 11).through("@d6").onEnter([self](ui::FilterWindow& w) {
+                           FilterCell::entry(kStart, 11).through(kDatePicture).onEnter([self](ui::FilterWindow& w) {
                                if (self->form_->choices.start.isNull()) w.setDate(kStart, Date::today());
                            })});
     scope.lines.push_back({FilterCell::label(QStringLiteral("Attention Window End Date .:")),
-                           FilterCell::entry(kEnd, 11).through("@d6")});
+                           FilterCell::entry(kEnd, 11).through(kDatePicture)});
     return scope;
 }
 
@@ -235,8 +237,8 @@ void CompileWindow::display()
     setActive(kEditVisits, form_->editEnabled && !form_->vetVisits.empty());
     std::vector<ui::ListRow> rows;
     for (const VetVisitRow& r : form_->vetVisits)
-        rows.push_back({{QString::number(r.flock), QString::fromStdString(r.breed), dateText(r.lastVisit, kVetDatePicture),
-                         dateText(r.nextVisit, kVetDatePicture)}});
+        rows.push_back({{QString::number(r.flock), QString::fromStdString(r.breed), dateText(r.lastVisit),
+                         dateText(r.nextVisit)}});
     heldRows(kVetVisits)->setRows(std::move(rows));
 }
 

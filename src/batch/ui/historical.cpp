@@ -176,7 +176,7 @@ private:
         capture.row = 1;
         capture.stretchColumn = 2;
         capture.lines.push_back({FilterCell::label(QStringLiteral("Cancellation Date .:")),
-                                 FilterCell::entry(HistDate, 11).through("@d6")
+                                 FilterCell::entry(HistDate, 11).through("@d06B")
                                      .tipped(QStringLiteral("Date on which the Animals were Cancelled"))
                                      .onLeave([self](FilterWindow&) { self->dateLeft(); })});
         capture.lines.push_back(code(HistCancellation, HistCancellationName, 3, "Cancellation Reason .:", HistCancellation));

@@ -164,7 +164,7 @@ private:
                                    .onLookup([self](FilterWindow&) { self->codeLookup(); }),
                                FilterCell::display(SireRecCodeName).roomFor(QStringLiteral("Sire Recommendation Code Description Text")),
                                FilterCell::label(QStringLiteral("Date .:")),
-                               FilterCell::entry(SireRecDate, 11).through("@d6")
+                               FilterCell::entry(SireRecDate, 11).through("@d06B")
                                    .onEnter([self](FilterWindow&) { self->dateEntered(); })
                                    .onLeave([self](FilterWindow&) { self->dateLeft(); })});
         def.boxes.push_back(std::move(rows));

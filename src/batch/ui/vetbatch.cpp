@@ -58,6 +58,7 @@ namespace {
 
 constexpr char kFollowUpTypes[] = {'E', 'R', 'N'};
 constexpr std::string_view kTimePicture = "@t1";
+constexpr std::string_view kDatePicture = "@d06B";
 
 const std::vector<BatchColumn>& animalColumns()
 {
@@ -207,7 +208,7 @@ private:
         activity.row = 1;
         activity.stretchColumn = 2;
         activity.lines.push_back({FilterCell::label(QStringLiteral("Activity/Ailment Date .:")),
-                                  FilterCell::entry(VetActivityDate, 11).through("@d6")
+                                  FilterCell::entry(VetActivityDate, 11).through(std::string(kDatePicture))
                                       .onEnter(hook(&VetBatchWindow::activityDateEntered))
                                       .onLeave(hook(&VetBatchWindow::activityDateLeft))});
         ui::FilterLine category = ui::codeField(VetCategoryCode, VetCategoryName, 3, hook(&VetBatchWindow::categoryLeft),
@@ -228,7 +229,7 @@ private:
                                       .sideBySide()
                                       .onChoose([self](FilterWindow&, int c) { self->followUpTypeChosen(c); })});
         activity.lines.push_back({FilterCell::label(QStringLiteral("Activity Follow-up Date .:")),
-                                  FilterCell::entry(VetFollowUpDate, 11).through("@d6")
+                                  FilterCell::entry(VetFollowUpDate, 11).through(std::string(kDatePicture))
                                       .onLeave(hook(&VetBatchWindow::followUpDateLeft))});
         def.boxes.push_back(std::move(activity));
 
@@ -247,7 +248,7 @@ private:
         op.insert(op.begin(), FilterCell::label(QStringLiteral("Herd Operator Iden .:")));
         op[1] = op[1].inCapitals();
         ui::FilterLine when{FilterCell::label(QStringLiteral("Treatment Date .:")),
-                            FilterCell::entry(VetTreatmentDate, 11).through("@d6")
+                            FilterCell::entry(VetTreatmentDate, 11).through(std::string(kDatePicture))
                                 .onEnter(hook(&VetBatchWindow::treatmentDateEntered))
                                 .onLeave(hook(&VetBatchWindow::treatmentDateLeft)),
                             FilterCell::label(QStringLiteral("Treatment Time .:")),
@@ -325,7 +326,7 @@ private:
 
     static QString dateText(Date d)
     {
-        static const std::optional<Picture> p = Picture::parse("@d6");
+        static const std::optional<Picture> p = Picture::parse(kDatePicture);
         return d.isNull() ? QString() : ui::fromUtf8(p->format(d));
     }
     static QString timeText(Time t)

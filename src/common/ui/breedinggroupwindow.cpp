@@ -46,7 +46,7 @@ ListDefinition groupList()
     list.table = &WRKTAB05::decl();
     list.procedure = std::string(kProcedure);
     list.format = "[56L(2)|M~Code~@s14@200L(2)|M~Description~@s68@]|M~Breeding Group~"
-                  "[44C|M~Start~@d6@44C|M~End~@d6@]|M~Group Dates~14C|M~Sel~";
+                  "[44C|M~Start~@d06B@44C|M~End~@d06B@]|M~Group Dates~14C|M~Sel~";
     list.queue = {WRK5::BGRP_CODE, WRK5::BGRP_DESC, WRK5::STRDATE,     WRK5::ENDDATE,
                   ListField::drawnFor(WRK5::SELECTED), WRK5::BGRP_NUMB, WRK5::SELECTED};
     list.orders = {BrowseOrder{"Group Code", WRK5::BGRP_CODEK},

@@ -41,7 +41,7 @@ QLineEdit* shownField(QWidget* parent, const QString& name, int width)
     return field;
 }
 
-QString shownDate(Date date) { return date.isNull() ? QString() : qs(formatPicture(std::int64_t{date.count()}, "@d6")); }
+QString shownDate(Date date) { return date.isNull() ? QString() : qs(formatPicture(std::int64_t{date.count()}, "@d06B")); }
 
 HfTagWindow::HfTagWindow(std::string name, QWidget* parent)
     : ui::ProcedureDialog(std::move(name), ui::windowSettingsOf(parent), parent),

@@ -425,7 +425,7 @@ void RemoveBackupFilesWindow::compileList()
         const OldBackup& b = listed_[i];
         const int row = static_cast<int>(i);
         list_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(b.name)));
-        list_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(formatPicture(b.date, "@d6"))));
+        list_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(formatPicture(b.date, "@d06B"))));
         list_->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(formatPicture(b.time, "@t1"))));
         auto* size = new QTableWidgetItem(QString::number(b.size));
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -101,7 +101,7 @@ ui::FormDefinition UpdProjectPlanDetail()
     def.fields = {number,
                   entry(GUPPD::ACTDESC, "Activity Description .:", "@s68", "Project Plan Activity Description"),
                   type,
-                  entry(GUPPD::ACTDATE, "Activity Due Date .:", "@d6"),
+                  entry(GUPPD::ACTDATE, "Activity Due Date .:", "@d06B"),
                   flag(GUPPD::ACTCOMP, "Over-all Activity Completed .:"),
                   flag(GUPPD::NUTACTCOMP, "Nutrition Activities Completed .:"),
                   flag(GUPPD::HTHACTCOMP, "Health Activities Completed .:"),

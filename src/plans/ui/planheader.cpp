@@ -110,7 +110,7 @@ ui::FormDefinition UpdProjectPlanHeader(AccessControl*)
                                         ui::lookupThrough(common::SelBreedingGroup()));
     group.lookup->storesNumber = true;
     group.lookup->required = true;
-    ui::FormField start = entry(GUPPH::STRDATE, "Project Start Date .:", "@d6", "The day 0 of the plan's cycle");
+    ui::FormField start = entry(GUPPH::STRDATE, "Project Start Date .:", "@d06B", "The day 0 of the plan's cycle");
     ui::FormField completed{GUPPH::PROJCOMP, QStringLiteral("Project Completed Flag .:"), QString()};
     completed.checkBox = true;
 

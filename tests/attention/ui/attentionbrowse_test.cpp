@@ -197,12 +197,12 @@ private slots:
                 if (!dates || dates->windowTitle() != QStringLiteral("Edit Last Vet Visit Date")) return;
                 auto* entry = dates->findChildren<QLineEdit*>().value(0);
                 QVERIFY(entry);
-                entry->setText(QString::fromStdString(Picture::parse("@d6")->format(
+                entry->setText(QString::fromStdString(Picture::parse("@d06B")->format(
                     std::int64_t{Date::today().addDays(3).count()})));
                 QVERIFY(!dates->runPressed());
                 QCOMPARE(t.set.port.lastMessage().text,
                          std::string("The Last VET Visit Date cannot be a Date in the Future"));
-                entry->setText(QString::fromStdString(Picture::parse("@d6")->format(std::int64_t{last.count()})));
+                entry->setText(QString::fromStdString(Picture::parse("@d06B")->format(std::int64_t{last.count()})));
                 QVERIFY(dates->runPressed());
             });
             edit->click();
@@ -261,7 +261,7 @@ private slots:
         e->clear();
         e.rec().ANIMNUMB = kEwe;
         e.rec().SATTCODE = t.code("ATTC", "1PD");
-        e.rec().STRDUEDATE = Date::today();
+        e.rec().STRDUEDATE = Date::fromYmd(2027, 1, 3);
         QCOMPARE(e->insert(), 0);
         auto browse = t.open();
         QVERIFY(browse);
@@ -279,7 +279,9 @@ private slots:
         QCOMPARE(t.entries().size(), std::size_t{1});
 
         bool locked = false;
+        QString start;
         test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            start = form.editor(QStringLiteral("Start Due Date .:"))->text();
             locked = form.editor(QStringLiteral("Identity Number .:"))->isReadOnly() &&
                      form.editor(QStringLiteral("Start Due Date .:"))->isReadOnly() &&
                      form.editor(QStringLiteral("User Attention .:"))->isReadOnly();
@@ -287,6 +289,7 @@ private slots:
         });
         browse->editButton()->click();
         QVERIFY(locked);
+        QCOMPARE(start, QStringLiteral("03/01/2027"));
     }
 
     void theClearWindowOpensWithEveryCategoryTickedAndKeepsWhatIsUnticked()
@@ -346,6 +349,7 @@ private slots:
     // The VET visit dates are a list: the flock's number, the breed's code
     // and the two dates each in a column under its own heading, the heading
     // of each on one line over its columns; and the window shows it whole.
+    // Its dates, the list's and the attention window's, are dd/mm/yyyy.
     void theVetVisitDatesStandEachInAColumnUnderItsHeading()
     {
         Flock t;
@@ -360,6 +364,10 @@ private slots:
         bool driven = false;
         test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
             driven = true;
+            w.setDate(attention::CompileWindow::kStart, Date::fromYmd(2027, 1, 3));
+            w.setDate(attention::CompileWindow::kEnd, Date::fromYmd(2027, 2, 9));
+            QCOMPARE(w.entry(attention::CompileWindow::kStart)->text(), QStringLiteral("03/01/2027"));
+            QCOMPARE(w.entry(attention::CompileWindow::kEnd)->text(), QStringLiteral("09/02/2027"));
             QCoreApplication::processEvents();
             QVERIFY(test::screenshot(w, "attention-compile-visits.png"));
             ui::HeldRowList* visits = w.heldRows(attention::CompileWindow::kVetVisits);
@@ -420,7 +428,7 @@ private slots:
         QPushButton* filter = buttonOf(*browse, QStringLiteral("Set Filter"));
         QVERIFY(filter);
         const QString latest = QString::fromStdString(
-            Picture::parse("@d6")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()}));
+            Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()}));
 
         // The dialog cancelled, then the user entries chosen: each time the
         // list stands on its first row without every entry read into it.

@@ -276,6 +276,7 @@ private slots:
             QCOMPARE(form->editor(ui::heldField(1))->text(), QStringLiteral("Autumn intensive lambing"));
             QCOMPARE(form->editor(GUPPH::ANTLAMPERC)->text().trimmed(), QStringLiteral("150.00"));
             QCOMPARE(form->editor(GUPPH::PROJCODE)->text().trimmed(), QStringLiteral("AUT24"));
+            QCOMPARE(form->editor(GUPPH::STRDATE)->text(), QStringLiteral("01/04/2024"));
             QVERIFY(form->optionButton(GUPPH::FUP_RAMS, QStringLiteral("1"))->isChecked());
             QVERIFY(form->optionButton(GUPPH::PLANTYPE, QStringLiteral("2"))->isEnabled());
             QVERIFY(!form->optionButton(GUPPH::PLANTYPE, QStringLiteral("3"))->isEnabled());
