@@ -112,9 +112,9 @@ std::vector<ui::FormField> userEntryFields()
                   user,
                   item,
                   due(ADATT::STRDUEDATE, "Start Due Date .:", "@d06B"),
-                  due(ADATT::STRDUETIME, "Start Due Time .:", "@t1"),
+                  due(ADATT::STRDUETIME, "Start Due Time .:", "@t01B"),
                   due(ADATT::ENDDUEDATE, "End Due Date .:", "@d06B"),
-                  due(ADATT::ENDDUETIME, "End Due Time .:", "@t1")};
+                  due(ADATT::ENDDUETIME, "End Due Time .:", "@t01B")};
 }
 
 // The user entry form: a hand-made entry under a user attention code, or the

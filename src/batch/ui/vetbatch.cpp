@@ -57,7 +57,7 @@ namespace {
 
 
 constexpr char kFollowUpTypes[] = {'E', 'R', 'N'};
-constexpr std::string_view kTimePicture = "@t1";
+constexpr std::string_view kTimePicture = "@t01B";
 constexpr std::string_view kDatePicture = "@d06B";
 
 const std::vector<BatchColumn>& animalColumns()

@@ -262,6 +262,7 @@ private slots:
         e.rec().ANIMNUMB = kEwe;
         e.rec().SATTCODE = t.code("ATTC", "1PD");
         e.rec().STRDUEDATE = Date::fromYmd(2027, 1, 3);
+        e.rec().STRDUETIME = Time::fromHms(7, 5, 0);
         QCOMPARE(e->insert(), 0);
         auto browse = t.open();
         QVERIFY(browse);
@@ -280,8 +281,10 @@ private slots:
 
         bool locked = false;
         QString start;
+        QString startTime;
         test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
             start = form.editor(QStringLiteral("Start Due Date .:"))->text();
+            startTime = form.editor(QStringLiteral("Start Due Time .:"))->text();
             locked = form.editor(QStringLiteral("Identity Number .:"))->isReadOnly() &&
                      form.editor(QStringLiteral("Start Due Date .:"))->isReadOnly() &&
                      form.editor(QStringLiteral("User Attention .:"))->isReadOnly();
@@ -290,6 +293,7 @@ private slots:
         browse->editButton()->click();
         QVERIFY(locked);
         QCOMPARE(start, QStringLiteral("03/01/2027"));
+        QCOMPARE(startTime, QStringLiteral("07:05"));
     }
 
     void theClearWindowOpensWithEveryCategoryTickedAndKeepsWhatIsUnticked()

@@ -206,6 +206,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w->date(VetTreatmentDate), Date::today());
         type(*w, VetTreatmentTime, QStringLiteral("0:01"), VetOperatorCode);
+        QCOMPARE(w->text(VetTreatmentTime), QStringLiteral("00:01"));   // hh:mm
         type(*w, VetOperatorCode, QStringLiteral("VET"), VetActivityDate);
         QCOMPARE(w->text(VetOperatorName), QStringLiteral("The Vet"));
         w->button(VetInsertItems)->click();
