@@ -67,57 +67,128 @@ void writeBackLastVetDates(DataContext& ctx, const std::vector<VetVisitRow>& row
 
 }  // namespace
 
-CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choices, const CompileHooks& given,
-                                   const std::vector<VetVisitRow>& lastVetVisits)
+// The bar's count within the run: each walking pass has the data set's
+// animals for its room and its steps are kept inside it, so that the bar
+// only moves on and ends full.
+class RunProgress {
+public:
+    RunProgress(CompileProgress* progress, int room) : progress_(progress), room_(std::max(room, 1)) {}
+
+    void begin(int walks)
+    {
+        if (progress_) progress_->begin(walks * room_);
+    }
+    // A pass that walks records (it takes a room), or one that does not.
+    void pass(int option, bool walks)
+    {
+        if (walking_) start_ += room_;
+        walking_ = walks;
+        used_ = 0;
+        if (progress_) progress_->pass(option, start_);
+    }
+    void step()
+    {
+        if (!progress_ || used_ >= room_) return;
+        ++used_;
+        progress_->step();
+    }
+
+private:
+    CompileProgress* progress_;
+    int room_;
+    int start_ = 0;
+    int used_ = 0;
+    bool walking_ = false;
+};
+
+void RuleRun::step()
+{
+    if (progress) progress->step();
+}
+
+PreparedCompile prepareAttentionCompile(DataContext& ctx, const CompileChoices& choices, const CompileHooks& given,
+                                        std::vector<VetVisitRow> lastVetVisits)
 {
     const CompileHooks hooks = withDefaults(ctx, given);
-    const CodeNumbers codes = resolveAttentionCodes(ctx);
-    CompileResult result;
-
+    PreparedCompile prepared;
+    prepared.choices = choices;
+    prepared.codes = resolveAttentionCodes(ctx);
+    prepared.lastVetVisits = std::move(lastVetVisits);
     // A question cannot wait inside a transaction, so every rule asks first.
-    std::array<bool, kCodeCount> runs{};
     for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
         if (!choices.isTicked(option)) continue;
         const Rule& rule = ruleOf(option);
         const bool go = !rule.ask || rule.ask(choices, hooks);
-        runs[static_cast<std::size_t>(option - 1)] = go;
-        if (!go) result.declined.push_back(option);
+        prepared.runs[static_cast<std::size_t>(option - 1)] = go;
+        if (!go) prepared.declined.push_back(option);
     }
+    return prepared;
+}
 
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, kProcedure, 171, "ADATT01A");
-        writeBackLastVetDates(ctx, lastVetVisits);
-        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-            if (choices.isTicked(option)) DeleteAttentionEntries(ctx, choices, codes[static_cast<std::size_t>(option - 1)]);
-        }
-        RuleRun run{ctx, choices, codes, result.warnings};
-        // The rules that walk the females alone walk them once together, so
-        // that each female and her records are read once for them all.
-        std::vector<std::pair<int, AnimalVisit>> together;
-        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-            if (runs[static_cast<std::size_t>(option - 1)] && ruleOf(option).female)
-                together.emplace_back(option, ruleOf(option).female(run));
-        }
-        HeldEntries held(ctx);
-        if (!together.empty()) {
-            run.held = &held;
-            walkAnimalsOfGender(run, femaleCode(ctx), [&](const ADAMD::Record& a) {
-                for (const auto& [option, visit] : together) {
-                    held.select(option);
-                    visit(a);
-                }
-            });
-            run.held = nullptr;
-        }
-        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-            if (!runs[static_cast<std::size_t>(option - 1)]) continue;
-            if (ruleOf(option).female) held.write(option, run);
-            else ruleOf(option).run(run);
-        }
-        common::commitOrHalt(scope, ctx, kProcedure, 172, "ADATT01A");
+std::vector<std::string> runAttentionCompile(DataContext& ctx, const PreparedCompile& prepared,
+                                             CompileProgress* progress)
+{
+    const CompileChoices& choices = prepared.choices;
+    const auto runs = [&](int option) { return prepared.runs[static_cast<std::size_t>(option - 1)]; };
+    std::vector<std::string> warnings;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 171, "ADATT01A");
+    writeBackLastVetDates(ctx, prepared.lastVetVisits);
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (choices.isTicked(option))
+            DeleteAttentionEntries(ctx, choices, prepared.codes[static_cast<std::size_t>(option - 1)]);
     }
-    for (const auto& warning : result.warnings) hooks.warn(warning);
+    RuleRun run{ctx, choices, prepared.codes, warnings};
+    // The rules that walk the females alone walk them once together, so
+    // that each female and her records are read once for them all.
+    std::vector<std::pair<int, AnimalVisit>> together;
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (runs(option) && ruleOf(option).female) together.emplace_back(option, ruleOf(option).female(run));
+    }
+    int walks = together.empty() ? 0 : 1;
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) walks += runs(option) && !ruleOf(option).female;
+    RunProgress bar(progress, progress ? static_cast<int>(std::min<std::int64_t>(
+                                             ctx.access<ADATA01A>()->recordCount(), 1 << 24))
+                                       : 1);
+    run.progress = &bar;
+    bar.begin(walks);
+    HeldEntries held(ctx);
+    if (!together.empty()) {
+        bar.pass(0, true);
+        run.held = &held;
+        walkAnimalsOfGender(run, femaleCode(ctx), [&](const ADAMD::Record& a) {
+            for (const auto& [option, visit] : together) {
+                held.select(option);
+                visit(a);
+            }
+        });
+        run.held = nullptr;
+    }
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (!runs(option)) continue;
+        const bool female = ruleOf(option).female != nullptr;
+        bar.pass(option, !female);
+        if (female) held.write(option, run);
+        else ruleOf(option).run(run);
+    }
+    common::commitOrHalt(scope, ctx, kProcedure, 172, "ADATT01A");
+    return warnings;
+}
+
+void showCompileWarnings(DataContext& ctx, const std::vector<std::string>& warnings, const CompileHooks& hooks)
+{
+    const CompileHooks told = withDefaults(ctx, hooks);
+    for (const auto& warning : warnings) told.warn(warning);
+}
+
+CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choices, const CompileHooks& hooks,
+                                   const std::vector<VetVisitRow>& lastVetVisits)
+{
+    const PreparedCompile prepared = prepareAttentionCompile(ctx, choices, hooks, lastVetVisits);
+    CompileResult result;
+    result.declined = prepared.declined;
+    result.warnings = runAttentionCompile(ctx, prepared);
+    showCompileWarnings(ctx, result.warnings, hooks);
     return result;
 }
 
@@ -372,7 +443,7 @@ std::optional<CompileForm::Refusal> CompileForm::check() const
     return std::nullopt;
 }
 
-std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
+std::optional<PreparedCompile> CompileForm::prepare(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
 {
     if (const auto refusal = check()) {
         if (refused) *refused = *refusal;
@@ -389,9 +460,20 @@ std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refus
             if (vetVisits[i].lastVisit != asRead_[i].lastVisit) changed.push_back(vetVisits[i]);
         }
     }
-    // The rules ask their own questions, as warnings (compileAttentionList's
+    // The rules ask their own questions, as warnings (the compile's
     // default), not through the window's question.
-    return compileAttentionList(ctx_, choices, hooks, changed);
+    return prepareAttentionCompile(ctx_, choices, hooks, std::move(changed));
+}
+
+std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
+{
+    const auto prepared = prepare(ask, refused, hooks);
+    if (!prepared) return std::nullopt;
+    CompileResult result;
+    result.declined = prepared->declined;
+    result.warnings = runAttentionCompile(ctx_, *prepared);
+    showCompileWarnings(ctx_, result.warnings, hooks);
+    return result;
 }
 
 }  // namespace vlk::attention
