@@ -67,38 +67,47 @@ void writeBackLastVetDates(DataContext& ctx, const std::vector<VetVisitRow>& row
 
 }  // namespace
 
-// The bar's count within the run: each walking pass has the data set's
-// animals for its room and its steps are kept inside it, so that the bar
-// only moves on and ends full.
+// The bar's count within the run: the deletion has the list's entries for
+// its room, a rule's walk the data set's animals, and the females' walk the
+// rooms of all the rules it serves, each female moving the bar once for each
+// of them; a pass's steps are kept inside its room, so that the bar only
+// moves on.
 class RunProgress {
 public:
-    RunProgress(CompileProgress* progress, int room) : progress_(progress), room_(std::max(room, 1)) {}
-
-    void begin(int walks)
+    RunProgress(CompileProgress* progress, std::int64_t entries, std::int64_t animals, int rules)
+        : progress_(progress), entries_(fit(entries)), animals_(fit(animals))
     {
-        if (progress_) progress_->begin(walks * room_);
+        if (progress_) progress_->begin(entries_ + rules * animals_);
     }
-    // A pass that walks records (it takes a room), or one that does not.
-    void pass(int option, bool walks)
-    {
-        if (walking_) start_ += room_;
-        walking_ = walks;
-        used_ = 0;
-        if (progress_) progress_->pass(option, start_);
-    }
+    // The deletion of the old entries.
+    void deleting() { pass(kDeletionPass, entries_, 1); }
+    // A pass over the animals (or records) of `rules` rules, 0 for one that
+    // walks none.
+    void rules(int option, int rules) { pass(option, rules * animals_, rules); }
     void step()
     {
-        if (!progress_ || used_ >= room_) return;
-        ++used_;
-        progress_->step();
+        for (int i = 0; progress_ && i < weight_ && used_ < width_; ++i, ++used_) progress_->step();
     }
 
 private:
+    // A room of at least 1 and small enough for 29 of them on the bar.
+    static int fit(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, 1, 1 << 24)); }
+    void pass(int option, int width, int weight)
+    {
+        start_ += width_;
+        width_ = width;
+        weight_ = weight;
+        used_ = 0;
+        if (progress_) progress_->pass(option, start_);
+    }
+
     CompileProgress* progress_;
-    int room_;
+    int entries_;
+    int animals_;
     int start_ = 0;
+    int width_ = 0;
+    int weight_ = 0;
     int used_ = 0;
-    bool walking_ = false;
 };
 
 void RuleRun::step()
@@ -134,9 +143,19 @@ std::vector<std::string> runAttentionCompile(DataContext& ctx, const PreparedCom
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kProcedure, 171, "ADATT01A");
     writeBackLastVetDates(ctx, prepared.lastVetVisits);
+    int rules = 0;
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) rules += runs(option);
+    std::int64_t entries = 1;
+    std::int64_t animals = 1;
+    if (progress) {
+        entries = ctx.access<ADATT01A>()->recordCount();
+        animals = ctx.access<ADATA01A>()->recordCount();
+    }
+    RunProgress bar(progress, entries, animals, rules);
+    bar.deleting();
     for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
         if (choices.isTicked(option))
-            DeleteAttentionEntries(ctx, choices, prepared.codes[static_cast<std::size_t>(option - 1)]);
+            DeleteAttentionEntries(ctx, choices, prepared.codes[static_cast<std::size_t>(option - 1)], &bar);
     }
     RuleRun run{ctx, choices, prepared.codes, warnings};
     // The rules that walk the females alone walk them once together, so
@@ -145,16 +164,10 @@ std::vector<std::string> runAttentionCompile(DataContext& ctx, const PreparedCom
     for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
         if (runs(option) && ruleOf(option).female) together.emplace_back(option, ruleOf(option).female(run));
     }
-    int walks = together.empty() ? 0 : 1;
-    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) walks += runs(option) && !ruleOf(option).female;
-    RunProgress bar(progress, progress ? static_cast<int>(std::min<std::int64_t>(
-                                             ctx.access<ADATA01A>()->recordCount(), 1 << 24))
-                                       : 1);
     run.progress = &bar;
-    bar.begin(walks);
     HeldEntries held(ctx);
     if (!together.empty()) {
-        bar.pass(0, true);
+        bar.rules(0, static_cast<int>(together.size()));
         run.held = &held;
         walkAnimalsOfGender(run, femaleCode(ctx), [&](const ADAMD::Record& a) {
             for (const auto& [option, visit] : together) {
@@ -167,7 +180,7 @@ std::vector<std::string> runAttentionCompile(DataContext& ctx, const PreparedCom
     for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
         if (!runs(option)) continue;
         const bool female = ruleOf(option).female != nullptr;
-        bar.pass(option, !female);
+        bar.rules(option, female ? 0 : 1);
         if (female) held.write(option, run);
         else ruleOf(option).run(run);
     }
@@ -192,7 +205,7 @@ CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choic
     return result;
 }
 
-void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code)
+void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code, RunProgress* progress)
 {
     auto entries = ctx.access<ADATT01AZ>();
     if (!choices.multipleFlocks && choices.flock == 0) {
@@ -212,6 +225,7 @@ void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std
     entries.rec().SATTCODE = code;
     entries->setRange(ADATTZ::SATTCODEK, 1);
     while (entries->next() == 0 && entries.rec().SATTCODE == code) {
+        if (progress) progress->step();
         const std::int64_t rowid = entries->currentRowid();
         animal->clear();
         animal.rec().ANIMNUMB = entries.rec().ANIMNUMB;

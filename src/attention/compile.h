@@ -126,23 +126,27 @@ class HeldEntries;
 // rolling back as it unwinds, so that the deleted entries, the VET visit
 // dates and the list are as they were before the run (it writes all of
 // them in one scope) and no code is left emptied or part compiled.
+inline constexpr int kDeletionPass = -1;
+
 class CompileProgress {
 public:
     virtual ~CompileProgress() = default;
-    // Once the old entries are deleted: the length of the run, each pass
-    // over the animals having the data set's animals for its room.
+    // Before the old entries are deleted: the length of the run, the
+    // deletion having the list's entries for its room and each rule's walk
+    // the data set's animals (the females' walk the rooms of all the rules
+    // it serves).
     virtual void begin(int length) { (void)length; }
-    // A pass starts at `at` along that length: option 0 is the females
-    // walked once for all the rules that walk them alone; option n is the
-    // rule of option n, its own walk or the adding of what its part of the
-    // females' walk made.
+    // A pass starts at `at` along that length: kDeletionPass the old
+    // entries' deletion; option 0 the females walked once for all the rules
+    // that walk them alone; option n the rule of option n, its own walk or
+    // the adding of what its part of the females' walk made.
     virtual void pass(int option, int at)
     {
         (void)option;
         (void)at;
     }
-    // One record read by the pass under way (an animal, or a health record
-    // the follow-up rules walk), past its start.
+    // One step of the pass under way: an old entry read, or an animal (or a
+    // health record the follow-up rules walk) read for one of its rules.
     virtual void step() {}
 };
 
@@ -248,9 +252,10 @@ CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choic
                                    const std::vector<VetVisitRow>& lastVetVisits = {});
 
 // Deletes the entries of one code whose animals are in the flock scope (an
-// entry whose animal is gone goes whenever a flock filter applies). Runs
-// inside the caller's scope.
-void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code);
+// entry whose animal is gone goes whenever a flock filter applies), a step
+// of `progress` for each entry read. Runs inside the caller's scope.
+void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code,
+                            RunProgress* progress = nullptr);
 
 // What the compile window holds while the user chooses, and its handlers:
 // the flock scope and the VET visit list, the questions some options ask as

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "attention/attentionfixture.h"
 #include "dictionary/generated/ADCSS01A.h"
@@ -220,7 +221,7 @@ TEST_F(CompileTest, AnotherUsersWriteIsWaitedForRatherThanEndingTheCompile)
 // test says: as the pass of one option starts (0, the females' walk), or at
 // one of that pass's steps.
 struct StopAt : CompileProgress {
-    int option = -1;
+    std::optional<int> option;   // none: never stopped
     int atStep = 0;   // 0: as the pass starts
     int length = -1;
     int value = 0;
@@ -268,19 +269,12 @@ protected:
         for (const char* code : kCodes) all[code] = animalsOf(code);
         return all;
     }
-    Date storedLastVisit()
-    {
-        auto b = ctx().access<dict::HDATA01B>();
-        b->clear();
-        b.rec().HRDNUMB = 1;
-        b.rec().BRDCODE = "DOP";
-        EXPECT_EQ(b->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
-        return b.rec().LASTVETDATE;
-    }
-    // HOD and BAR walk the females together; MED and SEM walk alone.
+    // Flock 1 (its old entries read one by one as they are deleted): HOD and
+    // BAR walk the females together, MED and SEM walk alone.
     PreparedCompile prepared()
     {
         CompileChoices c = choices_;
+        c.flock = 1;
         for (const char* code : kCodes) c.tick(code);
         return prepareAttentionCompile(ctx(), c, {}, {{1, "DOP", Date::fromYmd(2024, 2, 20), {}}});
     }
@@ -293,15 +287,16 @@ protected:
 TEST_F(CompileCancelTest, ACancelAnywhereLeavesTheListAsItWas)
 {
     const auto before = list();
-    const Date lastVisit = storedLastVisit();
+    const Date lastVisit = storedLastVisit(1);
     struct Case {
         const char* moment;
         int option;
         int step;
     };
     const Case cases[] = {
+        {"in the deletion, HOD's old entry gone", kDeletionPass, 2},
         {"before the first rule, every old entry deleted", 0, 0},
-        {"in the females' walk, HOD's and BAR's entries held", 0, 2},
+        {"in the females' walk, HOD's and BAR's entries held", 0, 4},
         {"between HOD, added whole, and MED", 20, 0},
         {"in the middle of MED's walk", 20, 2},
         {"between BAR and SEM, the last rule", 29, 0},
@@ -313,7 +308,7 @@ TEST_F(CompileCancelTest, ACancelAnywhereLeavesTheListAsItWas)
         EXPECT_THROW(runAttentionCompile(ctx(), prepared(), &stop), WorkCancelled) << c.moment;
         EXPECT_EQ(list(), before) << c.moment;
         for (const auto& e : entries("HOD")) EXPECT_EQ(e.STRDATE, Date::fromYmd(2024, 1, 1)) << c.moment;
-        EXPECT_EQ(storedLastVisit(), lastVisit) << c.moment;
+        EXPECT_EQ(storedLastVisit(1), lastVisit) << c.moment;
         EXPECT_EQ(openTransactions(), 0) << c.moment;
     }
     EXPECT_TRUE(port_.messages().empty());
@@ -327,8 +322,8 @@ TEST_F(CompileCancelTest, ACancelAnywhereLeavesTheListAsItWas)
     EXPECT_EQ(watched.at("BAR"), std::vector<std::uint32_t>{10});
     EXPECT_EQ(watched.at("MED"), std::vector<std::uint32_t>{11});
     EXPECT_EQ(watched.at("SEM"), std::vector<std::uint32_t>{20});
-    EXPECT_EQ(storedLastVisit(), Date::fromYmd(2024, 2, 20));
-    EXPECT_EQ(watch.passes, (std::vector<int>{0, 5, 20, 27, 29}));
+    EXPECT_EQ(storedLastVisit(1), Date::fromYmd(2024, 2, 20));
+    EXPECT_EQ(watch.passes, (std::vector<int>{kDeletionPass, 0, 5, 20, 27, 29}));
     EXPECT_FALSE(watch.movedBack);
     EXPECT_GT(watch.value, 0);
     EXPECT_LE(watch.value, watch.length);
@@ -345,15 +340,6 @@ protected:
             asked_.emplace_back(text);
             return yes;
         };
-    }
-    Date storedLastVisit(std::uint16_t flock)
-    {
-        auto b = ctx().access<dict::HDATA01B>();
-        b->clear();
-        b.rec().HRDNUMB = flock;
-        b.rec().BRDCODE = "DOP";
-        EXPECT_EQ(b->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
-        return b.rec().LASTVETDATE;
     }
     std::vector<std::string> asked_;
 };
