@@ -67,61 +67,145 @@ void writeBackLastVetDates(DataContext& ctx, const std::vector<VetVisitRow>& row
 
 }  // namespace
 
-CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choices, const CompileHooks& given,
-                                   const std::vector<VetVisitRow>& lastVetVisits)
+// The bar's count within the run: the deletion has the list's entries for
+// its room, a rule's walk the data set's animals, and the females' walk the
+// rooms of all the rules it serves, each female moving the bar once for each
+// of them; a pass's steps are kept inside its room, so that the bar only
+// moves on.
+class RunProgress {
+public:
+    RunProgress(CompileProgress* progress, std::int64_t entries, std::int64_t animals, int rules)
+        : progress_(progress), entries_(fit(entries)), animals_(fit(animals))
+    {
+        if (progress_) progress_->begin(entries_ + rules * animals_);
+    }
+    // The deletion of the old entries.
+    void deleting() { pass(kDeletionPass, entries_, 1); }
+    // A pass over the animals (or records) of `rules` rules, 0 for one that
+    // walks none.
+    void rules(int option, int rules) { pass(option, rules * animals_, rules); }
+    void step()
+    {
+        for (int i = 0; progress_ && i < weight_ && used_ < width_; ++i, ++used_) progress_->step();
+    }
+
+private:
+    // A room of at least 1 and small enough for 29 of them on the bar.
+    static int fit(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, 1, 1 << 24)); }
+    void pass(int option, int width, int weight)
+    {
+        start_ += width_;
+        width_ = width;
+        weight_ = weight;
+        used_ = 0;
+        if (progress_) progress_->pass(option, start_);
+    }
+
+    CompileProgress* progress_;
+    int entries_;
+    int animals_;
+    int start_ = 0;
+    int width_ = 0;
+    int weight_ = 0;
+    int used_ = 0;
+};
+
+void RuleRun::step()
+{
+    if (progress) progress->step();
+}
+
+PreparedCompile prepareAttentionCompile(DataContext& ctx, const CompileChoices& choices, const CompileHooks& given,
+                                        std::vector<VetVisitRow> lastVetVisits)
 {
     const CompileHooks hooks = withDefaults(ctx, given);
-    const CodeNumbers codes = resolveAttentionCodes(ctx);
-    CompileResult result;
-
+    PreparedCompile prepared;
+    prepared.choices = choices;
+    prepared.codes = resolveAttentionCodes(ctx);
+    prepared.lastVetVisits = std::move(lastVetVisits);
     // A question cannot wait inside a transaction, so every rule asks first.
-    std::array<bool, kCodeCount> runs{};
     for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
         if (!choices.isTicked(option)) continue;
         const Rule& rule = ruleOf(option);
         const bool go = !rule.ask || rule.ask(choices, hooks);
-        runs[static_cast<std::size_t>(option - 1)] = go;
-        if (!go) result.declined.push_back(option);
+        prepared.runs[static_cast<std::size_t>(option - 1)] = go;
+        if (!go) prepared.declined.push_back(option);
     }
+    return prepared;
+}
 
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, kProcedure, 171, "ADATT01A");
-        writeBackLastVetDates(ctx, lastVetVisits);
-        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-            if (choices.isTicked(option)) DeleteAttentionEntries(ctx, choices, codes[static_cast<std::size_t>(option - 1)]);
-        }
-        RuleRun run{ctx, choices, codes, result.warnings};
-        // The rules that walk the females alone walk them once together, so
-        // that each female and her records are read once for them all.
-        std::vector<std::pair<int, AnimalVisit>> together;
-        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-            if (runs[static_cast<std::size_t>(option - 1)] && ruleOf(option).female)
-                together.emplace_back(option, ruleOf(option).female(run));
-        }
-        HeldEntries held(ctx);
-        if (!together.empty()) {
-            run.held = &held;
-            walkAnimalsOfGender(run, femaleCode(ctx), [&](const ADAMD::Record& a) {
-                for (const auto& [option, visit] : together) {
-                    held.select(option);
-                    visit(a);
-                }
-            });
-            run.held = nullptr;
-        }
-        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-            if (!runs[static_cast<std::size_t>(option - 1)]) continue;
-            if (ruleOf(option).female) held.write(option, run);
-            else ruleOf(option).run(run);
-        }
-        common::commitOrHalt(scope, ctx, kProcedure, 172, "ADATT01A");
+std::vector<std::string> runAttentionCompile(DataContext& ctx, const PreparedCompile& prepared,
+                                             CompileProgress* progress)
+{
+    const CompileChoices& choices = prepared.choices;
+    const auto runs = [&](int option) { return prepared.runs[static_cast<std::size_t>(option - 1)]; };
+    std::vector<std::string> warnings;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 171, "ADATT01A");
+    writeBackLastVetDates(ctx, prepared.lastVetVisits);
+    int rules = 0;
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) rules += runs(option);
+    std::int64_t entries = 1;
+    std::int64_t animals = 1;
+    if (progress) {
+        entries = ctx.access<ADATT01A>()->recordCount();
+        animals = ctx.access<ADATA01A>()->recordCount();
     }
-    for (const auto& warning : result.warnings) hooks.warn(warning);
+    RunProgress bar(progress, entries, animals, rules);
+    bar.deleting();
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (choices.isTicked(option))
+            DeleteAttentionEntries(ctx, choices, prepared.codes[static_cast<std::size_t>(option - 1)], &bar);
+    }
+    RuleRun run{ctx, choices, prepared.codes, warnings};
+    // The rules that walk the females alone walk them once together, so
+    // that each female and her records are read once for them all.
+    std::vector<std::pair<int, AnimalVisit>> together;
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (runs(option) && ruleOf(option).female) together.emplace_back(option, ruleOf(option).female(run));
+    }
+    run.progress = &bar;
+    HeldEntries held(ctx);
+    if (!together.empty()) {
+        bar.rules(0, static_cast<int>(together.size()));
+        run.held = &held;
+        walkAnimalsOfGender(run, femaleCode(ctx), [&](const ADAMD::Record& a) {
+            for (const auto& [option, visit] : together) {
+                held.select(option);
+                visit(a);
+            }
+        });
+        run.held = nullptr;
+    }
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (!runs(option)) continue;
+        const bool female = ruleOf(option).female != nullptr;
+        bar.rules(option, female ? 0 : 1);
+        if (female) held.write(option, run);
+        else ruleOf(option).run(run);
+    }
+    common::commitOrHalt(scope, ctx, kProcedure, 172, "ADATT01A");
+    return warnings;
+}
+
+void showCompileWarnings(DataContext& ctx, const std::vector<std::string>& warnings, const CompileHooks& hooks)
+{
+    const CompileHooks told = withDefaults(ctx, hooks);
+    for (const auto& warning : warnings) told.warn(warning);
+}
+
+CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choices, const CompileHooks& hooks,
+                                   const std::vector<VetVisitRow>& lastVetVisits)
+{
+    const PreparedCompile prepared = prepareAttentionCompile(ctx, choices, hooks, lastVetVisits);
+    CompileResult result;
+    result.declined = prepared.declined;
+    result.warnings = runAttentionCompile(ctx, prepared);
+    showCompileWarnings(ctx, result.warnings, hooks);
     return result;
 }
 
-void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code)
+void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code, RunProgress* progress)
 {
     auto entries = ctx.access<ADATT01AZ>();
     if (!choices.multipleFlocks && choices.flock == 0) {
@@ -141,6 +225,7 @@ void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std
     entries.rec().SATTCODE = code;
     entries->setRange(ADATTZ::SATTCODEK, 1);
     while (entries->next() == 0 && entries.rec().SATTCODE == code) {
+        if (progress) progress->step();
         const std::int64_t rowid = entries->currentRowid();
         animal->clear();
         animal.rec().ANIMNUMB = entries.rec().ANIMNUMB;
@@ -372,7 +457,7 @@ std::optional<CompileForm::Refusal> CompileForm::check() const
     return std::nullopt;
 }
 
-std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
+std::optional<PreparedCompile> CompileForm::prepare(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
 {
     if (const auto refusal = check()) {
         if (refused) *refused = *refusal;
@@ -389,9 +474,20 @@ std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refus
             if (vetVisits[i].lastVisit != asRead_[i].lastVisit) changed.push_back(vetVisits[i]);
         }
     }
-    // The rules ask their own questions, as warnings (compileAttentionList's
+    // The rules ask their own questions, as warnings (the compile's
     // default), not through the window's question.
-    return compileAttentionList(ctx_, choices, hooks, changed);
+    return prepareAttentionCompile(ctx_, choices, hooks, std::move(changed));
+}
+
+std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
+{
+    const auto prepared = prepare(ask, refused, hooks);
+    if (!prepared) return std::nullopt;
+    CompileResult result;
+    result.declined = prepared->declined;
+    result.warnings = runAttentionCompile(ctx_, *prepared);
+    showCompileWarnings(ctx_, result.warnings, hooks);
+    return result;
 }
 
 }  // namespace vlk::attention

@@ -121,6 +121,37 @@ struct RunCache {
 
 class HeldEntries;
 
+// How far a compile's write is, told as it goes, and where it may be
+// stopped: any call may throw WorkCancelled, the run's write scope then
+// rolling back as it unwinds, so that the deleted entries, the VET visit
+// dates and the list are as they were before the run (it writes all of
+// them in one scope) and no code is left emptied or part compiled.
+inline constexpr int kDeletionPass = -1;
+
+class CompileProgress {
+public:
+    virtual ~CompileProgress() = default;
+    // Before the old entries are deleted: the length of the run, the
+    // deletion having the list's entries for its room and each rule's walk
+    // the data set's animals (the females' walk the rooms of all the rules
+    // it serves).
+    virtual void begin(int length) { (void)length; }
+    // A pass starts at `at` along that length: kDeletionPass the old
+    // entries' deletion; option 0 the females walked once for all the rules
+    // that walk them alone; option n the rule of option n, its own walk or
+    // the adding of what its part of the females' walk made.
+    virtual void pass(int option, int at)
+    {
+        (void)option;
+        (void)at;
+    }
+    // One step of the pass under way: an old entry read, or an animal (or a
+    // health record the follow-up rules walk) read for one of its rules.
+    virtual void step() {}
+};
+
+class RunProgress;
+
 // What one rule works with while the compile runs.
 struct RuleRun {
     DataContext& ctx;
@@ -131,9 +162,13 @@ struct RuleRun {
     // Where the entries and warnings go while rules walk the females
     // together; none when each rule runs alone.
     HeldEntries* held = nullptr;
+    // How far the run is; none, nobody is told.
+    RunProgress* progress = nullptr;
 
     std::uint16_t codeOf(int option) const { return codes[static_cast<std::size_t>(option - 1)]; }
     void warn(std::string text);
+    // One record read by the rule's walk.
+    void step();
 };
 
 // The entries and warnings of the rules that walk the females together, each
@@ -184,17 +219,43 @@ struct VetVisitRow {
     Date nextVisit;
 };
 
-// Runs the ticked rules in option order and replaces their codes' entries in
-// the flock scope in one write scope, with the last VET visit dates the user
-// corrected (only those that differ from the stored ones are written). A
-// failure ends the procedure (ProcedureHalted) with nothing of the run kept.
+// A compile made ready on the caller's thread, before anything is written:
+// the code numbers read, the questions of the ticked rules asked, and the
+// last VET visit dates the user corrected.
+struct PreparedCompile {
+    CompileChoices choices;
+    CodeNumbers codes{};
+    // The ticked options whose rule runs (its questions answered Yes).
+    std::array<bool, kCodeCount> runs{};
+    std::vector<int> declined;
+    std::vector<VetVisitRow> lastVetVisits;
+};
+PreparedCompile prepareAttentionCompile(DataContext& ctx, const CompileChoices& choices, const CompileHooks& hooks = {},
+                                        std::vector<VetVisitRow> lastVetVisits = {});
+
+// The write of a prepared compile, on any thread with a connection of its
+// own: the last VET visit dates that differ from the stored ones written,
+// the old entries of every ticked code in the flock scope deleted and the
+// rules run in option order, all in one write scope. Returns the warnings
+// the rules raised, not yet shown. A failure ends the procedure
+// (ProcedureHalted), a cancel (through `progress`) throws WorkCancelled;
+// either way nothing of the run is kept.
+std::vector<std::string> runAttentionCompile(DataContext& ctx, const PreparedCompile& prepared,
+                                             CompileProgress* progress = nullptr);
+
+// Each warning of a run through `hooks` (unset, a message with the caption
+// "Warning" and the exclamation icon), once nothing is locked.
+void showCompileWarnings(DataContext& ctx, const std::vector<std::string>& warnings, const CompileHooks& hooks = {});
+
+// The three in turn on the caller's thread.
 CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choices, const CompileHooks& hooks = {},
                                    const std::vector<VetVisitRow>& lastVetVisits = {});
 
 // Deletes the entries of one code whose animals are in the flock scope (an
-// entry whose animal is gone goes whenever a flock filter applies). Runs
-// inside the caller's scope.
-void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code);
+// entry whose animal is gone goes whenever a flock filter applies), a step
+// of `progress` for each entry read. Runs inside the caller's scope.
+void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code,
+                            RunProgress* progress = nullptr);
 
 // What the compile window holds while the user chooses, and its handlers:
 // the flock scope and the VET visit list, the questions some options ask as
@@ -248,9 +309,11 @@ public:
     };
     // Compile's checks; a refusal is a warning and the focus it leaves.
     std::optional<Refusal> check() const;
-    // Compile: the checks, the question whether the VET visit dates were
-    // updated (through `ask`), then the run, whose rules ask theirs through
-    // `hooks`. Nothing when a check or the question stops it.
+    // Compile up to its write: the checks, the question whether the VET
+    // visit dates were updated (through `ask`), then the questions of the
+    // rules (through `hooks`). Nothing when a check or the question stops it.
+    std::optional<PreparedCompile> prepare(const Ask& ask, Refusal* refused = nullptr, const CompileHooks& hooks = {});
+    // prepare(), then the write and its warnings, here.
     std::optional<CompileResult> compile(const Ask& ask, Refusal* refused = nullptr, const CompileHooks& hooks = {});
 
 private:

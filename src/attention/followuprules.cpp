@@ -34,6 +34,7 @@ void ruleFUA(RuleRun& run)
         while (m->next() == 0) {
             const ADMED::Record r = m.rec();
             if (clip(r.FUPTYPE) != type || r.FUPDATE > run.choices.end) break;
+            run.step();
             if (!std::binary_search(chosen.begin(), chosen.end(), r.AHNUMBER)) continue;
             auto a = run.ctx.access<ZADATA01AZ>();
             a->clear();
@@ -62,6 +63,7 @@ void ruleFUM(RuleRun& run)
         while (t->next() == 0) {
             const ADMTS::Record treatment = t.rec();
             if (treatment.DPENNUMB != item || treatment.FUPDATE < run.choices.start) break;
+            run.step();
             auto m = run.ctx.access<ADMAHS99>();
             m->clear();
             m.rec().AILNUMB = treatment.AILNUMB;

@@ -77,6 +77,7 @@ void walkAlong(RuleRun& run, KeyId key, std::optional<std::int64_t> value, const
     }
     while (a->next() == 0) {
         if (value && keyField(key, r) != *value) break;
+        run.step();
         // The visit may read other animals through the same table.
         const ADAMD::Record animal = r;
         visit(animal);

@@ -41,6 +41,14 @@ public:
     int cycle() const { return cycle_.load(std::memory_order_relaxed); }
     // The bar back at 0 (a new pass, or the work done).
     void reset() { count_.store(0, std::memory_order_relaxed); }
+    // The count set to `value` (a pass that starts part way along the
+    // bar), kept inside the cycle; a cancel is met here as at a step.
+    void moveTo(int value)
+    {
+        const int cycle = cycle_.load(std::memory_order_relaxed);
+        count_.store(value < 0 ? 0 : value % cycle, std::memory_order_relaxed);
+        if (cancelled()) throw WorkCancelled{};
+    }
     int value() const { return count_.load(std::memory_order_relaxed); }
 
     void setText(std::string_view text)

@@ -53,6 +53,16 @@ protected:
         change(b.rec());
         ASSERT_EQ(b->update(), 0);
     }
+    // The last VET visit date stored for the flock's Dorpers.
+    Date storedLastVisit(std::uint16_t flock)
+    {
+        auto b = ctx().access<dict::HDATA01B>();
+        b->clear();
+        b.rec().HRDNUMB = flock;
+        b.rec().BRDCODE = "DOP";
+        EXPECT_EQ(b->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
+        return b.rec().LASTVETDATE;
+    }
     // A fertile, open ewe of `flock`; `lambed` null makes her a maiden.
     void addEwe(std::uint32_t number, Date lambed = Date::fromYmd(2023, 9, 1), std::uint16_t flock = 1,
                 Date born = Date::fromYmd(2021, 5, 1))

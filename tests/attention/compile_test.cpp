@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "attention/attentionfixture.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/GDATA03A.h"
@@ -9,6 +12,7 @@
 #include "support/refusedwrite.h"
 #include "support/secondstation.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::test {
 namespace {
@@ -213,6 +217,120 @@ TEST_F(CompileTest, AnotherUsersWriteIsWaitedForRatherThanEndingTheCompile)
     EXPECT_EQ(animalsOf("MED"), std::vector<std::uint32_t>{11});
 }
 
+// A compile's progress as the window's bar would take it, stopped where a
+// test says: as the pass of one option starts (0, the females' walk), or at
+// one of that pass's steps.
+struct StopAt : CompileProgress {
+    std::optional<int> option;   // none: never stopped
+    int atStep = 0;   // 0: as the pass starts
+    int length = -1;
+    int value = 0;
+    std::vector<int> passes;
+    int pass_ = -1;
+    int steps_ = 0;
+    bool movedBack = false;
+
+    void begin(int total) override { length = total; }
+    void pass(int o, int at) override
+    {
+        if (at < value) movedBack = true;
+        value = at;
+        passes.push_back(o);
+        pass_ = o;
+        steps_ = 0;
+        if (o == option && atStep == 0) throw WorkCancelled{};
+    }
+    void step() override
+    {
+        ++value;
+        if (pass_ == option && ++steps_ == atStep) throw WorkCancelled{};
+    }
+};
+
+class CompileCancelTest : public CompileTest {
+protected:
+    // Ewes 10 (barren), 11 (under the vet) and 12, ram 20 low on semen, and
+    // an earlier compile's entry of each code for another animal.
+    void SetUp() override
+    {
+        CompileTest::SetUp();
+        for (const std::uint32_t ewe : {10u, 11u, 12u}) addEwe(ewe);
+        animal(10, [](auto& r) { r.FERTSTATUS = 0; });
+        animal(11, [](auto& r) { r.VETSTATUS = 1; });
+        addLowStockRam();
+        addOldEntry(12, "HOD");
+        addOldEntry(11, "BAR");
+        addOldEntry(12, "MED");
+        addOldEntry(21, "SEM");
+    }
+    std::map<std::string, std::vector<std::uint32_t>> list()
+    {
+        std::map<std::string, std::vector<std::uint32_t>> all;
+        for (const char* code : kCodes) all[code] = animalsOf(code);
+        return all;
+    }
+    // Flock 1 (its old entries read one by one as they are deleted): HOD and
+    // BAR walk the females together, MED and SEM walk alone.
+    PreparedCompile prepared()
+    {
+        CompileChoices c = choices_;
+        c.flock = 1;
+        for (const char* code : kCodes) c.tick(code);
+        return prepareAttentionCompile(ctx(), c, {}, {{1, "DOP", Date::fromYmd(2024, 2, 20), {}}});
+    }
+    static constexpr const char* kCodes[] = {"HOD", "MED", "BAR", "SEM"};
+};
+
+// Cancelled wherever it stands, the run leaves no code emptied or part
+// compiled: every code, and the VET visit date it was to write back, are as
+// they were before it, and nothing is said.
+TEST_F(CompileCancelTest, ACancelAnywhereLeavesTheListAsItWas)
+{
+    const auto before = list();
+    const Date lastVisit = storedLastVisit(1);
+    struct Case {
+        const char* moment;
+        int option;
+        int step;
+    };
+    const Case cases[] = {
+        {"in the deletion, HOD's old entry gone", kDeletionPass, 2},
+        {"before the first rule, every old entry deleted", 0, 0},
+        {"in the females' walk, HOD's and BAR's entries held", 0, 4},
+        {"between HOD, added whole, and MED", 20, 0},
+        {"in the middle of MED's walk", 20, 2},
+        {"between BAR and SEM, the last rule", 29, 0},
+    };
+    for (const Case& c : cases) {
+        StopAt stop;
+        stop.option = c.option;
+        stop.atStep = c.step;
+        EXPECT_THROW(runAttentionCompile(ctx(), prepared(), &stop), WorkCancelled) << c.moment;
+        EXPECT_EQ(list(), before) << c.moment;
+        for (const auto& e : entries("HOD")) EXPECT_EQ(e.STRDATE, Date::fromYmd(2024, 1, 1)) << c.moment;
+        EXPECT_EQ(storedLastVisit(1), lastVisit) << c.moment;
+        EXPECT_EQ(openTransactions(), 0) << c.moment;
+    }
+    EXPECT_TRUE(port_.messages().empty());
+
+    // Not cancelled, it leaves what it leaves without anyone watching, the
+    // bar only moving on, pass by pass in option order, and never past its end.
+    StopAt watch;
+    const auto warnings = runAttentionCompile(ctx(), prepared(), &watch);
+    EXPECT_TRUE(warnings.empty());
+    const auto watched = list();
+    EXPECT_EQ(watched.at("BAR"), std::vector<std::uint32_t>{10});
+    EXPECT_EQ(watched.at("MED"), std::vector<std::uint32_t>{11});
+    EXPECT_EQ(watched.at("SEM"), std::vector<std::uint32_t>{20});
+    EXPECT_EQ(storedLastVisit(1), Date::fromYmd(2024, 2, 20));
+    EXPECT_EQ(watch.passes, (std::vector<int>{kDeletionPass, 0, 5, 20, 27, 29}));
+    EXPECT_FALSE(watch.movedBack);
+    EXPECT_GT(watch.value, 0);
+    EXPECT_LE(watch.value, watch.length);
+    runAttentionCompile(ctx(), prepared());
+    EXPECT_EQ(list(), watched);
+}
+
 class CompileFormTest : public AttentionTest {
 protected:
     // Answers every question with `yes`, keeping what was asked.
@@ -222,15 +340,6 @@ protected:
             asked_.emplace_back(text);
             return yes;
         };
-    }
-    Date storedLastVisit(std::uint16_t flock)
-    {
-        auto b = ctx().access<dict::HDATA01B>();
-        b->clear();
-        b.rec().HRDNUMB = flock;
-        b.rec().BRDCODE = "DOP";
-        EXPECT_EQ(b->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
-        return b.rec().LASTVETDATE;
     }
     std::vector<std::string> asked_;
 };

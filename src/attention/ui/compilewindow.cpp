@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "attention/attentioncodes.h"
@@ -15,6 +16,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/heldrowlist.h"
 #include "ui/procedurewindow.h"
 
@@ -201,6 +203,7 @@ ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext&
     def.runButton = ui::FilterButton{QStringLiteral("&Compile"), QStringLiteral("Compile the Attention List"), {},
                                      QStringLiteral("system-run"), QStyle::SP_DialogApplyButton};
     def.cancelButton.tip = QStringLiteral("Close the window without compiling");
+    def.progress = true;
     def.display = [self](ui::FilterWindow&) { self->display(); };
     def.run = [self](ui::FilterWindow&) { return self->compile(); };
     return def;
@@ -320,19 +323,47 @@ void CompileWindow::takeDates()
     if (const auto end = date(kEnd)) c.end = *end;
 }
 
+namespace {
+
+// The run's progress on the window's bar: its length in animals read, and
+// where each pass starts along it; the user's Cancel is met at every step.
+class BarProgress : public CompileProgress {
+public:
+    explicit BarProgress(WorkerProgress& bar) : bar_(bar) {}
+    void begin(int length) override { bar_.cycleAt(length + 1); }
+    void pass(int, int at) override { bar_.moveTo(at); }
+    void step() override { bar_.step(); }
+
+private:
+    WorkerProgress& bar_;
+};
+
+}  // namespace
+
 bool CompileWindow::compile()
 {
     takeDates();
     CompileForm::Refusal refused;
-    ui::WaitCursor wait;
-    const auto result =
-        form_->compile([this](std::string_view t, std::string_view cap, bool y) { return ask(t, cap, y); }, &refused);
-    if (result) return true;
-    if (!refused.message.empty()) {
-        ctx_.errors().port().notify(refused.message, "Warning", Icon::Exclamation);
-        focus(refused.focus == "end" ? kEnd : refused.focus == "option1" ? 1 : kStart);
+    // The checks and every question come first, here; the write then runs
+    // on the window's worker, the bar following it and Cancel stopping it
+    // with nothing of it kept (the window closes once it has stopped).
+    const auto prepared =
+        form_->prepare([this](std::string_view t, std::string_view cap, bool y) { return ask(t, cap, y); }, &refused);
+    if (!prepared) {
+        if (!refused.message.empty()) {
+            ctx_.errors().port().notify(refused.message, "Warning", Icon::Exclamation);
+            focus(refused.focus == "end" ? kEnd : refused.focus == "option1" ? 1 : kStart);
+        }
+        return false;
     }
-    return false;
+    std::vector<std::string> warnings;
+    const bool ran = runOnWorker(ctx_, [&](DataContext& worker, WorkerProgress& progress) {
+        BarProgress bar(progress);
+        warnings = runAttentionCompile(worker, *prepared, &bar);
+    });
+    if (!ran) return false;
+    showCompileWarnings(ctx_, warnings);
+    return true;
 }
 
 bool CmpAttentionList(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent)

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -29,6 +31,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/database.h"
 #include "runtime/listformat.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
@@ -43,6 +46,7 @@
 #include "support/shownchecks.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/heldrowlist.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
@@ -243,6 +247,65 @@ private slots:
         QCOMPARE(asked->caption, std::string("Warning - Irregular Cycles or Missed Heats"));
         QCOMPARE(asked->icon, Icon::Exclamation);
         QCOMPARE(asked->defaultButton, unsigned(Button::No));
+    }
+
+    // Compile asks every question first, then runs on the window's worker:
+    // the window goes on taking events, its bar and Cancel live and the rest
+    // stilled, and Cancel stops the run and leaves, the list as it was.
+    void aCompileCancelledOnItsWorkerLeavesAndKeepsTheList()
+    {
+        Flock t;
+        attention::CompileChoices earlier;
+        earlier.flock = 1;
+        earlier.start = Date::today();
+        earlier.end = Date::today().addDays(5);
+        earlier.tick("1PD");
+        attention::compileAttentionList(t.ctx(), earlier);
+        const auto before = t.entries();
+        QCOMPARE(before.size(), std::size_t{1});
+
+        QPointer<attention::CompileWindow> window;
+        bool sawItWorking = false;
+        std::size_t askedBeforeWork = 0;
+        ui::setWorkerConnectionOpener([&](const Database& like, std::string* error) {
+            QMetaObject::invokeMethod(
+                window.data(),
+                [&] {
+                    attention::CompileWindow& w = *window;
+                    sawItWorking = w.working() && w.cancelButton()->isEnabled() && !w.runButton()->isEnabled() &&
+                                   !w.tick(1)->isEnabled() && w.progressBar() && w.progressBar()->isVisible();
+                    askedBeforeWork = t.set.port.messages().size();
+                    w.cancelButton()->click();
+                },
+                Qt::BlockingQueuedConnection);
+            return Database::open(like.paths(), like.storeChoice(), nullptr, OpenMode::Existing, error,
+                                  like.workRun());
+        });
+        bool compiled = true;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            window = &w;
+            w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(30));
+            t.set.port.answer(Button::No);
+            w.tick(1)->click();
+            t.set.port.answer(Button::Yes);
+            w.tick(10)->click();
+            compiled = w.runPressed();
+            QTRY_VERIFY(!w.isVisible());
+        });
+        QVERIFY(!attention::CmpAttentionList(t.ctx(), {}, nullptr));
+        ui::setWorkerConnectionOpener({});
+        QVERIFY(!compiled);
+        QVERIFY(sawItWorking);
+        // The irregular-cycle question was answered before the work began.
+        const auto shown = t.set.port.messages();
+        QCOMPARE(shown.size(), askedBeforeWork);
+        QVERIFY(std::any_of(shown.begin(), shown.end(), [](const auto& m) {
+            return m.text.rfind("The Attention Window End Date is a Date in the Future...", 0) == 0;
+        }));
+        const auto after = t.entries();
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after[0].ANIMNUMB, before[0].ANIMNUMB);
+        QCOMPARE(after[0].ENDDATE, before[0].ENDDATE);
     }
 
     void theUserEntryFormRefusesAnAnimalOutOfTheFlockAndLeavesACompiledEntrysPeriodAlone()
