@@ -1,6 +1,6 @@
 // The filter window of the animal batches: the flock, breed, lactation and
 // group filters every batch's compile offers, with the veterinary batch's
-// gender and attention-list filters where its spec asks for them.
+// gender and attention-list filters where a batch offers them.
 #include <QCheckBox>
 #include <QLineEdit>
 
