@@ -128,6 +128,35 @@ bool destinationAccepted(FilterWindow& w, UserPort& port)
     return false;
 }
 
+// Backup pressed, the entry being typed in checked: true when the window is
+// to close, the backup run through every data set.
+bool backupPressed(BackupProgram& program, FilterWindow& w, bool& saved)
+{
+    program.method = w.choice(BackupMethod) == 1 ? 'M' : 'S';
+    program.volumeSize = w.choice(BackupVolumeSize) == 1 ? '2' : '1';
+    program.userType = chosenUserType(w, BackupUserType);
+    // The folder shown as the window opened is checked as a typed one is.
+    if (!destinationAccepted(w, program.port())) return false;
+    BackupRequest request;
+    request.programFolder = program.programFolder();
+    request.destination = trimmedText(w, BackupDestination);
+    request.method = program.method;
+    request.volumeSize = program.volumeSize;
+    request.userType = program.userType;
+    request.askPassword = passwordDialog(&w);
+    // A fatal table error ends the program through the window's barrier.
+    BackupOutcome outcome;
+    {
+        ProgressScope progress(program.port(), "Backup Sheep Flock Data...", 0);
+        outcome = backupAllDataSets(program.context(), program.port(), request, archiveProgress(program.port()));
+        progress.finish();
+    }
+    if (outcome.sequence == 0 && !outcome.cancelled) return false;   // refused before any data set: try again
+    session::removeEndedRunsWorkFiles(program.context(), program.programFolder());
+    saved = outcome.saved > 0;
+    return true;
+}
+
 FilterDefinition backupDefinition(BackupProgram& program, std::shared_ptr<bool> saved)
 {
     FilterDefinition def = windowOf(program, "CreateVLKSBackup", "Backup Sheep Flock Data...");
@@ -162,31 +191,7 @@ FilterDefinition backupDefinition(BackupProgram& program, std::shared_ptr<bool> 
         w.setActive(BackupUserType, !fixed);
         w.setActive(BackupVolumeSize, !fixed && program.method == 'M');
     };
-    def.run = [&program, saved](FilterWindow& w) {
-        program.method = w.choice(BackupMethod) == 1 ? 'M' : 'S';
-        program.volumeSize = w.choice(BackupVolumeSize) == 1 ? '2' : '1';
-        program.userType = chosenUserType(w, BackupUserType);
-        // The folder shown as the window opened is checked as a typed one is.
-        if (!destinationAccepted(w, program.port())) return false;
-        BackupRequest request;
-        request.programFolder = program.programFolder();
-        request.destination = trimmedText(w, BackupDestination);
-        request.method = program.method;
-        request.volumeSize = program.volumeSize;
-        request.userType = program.userType;
-        request.askPassword = passwordDialog(&w);
-        // A fatal table error ends the program through the window's barrier.
-        BackupOutcome outcome;
-        {
-            ProgressScope progress(program.port(), "Backup Sheep Flock Data...", 0);
-            outcome = backupAllDataSets(program.context(), program.port(), request, archiveProgress(program.port()));
-            progress.finish();
-        }
-        if (outcome.sequence == 0 && !outcome.cancelled) return false;   // refused before any data set: try again
-        session::removeEndedRunsWorkFiles(program.context(), program.programFolder());
-        *saved = outcome.saved > 0;
-        return true;
-    };
+    def.run = [&program, saved](FilterWindow& w) { return backupPressed(program, w, *saved); };
     def.closing = [&program, saved](FilterWindow&, int) {
         if (*saved) program.endProgram = true;
         program.tail() = CommandTail{};
@@ -359,6 +364,23 @@ void focusList(FilterWindow& w)
     w.heldRows(RemoveList)->table()->setFocus(Qt::OtherFocusReason);
 }
 
+// Compile pressed: the list compiled once the folder and the date stand.
+bool compilePressed(UserPort& port, FilterWindow& w, RemoveState& state)
+{
+    if (trimmedText(w, RemoveFolder).empty()) {
+        askFor(w, port, RemoveFolder, FolderPrompt);
+        return false;
+    }
+    if (!folderExists(w, port)) return false;
+    if (removeDate(w).isNull()) {
+        askFor(w, port, RemoveDate, DatePrompt);
+        return false;
+    }
+    compileList(w, state);
+    focusList(w);
+    return false;
+}
+
 FilterDefinition removeDefinition(BackupProgram& program, std::shared_ptr<RemoveState> state)
 {
     FilterDefinition def = windowOf(program, "RemoveBackupFiles", "Remove Old Backup Files from Backup Folder...");
@@ -409,20 +431,7 @@ FilterDefinition removeDefinition(BackupProgram& program, std::shared_ptr<Remove
         w.setDate(RemoveDate, Date::fromYmd(monthAgo.year(), monthAgo.month(), monthAgo.day()));
         w.setText(RemoveListed, QStringLiteral("0"));
     };
-    def.run = [&port, state](FilterWindow& w) {
-        if (trimmedText(w, RemoveFolder).empty()) {
-            askFor(w, port, RemoveFolder, FolderPrompt);
-            return false;
-        }
-        if (!folderExists(w, port)) return false;
-        if (removeDate(w).isNull()) {
-            askFor(w, port, RemoveDate, DatePrompt);
-            return false;
-        }
-        compileList(w, *state);
-        focusList(w);
-        return false;
-    };
+    def.run = [&port, state](FilterWindow& w) { return compilePressed(port, w, *state); };
     def.secondRun = [&port, state](FilterWindow& w) {
         const int removed = removeOldBackups(port, state->listedFolder, state->listed, removeDate(w));
         w.setText(RemoveListed, QString::number(removed));
