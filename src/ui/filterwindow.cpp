@@ -295,6 +295,10 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
             const int chars = std::min(cell.maxLength, 20) + 1;
             entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
         }
+        // A long text read whole (a folder's path): room for the widest given.
+        if (!cell.widest.isEmpty())
+            entry->setMinimumWidth(
+                std::max(entry->minimumWidth(), entry->fontMetrics().horizontalAdvance(cell.widest) + 12));
         entry->installEventFilter(this);
         if (cell.capitals) typeInCapitals(entry);
         // What the user types waits for its check, however the entry is left.

@@ -143,7 +143,8 @@ struct FilterCell {
     // A number entry: the values its field holds (a flock number 0 to 65535
     // where 0 takes every flock), told in its refusal; none: the picture's.
     std::optional<NumberRange> held{};
-    // A label, display or list whose text changes: room for the widest it may show.
+    // A label, display or list whose text changes, or an entry of a long text
+    // read whole (a folder's path): room for the widest it may show.
     QString widest{};
     // Rows: their list format (ui/heldrowlist.h): the columns' widths,
     // pictures and headings, the groups' headings above them.

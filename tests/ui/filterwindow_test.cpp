@@ -216,6 +216,18 @@ private slots:
         // An entry is never narrower than what it takes, whatever column stretches beside it.
         QVERIFY(w.entry(Code)->minimumWidth() > w.entry(Code)->fontMetrics().horizontalAdvance(QStringLiteral("000")));
         QVERIFY(w.entry(Code)->width() >= w.entry(Code)->minimumWidth());
+        // An entry of a long text given room for it (a folder's path) is read whole.
+        {
+            FilterDefinition def;
+            def.procedure = "TestRoom";
+            def.caption = QStringLiteral("Room");
+            const QString path(60, QLatin1Char('x'));
+            FilterBox box;
+            box.lines = {{FilterCell::label(QStringLiteral("Folder .:")), FilterCell::entry(1, 128).roomFor(path)}};
+            def.boxes = {box};
+            FilterWindow room(std::move(def));
+            QVERIFY(room.entry(1)->minimumWidth() > room.entry(1)->fontMetrics().horizontalAdvance(path));
+        }
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
         // A stored name with a line break shows on one line.
         w.setText(Description, QStringLiteral("Hill\r\nFlock"));

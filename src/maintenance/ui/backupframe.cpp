@@ -4,6 +4,7 @@
 #include "maintenance/ui/backupwindows.h"
 #include "runtime/date.h"
 #include "runtime/picture.h"
+#include "ui/filterwindow.h"
 #include "ui/focushighlight.h"
 #include "ui/icons.h"
 #include "ui/windowplacement.h"

@@ -5,62 +5,52 @@
 #include "session/workfiles.h"
 #include "maintenance/backup.h"
 #include "maintenance/backupprogram.h"
+#include "maintenance/backupremoval.h"
 #include "maintenance/restore.h"
 #include "maintenance/ui/backupframe.h"
 #include "maintenance/ui/supervisorlogin.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
-#include "ui/focushighlight.h"
-#include "ui/procedurewindow.h"
+#include "ui/filterwindow.h"
+#include "ui/heldrowlist.h"
 #include "ui/windowplacement.h"
 
-#include <QCloseEvent>
-#include <QDateEdit>
+#include <QDate>
 #include <QFontMetrics>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 namespace vlk::maintenance {
 
 namespace fs = std::filesystem;
 
+using ui::FilterBox;
+using ui::FilterButton;
+using ui::FilterCell;
+using ui::FilterDefinition;
+using ui::FilterWindow;
+
 namespace {
 
-QGroupBox* optionGroup(const QString& title, QRadioButton* first, QRadioButton* second, QWidget* parent)
-{
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QHBoxLayout(box);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    return box;
-}
+// A folder's path is read whole, as a long text is in every form.
+const QString FolderRoom(60, QLatin1Char('x'));
 
-QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
+std::string trimmedText(const FilterWindow& w, int id)
 {
-    auto* b = new QPushButton(text, parent);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
-std::string text(const QLineEdit* edit)
-{
-    return edit->text().trimmed().toStdString();
+    return w.text(id).trimmed().toStdString();
 }
 
 // Archive progress shown through the user port; Cancel stops the work.
@@ -78,197 +68,162 @@ void endAfterFatalError(BackupProgram& program)
     program.endProgram = true;
 }
 
-}  // namespace
-
-ServerPasswordAsk passwordDialog(QWidget* parent)
+// An entry left empty that the action needs: said, and the focus there.
+void askFor(FilterWindow& w, UserPort& port, int id, std::string_view prompt)
 {
-    return [parent](const std::string& prompt) -> std::optional<std::string> {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(parent, QStringLiteral("Database Server"),
-                                                    QString::fromStdString(prompt), QLineEdit::Password, {}, &ok);
-        if (!ok || typed.isEmpty()) return std::nullopt;
-        return typed.toStdString();
-    };
+    port.message(requiredText(fieldName(prompt)), "Warning", Icon::Exclamation, Button::Ok);
+    w.focus(id);
 }
 
-QWidget* makeBackupWindow(BackupFrame& frame)
+FilterButton runButton(QString text, QString tip, QStyle::StandardPixmap icon = QStyle::SP_DialogApplyButton)
 {
-    return new BackupWindow(frame);
+    return FilterButton{std::move(text), std::move(tip), {}, {}, icon};
 }
 
-QWidget* makeRestoreWindow(BackupFrame& frame)
+FilterCell twoOptions(int id, const char* caption, const char* first, const char* second)
 {
-    return new RestoreWindow(frame);
+    return FilterCell::options(id, QString::fromLatin1(caption), {QString::fromLatin1(first), QString::fromLatin1(second)})
+        .sideBySide()
+        .spanning(2);
 }
 
-QWidget* makeRemoveWindow(BackupFrame& frame)
+// The program's user type as an option's choice: none while blank.
+int userTypeChoice(char userType)
 {
-    return new RemoveBackupFilesWindow(frame);
+    return userType == 'S' ? 0 : userType == 'B' ? 1 : -1;
 }
 
-BackupWindow::BackupWindow(BackupFrame& frame, QWidget* parent)
-    : QWidget(parent),
-      procedure_(new ui::ProcedureWindow(*this, "CreateVLKSBackup")),
-      program_(frame.program()),
-      destination_(new QLineEdit(QString::fromStdString(frame.program().backupFolder().string()), this)),
-      singleFile_(new QRadioButton(QStringLiteral(" Single File"), this)),
-      multipleVolumes_(new QRadioButton(QStringLiteral(" Multiple Volumes"), this)),
-      oneMegabyte_(new QRadioButton(QStringLiteral(" 1 Megabyte"), this)),
-      twoMegabyte_(new QRadioButton(QStringLiteral(" 2 Megabyte"), this)),
-      singleUser_(new QRadioButton(QStringLiteral(" Single User"), this)),
-      buroUser_(new QRadioButton(QStringLiteral(" Buro User"), this)),
-      backup_(button(QStringLiteral("&Backup"), QStringLiteral("Make a Backup of the Sheep Flock Data"), this))
+char chosenUserType(const FilterWindow& w, int id)
 {
-    procedure_->setOnHalt([this] { endAfterFatalError(program_); });
-    setObjectName(QStringLiteral("CreateVLKSBackup"));
-    setWindowTitle(QStringLiteral("Backup Sheep Flock Data..."));
-    destination_->setMaxLength(128);
-    // A folder's path is read whole, as a long text is in every form.
-    destination_->setMinimumWidth(destination_->fontMetrics().averageCharWidth() * 60);
-    method_ = optionGroup(QStringLiteral(" Backup Method "), singleFile_, multipleVolumes_, this);
-    volumeSize_ = optionGroup(QStringLiteral(" Max. Volume Size "), oneMegabyte_, twoMegabyte_, this);
-    userType_ = optionGroup(QStringLiteral(" User Type "), singleUser_, buroUser_, this);
-    (program_.method == 'M' ? multipleVolumes_ : singleFile_)->setChecked(true);
-    (program_.volumeSize == '2' ? twoMegabyte_ : oneMegabyte_)->setChecked(true);
-    if (program_.userType == 'S') singleUser_->setChecked(true);
-    if (program_.userType == 'B') buroUser_->setChecked(true);
-    // Options passed on the command line are shown, not changed.
-    const bool fixed = program_.tail().given();
-    method_->setEnabled(!fixed);
-    userType_->setEnabled(!fixed);
-    volumeSize_->setEnabled(!fixed && program_.method == 'M');
-
-    auto* cancel = button(QStringLiteral("Cancel"), {}, this);
-    connect(multipleVolumes_, &QRadioButton::toggled, this, &BackupWindow::methodChosen);
-    connect(destination_, &QLineEdit::editingFinished, this, &BackupWindow::acceptDestination);
-    procedure_->on(backup_, &QPushButton::clicked, [this] { startBackup(); });
-    connect(cancel, &QPushButton::clicked, this, &BackupWindow::close);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Backup Destination Folder .:"), destination_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(backup_);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(method_);
-    layout->addWidget(volumeSize_);
-    layout->addWidget(userType_);
-    layout->addLayout(buttons);
-    procedure_->highlightFocus();
+    const int chosen = w.choice(id);
+    return chosen == 1 ? 'B' : chosen == 0 ? 'S' : ' ';
 }
 
-void BackupWindow::methodChosen()
+FilterDefinition windowOf(BackupProgram& program, const char* procedure, const char* caption)
 {
-    volumeSize_->setEnabled(method_->isEnabled() && multipleVolumes_->isChecked());
+    FilterDefinition def;
+    def.procedure = procedure;
+    def.caption = QString::fromLatin1(caption);
+    def.objectName = QString::fromLatin1(procedure);
+    def.port = &program.port();
+    return def;
 }
 
-void BackupWindow::acceptDestination()
-{
-    const std::string folder = text(destination_);
-    if (folder.empty()) return;
-    if (!ensureBackupFolder(program_.port(), folder)) destination_->clear();
-}
+// ---- Backup
 
-void BackupWindow::startBackup()
+constexpr const char* DestinationPrompt = "Backup Destination Folder .:";
+
+// The destination as it is left and before the backup: a folder that does
+// not exist is offered to be made, and emptied when it is not.
+bool destinationAccepted(FilterWindow& w, UserPort& port)
 {
-    program_.method = multipleVolumes_->isChecked() ? 'M' : 'S';
-    program_.volumeSize = twoMegabyte_->isChecked() ? '2' : '1';
-    program_.userType = buroUser_->isChecked() ? 'B' : singleUser_->isChecked() ? 'S' : ' ';
-    const std::string folder = text(destination_);
-    if (folder.empty() || !ensureBackupFolder(program_.port(), folder)) {
-        destination_->clear();
-        destination_->setFocus();
-        return;
+    const std::string folder = trimmedText(w, BackupDestination);
+    if (folder.empty()) {
+        askFor(w, port, BackupDestination, DestinationPrompt);
+        return false;
     }
-    BackupRequest request;
-    request.programFolder = program_.programFolder();
-    request.destination = folder;
-    request.method = program_.method;
-    request.volumeSize = program_.volumeSize;
-    request.userType = program_.userType;
-    request.askPassword = passwordDialog(this);
-    // A fatal table error ends the program through the window's barrier.
-    BackupOutcome outcome;
-    {
-        ProgressScope progress(program_.port(), "Backup Sheep Flock Data...", 0);
-        outcome = backupAllDataSets(program_.context(), program_.port(), request, archiveProgress(program_.port()));
-        progress.finish();
-    }
-    if (outcome.sequence == 0 && !outcome.cancelled) return;   // refused before any data set: try again
-    session::removeEndedRunsWorkFiles(program_.context(), program_.programFolder());
-    saved_ = outcome.saved > 0;
-    close();
-}
-
-void BackupWindow::closeEvent(QCloseEvent* event)
-{
-    if (saved_) program_.endProgram = true;
-    program_.tail() = CommandTail{};
-    QWidget::closeEvent(event);
-}
-
-RestoreWindow::RestoreWindow(BackupFrame& frame, QWidget* parent)
-    : QWidget(parent),
-      procedure_(new ui::ProcedureWindow(*this, "RestoreVLKSTables")),
-      frame_(frame),
-      program_(frame.program()),
-      singleFile_(new QRadioButton(QStringLiteral(" Single File"), this)),
-      multipleVolumes_(new QRadioButton(QStringLiteral(" Multiple Volumes"), this)),
-      singleUser_(new QRadioButton(QStringLiteral(" Single User"), this)),
-      buroUser_(new QRadioButton(QStringLiteral(" Buro User"), this)),
-      restore_(button(QStringLiteral("&Restore"), QStringLiteral("Restore the Sheep Flock Data"), this))
-{
-    setObjectName(QStringLiteral("RestoreVLKSTables"));
-    setWindowTitle(QStringLiteral("Restore Sheep Flock Data from a Backup File..."));
-    method_ = optionGroup(QStringLiteral(" Backup Method Used "), singleFile_, multipleVolumes_, this);
-    userType_ = optionGroup(QStringLiteral(" User Type "), singleUser_, buroUser_, this);
-    (program_.method == 'M' ? multipleVolumes_ : singleFile_)->setChecked(true);
-    if (program_.userType == 'S') singleUser_->setChecked(true);
-    if (program_.userType == 'B') buroUser_->setChecked(true);
-    const bool fixed = program_.tail().given();
-    method_->setEnabled(!fixed);
-    userType_->setEnabled(!fixed);
-
-    auto* cancel = button(QStringLiteral("Cancel"), {}, this);
-    procedure_->on(restore_, &QPushButton::clicked, [this] { startRestore(); });
-    connect(cancel, &QPushButton::clicked, this, &RestoreWindow::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(restore_);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(method_);
-    layout->addWidget(userType_);
-    layout->addLayout(buttons);
-    procedure_->highlightFocus();
-    // Started by the main program: straight to choosing the backup file.
-    if (fixed) QTimer::singleShot(0, this, &RestoreWindow::startRestore);
-}
-
-// Restoring replaces the data set's tables: only a supervisor may, whoever
-// started the program and however.
-bool RestoreWindow::supervisorPresent()
-{
-    AccessControl& access = frame_.access();
-    if (access.loggedIn() && access.isAdministrator()) return true;
-    SupervisorLogInDialog login(access, this);
-    if (login.runModal() == QDialog::Accepted && access.isAdministrator()) return true;
-    if (access.loggedIn()) access.logOut();
-    program_.port().message(SupervisorOnlyText, "Warning", Icon::Exclamation,
-                            Button::Ok);
+    if (ensureBackupFolder(port, folder)) return true;
+    w.setText(BackupDestination, {});
+    w.focus(BackupDestination);
     return false;
 }
 
-void RestoreWindow::startRestore()
+// Backup pressed, the entry being typed in checked: true when the window is
+// to close, the backup run through every data set.
+bool backupPressed(BackupProgram& program, FilterWindow& w, bool& saved)
 {
-    program_.method = multipleVolumes_->isChecked() ? 'M' : 'S';
-    program_.userType = buroUser_->isChecked() ? 'B' : singleUser_->isChecked() ? 'S' : ' ';
-    UserPort& port = program_.port();
-    if (!supervisorPresent()) return;
+    program.method = w.choice(BackupMethod) == 1 ? 'M' : 'S';
+    program.volumeSize = w.choice(BackupVolumeSize) == 1 ? '2' : '1';
+    program.userType = chosenUserType(w, BackupUserType);
+    // The folder shown as the window opened is checked as a typed one is.
+    if (!destinationAccepted(w, program.port())) return false;
+    BackupRequest request;
+    request.programFolder = program.programFolder();
+    request.destination = trimmedText(w, BackupDestination);
+    request.method = program.method;
+    request.volumeSize = program.volumeSize;
+    request.userType = program.userType;
+    request.askPassword = passwordDialog(&w);
+    // A fatal table error ends the program through the window's barrier.
+    BackupOutcome outcome;
+    {
+        ProgressScope progress(program.port(), "Backup Sheep Flock Data...", 0);
+        outcome = backupAllDataSets(program.context(), program.port(), request, archiveProgress(program.port()));
+        progress.finish();
+    }
+    if (outcome.sequence == 0 && !outcome.cancelled) return false;   // refused before any data set: try again
+    session::removeEndedRunsWorkFiles(program.context(), program.programFolder());
+    saved = outcome.saved > 0;
+    return true;
+}
 
-    fs::path start = program_.backupFolder();
+FilterDefinition backupDefinition(BackupProgram& program, std::shared_ptr<bool> saved)
+{
+    FilterDefinition def = windowOf(program, "CreateVLKSBackup", "Backup Sheep Flock Data...");
+    // Options passed on the command line are shown, not changed.
+    const bool fixed = program.tail().given();
+    // The folder the window opened with is checked by Backup, not as the
+    // focus passes through it (or on to another window) unchanged.
+    const QString shown = QString::fromStdString(program.backupFolder().string());
+    FilterBox box;
+    box.stretchColumn = 1;
+    box.lines.push_back({FilterCell::label(QString::fromLatin1(DestinationPrompt)),
+                         FilterCell::entry(BackupDestination, 128).roomFor(FolderRoom).onLeave(
+                             [&program, shown](FilterWindow& w) {
+                                 if (w.text(BackupDestination) != shown) destinationAccepted(w, program.port());
+                             })});
+    box.lines.push_back({twoOptions(BackupMethod, " Backup Method ", " Single File", " Multiple Volumes")
+                             .onChoose([fixed](FilterWindow& w, int chosen) {
+                                 w.setActive(BackupVolumeSize, !fixed && chosen == 1);
+                             })});
+    box.lines.push_back({twoOptions(BackupVolumeSize, " Max. Volume Size ", " 1 Megabyte", " 2 Megabyte")});
+    box.lines.push_back({twoOptions(BackupUserType, " User Type ", " Single User", " Buro User")});
+    def.boxes.push_back(std::move(box));
+    def.runButton = runButton(QStringLiteral("&Backup"), QStringLiteral("Make a Backup of the Sheep Flock Data"));
+    def.firstFocus = BackupDestination;
+
+    def.display = [&program, fixed, shown](FilterWindow& w) {
+        w.setText(BackupDestination, shown);
+        w.setChoice(BackupMethod, program.method == 'M' ? 1 : 0);
+        w.setChoice(BackupVolumeSize, program.volumeSize == '2' ? 1 : 0);
+        w.setChoice(BackupUserType, userTypeChoice(program.userType));
+        w.setActive(BackupMethod, !fixed);
+        w.setActive(BackupUserType, !fixed);
+        w.setActive(BackupVolumeSize, !fixed && program.method == 'M');
+    };
+    def.run = [&program, saved](FilterWindow& w) { return backupPressed(program, w, *saved); };
+    def.closing = [&program, saved](FilterWindow&, int) {
+        if (*saved) program.endProgram = true;
+        program.tail() = CommandTail{};
+    };
+    return def;
+}
+
+// ---- Restore
+
+// Restoring replaces the data set's tables: only a supervisor may, whoever
+// started the program and however.
+bool supervisorPresent(BackupFrame& frame, QWidget& window)
+{
+    AccessControl& access = frame.access();
+    if (access.loggedIn() && access.isAdministrator()) return true;
+    SupervisorLogInDialog login(access, &window);
+    if (login.runModal() == QDialog::Accepted && access.isAdministrator()) return true;
+    if (access.loggedIn()) access.logOut();
+    frame.program().port().message(SupervisorOnlyText, "Warning", Icon::Exclamation, Button::Ok);
+    return false;
+}
+
+// True when the window is to close: the restore ran, or the user gave it up.
+bool restoreChosen(BackupFrame& frame, FilterWindow& w, bool& restored)
+{
+    BackupProgram& program = frame.program();
+    program.method = w.choice(RestoreMethod) == 1 ? 'M' : 'S';
+    program.userType = chosenUserType(w, RestoreUserType);
+    UserPort& port = program.port();
+    if (!supervisorPresent(frame, w)) return false;
+
+    fs::path start = program.backupFolder();
     // Opening the folder tells why it cannot be used, where a mere test would not.
     std::error_code why;
     if (start.empty())
@@ -282,34 +237,31 @@ void RestoreWindow::startRestore()
                      "Backup\ris Located on an External Device, Insert/Activate\rthe Device before you proceed to "
                      "Select the Backup File.\r",
                      "Warning", Icon::Exclamation, Button::Ok);
-        start = program_.programFolder();
+        start = program.programFolder();
     }
-    const auto chosen = port.chooseFile("Select a Backup File...", start, restoreFileFilter(program_.method == 'M'),
+    const auto chosen = port.chooseFile("Select a Backup File...", start, restoreFileFilter(program.method == 'M'),
                                         false);
     if (!chosen) {
         port.message("File Dialog was Cancelled...\rThe Restore Function was Aborted", "Warning", Icon::Exclamation,
                      Button::Ok);
-        close();
-        return;
+        return true;
     }
     if (!isVelkoraBackupName(*chosen)) {
         port.message(notVelkoraBackupText(*chosen), "Warning...", Icon::Exclamation, Button::Ok);
-        return;
+        return false;
     }
-    const bool matching = backupMatchesDataFolder(*chosen, program_.dataFolder());
-    if (port.message(restoreQuestionText(*chosen, program_.dataFolder(), matching), restoreQuestionCaption(matching),
+    const bool matching = backupMatchesDataFolder(*chosen, program.dataFolder());
+    if (port.message(restoreQuestionText(*chosen, program.dataFolder(), matching), restoreQuestionCaption(matching),
                      matching ? Icon::Question : Icon::Exclamation, Button::Yes | Button::No, Button::Yes)
-        != Button::Yes) {
-        close();
-        return;
-    }
+        != Button::Yes)
+        return true;
     RestoreRequest request;
     request.archive = *chosen;
-    request.dataFolder = program_.dataFolder();
-    request.programFolder = program_.programFolder();
-    request.userType = program_.userType == 'B' ? session::UserType::BuroUser : session::UserType::SingleUser;
-    request.access = &frame_.access();
-    request.askPassword = passwordDialog(this);
+    request.dataFolder = program.dataFolder();
+    request.programFolder = program.programFolder();
+    request.userType = program.userType == 'B' ? session::UserType::BuroUser : session::UserType::SingleUser;
+    request.access = &frame.access();
+    request.askPassword = passwordDialog(&w);
     RestoreResult result;
     {
         ProgressScope progress(port, "Restore Sheep Flock Data...", 0);
@@ -320,135 +272,220 @@ void RestoreWindow::startRestore()
     for (const RestoreMessage& message : result.messages)
         port.message(message.text, message.caption,
                      message.caption == "Information" ? Icon::Information : Icon::Exclamation, Button::Ok);
-    restored_ = result.ok;
-    close();
+    restored = result.ok;
+    return true;
 }
 
-void RestoreWindow::closeEvent(QCloseEvent* event)
+FilterDefinition restoreDefinition(BackupFrame& frame, std::shared_ptr<bool> restored)
 {
-    if (restored_) program_.endProgram = true;
-    program_.tail() = CommandTail{};
-    QWidget::closeEvent(event);
+    BackupProgram& program = frame.program();
+    FilterDefinition def = windowOf(program, "RestoreVLKSTables", "Restore Sheep Flock Data from a Backup File...");
+    const bool fixed = program.tail().given();
+    FilterBox box;
+    box.lines.push_back({twoOptions(RestoreMethod, " Backup Method Used ", " Single File", " Multiple Volumes")});
+    box.lines.push_back({twoOptions(RestoreUserType, " User Type ", " Single User", " Buro User")});
+    def.boxes.push_back(std::move(box));
+    def.runButton = runButton(QStringLiteral("&Restore"), QStringLiteral("Restore the Sheep Flock Data"));
+    def.display = [&program, fixed](FilterWindow& w) {
+        w.setChoice(RestoreMethod, program.method == 'M' ? 1 : 0);
+        w.setChoice(RestoreUserType, userTypeChoice(program.userType));
+        w.setActive(RestoreMethod, !fixed);
+        w.setActive(RestoreUserType, !fixed);
+    };
+    def.run = [&frame, restored](FilterWindow& w) { return restoreChosen(frame, w, *restored); };
+    def.closing = [&program, restored](FilterWindow&, int) {
+        if (*restored) program.endProgram = true;
+        program.tail() = CommandTail{};
+    };
+    return def;
 }
 
-RemoveBackupFilesWindow::RemoveBackupFilesWindow(BackupFrame& frame, QWidget* parent)
-    : QWidget(parent),
-      procedure_(new ui::ProcedureWindow(*this, "RemoveBackupFiles")),
-      frame_(frame),
-      folder_(new QLineEdit(QString::fromStdString(frame.program().backupFolder().string()), this)),
-      date_(new QDateEdit(QDate::currentDate().addDays(-30), this)),
-      list_(new QTableWidget(0, 4, this)),
-      count_(new QLabel(QStringLiteral("0"), this)),
-      compile_(button(QStringLiteral("C&ompile"), QStringLiteral("Compile a List of Backup Files"), this)),
-      remove_(button(QStringLiteral("Remove"), QStringLiteral("Remove Old Backup Files from Backup Folder"), this))
-{
-    setObjectName(QStringLiteral("RemoveBackupFiles"));
-    setWindowTitle(QStringLiteral("Remove Old Backup Files from Backup Folder..."));
-    folder_->setMaxLength(128);
-    folder_->setToolTip(QStringLiteral("Backup Folder Name"));
-    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date_->setCalendarPopup(true);
-    date_->setToolTip(QStringLiteral("Remove Backup Files Created Prior to the Date Supplied"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Time"),
-                                      QStringLiteral("Size")});
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->verticalHeader()->hide();
-    // An archive's name is read whole before it is removed: the list opens
-    // as wide as this data set's names, and widens for any longer one found.
-    list_->setWordWrap(false);
-    const std::string typical = backupArchiveName('S', dataFolderName(frame.program().dataFolder().string()),
-                                                  Date::fromYmd(2000, 12, 28), 88);
-    list_->setColumnWidth(0, list_->fontMetrics().horizontalAdvance(QString::fromStdString(typical)) +
-                                 2 * list_->style()->pixelMetric(QStyle::PM_HeaderMargin));
+// ---- Removal of old backups
 
-    auto* cancel = button(QStringLiteral("Cancel"), {}, this);
-    connect(folder_, &QLineEdit::editingFinished, this, [this] {
-        if (!folder_->text().trimmed().isEmpty() && folderAccepted()) compileList();
-    });
-    connect(date_, &QDateEdit::editingFinished, this, [this] {
-        if (folder_->text().trimmed().isEmpty()) {
-            folder_->setFocus();
-            return;
-        }
-        compileList();
-        list_->setFocus();
-    });
-    connect(compile_, &QPushButton::clicked, this, [this] {
-        if (folder_->text().trimmed().isEmpty()) {
-            folder_->setFocus();
-            return;
-        }
-        if (!folderAccepted()) return;
-        compileList();
-        list_->setFocus();
-    });
-    procedure_->on(remove_, &QPushButton::clicked, [this] { removeListed(); });
-    connect(cancel, &QPushButton::clicked, this, &RemoveBackupFilesWindow::close);
+constexpr const char* FolderPrompt = "Backup Folder Name .:";
+constexpr const char* DatePrompt = "File Remove Date .:";
+constexpr const char* RemoveDatePicture = "@d06B";
+constexpr const char* OldBackupsFormat =
+    "120L(2)|M~Name~@s255@44L(2)|M~Date~@d06@28L(2)|M~Time~@t1@56R(2)|M~Size~@n13@";
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Backup Folder Name .:"), folder_);
-    form->addRow(QStringLiteral("File Remove Date .:"), date_);
-    form->addRow(QStringLiteral("Backup Files Listed .:"), count_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(compile_);
-    buttons->addStretch();
-    buttons->addWidget(remove_);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(list_);
-    layout->addLayout(buttons);
-    procedure_->highlightFocus();
-    ui::showColumnsWhole(*list_);
-}
+// The folder and the list compiled from it: the removal deletes exactly
+// what was listed, from where it was listed.
+struct RemoveState {
+    fs::path listedFolder;
+    std::vector<OldBackup> listed;
+};
 
-bool RemoveBackupFilesWindow::folderAccepted()
+bool folderExists(FilterWindow& w, UserPort& port)
 {
     std::error_code ec;
-    const fs::path folder = text(folder_);
+    const fs::path folder = trimmedText(w, RemoveFolder);
     if (fs::is_directory(folder, ec)) return true;
-    frame_.program().port().message("The Backup Folder: " + folder.string() + " does not Exist", "Warning",
-                                    Icon::Exclamation, Button::Ok);
-    folder_->clear();
-    folder_->setFocus();
+    port.message("The Backup Folder: " + folder.string() + " does not Exist", "Warning", Icon::Exclamation, Button::Ok);
+    w.setText(RemoveFolder, {});
+    w.focus(RemoveFolder);
     return false;
 }
 
-void RemoveBackupFilesWindow::compileList()
+Date removeDate(const FilterWindow& w)
 {
-    const QDate d = date_->date();
-    listedFolder_ = text(folder_);
-    listed_ = listOldBackups(listedFolder_, Date::fromYmd(d.year(), d.month(), d.day()));
-    list_->setRowCount(static_cast<int>(listed_.size()));
-    for (std::size_t i = 0; i < listed_.size(); ++i) {
-        const OldBackup& b = listed_[i];
-        const int row = static_cast<int>(i);
-        list_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(b.name)));
-        list_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(formatPicture(b.date, "@d06B"))));
-        list_->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(formatPicture(b.time, "@t1"))));
-        auto* size = new QTableWidgetItem(QString::number(b.size));
-        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        list_->setItem(row, 3, size);
-    }
-    count_->setText(QString::number(listed_.size()));
-    if (listed_.empty()) return;
-    const auto* view = static_cast<const QAbstractItemView*>(list_);
-    for (int c = 0; c < list_->columnCount(); ++c)
-        list_->setColumnWidth(c, std::max(list_->columnWidth(c), view->sizeHintForColumn(c)));
-    ui::showColumnsWhole(*list_);
-    // The list's room grows with it, inside the frame as on its own.
-    QWidget* room = parentWidget() ? parentWidget() : this;
-    if (const int wanted = room->minimumSizeHint().width(); room->width() < wanted) room->resize(wanted, room->height());
+    return w.date(RemoveDate).value_or(Date{});
 }
 
-void RemoveBackupFilesWindow::removeListed()
+void compileList(FilterWindow& w, RemoveState& state)
 {
-    const QDate d = date_->date();
-    const int removed = removeOldBackups(frame_.program().port(), listedFolder_, listed_,
-                                         Date::fromYmd(d.year(), d.month(), d.day()));
-    count_->setText(QString::number(removed));
-    close();
+    state.listedFolder = trimmedText(w, RemoveFolder);
+    state.listed = listOldBackups(state.listedFolder, removeDate(w));
+    std::vector<ui::ListRow> rows;
+    rows.reserve(state.listed.size());
+    for (const OldBackup& b : state.listed)
+        rows.push_back({{QString::fromStdString(b.name), QString::fromStdString(formatPicture(b.date, "@d06B")),
+                         QString::fromStdString(formatPicture(b.time, "@t1")), QString::number(b.size)}});
+    ui::HeldRowList& list = *w.heldRows(RemoveList);
+    list.setRows(std::move(rows));
+    w.setText(RemoveListed, QString::number(state.listed.size()));
+    if (state.listed.empty()) return;
+    ui::showColumnsWholeAtTheirWidths(*list.table());
+    list.setMinimumWidth(std::max(list.minimumWidth(), list.table()->minimumWidth()));
+    // The list's room grows with it, inside the frame as on its own: the
+    // window is no narrower than its layout now wants (its caption's width
+    // being the least it was given).
+    w.layout()->activate();
+    w.setMinimumWidth(std::max(w.minimumWidth(), w.minimumSizeHint().width()));
+    QWidget* room = w.parentWidget() ? w.parentWidget() : &w;
+    if (const int wanted = room->minimumSizeHint().width(); room->width() < wanted) {
+        room->resize(wanted, room->height());
+        // Widened, it stays in sight: moved back inside the frame, not behind its scroll bars.
+        if (const QRect inside = ui::roomOf(*room); !inside.isNull()) ui::keepInside(*room, inside);
+    }
+}
+
+void focusList(FilterWindow& w)
+{
+    w.heldRows(RemoveList)->table()->setFocus(Qt::OtherFocusReason);
+}
+
+// Compile pressed: the list compiled once the folder and the date stand.
+bool compilePressed(UserPort& port, FilterWindow& w, RemoveState& state)
+{
+    if (trimmedText(w, RemoveFolder).empty()) {
+        askFor(w, port, RemoveFolder, FolderPrompt);
+        return false;
+    }
+    if (!folderExists(w, port)) return false;
+    if (removeDate(w).isNull()) {
+        askFor(w, port, RemoveDate, DatePrompt);
+        return false;
+    }
+    compileList(w, state);
+    focusList(w);
+    return false;
+}
+
+FilterDefinition removeDefinition(BackupProgram& program, std::shared_ptr<RemoveState> state)
+{
+    FilterDefinition def = windowOf(program, "RemoveBackupFiles", "Remove Old Backup Files from Backup Folder...");
+    UserPort& port = program.port();
+    const QString shown = QString::fromStdString(program.backupFolder().string());
+    FilterBox box;
+    box.stretchColumn = 2;
+    // A folder changed and accepted compiles the list at once; one that does
+    // not exist is emptied. The folder the window opened with waits for Compile.
+    box.lines.push_back(
+        {FilterCell::label(QString::fromLatin1(FolderPrompt)),
+         FilterCell::entry(RemoveFolder, 128)
+             .spanning(2)
+             .roomFor(FolderRoom)
+             .tipped(QStringLiteral("Backup Folder Name"))
+             .onLeave([&port, state, shown](FilterWindow& w) {
+                 if (w.text(RemoveFolder) == shown || trimmedText(w, RemoveFolder).empty() || !folderExists(w, port))
+                     return;
+                 if (!removeDate(w).isNull()) compileList(w, *state);
+             })});
+    // The date accepted compiles the list and goes there; without a folder, to the folder.
+    box.lines.push_back({FilterCell::label(QString::fromLatin1(DatePrompt)),
+                         FilterCell::entry(RemoveDate, 10)
+                             .through(RemoveDatePicture)
+                             .tipped(QStringLiteral("Remove Backup Files Created Prior to the Date Supplied"))
+                             .onLeave([state](FilterWindow& w) {
+                                 if (trimmedText(w, RemoveFolder).empty()) {
+                                     w.focus(RemoveFolder);
+                                     return;
+                                 }
+                                 if (removeDate(w).isNull()) return;
+                                 compileList(w, *state);
+                                 focusList(w);
+                             })});
+    box.lines.push_back({FilterCell::label(QStringLiteral("Backup Files Listed .:")),
+                         FilterCell::display(RemoveListed).roomFor(QStringLiteral("999999"))});
+    box.lines.push_back({FilterCell::heldRows(RemoveList, OldBackupsFormat).spanning(3)});
+    def.boxes.push_back(std::move(box));
+    def.enterChecks = true;
+    def.firstFocus = RemoveFolder;
+    def.runButton = runButton(QStringLiteral("C&ompile"), QStringLiteral("Compile a List of Backup Files"));
+    def.secondRunButton = runButton(QStringLiteral("Remove"), QStringLiteral("Remove Old Backup Files from Backup Folder"),
+                                    QStyle::SP_TrashIcon);
+
+    def.display = [shown](FilterWindow& w) {
+        w.setText(RemoveFolder, shown);
+        const QDate monthAgo = QDate::currentDate().addDays(-30);
+        w.setDate(RemoveDate, Date::fromYmd(monthAgo.year(), monthAgo.month(), monthAgo.day()));
+        w.setText(RemoveListed, QStringLiteral("0"));
+    };
+    def.run = [&port, state](FilterWindow& w) { return compilePressed(port, w, *state); };
+    def.secondRun = [&port, state](FilterWindow& w) {
+        const int removed = removeOldBackups(port, state->listedFolder, state->listed, removeDate(w));
+        w.setText(RemoveListed, QString::number(removed));
+        return true;
+    };
+    return def;
+}
+
+}  // namespace
+
+ServerPasswordAsk passwordDialog(QWidget* parent)
+{
+    return [parent](const std::string& prompt) -> std::optional<std::string> {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(parent, QStringLiteral("Database Server"),
+                                                    QString::fromStdString(prompt), QLineEdit::Password, {}, &ok);
+        if (!ok || typed.isEmpty()) return std::nullopt;
+        return typed.toStdString();
+    };
+}
+
+FilterWindow* makeBackupWindow(BackupFrame& frame)
+{
+    BackupProgram& program = frame.program();
+    auto* w = new FilterWindow(backupDefinition(program, std::make_shared<bool>(false)));
+    w->procedure().setOnHalt([&program] { endAfterFatalError(program); });
+    w->open();
+    return w;
+}
+
+FilterWindow* makeRestoreWindow(BackupFrame& frame)
+{
+    const bool fixed = frame.program().tail().given();
+    auto* w = new FilterWindow(restoreDefinition(frame, std::make_shared<bool>(false)));
+    w->open();
+    // Started by the main program: straight to choosing the backup file.
+    if (fixed) QTimer::singleShot(0, w, [w] { w->runPressed(); });
+    return w;
+}
+
+FilterWindow* makeRemoveWindow(BackupFrame& frame)
+{
+    auto* w = new FilterWindow(removeDefinition(frame.program(), std::make_shared<RemoveState>()));
+    // An archive's name is read whole before it is removed: the list opens
+    // as wide as this data set's names, and widens for any longer one found.
+    QTableView& table = *w->heldRows(RemoveList)->table();
+    const std::string typical = backupArchiveName('S', dataFolderName(frame.program().dataFolder().string()),
+                                                  Date::fromYmd(2000, 12, 28), 88);
+    table.setColumnWidth(0, std::max(table.columnWidth(0),
+                                     table.fontMetrics().horizontalAdvance(QString::fromStdString(typical)) +
+                                         2 * table.style()->pixelMetric(QStyle::PM_HeaderMargin)));
+    w->heldRows(RemoveList)->setMinimumWidth(w->heldRows(RemoveList)->sizeHint().width());
+    w->open();
+    return w;
 }
 
 }  // namespace vlk::maintenance

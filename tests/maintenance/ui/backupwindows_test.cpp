@@ -16,6 +16,8 @@
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/windowsettings.h"
+#include "ui/filterwindow.h"
+#include "ui/heldrowlist.h"
 #include "ui/procedurewindow.h"
 #include "ui/windowplacement.h"
 #include "ui/qtuserport.h"
@@ -41,7 +43,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 
@@ -114,11 +116,17 @@ struct Installation {
     }
 };
 
-template <typename Window>
-Window* openedWindow(BackupFrame& frame, const char* procedure)
+ui::FilterWindow* openedWindow(BackupFrame& frame, const char* procedure)
 {
     const auto children = frame.children(QString::fromLatin1(procedure));
-    return children.isEmpty() ? nullptr : dynamic_cast<Window*>(children.first()->widget());
+    return children.isEmpty() ? nullptr : dynamic_cast<ui::FilterWindow*>(children.first()->widget());
+}
+
+bool progressShown(const ScriptedUserPort& port)
+{
+    const auto entries = port.entries();
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const ScriptedUserPort::Entry& e) { return e.kind == ScriptedUserPort::Kind::ProgressStart; });
 }
 
 }  // namespace
@@ -132,15 +140,15 @@ private slots:
     {
         Installation inst("");
         inst.frame->openBackup();
-        auto* backup = openedWindow<BackupWindow>(*inst.frame, "CreateVLKSBackup");
+        auto* backup = openedWindow(*inst.frame, "CreateVLKSBackup");
         QVERIFY(backup);
-        QCOMPARE(backup->destinationEdit()->text(), QString::fromStdString(inst.backups.string()));
+        QCOMPARE(backup->entry(BackupDestination)->text(), QString::fromStdString(inst.backups.string()));
         // The folder is shown whole, not its last few letters.
         QVERIFY(QTest::qWaitForWindowExposed(backup));
-        QVERIFY(backup->destinationEdit()->width() >
-                backup->destinationEdit()->fontMetrics().horizontalAdvance(backup->destinationEdit()->text()));
-        QVERIFY(!backup->volumeSizeBox()->isEnabled());   // single file chosen
-        backup->backupButton()->click();
+        QVERIFY(backup->entry(BackupDestination)->width() >
+                backup->entry(BackupDestination)->fontMetrics().horizontalAdvance(backup->entry(BackupDestination)->text()));
+        QVERIFY(!backup->control(BackupVolumeSize)->isEnabled());   // single file chosen
+        backup->runButton()->click();
         QTRY_VERIFY(inst.frame->children(QStringLiteral("CreateVLKSBackup")).isEmpty());
         QVERIFY(inst.program->endProgram);
         QString archive;
@@ -154,9 +162,9 @@ private slots:
         inst.port.answerFile(archive.toStdString());
         inst.port.answer(Button::Yes);
         inst.frame->openRestore();
-        auto* restore = openedWindow<RestoreWindow>(*inst.frame, "RestoreVLKSTables");
+        auto* restore = openedWindow(*inst.frame, "RestoreVLKSTables");
         QVERIFY(restore);
-        restore->restoreButton()->click();
+        restore->runButton()->click();
         QTRY_VERIFY(inst.frame->children(QStringLiteral("RestoreVLKSTables")).isEmpty());
         QVERIFY(inst.program->endProgram);
         QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
@@ -196,9 +204,9 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         inst.frame->openBackup();
-        auto* backup = openedWindow<BackupWindow>(*inst.frame, "CreateVLKSBackup");
+        auto* backup = openedWindow(*inst.frame, "CreateVLKSBackup");
         QVERIFY(backup);
-        backup->backupButton()->click();
+        backup->runButton()->click();
         QTRY_VERIFY(inst.frame->children(QStringLiteral("CreateVLKSBackup")).isEmpty());
         ui::setModalDriver({});
 
@@ -289,7 +297,7 @@ private slots:
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
         });
         inst.frame->openRestore();
-        auto* restore = openedWindow<RestoreWindow>(*inst.frame, "RestoreVLKSTables");
+        auto* restore = openedWindow(*inst.frame, "RestoreVLKSTables");
         QVERIFY(restore);
         QTRY_COMPARE(inst.port.messages().size(), std::size_t(1));
         QCOMPARE(inst.port.lastMessage().text, std::string("Only a supervisor (level 3) may restore the data."));
@@ -304,9 +312,9 @@ private slots:
         QCOMPARE(inst.access->logIn("BOSS", "password"), AccessResult::Ok);
         inst.port.answerFile(std::nullopt);
         inst.frame->openRestore();
-        auto* restore = openedWindow<RestoreWindow>(*inst.frame, "RestoreVLKSTables");
+        auto* restore = openedWindow(*inst.frame, "RestoreVLKSTables");
         QVERIFY(restore);
-        restore->restoreButton()->click();
+        restore->runButton()->click();
         QTRY_VERIFY(inst.frame->children(QStringLiteral("RestoreVLKSTables")).isEmpty());
         const auto messages = inst.port.messages();
         QVERIFY(!messages.empty());
@@ -331,7 +339,7 @@ private slots:
         fs::last_write_time(inst.backups / "SF-VLK-DATA001-2026-01-01-01.ZIP",
                             fs::file_time_type::clock::now() - std::chrono::hours(24 * 60));
         inst.frame->openRemove();
-        auto* remove = openedWindow<RemoveBackupFilesWindow>(*inst.frame, "RemoveBackupFiles");
+        auto* remove = openedWindow(*inst.frame, "RemoveBackupFiles");
         QVERIFY(remove);
         QApplication::setActiveWindow(inst.frame.get());
         const QColor highlighted(128, 255, 128);
@@ -342,28 +350,28 @@ private slots:
         };
 
         // The frame's highlight leaves the window's controls to the window's own.
-        focus(remove->folderEdit());
-        QVERIFY(painted(remove->folderEdit()));
-        focus(remove->dateEdit());
-        QVERIFY(painted(remove->dateEdit()));
-        QVERIFY(!painted(remove->folderEdit()));
+        focus(remove->entry(RemoveFolder));
+        QVERIFY(painted(remove->entry(RemoveFolder)));
+        focus(remove->entry(RemoveDate));
+        QVERIFY(painted(remove->entry(RemoveDate)));
+        QVERIFY(!painted(remove->entry(RemoveFolder)));
 
         // Accepting the date compiles the list and moves there.
         test::writeFile(inst.backups / "SF-VLK-DATA001-2026-01-02-01.ZIP", "x");
         fs::last_write_time(inst.backups / "SF-VLK-DATA001-2026-01-02-01.ZIP",
                             fs::file_time_type::clock::now() - std::chrono::hours(24 * 50));
-        QTest::keyClick(remove->dateEdit(), Qt::Key_Return);
-        QCOMPARE(remove->list()->rowCount(), 2);
-        QCOMPARE(QApplication::focusWidget(), remove->list());
-        QVERIFY(!painted(remove->dateEdit()));
-        QVERIFY(!painted(remove->folderEdit()));
+        QTest::keyClick(remove->entry(RemoveDate), Qt::Key_Return);
+        QCOMPARE(remove->heldRows(RemoveList)->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), remove->heldRows(RemoveList)->table());
+        QVERIFY(!painted(remove->entry(RemoveDate)));
+        QVERIFY(!painted(remove->entry(RemoveFolder)));
 
         // With no folder, accepting the date goes back to the folder.
-        remove->folderEdit()->clear();
-        focus(remove->dateEdit());
-        QTest::keyClick(remove->dateEdit(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), remove->folderEdit());
-        QCOMPARE(remove->list()->rowCount(), 2);   // the list stays until the next compile
+        remove->entry(RemoveFolder)->clear();
+        focus(remove->entry(RemoveDate));
+        QTest::keyClick(remove->entry(RemoveDate), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), remove->entry(RemoveFolder));
+        QCOMPARE(remove->heldRows(RemoveList)->rowCount(), 2);   // the list stays until the next compile
     }
 
     // The archives to be removed are named whole: the data set's own at
@@ -379,21 +387,29 @@ private slots:
         }
         inst.frame->show();
         inst.frame->openRemove();
-        auto* remove = openedWindow<RemoveBackupFilesWindow>(*inst.frame, "RemoveBackupFiles");
+        auto* remove = openedWindow(*inst.frame, "RemoveBackupFiles");
         QVERIFY(remove);
         QVERIFY(QTest::qWaitForWindowExposed(inst.frame.get()));
-        QTableWidget* list = remove->list();
+        QTableView* list = remove->heldRows(RemoveList)->table();
         const QFontMetrics metrics = list->fontMetrics();
         QVERIFY2(list->columnWidth(0) > metrics.horizontalAdvance(QString::fromLatin1(names[0])),
                  qPrintable(QString::number(list->columnWidth(0))));
 
-        remove->compileButton()->click();
-        QCOMPARE(list->rowCount(), 2);
+        // At the frame's right edge, the window widened for the list stays in sight.
+        QMdiSubWindow* child = inst.frame->children(QStringLiteral("RemoveBackupFiles")).value(0);
+        QVERIFY(child);
+        const QWidget* area = inst.frame->mdiArea()->viewport();
+        child->move(area->width() - child->width(), 0);
+        remove->runButton()->click();
+        QCOMPARE(remove->heldRows(RemoveList)->rowCount(), 2);
         QCoreApplication::processEvents();
-        for (int c = 0; c < list->columnCount(); ++c)
+        QVERIFY2(child->geometry().right() < area->width(), qPrintable(QString::number(child->geometry().right())));
+        for (int c = 0; c < list->model()->columnCount(); ++c)
             QVERIFY2(list->columnWidth(c) >= static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c),
                      qPrintable(QString::number(c)));
         QVERIFY(list->columnWidth(0) > metrics.horizontalAdvance(QString::fromLatin1(names[1])));
+        // The window widens to hold the list it widened.
+        QVERIFY(list->mapTo(remove, QPoint(list->width(), 0)).x() <= remove->width());
         QVERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
@@ -407,16 +423,116 @@ private slots:
         fs::last_write_time(inst.backups / "notes.zip", old);
 
         inst.frame->openRemove();
-        auto* remove = openedWindow<RemoveBackupFilesWindow>(*inst.frame, "RemoveBackupFiles");
+        auto* remove = openedWindow(*inst.frame, "RemoveBackupFiles");
         QVERIFY(remove);
-        remove->compileButton()->click();
-        QCOMPARE(remove->list()->rowCount(), 1);
-        QCOMPARE(remove->list()->item(0, 0)->text(), QStringLiteral("SF-VLK-DATA001-2026-01-01-01.ZIP"));
+        remove->runButton()->click();
+        QCOMPARE(remove->heldRows(RemoveList)->rowCount(), 1);
+        QCOMPARE(remove->heldRows(RemoveList)->text(0, 0), QStringLiteral("SF-VLK-DATA001-2026-01-01-01.ZIP"));
         inst.port.answer(Button::Yes);
-        remove->removeButton()->click();
+        remove->secondRunButton()->click();
         QVERIFY(!fs::exists(inst.backups / "SF-VLK-DATA001-2026-01-01-01.ZIP"));
         QVERIFY(fs::exists(inst.backups / "notes.zip"));
         QVERIFY(fs::exists(inst.backups / "SF-VLK-NEW.ZIP"));
+    }
+
+    // Escape and Cancel leave each window at once: a folder typed and not
+    // yet checked is neither asked about nor made, and nothing is started.
+    void escapeAndCancelLeaveWithoutCheckingATypedFolder()
+    {
+        struct Window {
+            const char* procedure;
+            QWidget* (BackupFrame::*open)();
+            int folder;   // -1: the window has no folder
+        };
+        const Window windows[] = {{"CreateVLKSBackup", &BackupFrame::openBackup, BackupDestination},
+                                  {"RemoveBackupFiles", &BackupFrame::openRemove, RemoveFolder},
+                                  {"RestoreVLKSTables", &BackupFrame::openRestore, -1}};
+        for (const Window& window : windows)
+            for (const bool escape : {true, false}) {
+                const QString label = QStringLiteral("%1 %2").arg(QLatin1String(window.procedure),
+                                                                  escape ? QStringLiteral("Escape") : QStringLiteral("Cancel"));
+                Installation inst("");
+                QVERIFY(QTest::qWaitForWindowActive(inst.frame.get()));
+                const fs::path missing = inst.dir.path() / "no-such-folder";
+                (inst.frame.get()->*window.open)();
+                ui::FilterWindow* w = openedWindow(*inst.frame, window.procedure);
+                QVERIFY2(w, qPrintable(label));
+                if (window.folder >= 0) {
+                    QLineEdit* folder = w->entry(window.folder);
+                    folder->setFocus();
+                    QTRY_VERIFY(folder->hasFocus());
+                    folder->selectAll();
+                    QTest::keyClicks(folder, QString::fromStdString(missing.string()));
+                }
+                if (escape) {
+                    QWidget* at = QApplication::focusWidget();
+                    QVERIFY2(at && w->isAncestorOf(at), qPrintable(label));
+                    QTest::keyClick(at, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+                }
+                QTRY_VERIFY2(inst.frame->children(QString::fromLatin1(window.procedure)).isEmpty(), qPrintable(label));
+                QVERIFY2(inst.port.messages().empty(), qPrintable(label));
+                QVERIFY2(!fs::exists(missing), qPrintable(label));
+                QVERIFY2(!progressShown(inst.port), qPrintable(label));
+                QVERIFY(fs::is_empty(inst.backups));
+                QVERIFY(!inst.program->endProgram);
+            }
+    }
+
+    // Backup first checks its folder, typed or as the window showed it: a
+    // folder that does not exist is offered to be made, and refused, nothing
+    // is backed up; made, the backup goes into it.
+    void backupChecksItsFolderBeforeItStarts()
+    {
+        struct Case {
+            const char* name;
+            bool typed;       // typed in, else the folder shown, gone since
+            unsigned answer;  // to the question whether to make it
+        };
+        for (const Case& c : {Case{"typed, not made", true, Button::No}, Case{"shown, not made", false, Button::No},
+                              Case{"typed, made", true, Button::Yes}}) {
+            Installation inst("");
+            QVERIFY(QTest::qWaitForWindowActive(inst.frame.get()));
+            fs::path missing = inst.dir.path() / "new-backups";
+            if (!c.typed) {
+                fs::remove_all(inst.backups);
+                missing = inst.backups;
+            }
+            inst.frame->openBackup();
+            ui::FilterWindow* backup = openedWindow(*inst.frame, "CreateVLKSBackup");
+            QVERIFY(backup);
+            QLineEdit* folder = backup->entry(BackupDestination);
+            if (c.typed) {
+                folder->setFocus();
+                QTRY_VERIFY(folder->hasFocus());
+                folder->selectAll();
+                QTest::keyClicks(folder, QString::fromStdString(missing.string()));
+            }
+            inst.port.answer(c.answer);
+            QTest::mouseClick(backup->runButton(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+
+            const auto messages = inst.port.messages();
+            QVERIFY2(!messages.empty(), c.name);
+            QVERIFY2(messages.front().text.starts_with("The Backup Folder: " + missing.string()), c.name);
+            QVERIFY(messages.front().icon == Icon::Question);
+            if (c.answer == Button::No) {
+                QCOMPARE(messages.size(), std::size_t(2));
+                QCOMPARE(messages.back().text, std::string("You must Create the Backup Folder"));
+                QVERIFY2(!progressShown(inst.port), c.name);
+                QVERIFY2(!fs::exists(missing), c.name);
+                // The window stays, the folder emptied for another.
+                QVERIFY(openedWindow(*inst.frame, "CreateVLKSBackup"));
+                QVERIFY(folder->text().isEmpty());
+                QVERIFY(!inst.program->endProgram);
+                continue;
+            }
+            QTRY_VERIFY(inst.frame->children(QStringLiteral("CreateVLKSBackup")).isEmpty());
+            QVERIFY(fs::is_directory(missing));
+            QVERIFY(!fs::is_empty(missing));
+            QVERIFY(inst.program->endProgram);
+        }
     }
 };
 
