@@ -8,6 +8,7 @@
 #include "ui/updateform.h"
 
 #include "dictionary/generated/HDATA01A.h"
+#include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -42,10 +45,12 @@ using namespace vlk::ui;
 namespace {
 
 // Another station's posting, in a process of its own: it holds the writers'
-// turn of the data set's queue, as JANE at OFFICE-2, until let go.
+// turn of the data set's queue, as JANE at OFFICE-2, until let go. Given the
+// data set's database it holds its write lock too, as a posting does once
+// its changes no longer fit in its cache, so that nobody reads it meanwhile.
 class StationAtWork {
 public:
-    explicit StationAtWork(const std::filesystem::path& queueFile)
+    explicit StationAtWork(const std::filesystem::path& queueFile, const std::filesystem::path& locked = {})
     {
         if (::pipe(letGo_) != 0) return;
         child_ = ::fork();
@@ -54,7 +59,13 @@ public:
             test::closeInherited(queueFile);
             WriterQueue::setStation("JANE", "OFFICE-2");
             WriterQueue queue(queueFile);
-            if (queue.enter() != WriterQueue::Turn::Ours || !meeting_.meetThere()) ::_exit(1);
+            if (queue.enter() != WriterQueue::Turn::Ours) ::_exit(1);
+            sqlite3* data = nullptr;
+            if (!locked.empty()
+                && (sqlite3_open(locked.c_str(), &data) != SQLITE_OK
+                    || sqlite3_exec(data, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
+                ::_exit(1);
+            if (!meeting_.meetThere()) ::_exit(1);
             char done = 0;
             [[maybe_unused]] const ssize_t got = ::read(letGo_[0], &done, 1);
             ::_exit(0);
@@ -284,6 +295,72 @@ private slots:
                 QCOMPARE(ctx().access<HDATA01A>()->recordCount(), flocksBefore + 1);
             }
         }
+    }
+
+    // A change saved while another station's posting holds the data set
+    // locked: its record cannot even be read again to compare it, yet the
+    // box names the station at work, not a lock outside the program, and one
+    // Cancel ends the save, the form left as typed with nothing said or
+    // stored. Once the station is done, OK saves.
+    void aChangeBehindAStationHoldingTheTablesNamesItAndCancelEndsTheSave()
+    {
+        if (set_->db->onServer()) QSKIP("the data folder's writers' queue and its database's lock");
+        {
+            auto flock = ctx().access<HDATA01A>();
+            flock->clear();
+            flock.rec().HRDNUMB = 4321;
+            flock.rec().HERDNAME = "KAROO";
+            QCOMPARE(flock->insert(), 0);
+        }
+        auto flock = ctx().access<HDATA01A>();
+        flock->setPhysicalOrder();
+        QCOMPARE(flock->next(), 0);
+        const std::int64_t rowid = flock->currentRowid();
+
+        UpdateForm form(ctx(), flockForm(), Request::Change, rowid, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit* name = form.editor(HDHBS::HERDNAME);
+        name->selectAll();
+        test::typeKeys(name, QStringLiteral("NAMAQUA"));
+        port().clear();
+        StationAtWork station(Database::queueFile(set_->db->paths()), set_->db->paths().data);
+        QVERIFY(station.holding());
+        const WriterWaitBox waitBox;
+
+        QString shown;
+        bool shownAfterCancel = false;
+        QTimer::singleShot(1400, [&] {
+            if (!waitBox.box()) return;
+            shown = waitBox.box()->labelText();
+            QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+        });
+        // A save that goes on waiting after its Cancel is let go of here.
+        QTimer::singleShot(3000, [&] {
+            shownAfterCancel = waitBox.box() != nullptr;
+            if (waitBox.box()) QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+        });
+        QTimer::singleShot(3300, [&] { station.letGo(); });
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        QTest::qWait(2000);
+        station.letGo();
+
+        QVERIFY2(shown.contains(QStringLiteral("JANE at OFFICE-2")), qPrintable(shown));
+        QVERIFY(!shownAfterCancel);
+        QVERIFY(!waitBox.box());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY2(port().messages().empty(), port().messages().empty() ? "" : port().lastMessage().text.c_str());
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.text(HDHBS::HERDNAME).trimmed(), QStringLiteral("NAMAQUA"));
+        flock->clear();
+        QCOMPARE(flock->fetchRowid(rowid), 0);
+        QCOMPARE(std::string(clip(flock.rec().HERDNAME)), std::string("KAROO"));
+
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        QVERIFY(port().messages().empty());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(flock->fetchRowid(rowid), 0);
+        QCOMPARE(std::string(clip(flock.rec().HERDNAME)), std::string("NAMAQUA"));
     }
 
     // On a server, a save whose table another program holds locked shows the
