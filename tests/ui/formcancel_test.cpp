@@ -32,8 +32,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -42,56 +40,6 @@ using namespace vlk;
 using namespace vlk::dict;
 using namespace vlk::ui;
 
-namespace {
-
-// Another station's posting, in a process of its own: it holds the writers'
-// turn of the data set's queue, as JANE at OFFICE-2, until let go. Given the
-// data set's database it holds its write lock too, as a posting does once
-// its changes no longer fit in its cache, so that nobody reads it meanwhile.
-class StationAtWork {
-public:
-    explicit StationAtWork(const std::filesystem::path& queueFile, const std::filesystem::path& locked = {})
-    {
-        if (::pipe(letGo_) != 0) return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(letGo_[1]);
-            test::closeInherited(queueFile);
-            WriterQueue::setStation("JANE", "OFFICE-2");
-            WriterQueue queue(queueFile);
-            if (queue.enter() != WriterQueue::Turn::Ours) ::_exit(1);
-            sqlite3* data = nullptr;
-            if (!locked.empty()
-                && (sqlite3_open(locked.c_str(), &data) != SQLITE_OK
-                    || sqlite3_exec(data, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
-                ::_exit(1);
-            if (!meeting_.meetThere()) ::_exit(1);
-            char done = 0;
-            [[maybe_unused]] const ssize_t got = ::read(letGo_[0], &done, 1);
-            ::_exit(0);
-        }
-        ::close(letGo_[0]);
-        letGo_[0] = -1;
-        holding_ = child_ > 0 && meeting_.meetHere();
-    }
-    ~StationAtWork() { letGo(); }
-    bool holding() const { return holding_; }
-    void letGo()
-    {
-        if (letGo_[1] >= 0) ::close(letGo_[1]);
-        letGo_[1] = -1;
-        if (child_ > 0) ::waitpid(child_, nullptr, 0);
-        child_ = -1;
-    }
-
-private:
-    test::Meeting meeting_;
-    int letGo_[2] = {-1, -1};
-    pid_t child_ = -1;
-    bool holding_ = false;
-};
-
-}  // namespace
 
 class FormCancelTest : public QObject {
     Q_OBJECT
@@ -238,7 +186,7 @@ private slots:
     {
         if (set_->db->onServer()) QSKIP("the data folder's writers' queue; the server's wait has WriteScopeTest's");
         for (const bool cancel : {true, false}) {
-            StationAtWork station(Database::queueFile(set_->db->paths()));
+            test::StationAtWork station(Database::queueFile(set_->db->paths()));
             QVERIFY(station.holding());
             const WriterWaitBox waitBox;
             UpdateForm form(ctx(), flockForm(), Request::Insert, 0, nullptr);
@@ -324,7 +272,7 @@ private slots:
         name->selectAll();
         test::typeKeys(name, QStringLiteral("NAMAQUA"));
         port().clear();
-        StationAtWork station(Database::queueFile(set_->db->paths()), set_->db->paths().data);
+        test::StationAtWork station(Database::queueFile(set_->db->paths()), set_->db->paths().data);
         QVERIFY(station.holding());
         const WriterWaitBox waitBox;
 
