@@ -681,7 +681,8 @@ int Database::waitWhileBusy(void* wait, int count)
     };
     // The limit counts only the time in which no writer of the queue was at
     // work: the lock of one is its own and goes when it is done.
-    if (w.db->queue_ && w.db->queue_->othersWriting())
+    const bool queued = w.db->queue_ && w.db->queue_->othersWriting();
+    if (queued)
         w.since = now;
     else if (now - w.since >= milliseconds(w.db->busyTimeoutMs_))
         return giveUp();
@@ -701,8 +702,10 @@ int Database::waitWhileBusy(void* wait, int count)
                 },
                 &w);
         }
-        WriterWait told;
-        told.lock = true;
+        // A writer of the queue holds the lock: the box names whose work it is.
+        WriterWait told = queued ? w.db->queue_->holder() : WriterWait{};
+        told.lock = !queued;
+        told.over = false;
         told.waited = waited;
         // The box runs the windows' events inside the statement's step: the
         // connection takes no other statement until the step goes on.

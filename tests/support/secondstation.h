@@ -4,6 +4,7 @@
 // meeting lets both sides wait for each other before they go on.
 #pragma once
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
+#include "runtime/writerqueue.h"
 #include "support/newdataset.h"
 
 namespace vlk::test {
@@ -70,6 +72,54 @@ private:
     int toTest_[2] = {-1, -1};
     bool made_ = false;
 };
+
+// Another station's posting, in a process of its own: it holds the writers'
+// turn of the data set's queue, as JANE at OFFICE-2, until let go. Given the
+// data set's database it holds its write lock too, as a posting does once
+// its changes no longer fit in its cache, so that nobody reads it meanwhile.
+class StationAtWork {
+public:
+    explicit StationAtWork(const std::filesystem::path& queueFile, const std::filesystem::path& locked = {})
+    {
+        if (::pipe(letGo_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(letGo_[1]);
+            closeInherited(queueFile);
+            WriterQueue::setStation("JANE", "OFFICE-2");
+            WriterQueue queue(queueFile);
+            if (queue.enter() != WriterQueue::Turn::Ours) ::_exit(1);
+            sqlite3* data = nullptr;
+            if (!locked.empty()
+                && (sqlite3_open(locked.c_str(), &data) != SQLITE_OK
+                    || sqlite3_exec(data, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
+                ::_exit(1);
+            if (!meeting_.meetThere()) ::_exit(1);
+            char done = 0;
+            [[maybe_unused]] const ssize_t got = ::read(letGo_[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(letGo_[0]);
+        letGo_[0] = -1;
+        holding_ = child_ > 0 && meeting_.meetHere();
+    }
+    ~StationAtWork() { letGo(); }
+    bool holding() const { return holding_; }
+    void letGo()
+    {
+        if (letGo_[1] >= 0) ::close(letGo_[1]);
+        letGo_[1] = -1;
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    Meeting meeting_;
+    int letGo_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool holding_ = false;
+};
+
 
 // Starts the station: `work` runs in the child on the data set of `paths`
 // (the work file `workFile` beside its data) with a port of type Port, and

@@ -8,6 +8,7 @@
 #include "ui/updateform.h"
 
 #include "dictionary/generated/HDATA01A.h"
+#include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
@@ -39,48 +40,6 @@ using namespace vlk;
 using namespace vlk::dict;
 using namespace vlk::ui;
 
-namespace {
-
-// Another station's posting, in a process of its own: it holds the writers'
-// turn of the data set's queue, as JANE at OFFICE-2, until let go.
-class StationAtWork {
-public:
-    explicit StationAtWork(const std::filesystem::path& queueFile)
-    {
-        if (::pipe(letGo_) != 0) return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(letGo_[1]);
-            test::closeInherited(queueFile);
-            WriterQueue::setStation("JANE", "OFFICE-2");
-            WriterQueue queue(queueFile);
-            if (queue.enter() != WriterQueue::Turn::Ours || !meeting_.meetThere()) ::_exit(1);
-            char done = 0;
-            [[maybe_unused]] const ssize_t got = ::read(letGo_[0], &done, 1);
-            ::_exit(0);
-        }
-        ::close(letGo_[0]);
-        letGo_[0] = -1;
-        holding_ = child_ > 0 && meeting_.meetHere();
-    }
-    ~StationAtWork() { letGo(); }
-    bool holding() const { return holding_; }
-    void letGo()
-    {
-        if (letGo_[1] >= 0) ::close(letGo_[1]);
-        letGo_[1] = -1;
-        if (child_ > 0) ::waitpid(child_, nullptr, 0);
-        child_ = -1;
-    }
-
-private:
-    test::Meeting meeting_;
-    int letGo_[2] = {-1, -1};
-    pid_t child_ = -1;
-    bool holding_ = false;
-};
-
-}  // namespace
 
 class FormCancelTest : public QObject {
     Q_OBJECT
@@ -227,7 +186,7 @@ private slots:
     {
         if (set_->db->onServer()) QSKIP("the data folder's writers' queue; the server's wait has WriteScopeTest's");
         for (const bool cancel : {true, false}) {
-            StationAtWork station(Database::queueFile(set_->db->paths()));
+            test::StationAtWork station(Database::queueFile(set_->db->paths()));
             QVERIFY(station.holding());
             const WriterWaitBox waitBox;
             UpdateForm form(ctx(), flockForm(), Request::Insert, 0, nullptr);
@@ -284,6 +243,72 @@ private slots:
                 QCOMPARE(ctx().access<HDATA01A>()->recordCount(), flocksBefore + 1);
             }
         }
+    }
+
+    // A change saved while another station's posting holds the data set
+    // locked: its record cannot even be read again to compare it, yet the
+    // box names the station at work, not a lock outside the program, and one
+    // Cancel ends the save, the form left as typed with nothing said or
+    // stored. Once the station is done, OK saves.
+    void aChangeBehindAStationHoldingTheTablesNamesItAndCancelEndsTheSave()
+    {
+        if (set_->db->onServer()) QSKIP("the data folder's writers' queue and its database's lock");
+        {
+            auto flock = ctx().access<HDATA01A>();
+            flock->clear();
+            flock.rec().HRDNUMB = 4321;
+            flock.rec().HERDNAME = "KAROO";
+            QCOMPARE(flock->insert(), 0);
+        }
+        auto flock = ctx().access<HDATA01A>();
+        flock->setPhysicalOrder();
+        QCOMPARE(flock->next(), 0);
+        const std::int64_t rowid = flock->currentRowid();
+
+        UpdateForm form(ctx(), flockForm(), Request::Change, rowid, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit* name = form.editor(HDHBS::HERDNAME);
+        name->selectAll();
+        test::typeKeys(name, QStringLiteral("NAMAQUA"));
+        port().clear();
+        test::StationAtWork station(Database::queueFile(set_->db->paths()), set_->db->paths().data);
+        QVERIFY(station.holding());
+        const WriterWaitBox waitBox;
+
+        QString shown;
+        bool shownAfterCancel = false;
+        QTimer::singleShot(1400, [&] {
+            if (!waitBox.box()) return;
+            shown = waitBox.box()->labelText();
+            QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+        });
+        // A save that goes on waiting after its Cancel is let go of here.
+        QTimer::singleShot(3000, [&] {
+            shownAfterCancel = waitBox.box() != nullptr;
+            if (waitBox.box()) QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+        });
+        QTimer::singleShot(3300, [&] { station.letGo(); });
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        QTest::qWait(2000);
+        station.letGo();
+
+        QVERIFY2(shown.contains(QStringLiteral("JANE at OFFICE-2")), qPrintable(shown));
+        QVERIFY(!shownAfterCancel);
+        QVERIFY(!waitBox.box());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY2(port().messages().empty(), port().messages().empty() ? "" : port().lastMessage().text.c_str());
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.text(HDHBS::HERDNAME).trimmed(), QStringLiteral("NAMAQUA"));
+        flock->clear();
+        QCOMPARE(flock->fetchRowid(rowid), 0);
+        QCOMPARE(std::string(clip(flock.rec().HERDNAME)), std::string("KAROO"));
+
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        QVERIFY(port().messages().empty());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(flock->fetchRowid(rowid), 0);
+        QCOMPARE(std::string(clip(flock.rec().HERDNAME)), std::string("NAMAQUA"));
     }
 
     // On a server, a save whose table another program holds locked shows the

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -40,6 +42,8 @@
 #include "support/otherstationsave.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/secondstation.h"
+#include "ui/writerwait.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -461,6 +465,53 @@ private slots:
         const ADAMD::Record stored = animal("RAM-4");
         QCOMPARE(std::string(clip(stored.NAME)), std::string("Brutus"));
         QVERIFY(stored.NUMBSIBL != 2);
+    }
+
+    // A change saved while another station's posting holds the data set
+    // locked, so that not even the save's checks can read: the box names the
+    // station, and one Cancel ends the save, the form as typed, nothing said
+    // or stored. Once the station is done, OK saves the name typed.
+    void aSaveBehindAPostingCancelledLeavesTheFormAsTyped()
+    {
+        if (set_->db->onServer()) QSKIP("the data folder's writers' queue and its database's lock");
+        registerAnimal("RAM-5", "Max", "002");
+        select("RAM-5");
+        const Response response = open(Request::Change, [&](UpdateForm& form) {
+            type(form, "Name .:", "Maximus");
+            set_->port.clear();
+            test::StationAtWork station(Database::queueFile(set_->db->paths()), set_->db->paths().data);
+            QVERIFY(station.holding());
+            const ui::WriterWaitBox waitBox;
+            QString shown;
+            int boxesAfterCancel = 0;
+            QTimer::singleShot(1400, [&] {
+                if (!waitBox.box()) return;
+                shown = waitBox.box()->labelText();
+                QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+            });
+            // A save that waits again after its Cancel is let go of here.
+            for (const int at : {2600, 3800, 5000})
+                QTimer::singleShot(at, [&] {
+                    if (!waitBox.box()) return;
+                    ++boxesAfterCancel;
+                    QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+                });
+            QTimer::singleShot(5300, [&] { station.letGo(); });
+            form.okButton()->click();
+            QTest::qWait(5600);
+            station.letGo();
+
+            QVERIFY2(shown.contains(QStringLiteral("JANE at OFFICE-2")), qPrintable(shown));
+            QCOMPARE(boxesAfterCancel, 0);
+            QVERIFY2(set_->port.messages().empty(), set_->port.messages().empty() ? "" : set_->port.lastMessage().text.c_str());
+            QVERIFY(form.isVisible());
+            QCOMPARE(entry(form, "Name .:")->text().trimmed(), QStringLiteral("Maximus"));
+            QCOMPARE(std::string(clip(animal("RAM-5").NAME)), std::string("Max"));
+            form.okButton()->click();
+        });
+        QCOMPARE(response, Response::Completed);
+        QVERIFY(set_->port.messages().empty());
+        QCOMPARE(std::string(clip(animal("RAM-5").NAME)), std::string("Maximus"));
     }
 
     // A delete opens no form and is a supervisor's: the logged-in user's level
