@@ -397,8 +397,11 @@ public:
     // window waits with its events flowing: the progress bar shows the work's
     // count (and the display `textCell`, when given, its line of text), every
     // control but Cancel is disabled, and Cancel, Escape or closing the window
-    // asks the work to stop (the window closes once it has). True when the
-    // work ran to its end, false when it was cancelled; a halt or any other
+    // asks the work to stop: the window closes once the hook that ran the
+    // work has ended (at once when no hook runs), never under what the hook
+    // does next. True when the work ran to its end and the window stays,
+    // false when it was cancelled or the window is to close (the work may
+    // have ended whole all the same); a halt or any other
     // exception that ended it is thrown again here, on the window's thread,
     // and a read of the work that failed unanswered is the window's
     // connection's from then on (Database::unansweredRead).
@@ -416,6 +419,7 @@ public:
         busy_ = true;
         const bool ran = procedure().guard(std::forward<F>(work));
         busy_ = false;
+        closeAsAskedMeanwhile();
         return ran;
     }
     bool busy() const { return busy_; }
@@ -474,6 +478,8 @@ private:
     bool inUse(const QLineEdit& entry, const QWidget& page) const;
     bool pressed(const std::function<bool(FilterWindow&)>& run);
     void focusMoved(QWidget* old, QWidget* now);
+    // The close asked while a hook's work ran, once the hook has ended.
+    void closeAsAskedMeanwhile();
 
     FilterDefinition def_;
     std::map<int, Placed> cells_;
@@ -517,7 +523,8 @@ private:
     QPushButton* cancel_ = nullptr;
     bool busy_ = false;
     bool closed_ = false;
-    // The work running on a worker, and a close asked meanwhile.
+    // The work running on a worker, and a close asked meanwhile (kept
+    // until the hook that ran the work has ended).
     WorkerProgress* working_ = nullptr;
     std::optional<int> closeAfterWork_;
     // Following the focus; cut before the controls go, whose going moves it.

@@ -3,6 +3,7 @@
 // handed back to the window's action once it ends.
 #include "ui/filterwindow.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressBar>
@@ -59,13 +60,19 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     std::optional<FailedRead> unanswered;
     std::atomic<bool> finished{false};
     bool cancelled = false;
-    // Everything but Cancel (and the bar) waits with the window.
+    // Everything but Cancel (and the bar) waits with the window; the focus
+    // comes back where it was.
+    const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     std::vector<QPointer<QWidget>> stilled;
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (child != cancel_ && child != progress_ && child->isEnabled()) {
             child->setEnabled(false);
             stilled.emplace_back(child);
         }
+    // The focus the stilled controls let go is the window's own meanwhile:
+    // Escape there asks the work to stop, as Cancel does (gone to nothing,
+    // the key would reach no window at all).
+    if (focused && !focused->isEnabled()) setFocus(Qt::OtherFocusReason);
     const bool wasBusy = std::exchange(busy_, true);
     working_ = &progress;
     // What the work tells or asks through the errors' port (a failure, a
@@ -109,6 +116,9 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     tick.start();
     loop.exec();
     worker.join();
+    // Taken now: the controls given back below move the focus, whose hook
+    // must not close the window under this one.
+    const std::optional<int> closeAsked = std::exchange(closeAfterWork_, std::nullopt);
     errors.setPort(port);
     if (unanswered) ctx.db().readFailed(std::move(*unanswered));
     working_ = nullptr;
@@ -118,13 +128,24 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     if (progress_) progress_->setRange(0, barTop);
     setProgress(0);
     if (textCell >= 0 && control(textCell)) setText(textCell, {});
-    if (closeAfterWork_) {
-        // The close the user asked for while the work ran.
-        const int result = *std::exchange(closeAfterWork_, std::nullopt);
+    if (focused && focused->isEnabled() && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
+    // The close the user asked for while the work ran waits for the hook
+    // that ran it (a print goes on to its preview, which the close would
+    // tear down under it): the hook learns it here and leaves, and the
+    // window closes as the hook ends. Run outside a hook, it closes next.
+    if (closeAsked && wasBusy) {
+        closeAfterWork_ = closeAsked;
+    } else if (closeAsked) {
+        const int result = *closeAsked;
         QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
     }
     if (failure) std::rethrow_exception(failure);
-    return !cancelled;
+    return !cancelled && !closeAsked;
+}
+
+void FilterWindow::closeAsAskedMeanwhile()
+{
+    if (closeAfterWork_ && !busy_ && !working_) done(*std::exchange(closeAfterWork_, std::nullopt));
 }
 
 }  // namespace vlk::ui

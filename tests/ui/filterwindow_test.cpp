@@ -1375,9 +1375,10 @@ private slots:
         QVERIFY(ds.ctx->db().unansweredRead() == nullptr);
     }
 
-    // Cancel while the work runs stops it: what it wrote rolls back and the
-    // window stays; closing it meanwhile closes it once the work has stopped;
-    // a halt of the work closes the window as a halt of any hook does.
+    // Cancel while the work runs stops it: what it wrote rolls back, and the
+    // window closes once the hook that ran the work has ended; closing it
+    // meanwhile does the same; a halt of the work closes the window as a
+    // halt of any hook does.
     void cancellingTheWorkTakesItBack()
     {
         test::QtDataSet ds("workercancel");
@@ -1402,14 +1403,22 @@ private slots:
         QTimer::singleShot(150, t.w.get(), [&] { t.w->cancelButton()->click(); });
         QVERIFY(!t.w->runPressed());
         QVERIFY(cancelled);
-        QVERIFY(t.w->isVisible());
         QCOMPARE(ds.ctx->access<WRKTAB02>()->recordCount(), std::int64_t{0});
-        QCOMPARE(t.editor.closings, 0);
-
-        QTimer::singleShot(150, t.w.get(), [&] { t.w->close(); });
-        t.w->runPressed();
-        QTRY_VERIFY(!t.w->isVisible());
+        QVERIFY(!t.w->isVisible());
         QCOMPARE(t.editor.closings, 1);
+
+        Window closed([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                cancelled = !w.runOnWorker(*ds.ctx, endless);
+                return false;
+            };
+        });
+        cancelled = false;
+        QTimer::singleShot(150, closed.w.get(), [&] { closed.w->close(); });
+        closed.w->runPressed();
+        QVERIFY(cancelled);
+        QVERIFY(!closed.w->isVisible());
+        QCOMPARE(closed.editor.closings, 1);
 
         Window halting([&](FilterDefinition& def) {
             def.run = [&](FilterWindow& w) {
@@ -1419,6 +1428,67 @@ private slots:
         QVERIFY(!halting.w->runPressed());
         QVERIFY(!halting.w->isVisible());
         QVERIFY(halting.w->procedure().halted());
+    }
+
+    // A close asked as the work ends whole (too late to stop it) is not the
+    // go-ahead for what the hook does next: the hook learns the window is to
+    // close, and a window the hook opens all the same (a print's preview)
+    // stands over the window until it is left; the window closes, once,
+    // as the hook ends. Outside a hook the close follows the work at once.
+    // Meanwhile the focus stays in the window, where Escape asks the close,
+    // and comes back to its control after.
+    void aCloseAskedWhileTheWorkRunsWaitsForItsHook()
+    {
+        test::QtDataSet ds("workerclose");
+        // Ends whole however the close asks it to stop.
+        const auto deaf = [](DataContext&, WorkerProgress& progress) {
+            while (!progress.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        std::optional<bool> goOn;
+        bool upUnderPreview = false;
+        int closingsUnderPreview = -1;
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                goOn = w.runOnWorker(*ds.ctx, deaf);
+                QDialog preview(&w);
+                QTimer::singleShot(100, &preview, [&] {
+                    upUnderPreview = w.isVisible();
+                    closingsUnderPreview = t.editor.closings;
+                    preview.reject();
+                });
+                preview.exec();
+                return false;
+            };
+        });
+        QTimer::singleShot(100, t.w.get(), [&] { t.w->close(); });
+        QVERIFY(!t.w->runPressed());
+        QCOMPARE(goOn, std::optional<bool>(false));
+        QVERIFY(upUnderPreview);
+        QCOMPARE(closingsUnderPreview, 0);
+        QVERIFY(!t.w->isVisible());
+        QCOMPARE(t.editor.closings, 1);
+
+        // Outside a hook, and the focus.
+        Window bare;
+        bare.focus(Breed);
+        QVERIFY(bare.w->tick(Breed)->hasFocus());
+        const auto brief = [](DataContext&, WorkerProgress&) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+        QVERIFY(bare.w->runOnWorker(*ds.ctx, brief));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bare.w->tick(Breed)));
+        // Escape while the work runs, where the focus stands, asks the close.
+        bool inTheWindow = false;
+        QTimer::singleShot(50, bare.w.get(), [&] {
+            QWidget* at = QApplication::focusWidget();
+            inTheWindow = at && at->window() == bare.w.get();
+            if (inTheWindow)
+                QTest::keyClick(at, Qt::Key_Escape);
+            else
+                bare.w->close();   // the work stops all the same
+        });
+        QVERIFY(!bare.w->runOnWorker(*ds.ctx, deaf));
+        QVERIFY(inTheWindow);
+        QTRY_VERIFY(!bare.w->isVisible());
+        QCOMPARE(bare.editor.closings, 1);
     }
 
     // A compile on a worker that empties the window's work table and fills

@@ -211,7 +211,7 @@ void fillEweCard(DataContext& ctx, const ADAMD::Record& a, Date today, WRK1::Rec
 
 }  // namespace
 
-std::uint32_t fillEweCardRows(DataContext& ctx, Date today)
+std::uint32_t fillEweCardRows(DataContext& ctx, Date today, const std::function<void(int)>& progress)
 {
     common::EMPTYWORKTABLE01(ctx, EweCardReportsProcedure);
     WriteScope scope(ctx, Writes::WorkOnly);
@@ -219,12 +219,14 @@ std::uint32_t fillEweCardRows(DataContext& ctx, Date today)
     auto rows = ctx.access<WRK02TAB>();
     auto card = ctx.access<WRKTAB01>();
     std::uint32_t made = 0;
+    int read = 0;
     // The selected rows along their key, a page at a time: a list of a whole
     // flock is never held.
     rows->clear();
     rows.rec().SELECTED = 1;
     rows->setRange(WRK2Z::SELECTEDK, 1);
     while (rows->next() == 0 && rows.rec().SELECTED == 1) {
+        if (progress) progress(++read);
         auto a = ctx.access<ZADATA01AZ>();
         a->clear();
         a.rec().ANIMNUMB = rows.rec().ANIMNUMB;
@@ -237,6 +239,7 @@ std::uint32_t fillEweCardRows(DataContext& ctx, Date today)
         ++made;
     }
     common::commitOrHalt(scope, ctx, EweCardReportsProcedure, 1, "WRKTAB01");
+    if (progress) progress(0);
     return made;
 }
 

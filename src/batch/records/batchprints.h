@@ -74,6 +74,8 @@ UdderHalves SetUdderHalfStatus(DataContext& ctx, const dict::ADAMD::Record& a, s
 
 // The ticked rows' animals as the ewe card reads them (WRKTAB01, emptied
 // first); an animal deleted meanwhile is passed over. The rows written.
-std::uint32_t fillEweCardRows(DataContext& ctx, Date today);
+// `progress` is told the ticked rows read so far after each (0 at the end);
+// what it throws (the user's cancel) ends the fill with no card written.
+std::uint32_t fillEweCardRows(DataContext& ctx, Date today, const std::function<void(int)>& progress = {});
 
 }  // namespace vlk::batch

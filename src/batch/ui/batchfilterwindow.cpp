@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "batch/ui/batchfilterwindow.h"
@@ -391,9 +393,10 @@ private:
 
 }  // namespace
 
-bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work)
+bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows)
 {
-    return window.runOnWorker(ctx, [&work](DataContext& worker, WorkerProgress& progress) {
+    return window.runOnWorker(ctx, [&work, rows](DataContext& worker, WorkerProgress& progress) {
+        if (rows > 0) progress.cycleAt(static_cast<int>(std::min<std::uint32_t>(rows, INT_MAX)));
         // A step for every animal read, where Cancel is looked at.
         work(worker, [&progress](int n) { n == 0 ? progress.reset() : progress.step(); });
     });

@@ -4,6 +4,7 @@
 // the batch's own compile.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -29,8 +30,10 @@ using CompileWork = std::function<void(DataContext& worker, const std::function<
 // Runs `work` on a worker thread of the filter window (FilterWindow::
 // runOnWorker on `ctx`): the window's bar follows it and Cancel stops it at
 // the next animal, its write scope rolling back so that the work table is
-// as it was before. False when the user cancelled it.
-bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work);
+// as it was before. False when the user cancelled it. A work over a known
+// number of rows (`rows`, above 0) has the bar span them; else the bar
+// starts again every 256.
+bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows = 0);
 
 struct BatchFilterSpec {
     std::string_view procedure;

@@ -3,11 +3,14 @@
 // (FilterAnimalRecords) or by animals typed in, its rows ticked and
 // unticked; Print prints a three-generation pedigree, or a full-detail ewe
 // card of the categories ticked, for each ticked animal. The window stays
-// open with its list and ticks.
+// open with its list and ticks. The ewe cards' rows are written on a worker
+// under the window's bar: Cancel stops them, with no card and nothing
+// printed, and the window leaves.
 #include <QPushButton>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -301,7 +304,8 @@ private:
     }
     void printEweCards()
     {
-        if (countSelected(ctx_) == 0) {
+        const std::uint32_t selected = countSelected(ctx_);
+        if (selected == 0) {
             warn(NoSelectedRecordsText);
             return;
         }
@@ -312,12 +316,23 @@ private:
             focus(Category);
             return;
         }
-        if (fillEweCardRows(ctx_, Date::today()) == 0) {
+        const Date today = Date::today();
+        // The cards are written on a worker, the bar spanning the ticked
+        // rows. Cancelled, none of them stands, nothing is printed and the
+        // window closes as the work has stopped.
+        std::uint32_t cards = 0;
+        const bool whole = compileOnWorker(
+            *this, ctx_,
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                cards = fillEweCardRows(worker, today, progress);
+            },
+            selected);
+        if (!whole) return;
+        if (cards == 0) {
             warn(NoPrintableAnimalsText);
             return;
         }
         ui::QtReportHost host(port(), procedure().settingsFile(), this);
-        const Date today = Date::today();
         reports::PrintAttentionsFDR(ctx_, host, 11, today, today, options_[5], options_[2], options_[1], categories_,
                                     today);
     }

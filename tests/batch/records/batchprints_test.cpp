@@ -3,7 +3,8 @@
 // refused for the ewe cards, a second listing refused), and what Print hands
 // the pedigree and ewe card reports (ticked rows only, a deleted animal
 // passed over, a ram brought in by the filter printed as "S", the udder
-// halves' "H" and mastitis counts).
+// halves' "H" and mastitis counts), and a cancel of the ewe cards' fill that
+// leaves no card.
 #include "batch/records/batchprints.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/fixedstring.h"
+#include "runtime/workerprogress.h"
 #include "reproduction/reproductionfixture.h"
 
 namespace vlk::batch {
@@ -187,6 +189,27 @@ TEST_F(BatchPrintsTest, PrintTakesTheTickedAnimals)
     ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
     ASSERT_EQ(a->remove(), 0);
     EXPECT_EQ(fillEweCardRows(ctx(), today_), 1u);
+}
+
+// The ewe cards' fill tells each ticked row it reads, then 0; a cancel
+// thrown from it at the first row or the last leaves no card at all (those
+// of the fill before it included), and the next fill runs whole.
+TEST_F(BatchPrintsTest, ACancelWhileTheCardsAreWrittenLeavesNone)
+{
+    VetFilter f;
+    compileAnimalFilter(ctx(), f, today_, {});
+    std::vector<int> told;
+    ASSERT_EQ(fillEweCardRows(ctx(), today_, [&](int n) { told.push_back(n); }), 3u);
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 0}));
+    for (const int at : {1, 3}) {
+        const auto cancelAt = [at](int n) {
+            if (n == at) throw WorkCancelled{};
+        };
+        EXPECT_THROW(fillEweCardRows(ctx(), today_, cancelAt), WorkCancelled);
+        EXPECT_EQ(ctx().access<WRKTAB01>()->recordCount(), 0) << "cancelled at row " << at;
+    }
+    EXPECT_EQ(fillEweCardRows(ctx(), today_), 3u);
+    EXPECT_EQ(ctx().access<WRKTAB01>()->recordCount(), 3);
 }
 
 TEST_F(BatchPrintsTest, TheUdderHalvesOfTheNewestMastitisExamination)

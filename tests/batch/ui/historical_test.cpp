@@ -2,8 +2,8 @@
 // does, the flock compiled through its filter, the animals sold to a feedlot
 // posted with the reason's codes typed in, and the feedlot's file written.
 // Beside it the batch print lists on the same animal filter: the pedigrees
-// of the ticked animals previewed, and a ewe card read back from its PDF
-// after a typed ram was refused.
+// of the ticked animals previewed, a ewe card read back from its PDF after
+// a typed ram was refused, and a Cancel while the ewe cards are written.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,6 +270,43 @@ private slots:
         QCOMPARE(e->list(Rows)->model().rowCount(), 4);
         e->close();
         lamb(false);
+    }
+
+    // Cancel pressed while Print writes the ewe cards stops the cards where
+    // they stand: the window leaves and nothing is printed (no preview).
+    void cancelWhileTheEweCardsAreWrittenLeavesUnprinted()
+    {
+        // Enough ewes, for this test alone, that their cards take a while.
+        constexpr std::uint32_t first = 100, last = 399;
+        const auto flock = [&](bool add) {
+            for (std::uint32_t n = first; n <= last; ++n) oneAnimal(add, n, "EWE-" + std::to_string(n));
+        };
+        flock(true);
+        const std::shared_ptr<void> takenOut(nullptr, [&](void*) { flock(false); });
+        enum : int { Compile = 6, Print = 7, Records = 9 };
+        auto e = test::openBatch(set_->host, "PrtEweCardReports");
+        QVERIFY(e);
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        e->button(Compile)->click();
+        QCOMPARE(e->text(Records), QString::number(last - first + 1 + 3));
+        e->tick(20)->click();   // Lambing Statistics
+        bool printed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            printed = true;
+            dialog.reject();
+        });
+        bool duringTheCards = false;
+        QTimer::singleShot(0, e.get(), [&] {
+            duringTheCards = e->working() && !e->button(Print)->isEnabled();
+            e->cancelButton()->click();
+        });
+        e->button(Print)->click();
+        QVERIFY(duringTheCards);
+        QTRY_VERIFY(!e->isVisible());
+        QVERIFY(!printed);
+        ui::setModalDriver({});
     }
 
     // A new user records the flock's lambs as sold to the feedlot and hands
