@@ -37,7 +37,24 @@ std::uint32_t applications(DataContext& ctx, std::uint32_t ailment, std::uint32_
     return n;
 }
 
-TreatmentField itemDefaults(DataContext& ctx, TreatmentForm& form, const GUDID::Record& item, UserPort& port)
+// Another item than the one whose defaults the record holds: what that item
+// put there and the user left as it was makes way for the new item's.
+void dropProposed(TreatmentForm& form, std::uint32_t item)
+{
+    TreatmentForm::Proposed& p = form.proposed;
+    if (p.item == 0 || p.item == item) return;
+    ADMTS::Record& r = form.rec;
+    if (p.dosage && r.DOSAGE == *p.dosage) r.DOSAGE = Decimal::fromUnits(0, 1);
+    if (p.withdrawal && r.MEATWDRAW == *p.withdrawal) r.MEATWDRAW = 0;
+    if (p.followUp && std::pair{r.FUPDATE, r.FUPTIME} == *p.followUp) {
+        r.FUPDATE = Date();
+        r.FUPTIME = Time();
+    }
+    if (p.cost && r.TRTCOST == *p.cost) r.TRTCOST = Decimal::fromUnits(0, 2);
+    p = {};
+}
+
+TreatmentField courseDefaults(DataContext& ctx, TreatmentForm& form, const GUDID::Record& item, UserPort& port)
 {
     ADMTS::Record& r = form.rec;
     if (r.DOSAGE.isZero()) r.DOSAGE = item.DOSAGE.rounded(1);
@@ -62,6 +79,22 @@ TreatmentField itemDefaults(DataContext& ctx, TreatmentForm& form, const GUDID::
                           "!\r\rDo you want to continue with the transaction"))
         return TreatmentField::Cancel;
     return TreatmentField::None;
+}
+
+TreatmentField itemDefaults(DataContext& ctx, TreatmentForm& form, const GUDID::Record& item, UserPort& port)
+{
+    dropProposed(form, item.DPENNUMB);
+    if (form.proposed.item != 0) return courseDefaults(ctx, form, item, port);
+    // What the item puts in the fields the user left empty.
+    const ADMTS::Record before = form.rec;
+    const TreatmentField answer = courseDefaults(ctx, form, item, port);
+    const ADMTS::Record& r = form.rec;
+    TreatmentForm::Proposed& p = form.proposed;
+    p.item = item.DPENNUMB;
+    if (r.DOSAGE != before.DOSAGE) p.dosage = r.DOSAGE;
+    if (r.MEATWDRAW != before.MEATWDRAW) p.withdrawal = r.MEATWDRAW;
+    if (r.FUPDATE != before.FUPDATE || r.FUPTIME != before.FUPTIME) p.followUp = std::pair{r.FUPDATE, r.FUPTIME};
+    return answer;
 }
 
 }  // namespace
@@ -155,7 +188,12 @@ TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& por
         if (!askWarning(port, "The Stock Level (" + plainNumber(item->DPENUNITS) +
                                   ") is below the\rDosage being applied...  Accept the Enter Dosage"))
             return TreatmentField::Dosage;
-    if (r.TRTCOST.isZero()) r.TRTCOST = treatmentCost(ctx, r.DPENNUMB, r.TREATDATE, r.DOSAGE);
+    // A cost the form worked out follows the dose; one the user typed stays.
+    std::optional<Decimal>& priced = form.proposed.cost;
+    if (r.TRTCOST.isZero() || (priced && r.TRTCOST == *priced)) {
+        r.TRTCOST = treatmentCost(ctx, r.DPENNUMB, r.TREATDATE, r.DOSAGE);
+        priced = r.TRTCOST;
+    }
     return TreatmentField::None;
 }
 

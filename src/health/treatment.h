@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dictionary/generated/ADMED01B.h"
 #include "health/healthrecords.h"
@@ -32,6 +33,16 @@ struct TreatmentForm {
     std::string itemDescription;
     CodeValue half;  // "UQTC" code
     Operator treatedBy;
+    // What the chosen item and its price last put in the record, so that a
+    // value the user has not typed over follows another item or dose.
+    struct Proposed {
+        std::uint32_t item = 0;
+        std::optional<Decimal> dosage;
+        std::optional<std::uint16_t> withdrawal;
+        std::optional<std::pair<Date, Time>> followUp;
+        std::optional<Decimal> cost;
+    };
+    Proposed proposed;
     bool okPressed = false;
     bool inserting() const { return request == Request::Insert; }
     bool viewing() const { return request == Request::View; }
@@ -50,10 +61,13 @@ std::string treatmentCaption(const TreatmentForm& form);
 TreatmentField acceptTreatmentDate(const TreatmentForm& form, UserPort& port);
 // Leaving the item: the item the entry found (0: none). A new treatment's
 // item, before OK, brings its dosage, withdrawal and follow-up, and the
-// course: the last application is told, one beyond it asked about.
+// course: the last application is told, one beyond it asked about. Another
+// item chosen instead brings its own in place of those the first brought
+// (a value the user typed stays).
 TreatmentField acceptItem(DataContext& ctx, TreatmentForm& form, std::uint32_t item, UserPort& port);
 // Leaving the dosage of a new treatment before OK: a stock below the dose is
-// asked about, and a cost not typed is the dose at the latest price.
+// asked about, and a cost not typed is the dose at the latest price (priced
+// again for another dose or item).
 TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& port);
 // Leaving the udder half: the "UQTC" code the entry found; none refuses.
 TreatmentField acceptHalf(DataContext& ctx, TreatmentForm& form, std::uint16_t half);

@@ -134,6 +134,45 @@ TEST_F(TreatmentTest, TheCourseOfTheItemDecidesTheFollowUp)
     EXPECT_EQ(typed->rec.TRTCOST, Decimal::fromUnits(99, 2));
 }
 
+// The wrong item picked first and corrected: the dosage, withdrawal,
+// follow-up and price it brought make way for the right item's, and a price
+// the form worked out follows the dose; what the user typed stays.
+TEST_F(TreatmentTest, AnotherItemChosenInsteadBringsItsOwnDefaultsAndPrice)
+{
+    addItem(3, "IVM", Decimal::fromInt(10), Decimal::fromInt(3), "D", 2, 1, 21);
+    addPurchase(3, day(2024, 1, 1), Decimal::fromInt(2));
+    TreatmentForm form = given(1);
+    ASSERT_EQ(form.rec.TRTCOST, Decimal::fromUnits(500, 2));
+    ASSERT_EQ(acceptItem(ctx(), form, 3, port_), TreatmentField::None);
+    EXPECT_EQ(form.itemCode, "IVM");
+    EXPECT_EQ(form.rec.DOSAGE, Decimal::fromInt(3));
+    EXPECT_EQ(form.rec.MEATWDRAW, 21);
+    EXPECT_EQ(form.rec.FUPDATE, day(2024, 3, 6));
+    EXPECT_EQ(form.rec.FUPTIME, Time::fromHms(22, 0));
+    ASSERT_EQ(acceptDosage(ctx(), form, port_), TreatmentField::None);
+    EXPECT_EQ(form.rec.TRTCOST, Decimal::fromUnits(600, 2));
+    form.rec.DOSAGE = Decimal::fromInt(5);
+    ASSERT_EQ(acceptDosage(ctx(), form, port_), TreatmentField::None);
+    EXPECT_EQ(form.rec.TRTCOST, Decimal::fromUnits(1000, 2));
+
+    // Typed values stay, through another dose and another item.
+    form.rec.TRTCOST = Decimal::fromUnits(999, 2);
+    form.rec.DOSAGE = Decimal::fromInt(6);
+    ASSERT_EQ(acceptDosage(ctx(), form, port_), TreatmentField::None);
+    EXPECT_EQ(form.rec.TRTCOST, Decimal::fromUnits(999, 2));
+    form.rec.MEATWDRAW = 30;
+    port_.answer(Button::Yes);  // the stock of 4 is below the dose
+    ASSERT_EQ(acceptItem(ctx(), form, 1, port_), TreatmentField::None);
+    ASSERT_EQ(acceptDosage(ctx(), form, port_), TreatmentField::None);
+    EXPECT_EQ(form.rec.DOSAGE, Decimal::fromInt(6));
+    EXPECT_EQ(form.rec.MEATWDRAW, 30);
+    EXPECT_EQ(form.rec.FUPDATE, day(2024, 3, 7));
+    EXPECT_EQ(form.rec.TRTCOST, Decimal::fromUnits(999, 2));
+    ASSERT_EQ(okAndSave(form), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(-2));
+    EXPECT_EQ(stock(3), Decimal::fromInt(10));
+}
+
 TEST_F(TreatmentTest, AStockBelowTheDoseIsAskedAbout)
 {
     auto form = openTreatment(ctx(), Request::Insert, kEwe, 1, std::nullopt, 0, port_);
