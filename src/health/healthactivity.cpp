@@ -279,6 +279,14 @@ ActivityField acceptAilmentDate(HealthActivityForm& form, UserPort& port)
             return refused(port, "The Ailment Date cannot be before the Last Lamb Date", ActivityField::AilmentDate);
     }
     form.treatmentDate = date;
+    // The examination the category's tab records is of the ailment's day, as
+    // its treatments are: a date typed after the category was chosen moves it too.
+    switch (form.tab) {
+    case DetailTab::Mastitis: form.udder.date = date; break;
+    case DetailTab::Ovary: form.ovary.date = date; break;
+    case DetailTab::PostPartum: form.postPartum.date = date; break;
+    case DetailTab::None: break;
+    }
     return ActivityField::None;
 }
 

@@ -114,7 +114,8 @@ std::optional<HealthActivityForm> openHealthActivity(DataContext& ctx, Request r
 std::string healthActivityCaption(const HealthActivityForm& form);
 
 // Leaving the ailment date: one after today, before the birth or before the
-// last lambing is refused (told); the treatments follow the date.
+// last lambing is refused (told); the treatments and the shown tab's
+// examination follow the date.
 ActivityField acceptAilmentDate(HealthActivityForm& form, UserPort& port);
 // Leaving the category: the "AHAC" code the entry found (0 when the entry is
 // empty). Before OK the category shows its tab and clears the others; a

@@ -286,6 +286,33 @@ TEST_F(HealthActivityTest, AnOvaryCaseWritesItsExaminationOnlyWhenAStatusIsGiven
     EXPECT_EQ(exams[0].PPRDAYS, 14);
 }
 
+// The examination of the category's tab is of the ailment's day, however
+// the user went through the fields: the date typed or corrected after the
+// category was chosen dates the udder record and the ovary examination.
+TEST_F(HealthActivityTest, TheExaminationIsOfTheAilmentsDayTypedAfterTheCategory)
+{
+    auto mastitis = openHealthActivity(ctx(), Request::Insert, kEwe, Date(), std::nullopt, port_);
+    ASSERT_TRUE(mastitis);
+    ASSERT_EQ(acceptCategory(ctx(), *mastitis, codeNumber("AHAC", "MAS"), port_), ActivityField::None);
+    ASSERT_EQ(acceptActivity(ctx(), *mastitis, 1, port_), ActivityField::None);
+    mastitis->rec.AILDATE = day(2024, 3, 5);
+    ASSERT_EQ(acceptAilmentDate(*mastitis, port_), ActivityField::None);
+    EXPECT_EQ(mastitis->udder.date, day(2024, 3, 5));
+    ASSERT_EQ(okAndSave(ctx(), *mastitis), 0);
+    const auto udder = udderExamsOf(ctx(), mastitis->rec.AILNUMB);
+    ASSERT_EQ(udder.size(), 1u);
+    EXPECT_EQ(udder[0].MASTDATE, day(2024, 3, 5));
+
+    HealthActivityForm ovary = opened(ctx(), "OVA", 3);
+    acceptStatus(ctx(), ovary.ovary, Status::Uterus, 2);
+    ovary.rec.AILDATE = day(2024, 3, 4);
+    ASSERT_EQ(acceptAilmentDate(ovary, port_), ActivityField::None);
+    ASSERT_EQ(okAndSave(ctx(), ovary), 0);
+    const auto exams = ovaryExamsOf(ctx(), ovary.rec.AILNUMB);
+    ASSERT_EQ(exams.size(), 1u);
+    EXPECT_EQ(exams[0].EXAMDATE, day(2024, 3, 4));
+}
+
 // The table refuses the ailment as typed (an activity gone meanwhile):
 // nothing is written and the form stays open.
 TEST_F(HealthActivityTest, AnAilmentTheTableRefusesWritesNothing)

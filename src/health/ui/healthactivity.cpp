@@ -157,6 +157,8 @@ std::vector<FormField> mastitisFields()
                         [](ActivityForm& s) -> std::uint16_t& { return s.udder.conductivity; }, "@n6"),
         heldText<ActivityForm>(kUdderRemarks, "Remarks .:", "Mastitis Incident Remarks",
                     [](ActivityForm& s) -> std::string& { return s.udder.remarks; }, 1024)};
+    // The incident is of the ailment's day: shown, never typed.
+    fields.front().displayOnly = true;
     for (FormField& f : fields) {
         f.tab = kMastitis;
         if (!f.options.empty()) f.optionsAcross = true;
@@ -187,6 +189,8 @@ std::vector<FormField> examFields(bool ovary)
     type.optionsAcross = !ovary;
     FormField date = heldPictured<ActivityForm>(at + kExamDate, ovary ? "PD Examination Date .:" : "PP Examination Date .:", "",
                                      [exam](ActivityForm& s) -> Date& { return exam(s).date; }, "@d06B");
+    // The examination is of the ailment's day: shown, never typed.
+    date.displayOnly = true;
     FormField examiner = operatorField(at + kExamOperator, "Herd Operator Identity .:",
                                        ovary ? OperatorEntry::Ovary : OperatorEntry::PostPartum,
                                        ovary ? ovaryExaminer : postPartumExaminer);
@@ -276,8 +280,14 @@ bool edited(UpdateForm& f, int row, int column, const QString& text)
     UserPort& port = ctx.errors().port();
     const auto at = static_cast<std::size_t>(row);
     if (column == Dosage) {
-        const auto dosage = Picture::parse("@n8.1")->deformatNumber(typed(text).empty() ? "0" : typed(text));
-        if (!dosage) return false;
+        const auto picture = Picture::parse("@n8.1");
+        const auto dosage = picture->deformatNumber(typed(text).empty() ? "0" : typed(text));
+        if (!dosage) {
+            // Told what the cell takes, never just kept in it.
+            port.message(entryRefusalText("Dosage", picture->takes(), typed(text)), "Warning", Icon::Exclamation,
+                         Button::Ok);
+            return false;
+        }
         editTreatmentDosage(ctx, s, at, *dosage);
         return true;
     }

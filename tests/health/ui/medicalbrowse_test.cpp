@@ -21,6 +21,7 @@
 #include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADMED01D.h"
 #include "health/healthactivity.h"
+#include "runtime/picture.h"
 #include "healthwindowfixture.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
@@ -118,9 +119,19 @@ private slots:
             QVERIFY(form->tabs()->isTabVisible(1));
             QCOMPARE(form->tabs()->tabText(1), QStringLiteral("Mastitis"));
             QCOMPARE(test::entryOn(*form, "Mastitis", "Mastitis Incident Date .:")->text(), test::dayText(ill));
+            // The incident is of the ailment's day: shown, never typed.
+            QVERIFY(test::entryOn(*form, "Mastitis", "Mastitis Incident Date .:")->isReadOnly());
             QVERIFY(!form->tabs()->isTabVisible(2));
             test::optionOn(*form, "Mastitis", "Right Quarter Status .:", " Mastitis")->click();
             test::typeOn(*form, "Mastitis", "Herd Operator Identity .:", "VET");
+            // A count beyond what the record holds is told, not stored cut short.
+            test::typeOn(*form, "Mastitis", "Udder Somatic Cell Count {K} .:", "70000");
+            QCOMPARE(w_->set.port.lastMessage().text,
+                     entryRefusalText("Udder Somatic Cell Count {K}",
+                                      Picture::parse("@n6")->takes(NumberRange{Decimal::fromInt(0),
+                                                                                Decimal::fromInt(65535)}),
+                                      "70000"));
+            QVERIFY(form->state<health::HealthActivityForm>().udder.cellCount != 70000 % 65536);
             test::typeOn(*form, "Mastitis", "Udder Somatic Cell Count {K} .:", "850");
             QVERIFY(test::screenshot(*form, "healthactivity-mastitis.png"));
 
@@ -216,6 +227,12 @@ private slots:
             QAbstractItemModel* list = form->rowList()->model();
             // Both halves healthy: no half of the udder is proposed.
             QCOMPARE(list->index(0, 10).data().toString(), QString());
+            // A dose the cell cannot read is told, not just kept in the cell.
+            QVERIFY(!list->setData(list->index(0, 8), QStringLiteral("2,5")));
+            QCOMPARE(w_->set.port.lastMessage().text,
+                     entryRefusalText("Dosage", Picture::parse("@n8.1")->takes(), "2,5"));
+            QVERIFY(w_->set.port.lastMessage().icon == Icon::Exclamation);
+            QVERIFY(list->setData(list->index(0, 8), QStringLiteral("2.5")));
             form->activateWindow();
             QTRY_VERIFY(form->isActiveWindow());
             form->okButton()->click();
