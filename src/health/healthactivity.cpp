@@ -432,15 +432,7 @@ std::optional<bool> editTreatmentHalf(DataContext& ctx, HealthActivityForm& form
 {
     TreatmentRow& r = form.treatments.at(row);
     if (trimmed(code).empty()) {
-        const std::string_view category = form.category.code;
-        tellWarning(port, category == MastitisCategory
-                              ? "Please Select one of the Udder Half Options\rWhen the Treatment is Applicable to "
-                                "Mastitis."
-                          : category == UdderCategory
-                              ? "Please Select any one of the Udder Half Options\rWhen the Treatment is Applicable to "
-                                "the Udder."
-                              : "Please Select \"999 - Not Applicable\" when the\rTreatment is Not Applicable to the "
-                                "Udder or Mastitis.");
+        tellWarning(port, udderHalfWanted(form.category.code));
         return false;
     }
     const auto found = findSystemCode(ctx, "UQTC", code);

@@ -38,6 +38,15 @@ bool askWarning(UserPort& port, std::string_view text, Icon icon)
     return port.message(text, "Warning", icon, Button::Yes | Button::No, Button::No) == Button::Yes;
 }
 
+std::string_view udderHalfWanted(std::string_view category)
+{
+    if (category == MastitisCategory)
+        return "Please Select one of the Udder Half Options\rWhen the Treatment is Applicable to Mastitis.";
+    if (category == UdderCategory)
+        return "Please Select any one of the Udder Half Options\rWhen the Treatment is Applicable to the Udder.";
+    return "Please Select \"999 - Not Applicable\" when the\rTreatment is Not Applicable to the Udder or Mastitis.";
+}
+
 std::string messageDate(Date date)
 {
     return formatPicture(date, "@d06");

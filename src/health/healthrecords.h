@@ -48,6 +48,10 @@ void tellWarning(UserPort& port, std::string_view text);
 // A Yes/No question under "Warning", No the default; true for Yes.
 bool askWarning(UserPort& port, std::string_view text, Icon icon = Icon::Exclamation);
 
+// What a treatment without its udder half is told, by its ailment's
+// category: a half for a mastitis or an udder ailment, "999" for any other.
+std::string_view udderHalfWanted(std::string_view category);
+
 // dd/mm/yyyy, as the messages give dates.
 std::string messageDate(Date date);
 // A number without trailing zero decimals ("4.5", "5").

@@ -229,7 +229,11 @@ TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPo
     const ADMTS::Record& r = form.rec;
     TreatmentField f = acceptTreatmentDate(form, port);
     if (f == TreatmentField::None) f = acceptItem(ctx, form, r.DPENNUMB, port);
-    if (f == TreatmentField::None) f = acceptHalf(ctx, form, r.TREATLOC);
+    if (f == TreatmentField::None) {
+        // The half is asked for, never just the focus put on it.
+        f = acceptHalf(ctx, form, r.TREATLOC);
+        if (f != TreatmentField::None) tellWarning(port, udderHalfWanted(form.ailment.category));
+    }
     if (f == TreatmentField::None) f = acceptTreatmentOperator(ctx, form, r.HOPRNUMB, port);
     if (f != TreatmentField::None) form.okPressed = false;
     return {f == TreatmentField::None, f};

@@ -210,6 +210,8 @@ TEST_F(TreatmentTest, TheFieldsRefuseWhatDoesNotFit)
     TreatmentForm mastitis = given(2, 2);
     EXPECT_EQ(mastitis.half.number, 0);  // the user chooses the half of an udder ailment
     EXPECT_EQ(treatmentOkChecks(ctx(), mastitis, port_).focus, TreatmentField::Half);
+    // OK says what the half wants, by the ailment's category.
+    EXPECT_EQ(lastText(), "Please Select one of the Udder Half Options\rWhen the Treatment is Applicable to Mastitis.");
     EXPECT_EQ(acceptHalf(ctx(), mastitis, codeNumber("CANC", "001")), TreatmentField::Half);
     EXPECT_EQ(acceptHalf(ctx(), mastitis, codeNumber("UQTC", "002")), TreatmentField::None);
     EXPECT_EQ(acceptTreatmentOperator(ctx(), mastitis, 2, port_), TreatmentField::Operator);
