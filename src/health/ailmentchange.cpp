@@ -95,8 +95,11 @@ AilmentOutcome ailmentChangeOkChecks(DataContext& ctx, AilmentChangeForm& form, 
     ADMED::Record& r = form.rec;
     if (clip(r.FUPTYPE) == "N")
         r.FUPDATE = Date();
-    else if (r.FUPDATE.isNull())
+    else if (r.FUPDATE.isNull()) {
+        // Asked for, never just the focus put there.
+        tellRequired(port, "Follow-up Date");
         return {false, AilmentField::FollowUpDate};
+    }
     if (const auto f = acceptChangedCategory(ctx, form, form.category.number, port); f != AilmentField::None)
         return {false, f};
     if (const auto f = acceptChangedActivity(ctx, form, r.AHNUMBER); f != AilmentField::None) return {false, f};

@@ -37,6 +37,12 @@ ActivityField refused(UserPort& port, std::string_view text, ActivityField focus
     return focus;
 }
 
+ActivityField wanting(UserPort& port, std::string_view name, ActivityField focus)
+{
+    tellRequired(port, name);
+    return focus;
+}
+
 void clearActivity(HealthActivityForm& form)
 {
     form.rec.AHNUMBER = 0;
@@ -401,8 +407,7 @@ ActivityField treatmentsWant(const HealthActivityForm& form, UserPort& port)
 {
     const ActivityField wanted = treatmentsWanting(form);
     if (wanted == ActivityField::None) return wanted;
-    port.message(requiredText(wanted == ActivityField::AilmentDate ? "Ailment Date" : "Treatment Time"), "Warning",
-                 Icon::Exclamation, Button::Ok);
+    tellRequired(port, wanted == ActivityField::AilmentDate ? "Ailment Date" : "Treatment Time");
     return wanted;
 }
 
@@ -458,10 +463,11 @@ ActivityOutcome healthActivityOkChecks(DataContext& ctx, HealthActivityForm& for
 {
     if (form.viewing()) return {true, ActivityField::None};
     ADMED::Record& r = form.rec;
+    // What OK cannot do without is asked for, never just the focus put there.
     if (clip(r.FUPTYPE) == "N")
         r.FUPDATE = Date();
     else if (r.FUPDATE.isNull())
-        return {false, ActivityField::FollowUpDate};
+        return {false, wanting(port, "Follow-up Date", ActivityField::FollowUpDate)};
     for (const TreatmentRow& row : form.treatments)
         if (row.half.number == 0)
             return {false, refused(port,
@@ -471,7 +477,7 @@ ActivityOutcome healthActivityOkChecks(DataContext& ctx, HealthActivityForm& for
     if (form.category.code == MastitisCategory &&
         (form.udder.right != form.udder.startRight || form.udder.left != form.udder.startLeft) &&
         form.udder.examiner.number == 0)
-        return {false, ActivityField::MastitisOperator};
+        return {false, wanting(port, "Herd Operator Identity", ActivityField::MastitisOperator)};
 
     // Every field once more; a rule that refuses gives the fields their own
     // rules back, so a category changed then still shows its tab.
@@ -488,7 +494,8 @@ ActivityOutcome healthActivityOkChecks(DataContext& ctx, HealthActivityForm& for
             {OperatorEntry::Treatment, form.treatmentOperator.number}};
         for (const auto& [entry, number] : operators)
             if (const auto f = acceptOperator(ctx, form, entry, number, port); f != ActivityField::None) return f;
-        if (!form.treatments.empty() && form.treatmentTime.isNull()) return ActivityField::TreatmentTime;
+        if (!form.treatments.empty() && form.treatmentTime.isNull())
+            return wanting(port, "Treatment Time", ActivityField::TreatmentTime);
         return ActivityField::None;
     };
     if (const ActivityField f = again(); f != ActivityField::None) {

@@ -33,6 +33,11 @@ void tellWarning(UserPort& port, std::string_view text)
     port.message(text, "Warning", Icon::Information, Button::Ok);
 }
 
+void tellRequired(UserPort& port, std::string_view name)
+{
+    port.message(requiredText(name), "Warning", Icon::Exclamation, Button::Ok);
+}
+
 bool askWarning(UserPort& port, std::string_view text, Icon icon)
 {
     return port.message(text, "Warning", icon, Button::Yes | Button::No, Button::No) == Button::Yes;

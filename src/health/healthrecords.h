@@ -45,6 +45,9 @@ inline constexpr std::string_view TreatmentDeleteEntry = "TRDelBtn";
 
 // Told under "Warning" with the information icon.
 void tellWarning(UserPort& port, std::string_view text);
+// A field OK cannot do without, told as the form kit tells an empty
+// required entry ("A value is required for: " and its name).
+void tellRequired(UserPort& port, std::string_view name);
 // A Yes/No question under "Warning", No the default; true for Yes.
 bool askWarning(UserPort& port, std::string_view text, Icon icon = Icon::Exclamation);
 

@@ -246,6 +246,7 @@ TEST_F(HealthActivityTest, AMastitisStartsFromTheLatestMastitisOfTheLactation)
     // while neither has mastitis, and OK wants one then.
     form.udder.right = "H";
     EXPECT_EQ(healthActivityOkChecks(ctx(), form, port_).focus, ActivityField::MastitisOperator);
+    EXPECT_EQ(lastText(), "A value is required for: Herd Operator Identity");
     ASSERT_EQ(acceptOperator(ctx(), form, OperatorEntry::Mastitis, kVet, port_), ActivityField::None);
     ASSERT_EQ(pickTreatments(ctx(), form, {2}), ActivityField::None);
     EXPECT_EQ(form.treatments[0].half.number, 0);
@@ -333,6 +334,8 @@ TEST_F(HealthActivityTest, OkRefusesTheFieldsThatAreStillWrong)
     HealthActivityForm form = opened(ctx(), "GEN", 2);
     form.rec.FUPDATE = Date();
     EXPECT_EQ(healthActivityOkChecks(ctx(), form, port_).focus, ActivityField::FollowUpDate);
+    // A repeat without its date is asked for, not only given the focus.
+    EXPECT_EQ(lastText(), "A value is required for: Follow-up Date");
     form.rec.FUPDATE = day(2024, 3, 5);
     const ActivityOutcome early = healthActivityOkChecks(ctx(), form, port_);
     EXPECT_EQ(early.focus, ActivityField::FollowUpDate);

@@ -242,6 +242,7 @@ TEST_F(TreatmentTest, AnAilmentChangesItsHeaderAndIsDeletedOnlyWithoutDetails)
     EXPECT_EQ(acceptChangedActivity(ctx(), *form, 1), AilmentField::None);
     form->rec.FUPTYPE = "E";
     EXPECT_EQ(ailmentChangeOkChecks(ctx(), *form, port_).focus, AilmentField::FollowUpDate);
+    EXPECT_EQ(lastText(), "A value is required for: Follow-up Date");
     form->rec.FUPDATE = day(2024, 3, 20);
     ASSERT_TRUE(ailmentChangeOkChecks(ctx(), *form, port_).passed) << lastText();
 
