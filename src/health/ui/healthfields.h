@@ -321,6 +321,9 @@ struct CodeEntry {
     int length = 3;
     bool threeDigits = true;  // a numeric code is written with three digits
     bool blankLooksUp = false;  // a blank code opens the lookup too
+    // Whether the lookup can offer anything now; false: it is not opened, and
+    // `ready` told the user what is wanted first and put the focus there.
+    std::function<bool(UpdateForm&, DataContext&, S&)> ready{};
 };
 
 namespace detail {
@@ -360,6 +363,10 @@ FormField heldCode(int id, const char* label, const char* tip, CodeEntry<S> entr
             if (entry.threeDigits) code = ui::threeDigitCode(code);
             std::uint32_t number = 0;
             if (!code.empty() || entry.blankLooksUp) {
+                if (entry.ready && !entry.ready(form, ctx, s)) {
+                    taken = false;
+                    return;
+                }
                 const ui::LookupDefinition lookup = entry.lookup(s);
                 const ui::LookupContext context = entry.context(s);
                 vlk::RecordPtr found = code.empty() ? nullptr : ui::findCode(ctx, lookup, context, code);
@@ -385,6 +392,7 @@ FormField heldCode(int id, const char* label, const char* tip, CodeEntry<S> entr
     f.lookupKey = [entry](UpdateForm& form) {
         if (form.request() == Request::View) return;
         withState<S>(form, [&](DataContext& ctx, S& s) {
+            if (entry.ready && !entry.ready(form, ctx, s)) return;
             const ui::LookupDefinition lookup = entry.lookup(s);
             const ui::LookupContext context = entry.context(s);
             const vlk::RecordPtr chosen =
@@ -445,15 +453,22 @@ FormField categoryField(int id, Take take)
 template <class S, class Take>
 FormField activityField(int id, Take take)
 {
-    return heldCode<S>(id, "Activity Code .:", "",
-                       CodeEntry<S>{[](S& s) { return common::SelHealthActivity(s.category.number); },
-                                    [](S& s) {
-                                        ui::LookupContext context;
-                                        context.category = s.category.code;
-                                        return context;
-                                    },
-                                    [](S& s) -> std::string& { return s.activityCode; },
-                                    [](S& s) { return s.activityDescription; }, take, 6, false});
+    CodeEntry<S> entry{[](S& s) { return common::SelHealthActivity(s.category.number); },
+                       [](S& s) {
+                           ui::LookupContext context;
+                           context.category = s.category.code;
+                           return context;
+                       },
+                       [](S& s) -> std::string& { return s.activityCode; },
+                       [](S& s) { return s.activityDescription; }, take, 6, false};
+    // Without a category there is no activity to offer: the category is asked for first.
+    entry.ready = [take](UpdateForm& f, DataContext& ctx, S& s) {
+        if (s.category.number != 0) return true;
+        tellRequired(ctx.errors().port(), "Health Category");
+        take(f, ctx, s, 0);
+        return false;
+    };
+    return heldCode<S>(id, "Activity Code .:", "", std::move(entry));
 }
 // An examination's status entry: a user code of the status's category, in
 // the examination `exam` reaches in the state.

@@ -210,13 +210,24 @@ private slots:
         gone.reset();
 
         auto frame = openBrowse(test::HealthWindows::kEwe);
+        int lookups = 0;
         ui::setModalDriver([&](QDialog& dialog) {
             if (tickEveryRow(dialog)) return;
             auto* form = dynamic_cast<UpdateForm*>(&dialog);
-            if (!form) return;
+            if (!form) {
+                ++lookups;
+                dialog.reject();
+                return;
+            }
             form->activateWindow();
             test::typeOn(*form, "Animal Health Activity", "Ailment Date .:",
                          test::dayText(Date::today()).toUtf8());
+            // An activity typed before its category asks for the category
+            // instead of offering an empty selection.
+            test::typeOn(*form, "Animal Health Activity", "Activity Code .:", "MAST");
+            QCOMPARE(lookups, 0);
+            QCOMPARE(w_->set.port.lastMessage().text, std::string("A value is required for: Health Category"));
+            QTRY_VERIFY(test::entryOn(*form, "Animal Health Activity", "Health Category .:")->hasFocus());
             test::typeOn(*form, "Animal Health Activity", "Health Category .:", "MAS");
             test::typeOn(*form, "Animal Health Activity", "Activity Code .:", "MAST");
             // The treatments need their time.
