@@ -412,10 +412,18 @@ std::span<const OkCheck> okChecks()
 OkOutcome runOkChecks(DataContext& ctx, MasterRecord& form, UserPort& port)
 {
     CheckRun run{ctx, form, port, Date::today()};
+    OkOutcome outcome{true, Control::None};
     for (const OkCheck& check : okChecks())
-        if (const CheckResult failed = check.run(run)) return OkOutcome{false, *failed};
-    form.LOC.VALIDATED = true;
-    return OkOutcome{true, Control::None};
+        if (const CheckResult failed = check.run(run)) {
+            outcome = OkOutcome{false, *failed};
+            break;
+        }
+    // A question answered Yes may have changed the lactation or pregnancy:
+    // the fields they ask for follow, so that the next OK asks for no date
+    // the answer emptied.
+    applyLactationStates(form);
+    if (outcome.passed) form.LOC.VALIDATED = true;
+    return outcome;
 }
 
 CheckResult leftDateCheck(CheckRun& run, Control control)

@@ -396,6 +396,7 @@ TEST_F(RecordRulesTest, AChangedEweIsReconciledWithHerMatings)
         "Lactation\r\rCan the Master Animal Record be Updated Accordingly";
     form.rec.PREGSTATUS = 1;
     form.rec.EXPCALFDATE = Date::fromYmd(2024, 6, 1);
+    form.state(Control::ExpCalfDate).required = true;
     port_.answer(Button::No);
     expectRefused(form, noConfirmed, Control::PregStatus);
     EXPECT_EQ(form.rec.PREGSTATUS, 1);
@@ -403,6 +404,8 @@ TEST_F(RecordRulesTest, AChangedEweIsReconciledWithHerMatings)
     expectPassed(form);
     EXPECT_EQ(form.rec.PREGSTATUS, 0);
     EXPECT_TRUE(form.rec.EXPCALFDATE.isNull());
+    // The expected lamb date the answer emptied is no longer asked for at the next OK.
+    EXPECT_FALSE(form.state(Control::ExpCalfDate).required);
 
     // The last mating of the lactation was confirmed; an earlier one of
     // another lactation does not count.
@@ -419,6 +422,7 @@ TEST_F(RecordRulesTest, AChangedEweIsReconciledWithHerMatings)
     expectPassed(again);
     EXPECT_EQ(again.rec.PREGSTATUS, 1);
     EXPECT_EQ(again.rec.EXPCALFDATE, Date::fromYmd(2024, 2, 21).addDays(147));
+    EXPECT_TRUE(again.state(Control::ExpCalfDate).required);
 
     // Pregnant with a confirmed pregnancy earlier in the lactation: nothing to ask.
     addMating(4, 10, 2, Date::fromYmd(2024, 3, 30), 0, Date::fromYmd(2024, 3, 30));
