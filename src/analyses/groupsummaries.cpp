@@ -119,8 +119,8 @@ std::int16_t dailyGain(const Decimal& mass, const Decimal& previous, std::uint64
                                                                 std::numeric_limits<std::int16_t>::max()));
 }
 
-// The figures both lines share; the lactation's step is the line's own.
-SummaryFigures figures(const SummarySums& s, int lactationPlaces)
+// The figures both lines share.
+SummaryFigures figures(const SummarySums& s)
 {
     SummaryFigures f;
     f.animals = static_cast<std::uint32_t>(std::min<std::uint64_t>(s.animals, 0xFFFFFFFFu));
@@ -129,7 +129,7 @@ SummaryFigures figures(const SummarySums& s, int lactationPlaces)
     if (s.sumDL > 0 && s.lactating > 0) f.avgDL = to16(wholeQuotient(static_cast<std::int64_t>(s.sumDL), s.lactating));
     if (s.sumDIL > 0 && s.pregnant > 0) f.avgDIL = to16(wholeQuotient(static_cast<std::int64_t>(s.sumDIL), s.pregnant));
     if (s.sumLact > 0 && s.cntLact > 0)
-        f.avgLact = quotient(Decimal::fromInt(static_cast<std::int64_t>(s.sumLact)), s.cntLact, lactationPlaces);
+        f.avgLact = quotient(Decimal::fromInt(static_cast<std::int64_t>(s.sumLact)), s.cntLact, 1);
     if (s.cntMass > 0) f.avgMass = quotient(s.sumMass, s.cntMass, 1);
     if (s.cntMassPrv > 0) f.avgMassPrv = quotient(s.sumMassPrv, s.cntMassPrv, 1);
     if (s.sumHeight > 0 && s.cntHeight > 0)
@@ -510,7 +510,7 @@ void SummarySums::addGroup(const SummarySums& g)
 
 SummaryFigures groupFigures(const SummarySums& s)
 {
-    SummaryFigures f = figures(s, 1);
+    SummaryFigures f = figures(s);
     if (s.sumMass > zero1() && s.sumMassPrv > zero1() && s.gainDays > 0)
         f.adg = dailyGain(s.sumMass, s.sumMassPrv, s.gainDays);
     if (s.sumMass > zero1() && s.cntMass > 0) f.massVar = f.avgMass - f.avgMassPrv;
@@ -519,7 +519,9 @@ SummaryFigures groupFigures(const SummarySums& s)
 
 SummaryFigures flockFigures(const SummarySums& s)
 {
-    SummaryFigures f = figures(s, 0);
+    // The flock's lactation number to 0.1 as the rows', so that the flock of
+    // lactations 1, 2 and 2 reads 1.7 beside its one row, not 2.0.
+    SummaryFigures f = figures(s);
     if (s.gainDays > 0) f.adg = dailyGain(s.gainMass, s.gainMassPrv, s.gainDays);
     f.massVar = f.avgMass - f.avgMassPrv;
     return f;

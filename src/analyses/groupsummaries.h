@@ -87,9 +87,9 @@ struct SummarySums {
     void addGroup(const SummarySums& group);
 };
 
-// A group row's averages (lactation to 0.1) and the header's (lactation to
-// a whole number), each rounded half away from zero and set only where its
-// counts allow.
+// A group row's averages and the header's, pooled over the summary's
+// counted animals (the lactation number to 0.1 on both, as it prints), each
+// rounded half away from zero and set only where its counts allow.
 SummaryFigures groupFigures(const SummarySums& s);
 SummaryFigures flockFigures(const SummarySums& s);
 

@@ -137,7 +137,7 @@ TEST_F(GroupSummaries, MassesGainAndPreviousFigures)
     EXPECT_EQ(once[0].ADG, 0);
 }
 
-// Lactations 1, 2, 2: 1.7 in the row, 2.0 on the flock line; days in
+// Lactations 1, 2, 2: 1.7 in the row and on the flock line; days in
 // lactation (none without a lambing date) and in lamb from the newest
 // diagnosed mating of the current lactation; dead animals are not counted.
 TEST_F(GroupSummaries, CountsAndDaysOfTheLiveAnimals)
@@ -181,7 +181,7 @@ TEST_F(GroupSummaries, CountsAndDaysOfTheLiveAnimals)
     EXPECT_EQ(g[0].AVGDL, 15);
     EXPECT_EQ(g[0].ANIMPREG, 1);
     EXPECT_EQ(g[0].AVGDIL, 60);
-    EXPECT_EQ(header(n).AVGLACT.toString(), "2.0");
+    EXPECT_EQ(header(n).AVGLACT.toString(), "1.7");
 }
 
 // The feeding twin reads its own groups and stores into its own tables; a

@@ -292,8 +292,12 @@ void printPressed(ui::MaintenanceBrowse& w, const Usage& u)
     const auto options = reportOptions(w, u);
     if (!options) return;
     ui::QtReportHost host(w.context().errors().port(), w.procedure().settingsFile(), &w);
-    reports::PrintDispensaryUsage(w.context(), host, u->compiled.start, u->compiled.end, options->first,
-                                  options->second, u->filters);
+    // The filter window has freed the shared queues as it closed: the groups
+    // and codes its compile took are put back for the filter page to name.
+    withBlockSelections(u->compiled.block, [&] {
+        reports::PrintDispensaryUsage(w.context(), host, u->compiled.start, u->compiled.end, options->first,
+                                      options->second, u->filters);
+    });
     w.browse().table()->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/summaries/groupsummaries.h"
 #include "reports/common/wholecolumns.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,11 +112,13 @@ constexpr double kGroupSummaryWidth = 185;
 
 // A column given only by its x reaches to the next column's field, so a
 // right-aligned number ends before its neighbour starts; the last reaches
-// to the band's edge.
+// as far past its x as the one before it does, so that its figures stand
+// under its heading rather than at the band's edge.
 Control columnField(const std::vector<SummaryColumn>& columns, std::size_t i, const std::string& name, double y)
 {
     const SummaryColumn& c = columns[i];
-    const double next = i + 1 < columns.size() ? columns[i + 1].x : kGroupSummaryWidth;
+    const double next = i + 1 < columns.size() ? columns[i + 1].x
+                                               : std::min(kGroupSummaryWidth, 2 * c.x - columns[i - 1].x);
     return field(c.x, y, name, c.picture, c.width > 0 ? c.width : next - c.x);
 }
 

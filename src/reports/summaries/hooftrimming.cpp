@@ -74,12 +74,15 @@ ReportLayout makeDetailLayout()
                 const Claw& claw = feet[c];
                 const std::string name = diagnosisName(claw, p);
                 l.variables.push_back(name);
-                detail.controls.push_back(field(claw.x + 7 * p, feet == kFront ? 0 : 4, name, "s3", 7).printedWhole());
+                // A diagnosis with its severity ("XYZ-2") narrows to its place rather than losing the severity.
+                detail.controls.push_back(field(claw.x + 7 * p, feet == kFront ? 0 : 4, name, "s5", 7).narrowedToFit());
             }
     const std::pair<double, const char*> zones[] = {{130, "LFOZONE"}, {144, "LFIZONE"}, {158, "RFIZONE"}, {172, "RFOZONE"}};
     const std::pair<double, const char*> rearZones[] = {{130, "LROZONE"}, {144, "LRIZONE"}, {158, "RRIZONE"}, {172, "RROZONE"}};
-    for (auto [x, f] : zones) detail.controls.push_back(field(x, 0, std::string("WRK2:") + f, "s28", 11));
-    for (auto [x, f] : rearZones) detail.controls.push_back(field(x, 4, std::string("WRK2:") + f, "s28", 11));
+    // A claw's list of many zones narrows to its column rather than losing its last zones.
+    for (auto [x, f] : zones) detail.controls.push_back(field(x, 0, std::string("WRK2:") + f, "s28", 11).narrowedToFit());
+    for (auto [x, f] : rearZones)
+        detail.controls.push_back(field(x, 4, std::string("WRK2:") + f, "s28", 11).narrowedToFit());
     for (const std::string& name : bandFieldNames(detail, dict::WRKTAB02::decl())) l.variables.push_back(name);
     Band separator(BandKind::Detail, 1, {line(0, 0, kHoofTrimmingWidth, 0)}, -1, "separator");
     Band rule(BandKind::Detail, 2, {line(0, 1, kHoofTrimmingWidth, 1)}, -1, "rule");

@@ -397,10 +397,12 @@ private slots:
         driveWindows(
             [&](ui::FilterWindow& filter) {
                 if (test::screenshotsWanted() && opened.isEmpty()) test::screenshot(filter, "dispensary-filter.png");
+                // The animal's production group ticked: the tick list is answered with all its rows.
+                if (opened.isEmpty()) filter.tick(common::kBlockProductionTick)->click();
                 opened << filter.windowTitle();
             },
             [&](QDialog& d) {
-                if (!dynamic_cast<ui::FilterWindow*>(&d)) opened << d.windowTitle();
+                if (!dynamic_cast<ui::FilterWindow*>(&d) && !dynamic_cast<ui::TickList*>(&d)) opened << d.windowTitle();
                 return false;
             });
         set().port.answerFile(pdf);
@@ -415,6 +417,11 @@ private slots:
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("Dispensary Usage")) && text.contains(QStringLiteral("PEN")),
                  qPrintable(text));
+        // The filter page names the group the treatments were compiled for.
+        const QString filters = test::pdfPageText(pdf, test::pdfInfo(pdf, QStringLiteral("Pages")).toInt());
+        QVERIFY2(filters.contains(QStringLiteral("Production Group .:")) && filters.contains(QStringLiteral("P1")) &&
+                     filters.contains(QStringLiteral("Maiden ewes")),
+                 qPrintable(filters));
     }
 
     // The health activity statistics: Compile's window takes a category and

@@ -125,6 +125,34 @@ TEST_F(GroupSummaries, TenThousandLactatingAndPregnantEwesPrintWhole)
     }
 }
 
+// The latest condition score, the last column, stands under its "Cur" on
+// the group lines and on the averages line, not at the page's right edge.
+TEST_F(GroupSummaries, TheLatestConditionScoreStandsUnderItsHeading)
+{
+    addHeader<dict::HDATA06B>(5);
+    addHeader<dict::HDATA07B>(5);
+    addRow("PG1", [](auto& r) {
+        r.ANIMNUMB = 3;
+        r.AVGCSPRV = summaryDecimal("2.6");
+        r.AVGCS = summaryDecimal("2.8");
+    });
+    for (const auto print : {PrintProductionGroupSummary, PrintFeedingGroupSummary}) {
+        ASSERT_EQ(print(ctx(), host_, 5, kGroupSummariesToday), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        double heading = 0;   // the rightmost "Cur", the condition score's
+        for (const TextItem* t : textsOf(page))
+            if (t->text == "Cur") heading = std::max(heading, t->x);
+        ASSERT_GT(heading, 0) << host_.procedure();
+        for (const char* figure : {"2.8", "3.1"}) {
+            const TextItem* t = findText(page, figure);
+            ASSERT_NE(t, nullptr) << host_.procedure() << " " << figure;
+            // Right-aligned: its figures end within 8 mm of the heading's start.
+            EXPECT_LE(t->x + t->width, heading + 8) << host_.procedure() << " " << figure;
+            EXPECT_GT(t->x + t->width, heading) << host_.procedure() << " " << figure;
+        }
+    }
+}
+
 TEST_F(GroupSummaries, AMissingHeaderPrintsTheLinesWithBlankTotals)
 {
     addGroupLines();

@@ -66,6 +66,7 @@ TEST_F(HoofTrimming, DetailPrintsEachClawsDiagnosesAndTheCounts)
         w.rec().TRIMDATE = Date::fromYmd(2026, 3, 4);
         w.rec().RFIDIAG = {"DD-2", "WLD", ""};
         w.rec().LROZONE = "1,2,4";
+        w.rec().RROZONE = "0,1,2,3,4,5,6,7,8,9,";   // every zone, as the compile cuts it
         ASSERT_EQ(w->insert(), 0);
     }
     HoofTrimmingFilter f;
@@ -75,8 +76,13 @@ TEST_F(HoofTrimming, DetailPrintsEachClawsDiagnosesAndTheCounts)
     EXPECT_NE(findText(page, "Hoof Trimming Statistics - Animal Detail"), nullptr);
     EXPECT_NE(findText(page, "Filter Options: None"), nullptr);
     EXPECT_EQ(columnAt(page, 10), (std::vector<std::string>{"E1", "E2", "E2"}));
-    EXPECT_EQ(columnAt(page, 96), (std::vector<std::string>{"DD-", "DD-", "DD-"}));   // its first three characters
+    // A diagnosis keeps its severity and a claw its every zone, narrowed to their places.
+    EXPECT_EQ(columnAt(page, 96), (std::vector<std::string>{"DD-2", "DD-2", "DD-2"}));
     EXPECT_EQ(columnAt(page, 103).size(), 3u);
+    EXPECT_EQ(columnAt(page, 182), (std::vector<std::string>(3, "0,1,2,3,4,5,6,7,8,9,")));
+    const TextItem* zones = findText(page, "0,1,2,3,4,5,6,7,8,9,");
+    ASSERT_NE(zones, nullptr);
+    EXPECT_LT(zones->font.pointSize, findText(page, "1,2,4")->font.pointSize);
     EXPECT_TRUE(columnAt(page, 110).empty());
     EXPECT_EQ(findText(page, "1,2,4")->x, 140.0);
     EXPECT_EQ(valueAfter(page, "Records Printed .:"), "3");
