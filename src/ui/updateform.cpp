@@ -757,6 +757,8 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                 (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe && !c.def->leave &&
                  !c.def->tableCheck))
                 continue;
+            // A list left blank is told at OK, as before its entry was seen to be left.
+            if (typedList && c.edit->text().trimmed().isEmpty()) break;
             // A leave hook runs on every leave, typed into or not.
             if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave && !c.def->tableCheck)
                 break;

@@ -768,7 +768,7 @@ private slots:
 
     // A fixed list typed into is checked as it is left, like any field: a
     // code outside the list is told and the focus goes back to it, a listed
-    // one is described; leaving for Cancel checks nothing.
+    // one is described; left blank, or for Cancel, it checks nothing.
     void aFixedListTypedIntoIsCheckedAsItIsLeft()
     {
         BrowseMember def = systemCodes();
@@ -793,7 +793,13 @@ private slots:
         QLineEdit* breed = form.editor(GDSCD::BRDCODE);
         QVERIFY(list && breed);
 
+        // Left blank it says nothing until OK.
         port().clear();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Tab);
+        QTRY_VERIFY(breed->hasFocus());
+        QVERIFY(port().messages().empty());
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
         QTest::keyClicks(list, QStringLiteral("XYZ"));
