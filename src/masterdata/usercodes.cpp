@@ -74,10 +74,17 @@ constexpr std::string_view kMortalityCategories[] = {"CIR", "DIG", "EAE", "END",
 
 constexpr std::string_view kRatingMessage = "The Classification Rating is Referenced in the Master Animal table";
 
+// The category as its searches name it: a code stored in small letters
+// before is the same category.
+std::string categoryKey(std::string_view category)
+{
+    return upperAscii(clip(category));
+}
+
 // 1 to 6 for "CR1" to "CR6", else 0.
 int ratingOf(std::string_view category)
 {
-    const std::string_view c = clip(category);
+    const std::string c = categoryKey(category);
     if (c.size() != 3 || c.substr(0, 2) != "CR" || c[2] < '1' || c[2] > '6') return 0;
     return c[2] - '0';
 }
@@ -104,6 +111,11 @@ bool ratingInUse(DataContext& ctx, int rating, std::uint16_t number)
 int writeStoredCode(DataContext& ctx, void* record, void* asRead)
 {
     auto& r = *static_cast<GUUCD::Record*>(record);
+    // The category as its system code holds it, however it was typed.
+    if (const common::SystemCodeRead read =
+            common::FindSystemCode(ctx, UserCodeCategories, AllBreeds, clip(r.CATEGORY));
+        read.found())
+        r.CATEGORY = read.code;
     r.USERCODE = storedUserCode(r.CATEGORY, r.USERCODE);
     if (!asRead) return ctx.manager(GUSER01A::decl()).insert();
     return ctx.relation(GUSER01A::decl()).updateIfUnchanged(asRead);
@@ -113,7 +125,7 @@ int writeStoredCode(DataContext& ctx, void* record, void* asRead)
 
 std::string storedUserCode(std::string_view category, std::string_view typed)
 {
-    if (clip(category).substr(0, 2) == "CR") {
+    if (categoryKey(category).substr(0, 2) == "CR") {
         const std::string_view code = trimmed(typed);
         return code.empty() ? std::string() : std::string(1, code.front());
     }
@@ -132,7 +144,7 @@ std::optional<std::string> userCodeCategory(DataContext& ctx, std::string_view c
 
 std::vector<ReferenceSearch> userCodeReferences(std::string_view category)
 {
-    const std::string_view clipped = clip(category);
+    const std::string clipped = categoryKey(category);
     std::vector<ReferenceSearch> searches;
     for (const Search& s : kSearches)
         if (s.category == clipped) searches.push_back({&s.table(), s.key, GUUCD::UCNUMBER, std::string(s.message)});

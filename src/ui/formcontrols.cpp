@@ -415,6 +415,8 @@ void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
         lastRow_->addStretch(1);
     }
     c.edit->installEventFilter(this);
+    // A list typed into has the focus itself, not its entry: leaving it is seen on the list.
+    if (c.combo && c.combo->isEditable()) c.combo->installEventFilter(this);
     if (c.check) c.check->installEventFilter(this);
     if (c.options)
         for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);

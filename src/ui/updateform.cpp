@@ -752,9 +752,13 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
         // Leaving a field runs its check; a refusal brings the focus back.
         // Cancel, Escape and the close leave the form without it.
         for (Control& c : controls_) {
-            if (c.edit != watched || (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe &&
-                                      !c.def->leave && !c.def->tableCheck))
+            const bool typedList = c.combo && c.combo->isEditable() && c.combo == watched;
+            if ((c.edit != watched && !typedList) ||
+                (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe && !c.def->leave &&
+                 !c.def->tableCheck))
                 continue;
+            // A list left blank is told at OK, as before its entry was seen to be left.
+            if (typedList && c.edit->text().trimmed().isEmpty()) break;
             // A leave hook runs on every leave, typed into or not.
             if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave && !c.def->tableCheck)
                 break;

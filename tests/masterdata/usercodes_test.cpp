@@ -224,6 +224,50 @@ TEST_F(UserCodeTest, AReferencedCodeIsRefusedWithItsCategorysMessageAndAFreeOneG
     }
 }
 
+// A category typed in small letters is found all the same; the code is
+// stored under the category as its system code holds it, in the form that
+// category wants, and is guarded by its searches. A code an earlier version
+// stored under a category in small letters is guarded too.
+TEST_F(UserCodeTest, ACategoryTypedInSmallLettersIsStoredAsItsSystemCodeAndGuarded)
+{
+    addAnimal(1, "A-1");
+    const std::int64_t rating = addCode("cr2", "ab");
+    EXPECT_EQ(clip(stored(rating).CATEGORY), "CR2");
+    EXPECT_EQ(clip(stored(rating).USERCODE), "a");
+    const std::int64_t located = addCode("wia", "7");
+    EXPECT_EQ(clip(stored(located).CATEGORY), "WIA");
+    EXPECT_EQ(clip(stored(located).USERCODE), "007");
+
+    auto a = ctx().access<ADATA01A>();
+    a->clear();
+    a.rec().ANIMNUMB = 1;
+    ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+    a.rec().CLSRATING = " a";
+    a.rec().CLSRATECDE[1] = stored(rating).UCNUMBER;
+    a.rec().WISA = stored(located).UCNUMBER;
+    ASSERT_EQ(a->update(), 0);
+    EXPECT_EQ(remove(rating), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, warning("The Classification Rating is Referenced in the Master Animal table"));
+    EXPECT_EQ(remove(located), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, warning("The Where-is-Animal Code is Referenced in the Master Animal table"));
+
+    // Stored so before: the same searches, the same refusals.
+    auto t = ctx().access<GUSER01A>();
+    ASSERT_EQ(t->fetchRowid(located), 0);
+    t.rec().CATEGORY = "wia";
+    ASSERT_EQ(t->update(), 0);
+    ASSERT_EQ(t->fetchRowid(rating), 0);
+    t.rec().CATEGORY = "cr2";
+    ASSERT_EQ(t->update(), 0);
+    for (const std::int64_t rowid : {located, rating}) {
+        port_.clear();
+        EXPECT_EQ(remove(rowid), Response::Cancelled);
+        ASSERT_FALSE(port_.messages().empty());
+        EXPECT_NE(port_.lastMessage().text.find("is Referenced in the Master Animal table"), std::string::npos);
+    }
+    EXPECT_EQ(storedUserCode("cr4", "xy"), "x");
+}
+
 TEST_F(UserCodeTest, ACategoryOutsideTheKnownOnesRunsNoSearch)
 {
     addAnimal(1, "A-1");

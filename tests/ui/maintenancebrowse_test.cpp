@@ -766,6 +766,69 @@ private slots:
         QCOMPARE(printed, (std::vector<int>{1, 2}));
     }
 
+    // A fixed list typed into is checked as it is left, like any field: a
+    // code outside the list is told and the focus goes back to it, a listed
+    // one is described; left blank, or for Cancel, it checks nothing.
+    void aFixedListTypedIntoIsCheckedAsItIsLeft()
+    {
+        BrowseMember def = systemCodes();
+        FormField& category = def.form.fields.front();
+        category.choices = {{QStringLiteral("COLC"), QStringLiteral("Colour Codes")},
+                            {QStringLiteral("GENC"), QStringLiteral("Gender Codes")}};
+        auto checks = std::make_shared<int>(0);
+        const auto listed = category.check;
+        category.check = [checks, listed](FormAccess& form, const QString& text) {
+            ++*checks;
+            return listed(form, text);
+        };
+        category.describe = [](UpdateForm&, const QString& text) -> std::optional<QString> {
+            if (text == QLatin1String("GENC")) return QStringLiteral("Gender Codes");
+            return std::nullopt;
+        };
+        UpdateForm form(ctx(), def.form, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QComboBox* list = form.comboBox(GDSCD::CATEGORY);
+        QLineEdit* breed = form.editor(GDSCD::BRDCODE);
+        QVERIFY(list && breed);
+
+        // Left blank it says nothing until OK.
+        port().clear();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Tab);
+        QTRY_VERIFY(breed->hasFocus());
+        QVERIFY(port().messages().empty());
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClicks(list, QStringLiteral("XYZ"));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                 QStringLiteral("The System Code Category: XYZ is not valid"));
+        QCOMPARE(port().lastMessage().icon, Icon::Exclamation);
+        QCOMPARE(*checks, 1);
+        QTRY_VERIFY(list->hasFocus());
+
+        port().clear();
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list, QStringLiteral("GENC"));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QTRY_VERIFY(breed->hasFocus());
+        QVERIFY(port().messages().empty());
+        QCOMPARE(form.description(GDSCD::CATEGORY)->text(), QStringLiteral("Gender Codes"));
+
+        const int before = *checks;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list, QStringLiteral("XYZ"));
+        QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+        QCOMPARE(*checks, before);
+        QVERIFY(port().messages().empty());
+        QCOMPARE(form.response(), Response::Cancelled);
+    }
+
     // Print and a button of the member's are told the order and the highlighted
     // record, read anew into its table's buffer; an empty list, no record.
     void printAndButtonsAreToldTheHighlightedRecord()
