@@ -306,15 +306,33 @@ bool ProcedureDialog::leftForAnotherControl(const QEvent& event) const
     return leavesForAnotherControl(QApplication::focusWidget());
 }
 
+namespace {
+
+// Whether `window` still has its turn: its program's window the active one
+// and, laid into a frame's child, the child the frame's active one.
+bool standsActive(const QWidget& window)
+{
+    if (!window.isActiveWindow()) return false;
+    const auto* child = qobject_cast<const QMdiSubWindow*>(window.parentWidget());
+    return !child || child->windowState().testFlag(Qt::WindowActive);
+}
+
+}  // namespace
+
 bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
 {
     if (procedure_->closing()) return false;
-    // The focus gone to another program's window: the field was left.
-    if (!now) return true;
+    const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
+    // The focus gone nowhere: within the window (the control that had it
+    // hidden) the field was left. Gone with the window's turn (another
+    // program's window, or another of the frame's children, whose activation
+    // takes the focus out of this one first) it was not: the user comes back
+    // to it as typed, and it is checked as it is left within the window or
+    // by the action that acts on it.
+    if (!now) return standsActive(window);
     // A press on the way out moves the focus to it before it is clicked: a
     // check then, with its message or lookup, would swallow the click.
     if (wayOut_ && now == wayOut_) return false;
-    const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
     // Laid into another window as its page: that window's way out (its
     // Close) leaves the page's fields unchecked as well.
     for (const QWidget* at = parentWidget(); at && (at == &window || window.isAncestorOf(at)); at = at->parentWidget())
