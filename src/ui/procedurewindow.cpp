@@ -302,24 +302,26 @@ void ProcedureDialog::finishOpening()
 bool ProcedureDialog::leftForAnotherControl(const QEvent& event) const
 {
     if (event.type() != QEvent::FocusOut) return false;
-    if (static_cast<const QFocusEvent&>(event).reason() == Qt::PopupFocusReason) return false;
-    return leavesForAnotherControl(QApplication::focusWidget());
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    if (reason == Qt::PopupFocusReason) return false;
+    return leavesForAnotherControl(QApplication::focusWidget(), reason);
 }
 
 namespace {
 
-// Whether `window` still has its turn: its program's window the active one
-// and, laid into a frame's child, the child the frame's active one.
-bool standsActive(const QWidget& window)
+// Whether the focus gone nowhere by `reason` went with the turn of `window`:
+// to another program's window, or, laid into a frame's child, to another of
+// the frame's children, which the frame made its active one first.
+bool lostItsTurn(const QWidget& window, Qt::FocusReason reason)
 {
-    if (!window.isActiveWindow()) return false;
+    if (reason == Qt::ActiveWindowFocusReason) return true;
     const auto* child = qobject_cast<const QMdiSubWindow*>(window.parentWidget());
-    return !child || child->windowState().testFlag(Qt::WindowActive);
+    return child && !child->windowState().testFlag(Qt::WindowActive);
 }
 
 }  // namespace
 
-bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
+bool ProcedureDialog::leavesForAnotherControl(const QWidget* now, Qt::FocusReason reason) const
 {
     if (procedure_->closing()) return false;
     const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
@@ -329,7 +331,7 @@ bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
     // takes the focus out of this one first) it was not: the user comes back
     // to it as typed, and it is checked as it is left within the window or
     // by the action that acts on it.
-    if (!now) return standsActive(window);
+    if (!now) return !lostItsTurn(window, reason);
     // A press on the way out moves the focus to it before it is clicked: a
     // check then, with its message or lookup, would swallow the click.
     if (wayOut_ && now == wayOut_) return false;
