@@ -896,7 +896,7 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 {
     if (busy_ || closed_ || now == cancel_) return;
     quietly([&] {
-        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) {
+        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now, leftBy_)) {
             if (!old->isVisible()) {
                 // Its tab was changed: a refusal brings the tab back, which
                 // within the change would leave the tab bar on one page and

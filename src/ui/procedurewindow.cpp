@@ -302,19 +302,39 @@ void ProcedureDialog::finishOpening()
 bool ProcedureDialog::leftForAnotherControl(const QEvent& event) const
 {
     if (event.type() != QEvent::FocusOut) return false;
-    if (static_cast<const QFocusEvent&>(event).reason() == Qt::PopupFocusReason) return false;
-    return leavesForAnotherControl(QApplication::focusWidget());
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    if (reason == Qt::PopupFocusReason) return false;
+    return leavesForAnotherControl(QApplication::focusWidget(), reason);
 }
 
-bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
+namespace {
+
+// Whether the focus gone nowhere by `reason` went with the turn of `window`:
+// to another program's window, or, laid into a frame's child, to another of
+// the frame's children, which the frame made its active one first.
+bool lostItsTurn(const QWidget& window, Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason) return true;
+    const auto* child = qobject_cast<const QMdiSubWindow*>(window.parentWidget());
+    return child && !child->windowState().testFlag(Qt::WindowActive);
+}
+
+}  // namespace
+
+bool ProcedureDialog::leavesForAnotherControl(const QWidget* now, Qt::FocusReason reason) const
 {
     if (procedure_->closing()) return false;
-    // The focus gone to another program's window: the field was left.
-    if (!now) return true;
+    const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
+    // The focus gone nowhere: within the window (the control that had it
+    // hidden) the field was left. Gone with the window's turn (another
+    // program's window, or another of the frame's children, whose activation
+    // takes the focus out of this one first) it was not: the user comes back
+    // to it as typed, and it is checked as it is left within the window or
+    // by the action that acts on it.
+    if (!now) return !lostItsTurn(window, reason);
     // A press on the way out moves the focus to it before it is clicked: a
     // check then, with its message or lookup, would swallow the click.
     if (wayOut_ && now == wayOut_) return false;
-    const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
     // Laid into another window as its page: that window's way out (its
     // Close) leaves the page's fields unchecked as well.
     for (const QWidget* at = parentWidget(); at && (at == &window || window.isAncestorOf(at)); at = at->parentWidget())

@@ -268,8 +268,12 @@ public:
     // window it is laid into, nor for the window itself,
     // its frame or another window of the program. A press on a button that takes no focus
     // (a Cancel or Close in a frame's child) hands the focus to the child's
-    // frame: the check then would swallow the press.
-    bool leavesForAnotherControl(const QWidget* now) const;
+    // frame: the check then would swallow the press. The focus gone nowhere
+    // (by `reason`, the focus change's) leaves the field within the window
+    // unless it went with the window's turn: gone to another program's
+    // window or another of the frame's children, the field stands unchecked
+    // until the user leaves it within the window or an action checks it.
+    bool leavesForAnotherControl(const QWidget* now, Qt::FocusReason reason = Qt::OtherFocusReason) const;
     // A button whose click checks the window's entries itself (a run button,
     // a browse's action) or, by design, checks nothing (Erase, a box's button
     // that only ticks): a press of the mouse on it leaves the check of the

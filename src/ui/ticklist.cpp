@@ -114,6 +114,9 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     ok_ = button(standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
                  QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
     cancel_ = button(standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), setup_.cancelTip);
+    // Return presses Ok, whatever the list holds (an empty list is as good
+    // an answer as any: nothing ticked); no other button takes it over.
+    ok_->setDefault(true);
     count_ = new QLabel(this);
 
     auto* ticksRow = new QHBoxLayout;

@@ -1490,6 +1490,30 @@ private slots:
         QVERIFY(cancelled.selection().empty());
     }
 
+    // Return in a tick list presses its Ok, as in any other dialog, whether
+    // the list holds rows or none: the ticks made so far are taken and the
+    // list closes completed.
+    void returnInATickListPressesItsOk()
+    {
+        for (const bool rows : {false, true}) {
+            DataSet ds;
+            if (rows) {
+                ds.addWork("A", "Code A", 1);
+                ds.addWork("B", "Code B", 2);
+            }
+            TickList ticks(*ds.ctx, workTicks());
+            ticks.show();
+            QVERIFY(QTest::qWaitForWindowActive(&ticks));
+            if (rows) ticks.selectOneButton()->click();
+            QVERIFY(ticks.browse().table()->hasFocus());
+            QTest::keyClick(ticks.browse().table(), Qt::Key_Return);
+            QVERIFY2(!ticks.isVisible(), rows ? "with rows" : "empty");
+            QCOMPARE(ticks.result(), int(QDialog::Accepted));
+            QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
+            QCOMPARE(ticks.selection().size(), std::size_t{rows ? 1u : 0u});
+        }
+    }
+
     void aFieldTheListDoesNotHoldIsRefusedByName()
     {
         DataSet ds;

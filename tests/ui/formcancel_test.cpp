@@ -4,7 +4,8 @@
 // nor looked up on the way out, and neither is one that the user left for
 // the Cancel button. A save behind another station's work shows the wait
 // after a second, and its Cancel leaves the form as typed with nothing
-// written.
+// written. A field left for another window is checked only once the user is
+// back and leaves it within the form, or presses OK.
 #include "ui/updateform.h"
 
 #include "dictionary/generated/HDATA01A.h"
@@ -24,7 +25,9 @@
 #include "ui/mainframe.h"
 #include "ui/writerwait.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressDialog>
@@ -366,6 +369,70 @@ private slots:
 
     // Tab still leaves a field as before: its hook runs and refuses, the
     // focus stays, and Cancel then leaves all the same.
+    // A field typed and left for another window (another of the frame's
+    // children, clicked in or brought forward by its title bar, or another
+    // program's window) is not checked there. Back in the form it stands as
+    // typed, and leaving it within the form checks it, as OK does, whose
+    // refusal keeps the form open with nothing stored.
+    void aFieldLeftForAnotherWindowIsCheckedOnceLeftWithinTheForm_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("byOk");
+        for (const char* elsewhere : {"a child clicked", "a child brought forward", "another program"})
+            for (const bool byOk : {false, true})
+                QTest::addRow("%s, then %s", elsewhere, byOk ? "OK" : "Tab") << QString::fromLatin1(elsewhere) << byOk;
+    }
+    void aFieldLeftForAnotherWindowIsCheckedOnceLeftWithinTheForm()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, byOk);
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* form = new UpdateForm(ctx(), trappingForm(), Request::Insert, 0, nullptr);
+        QMdiSubWindow* child = frame.openChild(form, QStringLiteral("UpdFlocks"));
+        auto* other = new QLineEdit;
+        QMdiSubWindow* otherChild = frame.openChild(other, QStringLiteral("Other"));
+        frame.mdiArea()->setActiveSubWindow(child);
+        QLineEdit* number = form->editor(HDHBS::HRDNUMB);
+        test::typeKeys(number, QStringLiteral("4321"));
+        port().clear();
+
+        if (elsewhere == QLatin1String("a child clicked"))
+            QTest::mouseClick(other, Qt::LeftButton);
+        else if (elsewhere == QLatin1String("a child brought forward"))
+            frame.mdiArea()->setActiveSubWindow(otherChild);
+        else
+            QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(leaves_, 0);
+        QVERIFY(port().messages().empty());
+
+        // Back in the form, the field as it was left.
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.mdiArea()->setActiveSubWindow(child);
+        QCoreApplication::processEvents();
+        QCOMPARE(leaves_, 0);
+        QVERIFY(port().messages().empty());
+        QCOMPARE(number->text(), QStringLiteral("4321"));
+        if (byOk) {
+            form->okButton()->click();   // its shortcut: the focus stays where it is
+        } else {
+            QTRY_VERIFY(number->hasFocus());
+            QTest::keyClick(number, Qt::Key_Tab);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(leaves_, 1);
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QCOMPARE(port().lastMessage().text, std::string("Unable to use this flock."));
+        QVERIFY(number->hasFocus());
+        QVERIFY(form->isVisible());
+        QVERIFY(!flockStored(ctx()));
+    }
+
     void aFieldLeftByTabIsCheckedAndCancelStillLeaves()
     {
         UpdateForm form(ctx(), trappingForm(), Request::Insert, 0, nullptr);

@@ -92,7 +92,7 @@ std::optional<std::string> addPrintAnimal(DataContext& ctx, std::string_view pro
         2);
 }
 
-std::uint32_t fillPedigreeRows(DataContext& ctx)
+std::uint32_t fillPedigreeRows(DataContext& ctx, const std::function<void(int)>& progress)
 {
     common::EMPTYWORKTABLE09(ctx, PedigreeReportsProcedure);
     WriteScope scope(ctx, Writes::WorkOnly);
@@ -100,9 +100,11 @@ std::uint32_t fillPedigreeRows(DataContext& ctx)
     auto rows = ctx.access<WRK02TAB>();
     auto print = ctx.access<WRKTAB09>();
     std::uint32_t made = 0;
+    int read = 0;
     rows->clear();
     rows->setOrder(WRK2Z::INTNUMBK);
     while (rows->next() == 0) {
+        if (progress) progress(++read);
         if (rows.rec().SELECTED != 1) continue;
         print->clear();
         print.rec().INTNUMB = rows.rec().INTNUMB;
@@ -115,6 +117,7 @@ std::uint32_t fillPedigreeRows(DataContext& ctx)
         ++made;
     }
     common::commitOrHalt(scope, ctx, PedigreeReportsProcedure, 1, "WRKTAB09");
+    if (progress) progress(0);
     return made;
 }
 

@@ -60,8 +60,10 @@ std::optional<std::string> addPrintAnimal(DataContext& ctx, std::string_view pro
 std::optional<std::string> eweCardGenderRefusal(DataContext& ctx, std::uint16_t flock, std::string_view identity);
 
 // The ticked rows of the caller's WRKTAB02 as the pedigree print reads them
-// (WRKTAB09, emptied first): the rows written.
-std::uint32_t fillPedigreeRows(DataContext& ctx);
+// (WRKTAB09, emptied first): the rows written. `progress` is told the list's
+// rows read so far after each (0 at the end); what it throws (the user's
+// cancel) ends the fill with no row written.
+std::uint32_t fillPedigreeRows(DataContext& ctx, const std::function<void(int)>& progress = {});
 
 // The udder halves of a ewe card: each half's status ("A" printed as "H"),
 // an "M" where the lactation's newest mastitis examination found it, and

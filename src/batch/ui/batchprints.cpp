@@ -3,9 +3,9 @@
 // (FilterAnimalRecords) or by animals typed in, its rows ticked and
 // unticked; Print prints a three-generation pedigree, or a full-detail ewe
 // card of the categories ticked, for each ticked animal. The window stays
-// open with its list and ticks. The ewe cards' rows are written on a worker
-// under the window's bar: Cancel stops them, with no card and nothing
-// printed, and the window leaves.
+// open with its list and ticks. The rows Print hands the report (the
+// pedigrees' or the ewe cards') are written on a worker under the window's
+// bar: Cancel stops them, with nothing printed, and the window leaves.
 #include <QPushButton>
 
 #include <array>
@@ -290,7 +290,18 @@ private:
     }
     void printPedigrees()
     {
-        if (fillPedigreeRows(ctx_) == 0) return;
+        // The ticked rows are copied for the report on a worker, the bar
+        // spanning the list. Cancelled, none of them stands, nothing is
+        // printed and the window closes as the work has stopped.
+        const auto listed = static_cast<std::uint32_t>(ctx_.access<WRKTAB02>()->recordCount());
+        std::uint32_t pedigrees = 0;
+        const bool whole = compileOnWorker(
+            *this, ctx_,
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                pedigrees = fillPedigreeRows(worker, progress);
+            },
+            listed);
+        if (!whole || pedigrees == 0) return;
         const int option = ui::chooseOption(
             ui::OptionChoice{std::string(reports::PedigreeReportProcedure), QStringLiteral("Report Progress..."),
                              QStringLiteral(" Lactation Option "),

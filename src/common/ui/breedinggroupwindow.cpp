@@ -122,6 +122,7 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
                  QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
     cancel_ = button(ui::standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
                      QStringLiteral("Cancel the Lookup Procedure and close the browse"));
+    ok_->setDefault(true);   // Return presses Ok, as in the kit's tick lists
     groupCount_ = new QLabel(this);
     subCount_ = new QLabel(this);
 

@@ -3,13 +3,15 @@
 // refused for the ewe cards, a second listing refused), and what Print hands
 // the pedigree and ewe card reports (ticked rows only, a deleted animal
 // passed over, a ram brought in by the filter printed as "S", the udder
-// halves' "H" and mastitis counts), and a cancel of the ewe cards' fill that
-// leaves no card.
+// halves' "H" and mastitis counts), and a cancel of either fill that leaves
+// no row.
 #include "batch/records/batchprints.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADMED01A.h"
@@ -191,25 +193,43 @@ TEST_F(BatchPrintsTest, PrintTakesTheTickedAnimals)
     EXPECT_EQ(fillEweCardRows(ctx(), today_), 1u);
 }
 
-// The ewe cards' fill tells each ticked row it reads, then 0; a cancel
-// thrown from it at the first row or the last leaves no card at all (those
-// of the fill before it included), and the next fill runs whole.
-TEST_F(BatchPrintsTest, ACancelWhileTheCardsAreWrittenLeavesNone)
+// Each fill that Print runs under the window's bar (the ewe cards', the
+// pedigrees') tells each row it reads, then 0; a cancel thrown from it at the
+// first row or the last leaves no row at all (those of the fill before it
+// included), and the next fill runs whole. The pedigrees' fill reads every
+// row of the list, ticked or not.
+TEST_F(BatchPrintsTest, ACancelWhileTheRowsAreWrittenLeavesNone)
 {
     VetFilter f;
     compileAnimalFilter(ctx(), f, today_, {});
-    std::vector<int> told;
-    ASSERT_EQ(fillEweCardRows(ctx(), today_, [&](int n) { told.push_back(n); }), 3u);
-    EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 0}));
-    for (const int at : {1, 3}) {
-        const auto cancelAt = [at](int n) {
-            if (n == at) throw WorkCancelled{};
-        };
-        EXPECT_THROW(fillEweCardRows(ctx(), today_, cancelAt), WorkCancelled);
-        EXPECT_EQ(ctx().access<WRKTAB01>()->recordCount(), 0) << "cancelled at row " << at;
+    untick(kMaiden);
+    struct Fill {
+        const char* name;
+        std::function<std::uint32_t(const std::function<void(int)>&)> run;
+        std::function<std::int64_t()> written;
+        std::uint32_t rows;
+        std::vector<int> told;
+    };
+    const Fill fills[] = {
+        {"ewe cards", [&](const std::function<void(int)>& p) { return fillEweCardRows(ctx(), today_, p); },
+         [&] { return ctx().access<WRKTAB01>()->recordCount(); }, 2, {1, 2, 0}},
+        {"pedigrees", [&](const std::function<void(int)>& p) { return fillPedigreeRows(ctx(), p); },
+         [&] { return ctx().access<WRKTAB09>()->recordCount(); }, 2, {1, 2, 3, 0}},
+    };
+    for (const Fill& fill : fills) {
+        std::vector<int> told;
+        ASSERT_EQ(fill.run([&](int n) { told.push_back(n); }), fill.rows) << fill.name;
+        EXPECT_EQ(told, fill.told) << fill.name;
+        for (const int at : {1, fill.told[fill.told.size() - 2]}) {
+            const auto cancelAt = [at](int n) {
+                if (n == at) throw WorkCancelled{};
+            };
+            EXPECT_THROW(fill.run(cancelAt), WorkCancelled) << fill.name;
+            EXPECT_EQ(fill.written(), 0) << fill.name << " cancelled at row " << at;
+        }
+        EXPECT_EQ(fill.run({}), fill.rows) << fill.name;
+        EXPECT_EQ(fill.written(), fill.rows) << fill.name;
     }
-    EXPECT_EQ(fillEweCardRows(ctx(), today_), 3u);
-    EXPECT_EQ(ctx().access<WRKTAB01>()->recordCount(), 3);
 }
 
 TEST_F(BatchPrintsTest, TheUdderHalvesOfTheNewestMastitisExamination)

@@ -3,7 +3,7 @@
 // posted with the reason's codes typed in, and the feedlot's file written.
 // Beside it the batch print lists on the same animal filter: the pedigrees
 // of the ticked animals previewed, a ewe card read back from its PDF after
-// a typed ram was refused, and a Cancel while the ewe cards are written.
+// a typed ram was refused, and a Cancel while either writes its rows.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,11 +272,19 @@ private slots:
         lamb(false);
     }
 
-    // Cancel pressed while Print writes the ewe cards stops the cards where
-    // they stand: the window leaves and nothing is printed (no preview).
-    void cancelWhileTheEweCardsAreWrittenLeavesUnprinted()
+    // Cancel pressed while Print writes the rows of its report (the ewe
+    // cards', the pedigrees') stops them where they stand: the window leaves
+    // and nothing is asked or printed (no option, no preview).
+    void cancelWhilePrintWritesItsRowsLeavesUnprinted_data()
     {
-        // Enough ewes, for this test alone, that their cards take a while.
+        QTest::addColumn<QByteArray>("procedure");
+        QTest::newRow("ewe cards") << QByteArray("PrtEweCardReports");
+        QTest::newRow("pedigrees") << QByteArray("PrtPedigreeReports");
+    }
+    void cancelWhilePrintWritesItsRowsLeavesUnprinted()
+    {
+        QFETCH(QByteArray, procedure);
+        // Enough ewes, for this test alone, that their rows take a while.
         constexpr std::uint32_t first = 100, last = 399;
         const auto flock = [&](bool add) {
             for (std::uint32_t n = first; n <= last; ++n) oneAnimal(add, n, "EWE-" + std::to_string(n));
@@ -284,26 +292,26 @@ private slots:
         flock(true);
         const std::shared_ptr<void> takenOut(nullptr, [&](void*) { flock(false); });
         enum : int { Compile = 6, Print = 7, Records = 9 };
-        auto e = test::openBatch(set_->host, "PrtEweCardReports");
+        auto e = test::openBatch(set_->host, procedure.constData());
         QVERIFY(e);
         ui::setModalDriver([](QDialog& dialog) {
             if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
         });
         e->button(Compile)->click();
         QCOMPARE(e->text(Records), QString::number(last - first + 1 + 3));
-        e->tick(20)->click();   // Lambing Statistics
+        if (procedure == "PrtEweCardReports") e->tick(20)->click();   // Lambing Statistics
         bool printed = false;
         ui::setModalDriver([&](QDialog& dialog) {
             printed = true;
             dialog.reject();
         });
-        bool duringTheCards = false;
+        bool duringTheRows = false;
         QTimer::singleShot(0, e.get(), [&] {
-            duringTheCards = e->working() && !e->button(Print)->isEnabled();
+            duringTheRows = e->working() && !e->button(Print)->isEnabled();
             e->cancelButton()->click();
         });
         e->button(Print)->click();
-        QVERIFY(duringTheCards);
+        QVERIFY(duringTheRows);
         QTRY_VERIFY(!e->isVisible());
         QVERIFY(!printed);
         ui::setModalDriver({});

@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(GQU.SBGRP[0].SUBGRPNUM, std::uint32_t{102});
 
         // Select All under the sub-groups ticks only the highlighted group;
-        // Cancel then leaves both queues empty.
+        // Cancel then leaves both queues empty, and Return presses Ok.
         w = breedingGroupTickList(*ds.ctx);
         w->show();
         w->groups().setCurrentRow(rowOf(w->groups(), "B"));
@@ -352,6 +352,15 @@ private slots:
         QCOMPARE(w->response(), Response::Cancelled);
         QVERIFY(GQU.BGRP.empty());
         QVERIFY(GQU.SBGRP.empty());
+
+        // Return in the list presses Ok.
+        w = breedingGroupTickList(*ds.ctx);
+        w->show();
+        w->groups().setCurrentRow(rowOf(w->groups(), "A"));
+        w->selectGroupButton()->click();
+        QTest::keyClick(w->groups().table(), Qt::Key_Return);
+        QCOMPARE(w->response(), Response::Completed);
+        QCOMPARE(GQU.BGRP.size(), std::size_t{1});
     }
 };
 
