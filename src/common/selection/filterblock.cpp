@@ -179,7 +179,13 @@ BlockOutcome FilterBlockEditor::leaveFlock(std::uint32_t typed)
     auto f = ctx_.access<HDATA01A>();
     f->clear();
     f.rec().HRDNUMB = static_cast<std::uint16_t>(typed);
-    if (typed > 0xFFFF || f->fetch(HDHBS::FLKNUMBK) != 0) return {BlockOutcome::Then::OpenLookup};
+    if (typed > 0xFFFF || f->fetch(HDHBS::FLKNUMBK) != 0) {
+        // A cancelled lookup leaves the number as typed, as the breed and
+        // gender do, not the flock shown before it.
+        if (typed <= 0xFFFF) block_.flockNumber = static_cast<std::uint16_t>(typed);
+        block_.flockName.clear();
+        return {BlockOutcome::Then::OpenLookup};
+    }
     block_.flockNumber = f.rec().HRDNUMB;
     block_.flockName = std::string(clip(f.rec().HERDNAME));
     return {};

@@ -74,6 +74,7 @@ TEST_F(FilterBlockTest, EntriesLookUpWhatIsTypedAndOpenTheLookupForWhatIsNot)
     EXPECT_EQ(editor_->leaveFlock(70000).then, Then::OpenLookup);
     EXPECT_EQ(editor_->leaveFlock(9).then, Then::OpenLookup);
     EXPECT_EQ(editor_->flockLookupCancelled().focus, BlockControl::FlockNumber);
+    EXPECT_EQ(block.flockNumber, 9);
     EXPECT_TRUE(block.flockName.empty());
     EXPECT_EQ(editor_->leaveFlock(0).then, Then::Show);
     EXPECT_EQ(block.flockNumber, 0);
