@@ -24,7 +24,10 @@ if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "${shm_free_kib:-0}" -ge $((4 * 1024 
   chmod 1777 "$tests_tmp"
 fi
 status=0
-TMPDIR=${tests_tmp:-${TMPDIR:-/tmp}} QT_QPA_PLATFORM=offscreen phase "test ci" ctest --preset ci -j "$jobs" || status=$?
+# The tests wait more than they compute (a window's event loop and timers,
+# the database server's answers): two to a core keep the cores busy, where
+# one to a core left some of their time idle.
+TMPDIR=${tests_tmp:-${TMPDIR:-/tmp}} QT_QPA_PLATFORM=offscreen phase "test ci" ctest --preset ci -j "$((jobs * 2))" || status=$?
 [ -z "$tests_tmp" ] || rm -rf "$tests_tmp"
 [ "$status" -eq 0 ] || exit "$status"
 bash scripts/fuzz.sh
