@@ -135,11 +135,12 @@ const ReportLayout& batchGroupChangesLayout()
     static const ReportLayout layout = makeChangeLog({
         "PrintBatchGroupChanges",
         "Original Group:",
-        {field(29, 1, "WRK1:PRODGROUP", "s8", 21), field(51, 1, "WRK1:SCDESC01", "s68", 134)},
+        // A group code of eight wide letters narrows to its place rather than losing its last ones.
+        {field(29, 1, "WRK1:PRODGROUP", "s8", 21).narrowedToFit(), field(51, 1, "WRK1:SCDESC01", "s68", 134)},
         {{2, "Animal Identity"}, {27, "Name"}, {86, "Herd"}, {95, "New Group"}, {111, "Description"},
          {167, "Change Date"}},
         {field(1, 0, "WRK1:IDENNUMB", "s14", 25), field(27, 0, "WRK1:NAME", "s65", 55),
-         field(84, 0, "WRK1:FLKNUMB", "n_6", 10), field(95, 0, "WRK1:FEEDGROUP", "s8", 15),
+         field(84, 0, "WRK1:FLKNUMB", "n_6", 10), field(95, 0, "WRK1:FEEDGROUP", "s8", 15).narrowedToFit(),
          field(111, 0, "WRK1:SCDESC02", "s68", 55), field(168, 0, "WRK1:LAMBDATE", "d06B", 17)},
     });
     return layout;

@@ -55,6 +55,17 @@ TEST_F(BatchLogs, AChangeLogGroupsTheAnimalsUnderTheirOldValue)
     EXPECT_EQ(lineCount(page), 4u);
 }
 
+// A group code of all its eight wide letters prints whole, in its heading and
+// as the new group of a line, narrowed to its place where it is too wide.
+TEST_F(BatchLogs, AGroupCodeOfEightWideLettersPrintsWhole)
+{
+    addChange("WWMWWMWW", "A-1", "MWWMWWMW");
+    ASSERT_EQ(PrintBatchGroupChanges(ctx(), host_, "Production Group Changes", kBatchLogsToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "WWMWWMWW"), nullptr);
+    EXPECT_NE(findText(page, "MWWMWWMW"), nullptr);
+}
+
 TEST_F(BatchLogs, TheFlockAndWhereIsAnimalLogsHeadTheirGroupsAlike)
 {
     addChange("001", "A-1", "002");
