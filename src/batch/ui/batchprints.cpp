@@ -288,20 +288,28 @@ private:
             printPedigrees();
         rows().browse().table()->setFocus();
     }
+    using Progress = std::function<void(int)>;
+    // The rows Print hands the report, written by `fill` on a worker, the
+    // bar spanning `span` rows: how many it wrote, or none when the user
+    // cancelled (no row of it stands, nothing is printed and the window
+    // closes as the work has stopped).
+    std::optional<std::uint32_t> rowsOnWorker(
+        std::uint32_t span, const std::function<std::uint32_t(DataContext&, const Progress&)>& fill)
+    {
+        std::uint32_t written = 0;
+        const bool whole = compileOnWorker(
+            *this, ctx_, [&](DataContext& worker, const Progress& progress) { written = fill(worker, progress); },
+            span);
+        if (!whole) return std::nullopt;
+        return written;
+    }
     void printPedigrees()
     {
-        // The ticked rows are copied for the report on a worker, the bar
-        // spanning the list. Cancelled, none of them stands, nothing is
-        // printed and the window closes as the work has stopped.
         const auto listed = static_cast<std::uint32_t>(ctx_.access<WRKTAB02>()->recordCount());
-        std::uint32_t pedigrees = 0;
-        const bool whole = compileOnWorker(
-            *this, ctx_,
-            [&](DataContext& worker, const std::function<void(int)>& progress) {
-                pedigrees = fillPedigreeRows(worker, progress);
-            },
-            listed);
-        if (!whole || pedigrees == 0) return;
+        const auto pedigrees = rowsOnWorker(listed, [](DataContext& worker, const Progress& progress) {
+            return fillPedigreeRows(worker, progress);
+        });
+        if (!pedigrees || *pedigrees == 0) return;
         const int option = ui::chooseOption(
             ui::OptionChoice{std::string(reports::PedigreeReportProcedure), QStringLiteral("Report Progress..."),
                              QStringLiteral(" Lactation Option "),
@@ -328,18 +336,11 @@ private:
             return;
         }
         const Date today = Date::today();
-        // The cards are written on a worker, the bar spanning the ticked
-        // rows. Cancelled, none of them stands, nothing is printed and the
-        // window closes as the work has stopped.
-        std::uint32_t cards = 0;
-        const bool whole = compileOnWorker(
-            *this, ctx_,
-            [&](DataContext& worker, const std::function<void(int)>& progress) {
-                cards = fillEweCardRows(worker, today, progress);
-            },
-            selected);
-        if (!whole) return;
-        if (cards == 0) {
+        const auto cards = rowsOnWorker(selected, [today](DataContext& worker, const Progress& progress) {
+            return fillEweCardRows(worker, today, progress);
+        });
+        if (!cards) return;
+        if (*cards == 0) {
             warn(NoPrintableAnimalsText);
             return;
         }

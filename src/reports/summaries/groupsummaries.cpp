@@ -118,7 +118,8 @@ Control columnField(const std::vector<SummaryColumn>& columns, std::size_t i, co
 {
     const SummaryColumn& c = columns[i];
     const double next = i + 1 < columns.size() ? columns[i + 1].x
-                                               : std::min(kGroupSummaryWidth, 2 * c.x - columns[i - 1].x);
+                        : i > 0                ? std::min(kGroupSummaryWidth, 2 * c.x - columns[i - 1].x)
+                                               : kGroupSummaryWidth;
     return field(c.x, y, name, c.picture, c.width > 0 ? c.width : next - c.x);
 }
 
