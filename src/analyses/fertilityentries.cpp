@@ -117,4 +117,10 @@ BreedLeft fertilityBreedChosen(DataContext& ctx, std::uint16_t flock, std::strin
     return b;
 }
 
+void takeBreedLeft(FertilityEntries& e, const BreedLeft& b)
+{
+    e.choice.breed = b.code;
+    e.breedName = b.name;
+}
+
 }  // namespace vlk::analyses

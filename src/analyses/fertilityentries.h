@@ -43,5 +43,11 @@ BreedLeft fertilityBreedLeft(DataContext& ctx, std::uint16_t flock, std::string_
 // A breed chosen in a lookup, checked as a typed one is (flock 0: some flock
 // must keep it).
 BreedLeft fertilityBreedChosen(DataContext& ctx, std::uint16_t flock, std::string_view code);
+// The breed left, kept in the entries as it stands: the code and its name,
+// both blank when refused. A breed that a lookup must settle stands as typed
+// (a number in three figures) and without a name until the lookup chooses
+// one, so that a lookup cancelled leaves the code the user typed, as the
+// flock keeps a number not on file, rather than the one shown before.
+void takeBreedLeft(FertilityEntries& e, const BreedLeft& b);
 
 }  // namespace vlk::analyses

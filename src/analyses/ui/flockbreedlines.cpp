@@ -68,8 +68,7 @@ void takeBreedLines(FilterWindow& w, const Lines& l, const BreedLeft& b)
         l.entries->breedName.clear();
         w.focus(l.ids.breed);
     } else {
-        l.entries->choice.breed = b.code;
-        l.entries->breedName = b.name;
+        takeBreedLeft(*l.entries, b);
     }
     l.show(w);
 }
@@ -79,8 +78,10 @@ void chooseBreedLines(FilterWindow& w, const Lines& l, bool flockBreeds)
     const std::uint16_t flock = l.entries->choice.flock;
     const std::optional<std::string> code = chooseBreedCode(w, l.ctx, flockBreeds ? flock : 0);
     if (!code) {
+        // The entry keeps what it holds: the breed left as typed, or what
+        // was typed before F4, which leaving checks again.
         l.entries->breedName.clear();
-        l.show(w);
+        w.setText(l.ids.breedName, QString());
         w.focus(l.ids.breed);
         return;
     }
@@ -90,9 +91,11 @@ void chooseBreedLines(FilterWindow& w, const Lines& l, bool flockBreeds)
 void leaveBreedLines(FilterWindow& w, const Lines& l)
 {
     const BreedLeft b = fertilityBreedLeft(l.ctx, l.entries->choice.flock, w.text(l.ids.breed).toStdString());
-    if (b.next == BreedLeft::Next::LookupBreeds || b.next == BreedLeft::Next::LookupFlockBreeds)
+    if (b.next == BreedLeft::Next::LookupBreeds || b.next == BreedLeft::Next::LookupFlockBreeds) {
+        takeBreedLeft(*l.entries, b);
+        l.show(w);
         chooseBreedLines(w, l, b.next == BreedLeft::Next::LookupFlockBreeds);
-    else
+    } else
         takeBreedLines(w, l, b);
 }
 

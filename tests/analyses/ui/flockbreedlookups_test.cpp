@@ -159,6 +159,53 @@ private slots:
         QCOMPARE(typed, QStringLiteral("1234"));
         QCOMPARE(listed, flock1234Breeds());
     }
+
+    // A breed flock 1234 does not keep, typed as "7" over the Merino the
+    // window opened on and left, opens the flock's breeds; cancelled, the
+    // entry shows "007" as typed with no name, and leaving it again asks
+    // again, rather than putting Merino back with its name blanked while
+    // the window went on to compile for what it showed no longer. The two
+    // windows of the analyses' flock and breed lines.
+    void aBreedLookupCancelledKeepsTheBreedAsTyped()
+    {
+        const auto leaveSeven = [&](ui::FilterWindow& f, int flock, int breed, int name, int next) {
+            QCOMPARE(f.text(flock), QStringLiteral("1234"));
+            QCOMPARE(f.text(breed), QStringLiteral("MER"));
+            test::typeInto(f.entry(breed), QStringLiteral("7"));
+            QCOMPARE(listedBy([&] { test::leaveFor(f.entry(breed), f.entry(next)); }), flock1234Breeds());
+            QCOMPARE(f.text(breed), QStringLiteral("007"));
+            QCOMPARE(f.text(name), QString());
+            QApplication::setActiveWindow(&f);
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QCOMPARE(listedBy([&] { test::leaveFor(f.entry(breed), f.entry(next)); }), flock1234Breeds());
+            QCOMPARE(f.text(breed), QStringLiteral("007"));
+        };
+        {
+            std::unique_ptr<ui::MaintenanceBrowse> w(
+                dynamic_cast<ui::MaintenanceBrowse*>(open("BrwFlockFertilityAnalysis")));
+            QVERIFY(w);
+            bool met = false;
+            modalFilter_ = [&](ui::FilterWindow& compile) {
+                compile.show();
+                QApplication::setActiveWindow(&compile);
+                leaveSeven(compile, 1, 3, 4, 5);
+                met = true;
+                compile.reject();
+            };
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Compile") && b->isVisible()) b->click();
+            QVERIFY(met);
+        }
+        std::unique_ptr<ui::FilterWindow> w(dynamic_cast<ui::FilterWindow*>(open("PrtReproductionStatistics")));
+        QVERIFY(w);
+        test::typeInto(w->entry(1), QStringLiteral("1234"));
+        test::leaveFor(w->entry(1), w->entry(3));
+        if (w->text(3).isEmpty()) {
+            test::typeInto(w->entry(3), QStringLiteral("MER"));
+            test::leaveFor(w->entry(3), w->entry(5));
+        }
+        leaveSeven(*w, 1, 3, 4, 5);
+    }
 };
 
 }  // namespace vlk
