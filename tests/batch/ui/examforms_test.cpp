@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -94,12 +95,10 @@ private slots:
     }
     void cleanupTestCase() { set_.reset(); }
 
-    // Thirty uterus codes stand in two columns and fifteen of an ovary in
-    // one, each tab without anything to scroll to; the second and fourth
-    // recheck periods, which the flock gives no days, cannot be chosen.
-    void theFormShowsEveryCodeAndOffersOnlyPeriodsWithDays()
+    // The form `open` opens for the ewe: its `choices` radios each whole in
+    // sight on its tab, and the recheck periods without days disabled.
+    void everyChoiceInSightAndNoPeriodWithoutDays(const std::function<void()>& open, int choices, const char* shot)
     {
-        const batch::StatusCodeQueues queues = batch::loadStatusCodeQueues(ctx());
         bool shown = false;
         test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& f) {
             shown = true;
@@ -109,12 +108,10 @@ private slots:
                 QCoreApplication::processEvents();
                 const auto [hidden, count] = outOfSight(f);
                 seen += count;
+                if (f.tabs()->tabText(tab) == QStringLiteral("Uterus")) QVERIFY(test::screenshot(f, shot));
                 QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral(", ")) + QStringLiteral(" out of sight")));
             }
-            QCOMPARE(seen, 5 + 2 + 6 + 6 * 15 + 30);
-            f.tabs()->setCurrentIndex(3);
-            QCoreApplication::processEvents();
-            QVERIFY(test::screenshot(f, "examform-uterus.png"));
+            QCOMPARE(seen, choices);
             for (QRadioButton* b : f.findChildren<QRadioButton*>()) {
                 const QString text = b->text().trimmed();
                 if (!text.startsWith(QStringLiteral("Recheck (")) || text == QStringLiteral("Recheck (Next Visit)"))
@@ -123,8 +120,24 @@ private slots:
             }
             f.close();
         });
-        batch::CapturePDEResults(ctx(), kEwe, queues, nullptr);
+        open();
         QVERIFY(shown);
+    }
+
+    // Thirty uterus codes stand in two columns and fifteen of an ovary in
+    // one, each tab without anything to scroll to, on the PD form (its five
+    // examinations, heat aid and six rechecks) and on the post-partum form
+    // (three examinations, six results); the second and fourth recheck
+    // periods, which the flock gives no days, cannot be chosen.
+    void theFormsShowEveryCodeAndOfferOnlyPeriodsWithDays()
+    {
+        const batch::StatusCodeQueues queues = batch::loadStatusCodeQueues(ctx());
+        everyChoiceInSightAndNoPeriodWithoutDays(
+            [&] { batch::CapturePDEResults(ctx(), kEwe, queues, nullptr); }, 5 + 2 + 6 + 6 * 15 + 30,
+            "examform-pd-uterus.png");
+        everyChoiceInSightAndNoPeriodWithoutDays(
+            [&] { batch::CapturePPEResults(ctx(), kEwe, queues, nullptr); }, 3 + 6 + 6 * 15 + 30,
+            "examform-pp-uterus.png");
     }
 };
 
