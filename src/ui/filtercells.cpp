@@ -179,6 +179,11 @@ FilterCell FilterCell::sideBySide() const
     return with(*this, [](FilterCell& c) { c.across = true; });
 }
 
+FilterCell FilterCell::inColumnsOf(int choices) const
+{
+    return with(*this, [choices](FilterCell& c) { c.perColumn = choices; });
+}
+
 FilterCell FilterCell::onChoose(std::function<void(FilterWindow&, int)> f) const
 {
     return with(*this, [&](FilterCell& c) { c.chosen = std::move(f); });

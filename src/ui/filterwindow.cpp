@@ -358,7 +358,11 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     }
     case FilterCellKind::Options: {
         QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
-        QBoxLayout* column = cell.across ? static_cast<QBoxLayout*>(new QHBoxLayout(frame)) : new QVBoxLayout(frame);
+        // Down a column, or side by side, or down columns of `perColumn` beside each other.
+        const int perColumn = cell.across ? 0 : cell.perColumn;
+        QLayout* column = cell.across        ? static_cast<QLayout*>(new QHBoxLayout(frame))
+                          : perColumn > 0 ? static_cast<QLayout*>(new QGridLayout(frame))
+                                          : new QVBoxLayout(frame);
         if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
         if (!cell.across) column->setSpacing(kLineGap);
         auto* group = new QButtonGroup(frame);
@@ -369,7 +373,12 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
                 option->setStatusTip(cell.choiceTips[i]);
             }
             group->addButton(option, static_cast<int>(i));
-            column->addWidget(option);
+            if (auto* grid = qobject_cast<QGridLayout*>(column)) {
+                const int n = static_cast<int>(i);
+                grid->addWidget(option, n % perColumn, n / perColumn);
+            } else {
+                column->addWidget(option);
+            }
         }
         // Only the user's choice runs the hook, not one the window puts in.
         connect(group, &QButtonGroup::idClicked, this, [this, &cell](int chosen) {

@@ -178,6 +178,10 @@ struct FilterCell {
     std::vector<QString> choices{};
     std::vector<QString> choiceTips{};
     bool across = false;              // the choices side by side, left to right
+    // Choices top to bottom in columns of at most this many, the further
+    // ones in columns beside them, so that a long group stays in sight
+    // instead of running below the window; 0: one column.
+    int perColumn = 0;
     std::function<void(FilterWindow&, int choice)> chosen{};
     // An option group whose choice acts on what the entries hold (a
     // posting, a compile): chosen, it first checks them as the run does, and
@@ -225,6 +229,7 @@ struct FilterCell {
     FilterCell setting(std::vector<int> entries) const;
     FilterCell choiceTipped(std::vector<QString> tips) const;
     FilterCell sideBySide() const;
+    FilterCell inColumnsOf(int choices) const;
     FilterCell onChoose(std::function<void(FilterWindow&, int)> f) const;
     FilterCell checkingFirst() const;
     FilterCell onActivate(std::function<void(FilterWindow&)> f) const;

@@ -276,7 +276,7 @@ QString messageText(std::string_view text)
 }
 
 int askNamedButtons(QWidget* parent, std::string_view text, std::string_view caption, Icon icon,
-                    const QStringList& buttons, int defaultButton)
+                    const QStringList& buttons, int defaultButton, int escapeButton)
 {
     ProgressWindow::Hold hold;
     QMessageBox box(parent ? parent : QApplication::activeWindow());
@@ -288,6 +288,8 @@ int askNamedButtons(QWidget* parent, std::string_view text, std::string_view cap
     for (const QString& b : buttons) offered.push_back(box.addButton(b, QMessageBox::AcceptRole));
     if (defaultButton >= 0 && defaultButton < static_cast<int>(offered.size()))
         box.setDefaultButton(static_cast<QPushButton*>(offered[static_cast<std::size_t>(defaultButton)]));
+    if (escapeButton >= 0 && escapeButton < static_cast<int>(offered.size()))
+        box.setEscapeButton(offered[static_cast<std::size_t>(escapeButton)]);
     runModal(box);
     const auto pressed = std::find(offered.begin(), offered.end(), box.clickedButton());
     return pressed == offered.end() ? defaultButton : static_cast<int>(pressed - offered.begin());

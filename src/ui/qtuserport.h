@@ -36,10 +36,11 @@ QString messageText(std::string_view text);
 
 // A question whose buttons carry texts of their own ("&Generate Sire",
 // "&Select Sire", "Abort"), on the window thread: the index of the one
-// pressed, `defaultButton` when the box closes without one. No progress
-// window covers it.
+// pressed, `defaultButton` when the box closes without one. Escape and the
+// box's close press `escapeButton` (the one that goes on without acting, an
+// "Abort"); without one they do nothing. No progress window covers it.
 int askNamedButtons(QWidget* parent, std::string_view text, std::string_view caption, Icon icon,
-                    const QStringList& buttons, int defaultButton = 0);
+                    const QStringList& buttons, int defaultButton = 0, int escapeButton = -1);
 
 class QtUserPort : public QObject, public UserPort {
 public:

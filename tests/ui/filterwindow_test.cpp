@@ -400,6 +400,38 @@ private slots:
         QVERIFY(options[1]->x() >= options[0]->x() + options[0]->width());
     }
 
+    // A long group stands in columns of at most so many choices, each
+    // further column to the right of the one before, its choices in their
+    // order and chosen as one group.
+    void aLongOptionGroupStandsInColumns()
+    {
+        enum : int { Status = 51 };
+        std::vector<QString> codes;
+        for (int n = 1; n <= 7; ++n) codes.push_back(QStringLiteral(" Code %1").arg(n));
+        Window t([&](FilterDefinition& def) {
+            def.boxes[1].lines.push_back(
+                {FilterCell::options(Status, QStringLiteral(" Status "), codes).inColumnsOf(3)});
+        });
+        t.w->tabs()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const auto options = t.w->control(Status)->findChildren<QRadioButton*>();
+        QCOMPARE(options.size(), 7);
+        for (int n = 0; n < 7; ++n) {
+            const QRadioButton& b = *options[n];
+            QCOMPARE(b.text(), codes[static_cast<std::size_t>(n)]);
+            const QRadioButton& top = *options[n - n % 3];
+            QCOMPARE(b.x(), top.x());   // down its column
+            if (n % 3) QVERIFY(b.y() > options[n - 1]->y());
+            if (n >= 3) QVERIFY(top.x() >= options[n - 3]->x() + options[n - 3]->width());
+        }
+        QCOMPARE(options[3]->y(), options[0]->y());
+        options[4]->click();
+        QCOMPARE(t.w->choice(Status), 4);
+        options[6]->click();
+        QCOMPARE(t.w->choice(Status), 6);
+        QVERIFY(!options[4]->isChecked());
+    }
+
     void aTickSwitchesItsValuesOnAndOff()
     {
         Window t;

@@ -308,7 +308,8 @@ private slots:
         QVERIFY(port.progressDialog()->findChild<QPushButton*>());
     }
 
-    // Buttons named as the question names them: the index of the one pressed.
+    // Buttons named as the question names them: the index of the one
+    // pressed, the one named for Escape when the user backs out.
     void aQuestionOfNamedButtons()
     {
         const QStringList named{QStringLiteral("&Generate Sire"), QStringLiteral("&Select Sire"),
@@ -326,6 +327,11 @@ private slots:
         QCOMPARE(shown, QStringLiteral("Represent\nthe sires?"));
         vlk::ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         QCOMPARE(vlk::ui::askNamedButtons(nullptr, "Again?", "Warning/Question...", vlk::Icon::Question, named, 2), 2);
+        // Escape and the box's close press the button named for them, not the default.
+        vlk::ui::setModalDriver([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QCOMPARE(vlk::ui::askNamedButtons(nullptr, "Again?", "Warning/Question...", vlk::Icon::Question, named, 0, 2), 2);
+        vlk::ui::setModalDriver([](QDialog& dialog) { dialog.close(); });
+        QCOMPARE(vlk::ui::askNamedButtons(nullptr, "Again?", "Warning/Question...", vlk::Icon::Question, named, 0, 2), 2);
         vlk::ui::setModalDriver({});
     }
 

@@ -394,9 +394,10 @@ void closing(LambingWindow& s, ui::MaintenanceBrowse& w, AccessControl* access)
     DataContext& ctx = w.context();
     if (CountLambingRows(ctx).all > 0) {
         if (const auto question = closingQuestion(ctx)) {
-            // The question says 'Select "Post"': its buttons read so.
+            // The question says 'Select "Post"': its buttons read so. Escape
+            // and the box's close abort, posting nothing.
             if (ui::askNamedButtons(&w, *question, "Warning", Icon::Information,
-                                    {QStringLiteral("&Post"), QStringLiteral("&Abort")}, 0) == 0)
+                                    {QStringLiteral("&Post"), QStringLiteral("&Abort")}, 0, 1) == 0)
                 post(s, w, access, true);
         }
     }

@@ -154,14 +154,18 @@ ui::FilterBox PDMatingPage::particularsBox(PDMatingPage* self)
                                 void (PDMatingPage::*accept)()) {
         return enteredLine(self, label, id, picture, tip, accept);
     };
+    // The days in lamb are kept in 16 bits: a count past them is refused
+    // with the range, never kept as the remainder.
+    ui::FilterLine days = entered("Days Ewe in Lamb .:", kPDDays, "@n6B", "Number of days Ewe-in-Lamb according to vet",
+                                  &PDMatingPage::acceptDays);
+    days.back() = days.back().holding(0, 65535);
     box.lines = {
         {FilterCell::label(QStringLiteral("PD Result .:")),
          FilterCell::checkBox(kPDPregnant, QStringLiteral("(Marked = Pregnant by Default)"))
              .tipped(QStringLiteral("Pregnancy status {Marked = Pregnant}"))
              .onToggle([self](FilterWindow&, bool on) { self->p_.pregnant = on; })},
         entered("PD Date .:", kPDExamDate, kDatePicture, "Pregnancy Determination Date", &PDMatingPage::acceptPDDate),
-        entered("Days Ewe in Lamb .:", kPDDays, "@n6B", "Number of days Ewe-in-Lamb according to vet",
-                &PDMatingPage::acceptDays),
+        days,
         entered("Mating Date .:", kPDMatDate, kDatePicture, "Mating date", &PDMatingPage::acceptMating),
         entered("Heat Date .:", kPDHeatDate, kDatePicture, "Heat date", &PDMatingPage::acceptMating),
         entered("Mating Time .:", kPDMatTime, kTimePicture, "Mating time", &PDMatingPage::acceptMating),

@@ -121,8 +121,10 @@ public:
                 if (place.tab != t) continue;
                 const int id = kFinding + place.finding;
                 const StatusList list = examFindings()[static_cast<std::size_t>(place.finding)].list;
+                // Up to fifteen codes a column: the uterus's thirty stand in two, all in sight.
                 choices.push_back(
-                    FilterCell::options(id, QString::fromLatin1(place.caption), shown(statusCaptions(queues_, list))));
+                    FilterCell::options(id, QString::fromLatin1(place.caption), shown(statusCaptions(queues_, list)))
+                        .inColumnsOf(15));
                 clears.push_back(FilterCell::button(kClear + place.finding, QStringLiteral("Clear"))
                                      .tipped(QString::fromLatin1(place.clearTip))
                                      .checkingNothing(QStringLiteral("empties the finding above it"))
@@ -153,6 +155,9 @@ private:
         w.setChoice(kExamType, type);
         if (kind_.heatSpot) w.setChoice(kHeatSpot, form_.heatSpot == "Y" ? 1 : form_.heatSpot == "N" ? 0 : -1);
         w.setChoice(kRecheck, form_.recheck == NoRecheck ? -1 : form_.recheck);
+        // A period the flock gives no days cannot be chosen.
+        for (std::size_t i = 0; i < form_.periodOpen.size(); ++i)
+            w.setChoiceActive(kRecheck, 2 + static_cast<int>(i), form_.periodOpen[i]);
         for (std::size_t i = 0; i < form_.findings.size(); ++i)
             w.setChoice(kFinding + static_cast<int>(i), static_cast<int>(form_.findings[i]) - 1);
         w.setText(kRemarks, ui::fromUtf8(form_.remarks));
@@ -162,14 +167,8 @@ private:
         }
     }
 
-    // A period the flock gives no days cannot be chosen.
     void chooseRecheck(ui::FilterWindow& w, int choice)
     {
-        if (choice >= 2 && !form_.periodOpen[static_cast<std::size_t>(choice - 2)]) {
-            reproduction::tellWarning(ctx_.errors().port(), "This Recheck Period has no days for the animal's flock");
-            w.setChoice(kRecheck, form_.recheck == NoRecheck ? -1 : form_.recheck);
-            return;
-        }
         if (kind_.uterusFirst) {
             // Clean closes the findings and clears them; a recheck opens them.
             batch::chooseRecheck(form_, choice < 0 ? NoRecheck : static_cast<std::uint8_t>(choice));

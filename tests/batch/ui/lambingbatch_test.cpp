@@ -292,21 +292,29 @@ private slots:
         QVERIFY(std::count(logged.begin(), logged.end(), "L-400") >= 1);
 
         // Closing with the refused row asks to post it, its buttons as the
-        // question names them ('Select "Post"'); Abort loses it.
+        // question names them ('Select "Post"'); Escape aborts as Abort
+        // does, posting nothing, and the row is lost.
         QString asked;
         QStringList buttons;
+        bool stayed = false;
+        const std::size_t said = port().messages().size();
         ui::setModalDriver([&](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
             if (!box) return;
             asked = box->text();
             for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (!box->isVisible()) return;
+            stayed = true;   // Escape did nothing: the question waits for Post or Abort
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == QLatin1String("&Abort")) b->click();
+                if (b->text() == QLatin1String("&Post")) b->click();
         });
         w->close();
         ui::setModalDriver({});
         QVERIFY2(asked.startsWith(QStringLiteral("There is 1 Un-Posted Lambings.")), qPrintable(asked));
         QCOMPARE(buttons, (QStringList{QStringLiteral("&Post"), QStringLiteral("&Abort")}));
+        QVERIFY(!stayed);
+        QCOMPARE(port().messages().size(), said);   // no posting, so no count of it
         QCOMPARE(w->context().access<WRKTAB09>()->recordCount(), 0);
     }
 

@@ -74,6 +74,12 @@ private slots:
         QCOMPARE(port().lastMessage().text, std::string("The PD Date cannot be a date in the future"));
         const Date diagnosis = Date::today().addDays(-2);
         Set::type(*p, kPDDate, shown(diagnosis), kDays);
+        // More days than the field holds are refused with its range, not
+        // kept as what is left of them past 65535.
+        Set::type(*p, kDays, QStringLiteral("70000"), kMatDate);
+        QCOMPARE(port().lastMessage().text,
+                 std::string("Days Ewe in Lamb takes a whole number from 0 to 65535, not \"70000\""));
+        QVERIFY(p->text(kMatDate).isEmpty());
         Set::type(*p, kDays, QStringLiteral("30"), kMatDate);
         QCOMPARE(p->text(kMatDate), shown(diagnosis.addDays(-30)));
         QCOMPARE(p->text(kHeatDate), shown(diagnosis.addDays(-30)));
