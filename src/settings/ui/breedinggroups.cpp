@@ -83,7 +83,7 @@ PostingChoices postingChoices(ui::MaintenanceBrowse& browse, DataContext& work)
     choices.askRepresentingSire = [&browse](std::string_view question) {
         const int pressed = ui::askNamedButtons(
             &browse, question, "Warning/Question...", Icon::Question,
-            {QStringLiteral("&Generate Sire"), QStringLiteral("&Select Sire"), QStringLiteral("Abort")}, 0);
+            {QStringLiteral("&Generate Sire"), QStringLiteral("&Select Sire"), QStringLiteral("Abort")}, 0, 2);
         return pressed == 0 ? SireChoice::Generate : pressed == 1 ? SireChoice::Select : SireChoice::Abort;
     };
     choices.selectSire = [&browse, &work]() -> std::optional<std::uint32_t> {
