@@ -276,7 +276,7 @@ QString messageText(std::string_view text)
 }
 
 int askNamedButtons(QWidget* parent, std::string_view text, std::string_view caption, Icon icon,
-                    const QStringList& buttons, int defaultButton, int escapeButton)
+                    const QStringList& buttons, int defaultButton, std::optional<int> escape)
 {
     ProgressWindow::Hold hold;
     QMessageBox box(parent ? parent : QApplication::activeWindow());
@@ -286,13 +286,24 @@ int askNamedButtons(QWidget* parent, std::string_view text, std::string_view cap
     keepLinesWhole(box);
     std::vector<QAbstractButton*> offered;
     for (const QString& b : buttons) offered.push_back(box.addButton(b, QMessageBox::AcceptRole));
-    if (defaultButton >= 0 && defaultButton < static_cast<int>(offered.size()))
+    const auto within = [&offered](int i) { return i >= 0 && i < static_cast<int>(offered.size()); };
+    if (within(defaultButton))
         box.setDefaultButton(static_cast<QPushButton*>(offered[static_cast<std::size_t>(defaultButton)]));
-    if (escapeButton >= 0 && escapeButton < static_cast<int>(offered.size()))
-        box.setEscapeButton(offered[static_cast<std::size_t>(escapeButton)]);
+    // Escape and the close button press the button they stand for; leaving
+    // unanswered, they need a button of the box's own to press, which no one sees.
+    QAbstractButton* leave = nullptr;
+    if (escape && within(*escape)) {
+        leave = offered[static_cast<std::size_t>(*escape)];
+    } else if (escape) {
+        leave = box.addButton(QMessageBox::Cancel);
+        leave->setVisible(false);
+        leave->setFocusPolicy(Qt::NoFocus);
+    }
+    if (leave) box.setEscapeButton(leave);
     runModal(box);
     const auto pressed = std::find(offered.begin(), offered.end(), box.clickedButton());
-    return pressed == offered.end() ? defaultButton : static_cast<int>(pressed - offered.begin());
+    if (pressed != offered.end()) return static_cast<int>(pressed - offered.begin());
+    return escape ? *escape : defaultButton;
 }
 
 QtUserPort::QtUserPort(QWidget* parent) : parent_(parent) {}

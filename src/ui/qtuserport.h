@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class QProgressDialog;
@@ -36,11 +37,14 @@ QString messageText(std::string_view text);
 
 // A question whose buttons carry texts of their own ("&Generate Sire",
 // "&Select Sire", "Abort"), on the window thread: the index of the one
-// pressed, `defaultButton` when the box closes without one. Escape and the
-// box's close press `escapeButton` (the one that goes on without acting, an
-// "Abort"); without one they do nothing. No progress window covers it.
+// pressed. No progress window covers it. `escape` is what Escape and the
+// title bar's close give: the index of the button they stand for (they press
+// it), or kLeftUnanswered when they leave the question with none pressed;
+// without it they do nothing and a button must be pressed, and a box closed
+// otherwise gives `defaultButton`.
+inline constexpr int kLeftUnanswered = -1;
 int askNamedButtons(QWidget* parent, std::string_view text, std::string_view caption, Icon icon,
-                    const QStringList& buttons, int defaultButton = 0, int escapeButton = -1);
+                    const QStringList& buttons, int defaultButton = 0, std::optional<int> escape = std::nullopt);
 
 class QtUserPort : public QObject, public UserPort {
 public:

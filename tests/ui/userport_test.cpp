@@ -335,6 +335,40 @@ private slots:
         vlk::ui::setModalDriver({});
     }
 
+    // Escape and the title bar's close leave a question of named buttons: as
+    // the button they stand for, or unanswered when none does, its own buttons
+    // the only ones shown.
+    void escapeLeavesAQuestionOfNamedButtons()
+    {
+        const QStringList named{QStringLiteral("One &Line"), QStringLiteral("One &Page")};
+        struct Case {
+            std::optional<int> escape;
+            bool byClose;
+            int result;
+        };
+        for (const Case& c : {Case{vlk::ui::kLeftUnanswered, false, vlk::ui::kLeftUnanswered},
+                              Case{vlk::ui::kLeftUnanswered, true, vlk::ui::kLeftUnanswered}, Case{1, false, 1},
+                              Case{1, true, 1}}) {
+            bool stillOpen = true;
+            int visibleButtons = 0;
+            vlk::ui::setModalDriver([&](QDialog& dialog) {
+                auto& box = dynamic_cast<QMessageBox&>(dialog);
+                for (QAbstractButton* b : box.buttons()) visibleButtons += b->isVisible() ? 1 : 0;
+                if (c.byClose)
+                    box.close();
+                else
+                    QTest::keyClick(&box, Qt::Key_Escape);
+                stillOpen = box.isVisible();
+            });
+            QCOMPARE(vlk::ui::askNamedButtons(nullptr, "One line or one page?", "Warning", vlk::Icon::Exclamation,
+                                              named, 0, c.escape),
+                     c.result);
+            QVERIFY(!stillOpen);
+            QCOMPARE(visibleButtons, 2);
+        }
+        vlk::ui::setModalDriver({});
+    }
+
     void progressBeyondIntIsScaled()
     {
         QtUserPort port;

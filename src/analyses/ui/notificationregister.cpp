@@ -126,10 +126,14 @@ void printAndMark(ui::MaintenanceBrowse& w, const NotificationState& state, Noti
                          Button::Yes | Button::No, Button::Yes)
             != Button::Yes)
             return;
-        if (!state->commercial)
-            oneLine = ui::askNamedButtons(&w, LayoutQuestion, "Warning", Icon::Exclamation,
-                                          {QStringLiteral("One &Line"), QStringLiteral("One &Page")}, 0)
-                      == 0;
+        if (!state->commercial) {
+            // Escape leaves the question as No leaves the one before: no lamb form is printed.
+            const int layout =
+                ui::askNamedButtons(&w, LayoutQuestion, "Warning", Icon::Exclamation,
+                                    {QStringLiteral("One &Line"), QStringLiteral("One &Page")}, 0, ui::kLeftUnanswered);
+            if (layout == ui::kLeftUnanswered) return;
+            oneLine = layout == 0;
+        }
     }
     reports::LambNotificationRequest request;
     request.copies = copies(w);
