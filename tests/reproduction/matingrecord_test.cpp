@@ -449,6 +449,7 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     r.PDDATE = Date::fromYmd(2024, 5, 1);
     r.PDRESULT = 1;
     r.RECHECK = 1;
+    r.MULTPROG = 2;
     store(1);
     animal(kEwe, [](dict::ADAMD::Record& a) {
         a.PREGSTATUS = 1;
@@ -475,6 +476,7 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     EXPECT_TRUE(cleared->MATDATE.isNull());
     EXPECT_EQ(cleared->SIRENUMB, 0u);
     EXPECT_TRUE(cleared->PDDATE.isNull());
+    EXPECT_EQ(cleared->MULTPROG, 0);  // no twins shown on a heat alone
     EXPECT_EQ(cleared->RECHECK, 1);  // the batch capture's fields stay
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     EXPECT_TRUE(stored(kEwe).EXPCALFDATE.isNull());
