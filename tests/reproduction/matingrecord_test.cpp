@@ -536,5 +536,16 @@ TEST_F(MatingTest, TheDeleteOfAMatingSearchesAgainInsideItsScope)
     EXPECT_EQ(row(1)->SIRENUMB, kRam);
 }
 
+// A condition score at mating is out of five: 5.0 is taken, 5.1 is refused
+// with what the field takes.
+TEST(MatingMeasures, AConditionScoreIsOutOfFive)
+{
+    EXPECT_FALSE(conditionScoreRefusal(Decimal::fromUnits(0, 1)));
+    EXPECT_FALSE(conditionScoreRefusal(Decimal::fromUnits(50, 1)));
+    const auto refused = conditionScoreRefusal(Decimal::fromUnits(51, 1));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, "Condition Score takes a score from 0 to 5.0, not \"5.1\"");
+}
+
 }  // namespace
 }  // namespace vlk::test
