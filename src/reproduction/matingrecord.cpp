@@ -15,6 +15,7 @@
 #include "reproduction/semenstock.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writeastyped.h"
@@ -277,6 +278,12 @@ void acceptImpregnation(DataContext& ctx, MatingForm& form)
         r.SIRENUMB = sire.sire;
         if (sire.code != 0) r.RECOCODE = sire.code;
     }
+}
+
+std::optional<std::string> conditionScoreRefusal(const Decimal& score)
+{
+    if (score <= Decimal::fromUnits(50, 1)) return std::nullopt;
+    return entryRefusalText("Condition Score", "a score from 0 to 5.0", score.rounded(1).toString());
 }
 
 void deriveHeat(DataContext& ctx, MatingForm& form)

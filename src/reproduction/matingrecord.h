@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "reproduction/reproductioncycle.h"
@@ -109,6 +110,10 @@ std::optional<MatingForm> openMatingChange(DataContext& ctx, Request request, st
 // mating); a code that names no sire, uses no straws or takes no donor clears
 // them.
 void acceptImpregnation(DataContext& ctx, MatingForm& form);
+
+// A condition score is out of five: the refusal of one above, told as the
+// score is left (the form then clears it); nullopt for a score it takes.
+std::optional<std::string> conditionScoreRefusal(const Decimal& score);
 
 // A new mating's heat, with its days in milk and interval, from the mating's
 // date, time and impregnation; nothing without a time.

@@ -477,6 +477,9 @@ void clearMating(ADOES::Record& r)
     r.MATUSERDATE = Date();
     r.MATUSERTIME = Time();
     clearDiagnosis(r);
+    // The lambs expected went with the diagnosis of this mating; a heat
+    // alone shows none.
+    r.MULTPROG = 0;
 }
 
 void clearRechecks(DataContext& ctx, const std::vector<std::uint32_t>& rows, std::string_view procedure,

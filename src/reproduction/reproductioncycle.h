@@ -202,7 +202,8 @@ void clearPregnancy(dict::ADAMD::Record& ewe);
 // A row's diagnosis cleared; the batch capture's results and the re-check
 // flag and expected lambs stay for the caller to decide.
 void clearDiagnosis(dict::ADOES::Record& row);
-// A row's mating part cleared, and its diagnosis with it; the heat stays.
+// A row's mating part cleared, and its diagnosis with it and the lambs it
+// expected; the heat stays.
 void clearMating(dict::ADOES::Record& row);
 // The re-check flag of each numbered row cleared.
 void clearRechecks(DataContext& ctx, const std::vector<std::uint32_t>& rows, std::string_view procedure,

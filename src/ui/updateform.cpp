@@ -767,10 +767,13 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             accepting_ = true;
             bool passed = false;
             procedure().guard([&] { passed = acceptField(c); });
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (passed && reason == Qt::TabFocusReason && now && QApplication::focusWidget() == now)
+                tabOnOpened(c.edit, now);
             accepting_ = false;
             // OK (or another button) pressed to leave the field: a question
             // its check asked took the mouse's release.
-            finishPressTakenByCheck(now, static_cast<QFocusEvent*>(event)->reason(), passed);
+            finishPressTakenByCheck(now, reason, passed);
             break;
         }
     }
@@ -785,6 +788,24 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ProcedureDialog::eventFilter(watched, event);
+}
+
+void UpdateForm::tabOnOpened(QWidget* left, QWidget* reached)
+{
+    // The value just accepted may open the field after it (a measurement's
+    // operator): Tab passed it while it was locked, and it is typed next.
+    for (QWidget* w = left->nextInFocusChain(); w && w != left && w != reached; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() || !w->isEnabled() ||
+            !w->isVisible())
+            continue;
+        // Only a field of the form: the buttons and tabs stand where they stood.
+        for (const Control& c : controls_)
+            if (focusTarget(c) == w) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        return;
+    }
 }
 
 Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t rowid, AccessControl* access,

@@ -308,6 +308,9 @@ private:
     void load();
     void store();
     bool acceptField(Control& control);
+    // Tab from `left` went to `reached` as the fields stood before its check:
+    // on to the first field between them that its check opened.
+    void tabOnOpened(QWidget* left, QWidget* reached);
     // The code as the field keeps it (a lookup's own way, or three digits); false: refused.
     bool keepCode(Control& control);
     // A lookup field's code found, chosen or taken as typed: the field's

@@ -449,6 +449,7 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     r.PDDATE = Date::fromYmd(2024, 5, 1);
     r.PDRESULT = 1;
     r.RECHECK = 1;
+    r.MULTPROG = 2;
     store(1);
     animal(kEwe, [](dict::ADAMD::Record& a) {
         a.PREGSTATUS = 1;
@@ -475,6 +476,7 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     EXPECT_TRUE(cleared->MATDATE.isNull());
     EXPECT_EQ(cleared->SIRENUMB, 0u);
     EXPECT_TRUE(cleared->PDDATE.isNull());
+    EXPECT_EQ(cleared->MULTPROG, 0);  // no twins shown on a heat alone
     EXPECT_EQ(cleared->RECHECK, 1);  // the batch capture's fields stay
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     EXPECT_TRUE(stored(kEwe).EXPCALFDATE.isNull());
@@ -532,6 +534,17 @@ TEST_F(MatingTest, TheDeleteOfAMatingSearchesAgainInsideItsScope)
     ASSERT_TRUE(row(1));
     EXPECT_EQ(row(1)->MATDATE, Date::fromYmd(2024, 3, 10));
     EXPECT_EQ(row(1)->SIRENUMB, kRam);
+}
+
+// A condition score at mating is out of five: 5.0 is taken, 5.1 is refused
+// with what the field takes.
+TEST(MatingMeasures, AConditionScoreIsOutOfFive)
+{
+    EXPECT_FALSE(conditionScoreRefusal(Decimal::fromUnits(0, 1)));
+    EXPECT_FALSE(conditionScoreRefusal(Decimal::fromUnits(50, 1)));
+    const auto refused = conditionScoreRefusal(Decimal::fromUnits(51, 1));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, "Condition Score takes a score from 0 to 5.0, not \"5.1\"");
 }
 
 }  // namespace

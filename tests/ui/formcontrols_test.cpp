@@ -565,6 +565,43 @@ private slots:
         form.cancelButton()->click();
     }
 
+    // A value whose check opens the field after it (a measurement and the
+    // operator who took it): Tab from the value goes on to that field, though
+    // it was still locked as Tab was pressed; Shift+Tab goes back as before.
+    void tabGoesOnToTheFieldItsCheckOpened()
+    {
+        FormDefinition def = dosages();
+        auto dosed = std::make_shared<bool>(false);
+        def.fields[2].leave = [dosed](UpdateForm& f) {
+            *dosed = !f.editor(GUDID::DOSAGE)->text().trimmed().isEmpty();
+            f.refresh();
+            return true;
+        };
+        def.looks = [dosed](UpdateForm&, const FormField& field) {
+            FieldLook look;
+            look.locked = field.field.index == GUDID::MEATWDRAW.index && !*dosed;
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QLineEdit* dosage = form.editor(GUDID::DOSAGE);
+        QLineEdit* withdrawal = form.editor(GUDID::MEATWDRAW);
+        dosage->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(dosage->hasFocus());
+        QVERIFY(withdrawal->isReadOnly());
+        QTest::keyClicks(dosage, QStringLiteral("5"));
+        QTest::keyClick(dosage, Qt::Key_Tab);
+        QVERIFY(!withdrawal->isReadOnly());
+        QTRY_VERIFY(withdrawal->hasFocus());
+        QTest::keyClick(withdrawal, Qt::Key_Backtab);
+        QTRY_VERIFY(dosage->hasFocus());
+        QTest::keyClick(dosage, Qt::Key_Backtab);
+        QTRY_VERIFY(!dosage->hasFocus());
+        QVERIFY(!withdrawal->hasFocus());
+        form.cancelButton()->click();
+    }
+
     // A field without a prompt of its own whose button stands for one is
     // named by the button, not by the prompt of the field before it.
     void aFieldWithoutAPromptGoesByItsButton()

@@ -141,15 +141,16 @@ void addMeasures(std::vector<FormField>& fields)
                     v.*m.whole = static_cast<std::uint16_t>(std::max<std::int64_t>(0, number.truncated()));
             },
             6};
-        // A value measured opens its operator; a condition score is out of five.
+        // A value measured opens its operator; a condition score is out of
+        // five, one above it told why and cleared.
         value.leave = [&m](UpdateForm& f) {
             if (f.completing()) return true;
             Decimal& score = matingOf(f).measured.score;
-            const bool refused = m.value == Score && score > Decimal::fromUnits(50, 1);
-            if (refused) score = Decimal::fromUnits(0, 1);
+            const auto refusal = m.value == Score ? conditionScoreRefusal(score) : std::nullopt;
+            if (refusal) score = Decimal::fromUnits(0, 1);
             f.refresh();
-            if (refused) f.focusField(ui::heldField(Score));
-            return !refused;
+            if (refusal) return refuse(f, *refusal, ui::heldField(Score));
+            return true;
         };
         fields.push_back(std::move(value));
 

@@ -779,7 +779,8 @@ private slots:
     }
 
     // A new mating of its own, and a sire that has no semen: the form is told
-    // so and closes, nothing stored; a canister short of straws is refused.
+    // so and closes, nothing stored; a canister short of straws is refused, and
+    // a condition score above five.
     void aMatingTakesItsStrawsFromAStockedCanister()
     {
         AnimalFrame* frame = popUp("BrwReproductionStats");
@@ -830,6 +831,11 @@ private slots:
             QCOMPARE(port().lastMessage().caption, std::string("Warining"));
             QCOMPARE(entry(form, "Canister Identity .:")->text(), QString());
             type(form, "Canister Identity .:", "C2");
+            // A condition score is out of five: one above it is told why and cleared.
+            type(form, "Condition Score .:", "5.1");
+            QCOMPARE(lastText(), QStringLiteral("Condition Score takes a score from 0 to 5.0, not \"5.1\""));
+            QCOMPARE(entry(form, "Condition Score .:")->text(), QString());
+            QTRY_VERIFY(entry(form, "Condition Score .:")->hasFocus());
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
         });
