@@ -864,10 +864,11 @@ private slots:
         QCOMPARE(lambings->list(0).model().rowCount(), 0);
     }
 
-    // A ewe without a usable mating: her lamb date is refused as it is left,
-    // and Cancel, Escape and the title bar's close each leave the form at the
-    // first press, the refusal not told again and nothing written; so does a
-    // twin's form left with a flock that is not there.
+    // A ewe without a usable mating: she is told so as her lamb date is left
+    // and taken on to the mating date, and Cancel, Escape and the title bar's
+    // close each leave the form at the first press, the warning not told
+    // again and nothing written; so does a twin's form left with a flock that
+    // is not there.
     void cancelLeavesTheFormsWhateverTheirFieldsHold()
     {
         addSheep(3, "EWE-3", "Hanna", "001", [](ADAMD::Record& r) {
@@ -885,7 +886,7 @@ private slots:
                 form->activateWindow();
                 type(*form, "Lamb Date .:", shown(lambDay()).toUtf8().constData());
                 QVERIFY(lastText().startsWith(QStringLiteral("Unable to obtain a Usable Mating record.")));
-                QLineEdit* date = entry(*form, "Lamb Date .:");
+                QLineEdit* date = entry(*form, "Mating Date .:");
                 QTRY_VERIFY(date->hasFocus());
                 told = set_->port.messages().size();
                 test::leaveBy(*form, date, form->cancelButton(), way);
