@@ -535,9 +535,12 @@ FieldOutcome acceptLambDate(DataContext& ctx, LambingWindows& windows, LambingFo
     // and no lambing of such a ewe could be recorded.
     const FieldOutcome done =
         L.PARENTSKNOWN ? FieldOutcome{} : FieldOutcome::moveTo(LambField::MatingDate);
-    if (!L.PARENTSKNOWN)
+    // The mating date stays open for them whatever is answered below.
+    if (!L.PARENTSKNOWN) {
+        form.state(LambField::MatingDate).locked = false;
         tellWarning(port, "Unable to obtain a Usable Mating record.\r\rThe Biological Parents must be present "
                           "in\rthe last confirmed mating record for the Dam.");
+    }
     // The mating gave the lamb its flock and breed: the lamb starts with their
     // defaults, though the filled-in flock is passed by.
     else
@@ -551,14 +554,14 @@ FieldOutcome acceptLambDate(DataContext& ctx, LambingWindows& windows, LambingFo
             messageDate(expected) + ")\r\nis more than " + L.LAMBDATEVAR + " days apart !!!"));
         switch (L.LAMBDATEOPTION) {
             case LambDateOption::OtherLambDate:
-                form.state(LambField::MatingDate).locked = true;
+                form.state(LambField::MatingDate).locked = L.PARENTSKNOWN;
                 return FieldOutcome::refuse(LambField::LambDate);
             case LambDateOption::OtherMating:
                 clearMating(form);
                 form.state(LambField::MatingDate).locked = false;
                 return FieldOutcome::refuse(LambField::MatingDate);
             case LambDateOption::Accept:
-                form.state(LambField::MatingDate).locked = true;
+                form.state(LambField::MatingDate).locked = L.PARENTSKNOWN;
                 return done;
         }
     }

@@ -765,9 +765,11 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             c.edit->setModified(false);
             QWidget* now = QApplication::focusWidget();
             accepting_ = true;
+            leftBy_ = static_cast<QFocusEvent*>(event)->reason();
             bool passed = false;
             procedure().guard([&] { passed = acceptField(c); });
             accepting_ = false;
+            leftBy_ = Qt::OtherFocusReason;
             // OK (or another button) pressed to leave the field: a question
             // its check asked took the mouse's release.
             finishPressTakenByCheck(now, static_cast<QFocusEvent*>(event)->reason(), passed);

@@ -242,14 +242,25 @@ TEST_F(LambingFormTest, TheLambsBreedFollowsItsParentsSpecies)
 // date, then the sire), where sending the focus back asked again at every
 // leave and no lambing of hers could be recorded. A lamb flock left before
 // the breed is known waits for the breed, whose field then brings the
-// defaults of the two, keeping the codes already typed.
+// defaults of the two, keeping the codes already typed. A lamb date far from
+// the expected one, accepted as it is, leaves the mating date open for them.
 TEST_F(LambingFormTest, AEweWithoutAUsableMatingIsLambedWithTheParentsGiven)
 {
-    for (const bool mated : {true, false}) {
-        SCOPED_TRACE(mated ? "a mating without a sire" : "no mating");
+    const struct {
+        bool mated;
+        bool far;
+        const char* identity;
+    } cases[] = {{true, false, "L-1"}, {false, false, "L-2"}, {true, true, "L-3"}};
+    for (const auto& c : cases) {
+        const bool mated = c.mated;
+        SCOPED_TRACE(c.identity);
         ctx().access<dict::ADREP01A>()->removeAll();
         ctx().access<dict::ADREP02A>()->removeAll();
         if (mated) addMating(kMating, matingDay(), 0);
+        if (c.far) {
+            animal(kEwe, [](dict::ADAMD::Record& r) { r.EXPCALFDATE = lambDay().addDays(30); });
+            windows_.option(LambDateOption::Accept);
+        }
         port_.clear();
         auto opened = open();
         ASSERT_TRUE(opened);
@@ -261,6 +272,7 @@ TEST_F(LambingFormTest, AEweWithoutAUsableMatingIsLambedWithTheParentsGiven)
         EXPECT_EQ(port_.messages().size(), 1u);
         EXPECT_EQ(lastText().rfind("Unable to obtain a Usable Mating record.", 0), 0u);
         EXPECT_EQ(form.rec.LACTNUMB, 3);
+        EXPECT_FALSE(form.state(LambField::MatingDate).locked);
 
         if (!mated) form.LOC.MATDATE = matingDay();   // the estimate
         outcome = acceptMatingDate(ctx(), windows_, form, port_);
@@ -284,7 +296,7 @@ TEST_F(LambingFormTest, AEweWithoutAUsableMatingIsLambedWithTheParentsGiven)
         ASSERT_TRUE(acceptGender(ctx(), windows_, form, port_).passed) << lastText();
         type(form.LOC.REQ, "002");
         ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
-        const std::string identity = mated ? "L-1" : "L-2";
+        const std::string identity = c.identity;
         form.rec.PROGIDEN = identity;
         if (!mated) {
             // Without a mating the service opens the sire.
