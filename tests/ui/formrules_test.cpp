@@ -232,6 +232,35 @@ private slots:
         QCOMPARE(seen.back(), Qt::OtherFocusReason);
     }
 
+    // A field beside its row's own field, without a prompt of its own, is
+    // named by the row's prompt and its tip when it is wanted: the row's
+    // prompt alone named the field that had its value.
+    void aFieldBesideItsRowsFieldIsNamedByItsTip()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreeds";
+        FormField position{HDHBT::IDNOHDM, QStringLiteral("Flock Designation Mark (H) .:"), QString()};
+        FormField length{HDHBT::LGTHHDM, QString(), QStringLiteral("Its Length")};
+        length.sameRow = true;
+        def.fields = {position, length};
+        def.looks = [](UpdateForm&, const FormField& f) {
+            FieldLook look;
+            look.required = f.field.index == HDHBT::LGTHHDM.index;
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QCoreApplication::processEvents();
+        form.editor(HDHBT::IDNOHDM)->setText(QStringLiteral("1"));
+        form.editor(HDHBT::LGTHHDM)->clear();
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(port().lastMessage().text,
+                 std::string("A value is required for: Flock Designation Mark (H) (Its Length)"));
+        QCOMPARE(form.focusWidget(), form.editor(HDHBT::LGTHHDM));
+    }
+
     // A position and its length stand on one row; a field's table check runs
     // as it is accepted, its message shown and the focus kept.
     void fieldsSharingARowAndTheTablesCheck()
