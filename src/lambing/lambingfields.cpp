@@ -515,6 +515,11 @@ FieldOutcome acceptBreed(DataContext& ctx, LambingWindows& windows, LambingForm&
     if (breed.empty()) return {};
     if (const auto name = breedName(ctx, breed)) loc.BREEDNAME = *name;
     if (form.inserting() && !loc.OKCHECKED) {
+        // A breed typed because the mating gave none: the lamb takes the
+        // defaults of its flock and this breed, keeping what was typed.
+        if (r.PROGHRDNUMB != 0 &&
+            (form.lambParams.HRDNUMB != r.PROGHRDNUMB || !equalKeyText(form.lambParams.BRDCODE, breed)))
+            takeLambDefaults(ctx, form, true);
         if (breed == "SXS" || breed == "GXG") presetCode(ctx, "COLC", breed, "999", r.COLOUR, loc.COL);
         if (clip(loc.REQ.code) == "003") {
             presetCode(ctx, "IDMC", breed, "999", r.CALFIDM, loc.CIDM);

@@ -1,5 +1,7 @@
 #include "lambing/lambingform.h"
 
+#include <type_traits>
+
 #include <cstdlib>
 
 #include "common/animal/animalages.h"
@@ -132,10 +134,9 @@ void primeNumber(DataContext& ctx, LambingForm& form)
     form.rec.BNOTFLAG = "U";
 }
 
-// The lamb's defaults from the flock/breed row of its flock and breed: the
-// identity and name structures, the codes and groups, and the dam's groups
-// from her own row. False when the lamb's row is not on file.
-bool takeLambDefaults(DataContext& ctx, LambingForm& form)
+}  // namespace
+
+bool takeLambDefaults(DataContext& ctx, LambingForm& form, bool keepGiven)
 {
     ADREP::Record& r = form.rec;
     LambingLocals& L = form.LOC;
@@ -145,24 +146,33 @@ bool takeLambDefaults(DataContext& ctx, LambingForm& form)
     form.lambParams = p;
     L.PBRDNUMB = p.BRDNUMB;
     form.progeny.settings = progenySettingsOf(p, form.progeny.settings);
-    r.STRUCTIDNO = p.STRUCTIDEN;
-    L.STRUCTNAME = std::string(clip(p.STRUCTNAME));
-    r.BRTSTATUS = p.BRTSTATUS;
-    r.COLOUR = p.COLOUR;
-    r.COUNTRY = p.COUNTRY;
-    r.DYSTOKIA = p.DYSTOKIA;
-    r.CALFIDM = p.CALFIDM;
-    r.MATIDM = p.MATIDM;
-    r.HORNPOLL = p.HORNPOLL;
-    r.EYEPIGMENT = p.EYEPIGMENT;
-    r.BNOTTYPE = p.BNOTTYPE;
-    r.PROGPGNUMB = p.KPGNUMB;
-    r.PROGFGNUMB = p.KFGNUMB;
+    const auto take = [keepGiven](auto& field, const auto& value) {
+        using Field = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, std::string>) {
+            if (!keepGiven || clip(field).empty()) field = std::string(clip(value));
+        } else if (!keepGiven || field == 0) {
+            field = value;
+        }
+    };
+    take(r.STRUCTIDNO, p.STRUCTIDEN);
+    take(L.STRUCTNAME, p.STRUCTNAME);
+    const bool statusGiven = keepGiven && r.BRTSTATUS != 0;
+    take(r.BRTSTATUS, p.BRTSTATUS);
+    take(r.COLOUR, p.COLOUR);
+    take(r.COUNTRY, p.COUNTRY);
+    take(r.DYSTOKIA, p.DYSTOKIA);
+    take(r.CALFIDM, p.CALFIDM);
+    take(r.MATIDM, p.MATIDM);
+    take(r.HORNPOLL, p.HORNPOLL);
+    take(r.EYEPIGMENT, p.EYEPIGMENT);
+    take(r.BNOTTYPE, p.BNOTTYPE);
+    take(r.PROGPGNUMB, p.KPGNUMB);
+    take(r.PROGFGNUMB, p.KFGNUMB);
     if (r.IMPREGNATION == 0) r.IMPREGNATION = p.IMPREGNATION;
     const bool lambed = form.dam.LACTNUMB > 0;
-    r.DAMPGNUMB = lambed ? form.damParams.CPGNUMB : form.damParams.HPGNUMB;
-    r.DAMFGNUMB = lambed ? form.damParams.CFGNUMB : form.damParams.HFGNUMB;
-    if (L.ABORTED)
+    take(r.DAMPGNUMB, lambed ? form.damParams.CPGNUMB : form.damParams.HPGNUMB);
+    take(r.DAMFGNUMB, lambed ? form.damParams.CFGNUMB : form.damParams.HFGNUMB);
+    if (L.ABORTED && !statusGiven)
         r.BRTSTATUS = codeNumberOf(ctx, "BRSC", "000", r.GESTATION <= L.ABOGESTATION ? "011" : "012");
     for (const auto& [number, text] :
          {std::pair{r.BRTSTATUS, &L.BRS}, std::pair{r.COLOUR, &L.COL}, std::pair{r.COUNTRY, &L.CTY},
@@ -190,8 +200,6 @@ bool takeLambDefaults(DataContext& ctx, LambingForm& form)
     form.notification = ShowNotificationStatus(r.BNOTFLAG, L.REQ.code);
     return true;
 }
-
-}  // namespace
 
 LambFacts LambingForm::facts() const
 {
@@ -521,32 +529,40 @@ FieldOutcome acceptLambDate(DataContext& ctx, LambingWindows& windows, LambingFo
     else
         r.DAMAGE = assignString(common::CALCANIMALSAGE(1, form.dam.BRTDATE, r.CALFDATE), 6);
     if (!form.dam.LASTCALFDATE.isNull()) r.DAMICP = static_cast<std::uint16_t>(r.CALFDATE - form.dam.LASTCALFDATE);
+    // Without a usable mating the parents are given on the mating date and
+    // the sire: the user is told and taken there, the lamb date kept. Sending
+    // the focus back to the lamb date would ask again at every leave of it,
+    // and no lambing of such a ewe could be recorded.
+    const FieldOutcome done =
+        L.PARENTSKNOWN ? FieldOutcome{} : FieldOutcome::moveTo(LambField::MatingDate);
+    // The mating date stays open for them whatever is answered below.
     if (!L.PARENTSKNOWN) {
+        form.state(LambField::MatingDate).locked = false;
         tellWarning(port, "Unable to obtain a Usable Mating record.\r\rThe Biological Parents must be present "
                           "in\rthe last confirmed mating record for the Dam.");
-        return FieldOutcome::refuse(LambField::LambDate);
     }
     // The mating gave the lamb its flock and breed: the lamb starts with their
     // defaults, though the filled-in flock is passed by.
-    takeLambDefaults(ctx, form);
+    else
+        takeLambDefaults(ctx, form);
     const Date expected = form.dam.EXPCALFDATE;
     const std::int32_t allowed = L.MAXLAMBVAR + L.MATINGPERIOD;
-    if (expected.isNull() || std::abs(r.CALFDATE - expected) <= allowed) return {};
+    if (expected.isNull() || std::abs(r.CALFDATE - expected) <= allowed) return done;
     if (r.CALFDATE < expected) {
         L.LAMBDATEOPTION = windows.lambDateOption(lambDateOptionText(
             "\r\nThe Entered Lamb Date (" + messageDate(r.CALFDATE) + ") and\r\nthe Expected Lamb Date (" +
             messageDate(expected) + ")\r\nis more than " + L.LAMBDATEVAR + " days apart !!!"));
         switch (L.LAMBDATEOPTION) {
             case LambDateOption::OtherLambDate:
-                form.state(LambField::MatingDate).locked = true;
+                form.state(LambField::MatingDate).locked = L.PARENTSKNOWN;
                 return FieldOutcome::refuse(LambField::LambDate);
             case LambDateOption::OtherMating:
                 clearMating(form);
                 form.state(LambField::MatingDate).locked = false;
                 return FieldOutcome::refuse(LambField::MatingDate);
             case LambDateOption::Accept:
-                form.state(LambField::MatingDate).locked = true;
-                return {};
+                form.state(LambField::MatingDate).locked = L.PARENTSKNOWN;
+                return done;
         }
     }
     if (port.message("The Entered Lamb Date (" + messageDate(r.CALFDATE) + ") and\rthe Expected Lamb Date (" +
@@ -554,7 +570,7 @@ FieldOutcome acceptLambDate(DataContext& ctx, LambingWindows& windows, LambingFo
                          " days apart !!!\r\r     Accept the Entered Lamb Date?",
                      "Friendly Warning", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
         return FieldOutcome::refuse(LambField::LambDate);
-    return {};
+    return done;
 }
 
 FieldOutcome acceptMatingDate(DataContext& ctx, LambingWindows& windows, LambingForm& form, UserPort& port)
@@ -630,7 +646,9 @@ FieldOutcome acceptMatingDate(DataContext& ctx, LambingWindows& windows, Lambing
         form.state(LambField::Sire) = {false, true};
         tellWarning(port, "Unable to obtain a Usable Mating record.\r\rThe Biological Parents must be present "
                           "in\rthe Selected mating record for the Dam.");
-        return FieldOutcome::refuse(LambField::MatingDate);
+        // On to the sire just opened: kept on the mating date, the user would
+        // be told this again at every leave of it.
+        return FieldOutcome::moveTo(LambField::Sire);
     }
     takeLambDefaults(ctx, form);
     const std::uint16_t minimum = form.damParams.MINGESTATION;
@@ -696,6 +714,9 @@ FieldOutcome acceptProgenyFlock(DataContext& ctx, LambingWindows& windows, Lambi
     if (!form.inserting() || L.OKCHECKED) return {};
     if (r.CALFDATE.isNull()) return FieldOutcome::refuse(LambField::LambDate);
     if (r.PROGHRDNUMB == 0) return {};
+    // Parents not known yet: the lamb's breed is given further on, whose
+    // field then takes the defaults of this flock and that breed.
+    if (clip(r.BRDCODE).empty()) return {};
     if (!takeLambDefaults(ctx, form)) {
         tellWarning(port, paramsUnreadText(r.PROGHRDNUMB, r.BRDCODE, common::readErrorText(ctx, ErrorCode::NoRecord)));
         return FieldOutcome::refuse(LambField::ProgenyFlock);

@@ -233,6 +233,12 @@ std::optional<LambingForm> openLambing(DataContext& ctx, const LambingOpening& o
 // it does not open; `refused` then keeps its rows, for closeLambing.
 std::optional<LambingForm> openLambingAgain(DataContext& ctx, LambingForm& refused, UserPort& port);
 
+// The lamb's defaults from the flock/breed row of its flock and breed: the
+// identity and name structures, the codes and groups, and the dam's groups
+// from her own row. False when the lamb's row is not on file. `keepGiven`
+// fills only what is still blank (a breed given after the codes were typed).
+bool takeLambDefaults(DataContext& ctx, LambingForm& form, bool keepGiven = false);
+
 // "Add a Lambing Record for: ..." / "Edit Lambing Record for: ..." / "View Record".
 std::string lambingTitle(const LambingForm& form);
 

@@ -51,7 +51,9 @@ std::string UpdateForm::nameOf(const Control& control) const
         text.remove(QLatin1Char('&'));
         if (!text.trimmed().isEmpty()) return fieldName(text.trimmed().toStdString());
     }
-    // A field sharing a row, or under its row's prompt, goes by that prompt.
+    // A field sharing a row, or under its row's prompt, goes by that prompt;
+    // one standing beside the row's own field (a mass's date and operator)
+    // adds its tip, which tells it from that field.
     const QString* prompt = nullptr;
     for (const Control& c : controls_) {
         if (!c.def->label.trimmed().isEmpty()) prompt = &c.def->label;
@@ -59,6 +61,8 @@ std::string UpdateForm::nameOf(const Control& control) const
     }
     if (!control.def->label.trimmed().isEmpty()) prompt = &control.def->label;
     if (!prompt) return fieldName(control.def->tip.toStdString());
+    if (control.def->label.trimmed().isEmpty() && control.def->sameRow && !control.def->tip.trimmed().isEmpty())
+        return fieldName(prompt->toStdString()) + " (" + control.def->tip.trimmed().toStdString() + ")";
     return fieldName(prompt->toStdString());
 }
 

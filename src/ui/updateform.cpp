@@ -765,12 +765,14 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             c.edit->setModified(false);
             QWidget* now = QApplication::focusWidget();
             accepting_ = true;
+            leftBy_ = static_cast<QFocusEvent*>(event)->reason();
             bool passed = false;
             procedure().guard([&] { passed = acceptField(c); });
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (passed && reason == Qt::TabFocusReason && now && QApplication::focusWidget() == now)
                 tabOnOpened(c.edit, now);
             accepting_ = false;
+            leftBy_ = Qt::OtherFocusReason;
             // OK (or another button) pressed to leave the field: a question
             // its check asked took the mouse's release.
             finishPressTakenByCheck(now, reason, passed);

@@ -191,6 +191,11 @@ public:
     // True while OK accepts every field once more before it writes: a hook
     // that applies defaults as a field is accepted leaves them alone then.
     bool completing() const { return completing_; }
+    // How the field whose check runs now was left: Tab, Shift+Tab, a click
+    // on another control... (Qt::OtherFocusReason at OK's pass). A check that
+    // moves the focus on as it passes leaves a click or Shift+Tab where the
+    // user put it.
+    Qt::FocusReason leftBy() const { return leftBy_; }
     // The description beside a field (one with a lookup or `describe`).
     void setDescription(FieldId field, const QString& text);
     // Shows the record and the held values again, after a hook changed them.
@@ -400,6 +405,7 @@ private:
     std::int64_t written_ = 0;
     int added_ = 0;
     bool accepting_ = false;
+    Qt::FocusReason leftBy_ = Qt::OtherFocusReason;
     bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;

@@ -7,6 +7,7 @@
 #include "dictionary/generated/HDATA06A.h"
 #include "lambingfixture.h"
 #include "lambing/multilambform.h"
+#include "lambing/lambingcompletion.h"
 
 namespace vlk::test {
 namespace {
@@ -224,7 +225,8 @@ TEST_F(LambingFormTest, TheLambsBreedFollowsItsParentsSpecies)
         const FieldOutcome outcome = acceptLambDate(ctx(), windows_, *form, port_);
         EXPECT_EQ(form->LOC.BRDCODE, c.breed);
         EXPECT_EQ(form->LOC.PARENTSKNOWN, c.parents);
-        EXPECT_EQ(outcome.passed, c.parents);
+        EXPECT_TRUE(outcome.passed);
+        EXPECT_EQ(outcome.focus, c.parents ? LambField::None : LambField::MatingDate);
     }
     const auto messages = port_.messages();
     ASSERT_GE(messages.size(), 2u);
@@ -232,6 +234,107 @@ TEST_F(LambingFormTest, TheLambsBreedFollowsItsParentsSpecies)
               "The Dam and Sire are not of the Same Specie\r\rIt is not possible to determine the Breed of\rthe "
               "Progeny and Create a Valid Lambing Record");
     EXPECT_EQ(lastText().rfind("Unable to obtain a Usable Mating record.", 0), 0u);
+}
+
+// A ewe whose confirmed mating names no sire, or who has no dated mating at
+// all, is lambed by giving the parents on the form: each refusal is told
+// once and the user is taken on to where the parents are given (the mating
+// date, then the sire), where sending the focus back asked again at every
+// leave and no lambing of hers could be recorded. A lamb flock left before
+// the breed is known waits for the breed, whose field then brings the
+// defaults of the two, keeping the codes already typed. A lamb date far from
+// the expected one, accepted as it is, leaves the mating date open for them.
+TEST_F(LambingFormTest, AEweWithoutAUsableMatingIsLambedWithTheParentsGiven)
+{
+    const struct {
+        bool mated;
+        bool far;
+        const char* identity;
+    } cases[] = {{true, false, "L-1"}, {false, false, "L-2"}, {true, true, "L-3"}};
+    for (const auto& c : cases) {
+        const bool mated = c.mated;
+        SCOPED_TRACE(c.identity);
+        ctx().access<dict::ADREP01A>()->removeAll();
+        ctx().access<dict::ADREP02A>()->removeAll();
+        if (mated) addMating(kMating, matingDay(), 0);
+        if (c.far) {
+            animal(kEwe, [](dict::ADAMD::Record& r) { r.EXPCALFDATE = lambDay().addDays(30); });
+            windows_.option(LambDateOption::Accept);
+        }
+        port_.clear();
+        auto opened = open();
+        ASSERT_TRUE(opened);
+        LambingForm& form = *opened;
+        form.rec.CALFDATE = lambDay();
+        FieldOutcome outcome = acceptLambDate(ctx(), windows_, form, port_);
+        EXPECT_TRUE(outcome.passed);
+        EXPECT_EQ(outcome.focus, LambField::MatingDate);
+        EXPECT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(lastText().rfind("Unable to obtain a Usable Mating record.", 0), 0u);
+        EXPECT_EQ(form.rec.LACTNUMB, 3);
+        EXPECT_FALSE(form.state(LambField::MatingDate).locked);
+
+        if (!mated) form.LOC.MATDATE = matingDay();   // the estimate
+        outcome = acceptMatingDate(ctx(), windows_, form, port_);
+        EXPECT_TRUE(outcome.passed) << lastText();
+        if (mated) {
+            EXPECT_EQ(outcome.focus, LambField::Sire);
+            EXPECT_NE(lastText().find("the Selected mating record"), std::string::npos);
+            EXPECT_FALSE(form.state(LambField::Sire).locked);
+            EXPECT_TRUE(form.state(LambField::Sire).required);
+            EXPECT_EQ(form.rec.GESTATION, 147);
+        } else {
+            EXPECT_EQ(port_.messages().size(), 1u);
+            EXPECT_EQ(form.rec.GESTATION, 147);
+        }
+        ASSERT_TRUE(acceptProgenyBorn(ctx(), form).passed);
+        form.rec.PROGHRDNUMB = 1;
+        outcome = acceptProgenyFlock(ctx(), windows_, form, port_);
+        EXPECT_TRUE(outcome.passed) << lastText();
+        EXPECT_EQ(form.LOC.PFLKNAME, "Bergvlei");
+        type(form.LOC.GEN, "001");
+        ASSERT_TRUE(acceptGender(ctx(), windows_, form, port_).passed) << lastText();
+        type(form.LOC.REQ, "002");
+        ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
+        const std::string identity = c.identity;
+        form.rec.PROGIDEN = identity;
+        if (!mated) {
+            // Without a mating the service opens the sire.
+            ASSERT_TRUE(form.state(LambField::Sire).locked);
+            type(form.LOC.IMP, "001");
+            ASSERT_TRUE(acceptService(ctx(), windows_, form).passed) << lastText();
+            EXPECT_FALSE(form.state(LambField::Sire).locked);
+            EXPECT_TRUE(form.state(LambField::Sire).required);
+        }
+        form.LOC.SIREIDENNUMB = "RAM-20";
+        ASSERT_TRUE(acceptSire(ctx(), windows_, form, port_).passed) << lastText();
+        EXPECT_EQ(form.rec.SIRENUMB, kRam);
+        type(form.LOC.BRS, "004");   // typed before the breed
+        ASSERT_TRUE(acceptPlainCode(ctx(), windows_, form, LambField::LambStatus).passed) << lastText();
+        form.rec.DAMBRDCODE = form.dam.BRDCODE;
+        selectBreed(ctx(), form);
+        EXPECT_EQ(form.LOC.BRDCODE, "DOP");
+        ASSERT_TRUE(acceptBreed(ctx(), windows_, form).passed) << lastText();
+        EXPECT_EQ(form.rec.BRTSTATUS, codeNumber("BRSC", "004"));
+        EXPECT_EQ(form.LOC.CTY.code, "ZA");
+        EXPECT_EQ(form.rec.COUNTRY, codeNumber("CTYC", "ZA"));
+        EXPECT_NE(form.rec.COLOUR, 0);
+        EXPECT_EQ(form.lambParams.BRDCODE, "DOP");
+        ASSERT_TRUE(acceptHornPoll(ctx(), windows_, form, port_).passed) << lastText();
+        for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+        ASSERT_TRUE(lambingOkChecks(ctx(), form, port_).passed) << lastText();
+        ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0) << lastText();
+        const auto lamb = animalByIdentity(identity);
+        ASSERT_TRUE(lamb);
+        EXPECT_EQ((pedigree(lamb->ANIMNUMB)), (std::array<std::uint32_t, 3>{kRam, kEwe, 0}));
+        EXPECT_EQ(lamb->BRDCODE, "DOP");
+        animal(kEwe, [](dict::ADAMD::Record& r) {
+            r.LACTNUMB = 2;
+            r.LASTCALFDATE = Date::fromYmd(2024, 3, 20);
+            r.PREGSTATUS = 1;
+            r.LACTSTATUS = 0;
+        });
+    }
 }
 
 // The flock the mating gives the lamb is filled in, so a user passes it by:

@@ -198,6 +198,69 @@ private slots:
         QCOMPARE(clip(row.rec().SOCNAME), std::string_view("Dorper Society"));
     }
 
+    // A field's leave hook is told how the field was left (Tab, Shift+Tab, a
+    // click on another control), and OK's pass over every field names none.
+    void aLeaveHookKnowsHowItsFieldWasLeft()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreeds";
+        std::vector<Qt::FocusReason> seen;
+        FormField name{HDHBT::SOCNAME, QStringLiteral("Society Name .:"), QString()};
+        name.leave = [&seen](UpdateForm& form) {
+            seen.push_back(form.leftBy());
+            return true;
+        };
+        FormField contact{HDHBT::SOCCONTACT, QStringLiteral("Contact .:"), QString()};
+        def.fields = {name, contact};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        QLineEdit* society = form.editor(HDHBT::SOCNAME);
+        QLineEdit* other = form.editor(HDHBT::SOCCONTACT);
+        const Qt::FocusReason ways[] = {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::MouseFocusReason};
+        for (const Qt::FocusReason way : ways) {
+            society->setFocus();
+            QTRY_VERIFY(society->hasFocus());
+            other->setFocus(way);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(seen, std::vector<Qt::FocusReason>(std::begin(ways), std::end(ways)));
+        QCOMPARE(form.leftBy(), Qt::OtherFocusReason);
+        QVERIFY(form.acceptAll());
+        QCOMPARE(seen.back(), Qt::OtherFocusReason);
+    }
+
+    // A field beside its row's own field, without a prompt of its own, is
+    // named by the row's prompt and its tip when it is wanted: the row's
+    // prompt alone named the field that had its value.
+    void aFieldBesideItsRowsFieldIsNamedByItsTip()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreeds";
+        FormField position{HDHBT::IDNOHDM, QStringLiteral("Flock Designation Mark (H) .:"), QString()};
+        FormField length{HDHBT::LGTHHDM, QString(), QStringLiteral("Its Length")};
+        length.sameRow = true;
+        def.fields = {position, length};
+        def.looks = [](UpdateForm&, const FormField& f) {
+            FieldLook look;
+            look.required = f.field.index == HDHBT::LGTHHDM.index;
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QCoreApplication::processEvents();
+        form.editor(HDHBT::IDNOHDM)->setText(QStringLiteral("1"));
+        form.editor(HDHBT::LGTHHDM)->clear();
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(port().lastMessage().text,
+                 std::string("A value is required for: Flock Designation Mark (H) (Its Length)"));
+        QCOMPARE(form.focusWidget(), form.editor(HDHBT::LGTHHDM));
+    }
+
     // A position and its length stand on one row; a field's table check runs
     // as it is accepted, its message shown and the focus kept.
     void fieldsSharingARowAndTheTablesCheck()

@@ -134,7 +134,10 @@ public:
                 LambingLookupWindows windows(ctx, &f);
                 out = rule(ctx, windows, form, ctx.errors().port());
             });
-            focus(f, out.focus);
+            // A rule's way on is the keyboard's: a click on another field, or
+            // Shift+Tab, goes where the user sent it.
+            const bool userMoved = f.leftBy() == Qt::MouseFocusReason || f.leftBy() == Qt::BacktabFocusReason;
+            if (!out.passed || !userMoved) focus(f, out.focus);
             return out.passed;
         };
     }

@@ -864,10 +864,58 @@ private slots:
         QCOMPARE(lambings->list(0).model().rowCount(), 0);
     }
 
-    // A ewe without a usable mating: her lamb date is refused as it is left,
-    // and Cancel, Escape and the title bar's close each leave the form at the
-    // first press, the refusal not told again and nothing written; so does a
-    // twin's form left with a flock that is not there.
+    // A field whose rule takes the focus on as it passes (the lamb date of a
+    // ewe without a usable mating, on to her mating date) does so when it is
+    // left by Tab: left by a click on another field, or by Shift+Tab, the
+    // focus stays where the user put it.
+    void aClickOnAnotherFieldIsNotTakenOnByTheRule()
+    {
+        addSheep(3, "EWE-3", "Hanna", "001", [](ADAMD::Record& r) {
+            r.LACTNUMB = 1;
+            r.LASTCALFDATE = lambDay().addDays(-400);
+        });
+        AnimalFrame* lambings = start("BrwLambingStats", 3);
+        QVERIFY(lambings);
+        bool checked = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            form->activateWindow();
+            QTRY_VERIFY(form->isActiveWindow());
+            QLineEdit* date = entry(*form, "Lamb Date .:");
+            QLineEdit* mated = entry(*form, "Mating Date .:");
+            QLineEdit* born = entry(*form, "Progeny Born .:");
+            const struct {
+                Qt::FocusReason reason;
+                QLineEdit* next;
+                QLineEdit* focused;
+            } ways[] = {{Qt::TabFocusReason, born, mated},
+                        {Qt::MouseFocusReason, born, born},
+                        {Qt::BacktabFocusReason, born, born}};
+            for (const auto& w : ways) {
+                const std::size_t told = set_->port.messages().size();
+                test::typeInto(date, shown(lambDay()));
+                date->setModified(true);
+                w.next->setFocus(w.reason);
+                QCoreApplication::processEvents();
+                QCOMPARE(set_->port.messages().size(), told + 1);
+                QVERIFY(lastText().startsWith(QStringLiteral("Unable to obtain a Usable Mating record.")));
+                QTRY_VERIFY2(w.focused->hasFocus(), qPrintable(QString::number(w.reason)));
+            }
+            checked = true;
+            form->cancelButton()->click();
+        });
+        set_->port.answer(Button::Yes);   // not confirmed pregnant: record her lambing all the same
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+        QVERIFY(checked);
+        QCOMPARE(ctx().access<ADREP01A>()->recordCount(), 0);
+    }
+
+    // A ewe without a usable mating: she is told so as her lamb date is left
+    // and taken on to the mating date, and Cancel, Escape and the title bar's
+    // close each leave the form at the first press, the warning not told
+    // again and nothing written; so does a twin's form left with a flock that
+    // is not there.
     void cancelLeavesTheFormsWhateverTheirFieldsHold()
     {
         addSheep(3, "EWE-3", "Hanna", "001", [](ADAMD::Record& r) {
@@ -885,7 +933,7 @@ private slots:
                 form->activateWindow();
                 type(*form, "Lamb Date .:", shown(lambDay()).toUtf8().constData());
                 QVERIFY(lastText().startsWith(QStringLiteral("Unable to obtain a Usable Mating record.")));
-                QLineEdit* date = entry(*form, "Lamb Date .:");
+                QLineEdit* date = entry(*form, "Mating Date .:");
                 QTRY_VERIFY(date->hasFocus());
                 told = set_->port.messages().size();
                 test::leaveBy(*form, date, form->cancelButton(), way);
