@@ -6,6 +6,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/errormanager.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "udr/definitions.h"
@@ -28,10 +29,21 @@ bool readField(DataContext& ctx, std::uint32_t number)
     return false;
 }
 
+// A picture given that no value prints through: the column's figures and
+// dates would print as the bare numbers they are stored as.
+bool unreadable(std::string_view picture)
+{
+    return !trimmed(picture).empty() && !Picture::parse(trimmed(picture));
+}
+
 std::optional<RecordRefusal> checkColumn(DataContext& ctx, void* record)
 {
     const auto& c = *static_cast<const GUSRD::Record*>(record);
     const std::string total(clip(c.SUMAVGFLD));
+    if (unreadable(c.PICTURE))
+        return RecordRefusal{GUSRD::PICTURE, unknownPictureText("Print Picture", clip(c.PICTURE))};
+    if ((total == "S" || total == "A") && unreadable(c.SAPICTURE))
+        return RecordRefusal{GUSRD::SAPICTURE, unknownPictureText("Sum or Average Picture", clip(c.SAPICTURE))};
     if (!readField(ctx, c.FLDNUMB)) return RecordRefusal{GUSRD::HEADLINE1, std::string(ColumnFieldGone)};
     const std::string type = columnType(ctx, c.FLDNUMB);
     if ((total == "S" || total == "A") && type != "N") return RecordRefusal{GUSRD::SUMAVGFLD, std::string(OnlyNumbersTotalled)};
@@ -45,6 +57,12 @@ std::optional<RecordRefusal> checkColumn(DataContext& ctx, void* record)
 }
 
 }  // namespace
+
+std::string unknownPictureText(std::string_view prompt, std::string_view picture)
+{
+    return std::string(prompt) + " " + std::string(picture) +
+           " is not a picture the reports can print through:\rgive one such as @s20, @n-10.2, @d6 or @t1.";
+}
 
 FormMember columnMember()
 {

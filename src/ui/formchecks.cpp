@@ -194,6 +194,10 @@ void UpdateForm::clearLookup(Control& control)
         control.edit->setText(fieldText(decl, table_.record(), control.def->field));
     }
     if (control.description) control.description->clear();
+    // What the form only shows of the record follows the choice gone (the
+    // category of a selection no longer chosen).
+    for (Control& c : controls_)
+        if (c.def->shows) showField(c);
 }
 
 bool UpdateForm::acceptField(Control& control)

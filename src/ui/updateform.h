@@ -372,7 +372,8 @@ private:
     // field and takes it into the record.
     void takeFound(Control& control, const void* found, bool chosen);
     QString descriptionOf(const LookupField& lookup, const void* found) const;
-    // Empties a lookup field on the form and in the record (a numbered one holds 0).
+    // Empties a lookup field on the form and in the record (a numbered one
+    // holds 0); the fields shown only show the record as it then stands.
     void clearLookup(Control& control);
 
     DataContext& ctx_;

@@ -775,6 +775,36 @@ TEST_F(LayoutForms, TheColumnFormSortsByTypeAndTotalsOnlyNumbers)
     EXPECT_EQ(refused->message, "Only Numerical Fields can be Averaged or Summed");
     stored.rec().SUMAVGFLD = "N";
     EXPECT_FALSE(member.recordCheck(ctx(), stored.manager().record()));
+
+    // A picture the reports cannot print through is refused with its name,
+    // where the date would print as its bare day count; every picture the
+    // catalogue gives a field, and none at all, stands.
+    stored.rec().PICTURE = "@zz9";
+    refused = member.recordCheck(ctx(), stored.manager().record());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->field.index, GUSRD::PICTURE.index);
+    EXPECT_EQ(refused->message, unknownPictureText("Print Picture", "@zz9"));
+    stored.rec().PICTURE = "";
+    EXPECT_FALSE(member.recordCheck(ctx(), stored.manager().record()));
+    std::size_t pictures = 0;
+    for (const CatalogueTableRow& row : offeredReportCatalogue())
+        for (const CatalogueFieldRow& f : row.fields) {
+            stored.rec().PICTURE = std::string(f.picture);
+            stored.rec().SAPICTURE = std::string(f.picture);
+            stored.rec().SUMAVGFLD = "N";
+            const auto shown = member.recordCheck(ctx(), stored.manager().record());
+            EXPECT_FALSE(shown) << row.label << ":" << f.name << " " << f.picture;
+            ++pictures;
+        }
+    EXPECT_GT(pictures, 100u);
+    stored.rec().PICTURE = "@d6";
+    stored.rec().FLDNUMB = field("ADATA01A", "LACTNUMB");
+    stored.rec().SUMAVGFLD = "S";
+    stored.rec().SAPICTURE = "@q9";
+    refused = member.recordCheck(ctx(), stored.manager().record());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->field.index, GUSRD::SAPICTURE.index);
+    stored.rec().SUMAVGFLD = "N";
     stored.rec().FLDNUMB = field("ADATACFF", "CFFVWPENDDATE");
     auto f = ctx().access<GDATA00D>();
     f->clear();

@@ -343,6 +343,17 @@ private slots:
             QVERIFY(form.editor(QStringLiteral("Selection Category Code .:"))->text().startsWith(QStringLiteral("001  ")));
             QVERIFY(form.editor(QStringLiteral("Report Category Code .:"))->text().startsWith(QStringLiteral("001  ")));
             QVERIFY(test::screenshot(form, "standardreportform.png"));
+            // A selection typed that is not on file opens the selections;
+            // cancelled, the choice is gone and so is the category shown for
+            // it, which OK's warning of two categories would contradict.
+            form.editor(GUSRP::SELNUMB)->setText(QStringLiteral("NOSUCH"));
+            QVERIFY(!form.acceptAll());
+            QCOMPARE(form.editor(GUSRP::SELNUMB)->text(), QString());
+            QCOMPARE(form.editor(QStringLiteral("Selection Category Code .:"))->text(), QString());
+            QVERIFY(form.editor(QStringLiteral("Report Category Code .:"))->text().startsWith(QStringLiteral("001  ")));
+            form.editor(GUSRP::SELNUMB)->setText(QStringLiteral("ALLEWES"));
+            QVERIFY(form.acceptAll());
+            QVERIFY(form.editor(QStringLiteral("Selection Category Code .:"))->text().startsWith(QStringLiteral("001  ")));
             form.accept();
         });
         QCOMPARE(browse->run(Request::Insert), Response::Completed);
