@@ -16,6 +16,8 @@
 
 #include "common/codes/codes.h"
 #include "dictionary/catalogue.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "dictionary/seed.h"
 #include "ewesflock.h"
 #include "maintenance/restoredrows.h"
 #include "session/programrun.h"
@@ -66,6 +68,19 @@ int main(int argc, char** argv)
     // The flock's records name system codes by their numbers in the program folder.
     if (common::GetIntSystemCodeData(ctx, "GENC", "000", "001") != female)
         return refuse("the program folder numbers its system codes otherwise than the benchmarks' data sets");
+    // The copy names the exchange folders of the benchmarks' own data set, a
+    // temporary folder gone by now: it takes the data folder's own, as the
+    // program made them.
+    {
+        WriteScope scope(ctx);
+        auto folders = ctx.access<dict::SDATA02A>();
+        folders->clear();
+        folders->setPhysicalOrder();
+        if (folders->next() != 0) return refuse("the copied data set has no folder paths record");
+        dict::primeFolderPaths(&folders.rec(), dataFolder, false);
+        if (folders->tryUpdate() != 0 || scope.commit() != 0)
+            return refuse("the folder paths of " + data.string() + " could not be set");
+    }
     {
         WriteScope scope(ctx);
         bench::addHealthActivities(ctx);
