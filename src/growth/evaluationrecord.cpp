@@ -265,9 +265,24 @@ void lookUpEvaluationOperator(DataContext& ctx, EvaluationForm& form, const Choo
     }
 }
 
+std::string undatedEvaluationText(const EvaluationMember& member)
+{
+    // "The Weigh Date cannot be a date in the future" names the member's date.
+    std::string text(member.texts.dateInFuture);
+    const std::string_view future = " cannot be a date in the future";
+    if (const std::size_t at = text.rfind(future); at != std::string::npos) text.replace(at, future.size(), " must be entered");
+    return text;
+}
+
 EvaluationOutcome duplicateEvaluationCheck(DataContext& ctx, const EvaluationForm& form, UserPort& port)
 {
     if (!form.inserting()) return {true, EvaluationField::None};
+    // A row without a date would stand before the animal's birth in its
+    // graph and be the previous weighing every later gain is taken from.
+    if (form.rec.date().isNull()) {
+        tellWarning(port, undatedEvaluationText(*form.member));
+        return {false, EvaluationField::Date};
+    }
     const auto newest = newestEvaluationDate(ctx, *form.member, form.animal.ANIMNUMB);
     if (newest && *newest >= form.rec.date()) {
         tellWarning(port, form.member->texts.duplicate);

@@ -122,8 +122,11 @@ bool acceptEvaluationOperator(DataContext& ctx, EvaluationForm& form, const Choo
 // F4 on the operator: the operator chosen, shown by code and name.
 void lookUpEvaluationOperator(DataContext& ctx, EvaluationForm& form, const ChooseOperator& choose);
 
-// OK's checks in order: on an add the duplicate test (a new row must be later
-// than every stored row of its kind for the animal), then every field again.
+// OK's checks in order: on an add a date (an undated row is refused, told as
+// "The ... Date must be entered") and the duplicate test (a new row must be
+// later than every stored row of its kind for the animal), then every field
+// again.
+std::string undatedEvaluationText(const EvaluationMember& member);
 EvaluationOutcome duplicateEvaluationCheck(DataContext& ctx, const EvaluationForm& form, UserPort& port);
 EvaluationOutcome acceptEvaluationFields(DataContext& ctx, EvaluationForm& form, const ChooseOperator& choose,
                                          UserPort& port);

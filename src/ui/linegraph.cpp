@@ -115,6 +115,10 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     x->setLabelsFont(sized(x->labelsFont(), defaults.axisLabelPoints));
     x->setGridLineVisible(defaults.gridLines);
     if (defaults.blackLines) x->setGridLinePen(black);
+    // A label stands whole over the places beside it, which the graphs leave
+    // unlabelled: cut to the width of its own place, an age of two digits on
+    // an axis of thirty months shows as dots.
+    x->setTruncateLabels(false);
     auto* y = new QValueAxis;
     y->setRange(data.minimum, data.maximum);
     if (data.step > 0) y->setTickCount(static_cast<int>(std::lround((data.maximum - data.minimum) / data.step)) + 1);

@@ -220,7 +220,7 @@ TEST_F(EvaluationTest, AnAddOnOrBeforeTheLatestRowIsRefused)
     addScore(kEwe, Date::fromYmd(2024, 3, 1), "3.0");
     addHeight(kEwe, Date::fromYmd(2024, 6, 1), 70);  // another kind: no matter
     EvaluationForm form = adding(Evaluation::ConditionScore);
-    for (const Date date : {Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 2, 1), Date()}) {
+    for (const Date date : {Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 2, 1)}) {
         form.rec.setDate(date);
         const EvaluationOutcome outcome = evaluationOkChecks(ctx(), form, {}, port_);
         EXPECT_FALSE(outcome.passed);
@@ -232,8 +232,23 @@ TEST_F(EvaluationTest, AnAddOnOrBeforeTheLatestRowIsRefused)
     form.rec.setDate(Date::fromYmd(2024, 3, 2));
     EXPECT_TRUE(evaluationOkChecks(ctx(), form, {}, port_).passed);
 
-    // The first height of the ram may carry no date at all.
+    // No row goes without its date, the first of its kind for the animal
+    // neither: it would stand before birth and be every later row's previous.
+    const std::pair<Evaluation, const char*> undated[] = {
+        {Evaluation::ConditionScore, "The Evaluation Date must be entered"},
+        {Evaluation::Height, "The Measuring Date must be entered"},
+        {Evaluation::Mass, "The Weigh Date must be entered"},
+    };
+    for (const auto& [which, text] : undated) {
+        EvaluationForm first = adding(which, kRam);
+        ASSERT_TRUE(first.rec.date().isNull());
+        const EvaluationOutcome outcome = evaluationOkChecks(ctx(), first, {}, port_);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_EQ(outcome.focus, EvaluationField::Date);
+        EXPECT_EQ(lastText(), text);
+    }
     EvaluationForm height = adding(Evaluation::Height, kRam);
+    height.rec.setDate(Date::fromYmd(2024, 2, 1));
     EXPECT_TRUE(evaluationOkChecks(ctx(), height, {}, port_).passed);
     ASSERT_EQ(saveEvaluation(ctx(), height, "owner"), 0);
     EXPECT_EQ(rowsOf<dict::ADGRW02A>(), 2);

@@ -15,6 +15,8 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -174,6 +176,30 @@ private slots:
         for (const QString& category : x->categories()) labels << graphLabel(category);
         QCOMPARE(labels, data.labels);
         QCOMPARE(qobject_cast<QLineSeries*>(graph.chart()->series().front())->count(), 4);
+    }
+
+    // A label stands whole however many places the axis has: an animal's
+    // ages to 28 months at a graph window's opening size, where the chart
+    // would cut each two-digit age to dots.
+    void aLabelIsDrawnWholeOnACrowdedAxis()
+    {
+        LineGraphData data = masses();
+        data.labels = QStringList(31, QString());
+        data.labels[0] = QStringLiteral("0");
+        data.labels[3] = QStringLiteral("3");
+        data.labels[28] = QStringLiteral("28");
+        data.sets = {{QStringLiteral("Animal's Mass"), {{0, 4.5}, {3, 33}, {28, 90}}}};
+        LineGraph graph(data);
+        graph.resize(700, 400);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        QCoreApplication::processEvents();
+        QStringList drawn;
+        for (QGraphicsItem* item : graph.scene()->items())
+            if (auto* label = dynamic_cast<QGraphicsTextItem*>(item); label && label->isVisible())
+                drawn << label->toPlainText();
+        QVERIFY2(drawn.contains(QStringLiteral("28")), qPrintable(drawn.join(QLatin1Char('|'))));
+        for (const QString& text : drawn) QVERIFY2(!text.endsWith(QStringLiteral("...")), qPrintable(text));
     }
 
     // Zoom In and Out take a quarter about the point of the right click,
