@@ -128,6 +128,21 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
          },
          true, alive, none, {"DiL 103 DbL -", PanelColour::Green}, {"DL 80 DbW -", PanelColour::Green},
          {"Single (1)", PanelColour::Green}},
+        // Long past her dates: every figure whole, none cut to a shorter number.
+        {"pregnant and lactating, long overdue", [](StatusPanelTest& t) {
+             const std::uint32_t e = t.ewe(13, 2);
+             t.updateStored(e, [](dict::ADAMD::Record& r) {
+                 r.PREGSTATUS = 1;
+                 r.LACTSTATUS = 1;
+                 r.LASTCALFDATE = kToday.addDays(-1011);
+                 r.EXPCALFDATE = kToday.addDays(-846);
+                 r.PROJDRYDATE = kToday.addDays(-852);
+             });
+             t.heat(131, e, 2, 1011, true, 1, 1);
+             return e;
+         },
+         true, alive, none, {"DiL 1011 DbL -846", PanelColour::Green}, {"DL 1011 DbW -852", PanelColour::Green},
+         {"Single (1)", PanelColour::Green}},
         {"pregnant without a diagnosis", [](StatusPanelTest& t) {
              const std::uint32_t e = t.ewe(2, 1);
              t.updateStored(e, [](dict::ADAMD::Record& r) { r.PREGSTATUS = 1; });

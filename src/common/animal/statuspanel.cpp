@@ -239,7 +239,8 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
             const std::string pregnant = daysInLamb != 0 ? "DiL " + std::to_string(daysInLamb) + " DbL " +
                                                                daysUntil(animal.EXPCALFDATE, today)
                                                          : std::string("Pregnant");
-            p.PREGSTATUS = {pregnant.substr(0, 15), PanelColour::Green};
+            // Shown whole: a text cut short would show a wrong number of days.
+            p.PREGSTATUS = {pregnant, PanelColour::Green};
         } else {
             int matings = 0;
             lactationRows(ctx, animal, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOES::Record& r) {
@@ -279,7 +280,7 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
             t = "DL " + std::to_string(lactating);
             if (daysInLamb != 0) t += " DbW " + daysUntil(animal.PROJDRYDATE, today);
         }
-        p.LACTSTATUS = {t.substr(0, 15), PanelColour::Green};
+        p.LACTSTATUS = {t, PanelColour::Green};
     }
 
     p.BGCODE = groupCode<ZHDATA04A>(ctx, animal.BRDGNUMB, HDBGTZ::GROUPNUMBK);
