@@ -298,6 +298,35 @@ private slots:
         QCOMPARE(form.editor(HDHBT::HEIFREQREG)->text(), QString());
     }
 
+    // A numbered code field with a picture of its own still shows the code
+    // it found, not the number it stores, so that OK (which accepts every
+    // field again) finds the same code and opens no lookup.
+    void aNumberedCodeWithAPictureShowsItsCode()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreedDefaults";
+        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
+        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
+        ewes.lookup->storesNumber = true;
+        ewes.picture = "@s8";
+        def.fields = {ewes};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        auto& row = *static_cast<HDHBT::Record*>(form.record());
+        int lookups = 0;
+        test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
+            ++lookups;
+            lookup.reject();
+        });
+        form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("002"));
+        QVERIFY(form.acceptAll());
+        QCOMPARE(form.editor(HDHBT::HEIFREQREG)->text(), QStringLiteral("002"));
+        QVERIFY(form.acceptAll());
+        QCOMPARE(lookups, 0);
+        QCOMPARE(row.HEIFREQREG, codeNumber("GENC", "002"));
+        QCOMPARE(form.description(HDHBT::HEIFREQREG)->text(), QStringLiteral("Male"));
+    }
+
     // A choice in the lookup is told to the field's `chosen`, with whether F4
     // opened it or a code not found did; a code found as typed is not.
     void aChoiceInTheLookupIsToldWhetherF4OpenedIt()
