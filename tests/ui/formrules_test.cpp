@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace vlk;
@@ -81,6 +82,20 @@ class FormRulesTest : public QObject {
         c.rec().BRDCODE = "000";
         c.rec().SYSCODE = code;
         return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+
+    // A defaults form of one field storing the number of a gender code it finds, dressed by `dress`.
+    static FormDefinition genderCodeForm(const std::function<void(FormField&)>& dress)
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreedDefaults";
+        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
+        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
+        ewes.lookup->storesNumber = true;
+        dress(ewes);
+        def.fields = {ewes};
+        return def;
     }
 
 private slots:
@@ -269,14 +284,7 @@ private slots:
     // lookup cancelled leaves the field empty.
     void aCodeFieldFoundThroughItsLookup()
     {
-        FormDefinition def;
-        def.member.table = &HDATA01B::decl();
-        def.member.procedure = "UpdFlockBreedDefaults";
-        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
-        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
-        ewes.lookup->storesNumber = true;
-        ewes.threeDigits = true;
-        def.fields = {ewes};
+        const FormDefinition def = genderCodeForm([](FormField& ewes) { ewes.threeDigits = true; });
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         auto& row = *static_cast<HDHBT::Record*>(form.record());
         form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("1"));
@@ -303,14 +311,7 @@ private slots:
     // field again) finds the same code and opens no lookup.
     void aNumberedCodeWithAPictureShowsItsCode()
     {
-        FormDefinition def;
-        def.member.table = &HDATA01B::decl();
-        def.member.procedure = "UpdFlockBreedDefaults";
-        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
-        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
-        ewes.lookup->storesNumber = true;
-        ewes.picture = "@s8";
-        def.fields = {ewes};
+        const FormDefinition def = genderCodeForm([](FormField& ewes) { ewes.picture = "@s8"; });
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         auto& row = *static_cast<HDHBT::Record*>(form.record());
         int lookups = 0;
@@ -331,18 +332,14 @@ private slots:
     // opened it or a code not found did; a code found as typed is not.
     void aChoiceInTheLookupIsToldWhetherF4OpenedIt()
     {
-        FormDefinition def;
-        def.member.table = &HDATA01B::decl();
-        def.member.procedure = "UpdFlockBreedDefaults";
-        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
-        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
-        ewes.lookup->storesNumber = true;
         std::vector<std::pair<std::uint16_t, bool>> told;
-        ewes.lookup->chosen = [&](UpdateForm& form, const void* chosen, bool byKey) {
-            QCOMPARE(static_cast<const GDSCD::Record*>(chosen)->SYSCODE, std::string("002"));
-            told.emplace_back(static_cast<HDHBT::Record*>(form.record())->HEIFREQREG, byKey);
-        };
-        def.fields = {ewes, {HDHBT::PUBERTYMALE, QStringLiteral("Puberty .:"), QString()}};
+        FormDefinition def = genderCodeForm([&](FormField& ewes) {
+            ewes.lookup->chosen = [&](UpdateForm& form, const void* chosen, bool byKey) {
+                QCOMPARE(static_cast<const GDSCD::Record*>(chosen)->SYSCODE, std::string("002"));
+                told.emplace_back(static_cast<HDHBT::Record*>(form.record())->HEIFREQREG, byKey);
+            };
+        });
+        def.fields.push_back({HDHBT::PUBERTYMALE, QStringLiteral("Puberty .:"), QString()});
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
             QVERIFY(lookup.browse().locate(QStringLiteral("002")));
