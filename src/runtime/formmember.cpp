@@ -494,7 +494,8 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     // since the question; the record as stored now is what goes (read once
     // more, as a search of the member's own table moves its buffer).
     if (gone() || referenced(ctx, member, table) || table.fetchRowid(rowid) != 0) return Response::Cancelled;
-    if (ctx.relation(*member.table).remove() != 0) return Response::Cancelled;
+    const int removed = member.remove ? member.remove(ctx, table.record()) : ctx.relation(*member.table).remove();
+    if (removed != 0) return Response::Cancelled;
     return scope.commit() == 0 ? Response::Completed : Response::Cancelled;
 }
 
@@ -507,4 +508,5 @@ template class std::function<std::vector<vlk::ReferenceSearch>(const void*)>;
 template class std::function<std::optional<vlk::RecordRefusal>(vlk::DataContext&, void*)>;
 template class std::function<int(vlk::DataContext&, void*, void*)>;
 template class std::function<int(vlk::DataContext&, void*)>;
+template class std::function<int(vlk::DataContext&, const void*)>;
 template class std::function<bool(vlk::DataContext&, void*, const void*)>;

@@ -19,7 +19,8 @@
 // - Delete: the reference searches first (as each shows its warning), then
 //   "Confirm Delete..." with the one- or several-data-sets wording, then,
 //   inside the delete's scope, the searches again against the records as
-//   stored and the delete through the relation manager.
+//   stored and the delete through the relation manager (or the member's own
+//   delete, in the same scope).
 // - Rights: each operation checks the right of its own entry of the control
 //   list itself, whatever the window shows.
 #pragma once
@@ -224,6 +225,11 @@ struct FormMember {
     // stored unchanged since `asRead`.
     std::function<int(DataContext&, void* record)> insert{};
     std::function<int(DataContext&, void* record, void* asRead)> change{};
+    // The member's own delete in place of the relation manager's, for a
+    // record whose going changes other records: inside the kit's delete
+    // scope, once the searches passed again, with the record as stored in the
+    // table manager's buffer; 0 on success, else the scope is rolled back.
+    std::function<int(DataContext&, const void* record)> remove{};
 
     // Asked under the table manager's delete caption after the first question was answered
     // Yes; empty: one question.
@@ -370,5 +376,6 @@ extern template class std::function<std::vector<vlk::ReferenceSearch>(const void
 extern template class std::function<std::optional<vlk::RecordRefusal>(vlk::DataContext&, void*)>;
 extern template class std::function<int(vlk::DataContext&, void*, void*)>;
 extern template class std::function<int(vlk::DataContext&, void*)>;
+extern template class std::function<int(vlk::DataContext&, const void*)>;
 extern template class std::function<bool(vlk::DataContext&, void*, const void*)>;
 #endif

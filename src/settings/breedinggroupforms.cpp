@@ -57,6 +57,9 @@ FormMember subBreedingGroupMember()
                                           HDSBGZ::SUBGRPNUMK, HDSBG::SUBGRPNUM, "Unable to Read Last Record");
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     m.recordCheck = blankCodeRefused(HDATA04B::decl(), HDSBG::SUBGRPCDE, std::string(SubGroupCodeBlankText));
+    m.remove = [](DataContext& ctx, const void* record) {
+        return deleteSubGroup(ctx, *static_cast<const HDSBG::Record*>(record));
+    };
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include "common/errorhandler.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -137,14 +138,14 @@ void RecountNominatedEwes(DataContext& ctx, std::uint32_t group)
     recountInScope(ctx, Nominee::Ewe, group);
 }
 
-void recountBreedingGroup(DataContext& ctx, std::uint32_t group)
+int deleteSubGroup(DataContext& ctx, const HDSBG::Record& sub)
 {
-    constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B";
-    WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 91, kTables);
-    recountNominations(ctx, Nominee::Sire, group, kProcedure, 91);
-    recountNominations(ctx, Nominee::Ewe, group, kProcedure, 93);
-    common::commitOrHalt(scope, ctx, kProcedure, 91, kTables);
+    removeInScope<Nominee::Sire>(ctx, sub, 29);
+    removeInScope<Nominee::Ewe>(ctx, sub, 36);
+    if (const int rc = ctx.relation(HDATA04B::decl()).remove(); rc != 0) return rc;
+    recountNominations(ctx, Nominee::Sire, sub.GROUPNUMB, kProcedure, 91);
+    recountNominations(ctx, Nominee::Ewe, sub.GROUPNUMB, kProcedure, 93);
+    return 0;
 }
 
 void RemoveNominatedSires(DataContext& ctx, AccessControl& access, std::uint32_t subGroup)

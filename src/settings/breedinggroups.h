@@ -56,9 +56,13 @@ BreedingList unPostMatingRecords(DataContext& ctx, AccessControl& access, std::u
 void RecountNominatedSires(DataContext& ctx, std::uint32_t group);
 void RecountNominatedEwes(DataContext& ctx, std::uint32_t group);
 
-// After a sub-group's delete (its nominations went with it): both counts of
-// the group and its remaining sub-groups from their rows, in one write scope.
-void recountBreedingGroup(DataContext& ctx, std::uint32_t group);
+// The delete of a sub-group, inside the caller's write scope with the
+// sub-group as stored in the table manager's buffer: its nominations go
+// first, each animal losing its breeding group where it is still this one
+// (else no nomination would be left to free it, and the group could never be
+// deleted), then the sub-group, then both counts of the group from the
+// nominations left. 0, or the relation manager's code.
+int deleteSubGroup(DataContext& ctx, const dict::HDSBG::Record& sub);
 
 // Every nomination of the sub-group's sires (ewes) deleted, and the animals
 // whose breeding group was this one lose it, the counts following; one scope.

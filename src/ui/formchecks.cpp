@@ -227,7 +227,8 @@ bool UpdateForm::acceptField(Control& control)
         return false;
     }
     bool stored = false;
-    if (control.picture && !cannotTake) {
+    // A numbered code shows the code it found, never the number behind it.
+    if (control.picture && !cannotTake && !numbered(f)) {
         // What the picture reads is shown as the picture writes it.
         storeField(control);
         stored = true;

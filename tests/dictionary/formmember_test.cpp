@@ -322,6 +322,49 @@ TEST_F(FormMemberTest, AReferencedRecordIsRefusedWithTheSearchsMessage)
     EXPECT_EQ(checkReferences(ctx(), *member_.table, member_.searchesFor(t->record()), t->record()), ReferenceResult::Free);
 }
 
+// A member's own delete runs in the kit's delete scope, after the
+// question, with the record as stored: what it writes besides the delete
+// commits with it, and a delete of its own that fails takes those writes
+// back with it.
+TEST_F(FormMemberTest, AMembersOwnDeleteWritesInTheDeletesScope)
+{
+    const std::int64_t other = rowidOf("GENC", "002");
+    const auto describeOther = [&](DataContext& c, const std::string& text) {
+        auto t = c.access<GDSCDE99>();
+        ASSERT_EQ(t->fetchRowid(other), 0);
+        t.rec().SCDESCRIP = text;
+        ASSERT_EQ(t->tryUpdate(), 0);
+    };
+    const auto otherDescription = [&] {
+        auto t = ctx().access<GDSCDE99>();
+        EXPECT_EQ(t->fetchRowid(other), 0);
+        return std::string(clip(t.rec().SCDESCRIP));
+    };
+    const std::string before = otherDescription();
+    const std::int64_t rowid = rowidOf("GENC", "003");
+    ASSERT_NE(rowid, 0);
+    FormMember own = member_;
+    int result = ErrorCode::Restricted;
+    std::string seen;
+    own.remove = [&](DataContext& c, const void* record) {
+        EXPECT_GT(c.db().transactionDepth(), 0);
+        seen = std::string(clip(static_cast<const GDSCD::Record*>(record)->SYSCODE));
+        describeOther(c, "Written by the delete");
+        return result != 0 ? result : c.relation(GDATA02A::decl()).remove();
+    };
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), own, open(), rowid), Response::Cancelled);
+    EXPECT_EQ(seen, "003");
+    EXPECT_EQ(otherDescription(), before);
+    EXPECT_EQ(rowidOf("GENC", "003"), rowid);
+
+    result = 0;
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), own, open(), rowid), Response::Completed);
+    EXPECT_EQ(otherDescription(), "Written by the delete");
+    EXPECT_EQ(rowidOf("GENC", "003"), 0);
+}
+
 // A search that cannot read its table (along its key, or by a field no key
 // leads with) cannot tell the code free: the delete is refused with the
 // read's failure, nothing is asked, and the code stays.

@@ -388,12 +388,19 @@ TEST_F(Nominations, TheBrowseRefusesToPostOrUnPostASubGroupInTheWrongState)
     EXPECT_EQ(rowsOf<ADREP02A>(), 0);
 }
 
-TEST_F(Nominations, DeletingASubGroupRecountsTheGroupFromTheOthers)
+// The sub-group's delete is one write: its nominations go, their animals
+// lose the group where it is still this one (so that the group, once empty,
+// can be deleted), and the group is recounted from the sub-groups left.
+TEST_F(Nominations, DeletingASubGroupFreesItsAnimalsAndRecountsTheGroup)
 {
     nominateSire(10, 100);
     nominateEwe(10, 200);
     addEwe(201, "EWE-201");
-    nominateEwe(11, 201);
+    nominateEwe(10, 201);
+    addEwe(202, "EWE-202");
+    nominateEwe(11, 202);
+    for (const std::uint32_t a : {100u, 200u, 202u}) animal(a, [](ADAMD::Record& r) { r.BRDGNUMB = 1; });
+    animal(201, [](ADAMD::Record& r) { r.BRDGNUMB = 7; });   // nominated to another group since
     const FormMember member = subBreedingGroupMember();
     auto s = ctx().access<HDATA04B>();
     s->clear();
@@ -401,11 +408,31 @@ TEST_F(Nominations, DeletingASubGroupRecountsTheGroupFromTheOthers)
     ASSERT_EQ(s->fetch(HDSBG::SUBGRPNUMK), 0);
     port_.answer(Button::Yes);
     ASSERT_EQ(deleteRecord(ctx(), member, allowed(member), s->currentRowid()), Response::Completed);
-    EXPECT_EQ(rowsOf<HDATA04C>(), 0);   // the sub-group's nominations went with it
-    recountBreedingGroup(ctx(), 1);
+    EXPECT_EQ(rowsOf<HDATA04C>(), 0);
+    EXPECT_EQ(rowsOf<HDATA04D>(), 1);
+    EXPECT_EQ(stored(100).BRDGNUMB, 0u);
+    EXPECT_EQ(stored(200).BRDGNUMB, 0u);
+    EXPECT_EQ(stored(201).BRDGNUMB, 7u);
+    EXPECT_EQ(stored(202).BRDGNUMB, 1u);   // still nominated in the other sub-group
     EXPECT_EQ(group(1).NOSIRES, 0);
     EXPECT_EQ(group(1).NOEWES, 1);
     EXPECT_EQ(subGroup(11).NOEWES, 1);
+
+    // With its last sub-group gone the group holds no animal and goes too.
+    s->clear();
+    s.rec().SUBGRPNUM = 11;
+    ASSERT_EQ(s->fetch(HDSBG::SUBGRPNUMK), 0);
+    port_.answer(Button::Yes);
+    ASSERT_EQ(deleteRecord(ctx(), member, allowed(member), s->currentRowid()), Response::Completed);
+    EXPECT_EQ(stored(202).BRDGNUMB, 0u);
+    const FormMember groups = breedingGroupMember();
+    auto g = ctx().access<HDATA04A>();
+    g->clear();
+    g.rec().GROUPNUMB = 1;
+    ASSERT_EQ(g->fetch(HDBGT::GROUPNUMBK), 0);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), groups, allowed(groups), g->currentRowid()), Response::Completed);
+    EXPECT_EQ(rowsOf<HDATA04A>(), 0);
 }
 
 TEST(BreedingGroupRights, NameFourteenEntriesInTheirPlaces)

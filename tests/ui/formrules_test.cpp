@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace vlk;
@@ -81,6 +82,20 @@ class FormRulesTest : public QObject {
         c.rec().BRDCODE = "000";
         c.rec().SYSCODE = code;
         return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+
+    // A defaults form of one field storing the number of a gender code it finds, dressed by `dress`.
+    static FormDefinition genderCodeForm(const std::function<void(FormField&)>& dress)
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreedDefaults";
+        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
+        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
+        ewes.lookup->storesNumber = true;
+        dress(ewes);
+        def.fields = {ewes};
+        return def;
     }
 
 private slots:
@@ -332,14 +347,7 @@ private slots:
     // lookup cancelled leaves the field empty.
     void aCodeFieldFoundThroughItsLookup()
     {
-        FormDefinition def;
-        def.member.table = &HDATA01B::decl();
-        def.member.procedure = "UpdFlockBreedDefaults";
-        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
-        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
-        ewes.lookup->storesNumber = true;
-        ewes.threeDigits = true;
-        def.fields = {ewes};
+        const FormDefinition def = genderCodeForm([](FormField& ewes) { ewes.threeDigits = true; });
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         auto& row = *static_cast<HDHBT::Record*>(form.record());
         form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("1"));
@@ -361,22 +369,40 @@ private slots:
         QCOMPARE(form.editor(HDHBT::HEIFREQREG)->text(), QString());
     }
 
+    // A numbered code field with a picture of its own still shows the code
+    // it found, not the number it stores, so that OK (which accepts every
+    // field again) finds the same code and opens no lookup.
+    void aNumberedCodeWithAPictureShowsItsCode()
+    {
+        const FormDefinition def = genderCodeForm([](FormField& ewes) { ewes.picture = "@s8"; });
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        auto& row = *static_cast<HDHBT::Record*>(form.record());
+        int lookups = 0;
+        test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
+            ++lookups;
+            lookup.reject();
+        });
+        form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("002"));
+        QVERIFY(form.acceptAll());
+        QCOMPARE(form.editor(HDHBT::HEIFREQREG)->text(), QStringLiteral("002"));
+        QVERIFY(form.acceptAll());
+        QCOMPARE(lookups, 0);
+        QCOMPARE(row.HEIFREQREG, codeNumber("GENC", "002"));
+        QCOMPARE(form.description(HDHBT::HEIFREQREG)->text(), QStringLiteral("Male"));
+    }
+
     // A choice in the lookup is told to the field's `chosen`, with whether F4
     // opened it or a code not found did; a code found as typed is not.
     void aChoiceInTheLookupIsToldWhetherF4OpenedIt()
     {
-        FormDefinition def;
-        def.member.table = &HDATA01B::decl();
-        def.member.procedure = "UpdFlockBreedDefaults";
-        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
-        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
-        ewes.lookup->storesNumber = true;
         std::vector<std::pair<std::uint16_t, bool>> told;
-        ewes.lookup->chosen = [&](UpdateForm& form, const void* chosen, bool byKey) {
-            QCOMPARE(static_cast<const GDSCD::Record*>(chosen)->SYSCODE, std::string("002"));
-            told.emplace_back(static_cast<HDHBT::Record*>(form.record())->HEIFREQREG, byKey);
-        };
-        def.fields = {ewes, {HDHBT::PUBERTYMALE, QStringLiteral("Puberty .:"), QString()}};
+        FormDefinition def = genderCodeForm([&](FormField& ewes) {
+            ewes.lookup->chosen = [&](UpdateForm& form, const void* chosen, bool byKey) {
+                QCOMPARE(static_cast<const GDSCD::Record*>(chosen)->SYSCODE, std::string("002"));
+                told.emplace_back(static_cast<HDHBT::Record*>(form.record())->HEIFREQREG, byKey);
+            };
+        });
+        def.fields.push_back({HDHBT::PUBERTYMALE, QStringLiteral("Puberty .:"), QString()});
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
             QVERIFY(lookup.browse().locate(QStringLiteral("002")));

@@ -152,10 +152,7 @@ ui::FollowingList subGroupList(AccessControl* access)
                          QWidget* parent) {
         const std::uint32_t group = ctx.access<HDATA04A>().rec().GROUPNUMB;
         ctx.GLOBALREQUEST = request;
-        const Response r = UpdSubBreedingGroups(ctx, group, rowid, access, ui::windowSettingsOf(parent), parent, written);
-        // The sub-group's nominations went with it.
-        if (request == Request::Delete && r == Response::Completed) recountBreedingGroup(ctx, group);
-        return r;
+        return UpdSubBreedingGroups(ctx, group, rowid, access, ui::windowSettingsOf(parent), parent, written);
     };
     return f;
 }
