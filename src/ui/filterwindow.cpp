@@ -873,7 +873,9 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
     }
     if (cell.leave) {
         UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr;
-        const std::uint64_t messagesBefore = port ? port->told() : 0;
+        // Told on whatever port the check tells on (its member's own, where
+        // the definition names none).
+        const std::uint64_t messagesBefore = UserPort::toldOnThisThread();
         const std::uint64_t windowsBefore = modalsRun();
         const bool wasLeaving = std::exchange(leaving_, true);
         const int wasLeavingId = std::exchange(leavingId_, cell.id);
@@ -882,7 +884,7 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         // The check redraws what it decides; another entry typed and not yet
         // checked keeps what was typed.
         keepingTyped(cell, [&] { cell.leave(*this); }, entry);
-        const bool toldWhy = port && port->told() != messagesBefore;
+        const bool toldWhy = UserPort::toldOnThisThread() != messagesBefore;
         // Sent back to itself with nothing shown (a lookup left unchosen showed its window): refused unheard.
         const bool refusedUnheard = refocusedItself_ && port && !toldWhy && modalsRun() == windowsBefore;
         const bool refused = (refocused_ && toldWhy) || refusedUnheard;

@@ -836,6 +836,27 @@ private slots:
         setModalDriver({});
     }
 
+    // A check that tells why on its member's own port, the definition naming
+    // none, has refused all the same: the run stops there, the refusal told
+    // once, and the member's run (which would tell it again) never runs.
+    void aRefusalToldOnTheMembersPortStopsTheRun()
+    {
+        Window t([](FilterDefinition& def) {
+            def.port = nullptr;
+            def.boxes[1].lines[0][1].picture.clear();
+        });
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        t.focus(Code);
+        QTest::keyClicks(w.entry(Code), QStringLiteral("zz"));
+        t.said().clear();
+        QVERIFY(!w.runPressed());
+        QCOMPARE(t.said(), std::vector<std::string>{"leave code zz"});
+        QCOMPARE(t.editor.port.messages().size(), std::size_t{1});
+        QVERIFY(w.entry(Code)->hasFocus());
+        QVERIFY(w.isVisible());
+    }
+
     // A second run button stands beside the first and runs its own hook,
     // the typed entry checked first; a window without one has none.
     // The entry being typed in is checked once by the run button, clicked or

@@ -565,6 +565,15 @@ private slots:
         QCOMPARE(d.valueEntry(3)->text(), QStringLiteral("011"));
         d.filterPressed();   // the refused status does not slip through
         QCOMPARE(d.result(), int(QDialog::Rejected));
+        // Filter pressed from the entry the refusal sent the user back to
+        // checks it once and says so once, not a second time for itself.
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTRY_VERIFY(d.valueEntry(3)->hasFocus());
+        ds.port.clear();
+        d.filterPressed();
+        QCOMPARE(ds.port.messages().size(), std::size_t{1});
+        QCOMPARE(d.result(), int(QDialog::Rejected));
 
         ds.port.clear();
         enter(d, 3, FilterControl::Code, "1");
