@@ -569,8 +569,15 @@ void FilterWindow::setText(int id, const QString& text)
     // that failed, the read is said instead and the action ends.
     if (UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr)
         port->tellUnansweredRead();
-    QWidget* w = placed(id).widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(onOneLine(text));
+    const Placed& p = placed(id);
+    QWidget* w = p.widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(onOneLine(text));
+        // What a display shows reads from its start (a long name or
+        // description in a narrower display). An entry keeps its cursor at
+        // the end, where typing goes on once the entry is made editable.
+        if (p.cell && p.cell->kind == FilterCellKind::Display) e->setCursorPosition(0);
+    }
     if (auto* l = qobject_cast<QLabel*>(w)) l->setText(onOneLine(text));
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
