@@ -31,6 +31,7 @@ thread_local int tOpenTransactions = 0;
 // pointer has no destructor, so a port that outlives the thread's own
 // objects can still look at it.
 thread_local std::deque<HeldMessage>* tHeld = nullptr;
+thread_local std::uint64_t tTold = 0;
 std::atomic<std::uint64_t> gShownInsideTransaction{0};
 std::atomic<std::uint64_t> gShownWithLineFeed{0};
 
@@ -84,6 +85,7 @@ unsigned UserPort::message(std::string_view text, std::string_view caption, Icon
             unanswered && (unanswered->read.text.empty() || text.find(unanswered->read.text) == std::string_view::npos))
             tellFailedRead(*this, *unanswered);
     ++told_;
+    ++tTold;
     if (hasBareLineFeed(text)) ++gShownWithLineFeed;
     if (tOpenTransactions > 0) {
         if (const std::optional<unsigned> kept = keptAnswer(text, caption, buttons)) return *kept;
@@ -101,7 +103,13 @@ unsigned UserPort::showOn(UserPort& port, std::string_view text, std::string_vie
                           unsigned buttons, unsigned defaultButton)
 {
     ++port.told_;
+    ++tTold;
     return port.showMessage(text, caption, icon, buttons, defaultButton);
+}
+
+std::uint64_t UserPort::toldOnThisThread()
+{
+    return tTold;
 }
 
 std::optional<unsigned> UserPort::keptAnswer(std::string_view, std::string_view, unsigned)

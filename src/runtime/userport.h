@@ -62,6 +62,9 @@ public:
     // Messages raised through this port so far, held back ones too: a window
     // that refuses tells why unless the work that refused told it already.
     std::uint64_t told() const { return told_; }
+    // Messages raised on this thread so far, through any port: a window told
+    // why through a port it was not given (its member's own) has been told.
+    static std::uint64_t toldOnThisThread();
 
     // Inside a user action whose read failed and was not answered
     // (runtime/useraction.h), no message is shown: what the action would say

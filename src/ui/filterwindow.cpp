@@ -569,8 +569,15 @@ void FilterWindow::setText(int id, const QString& text)
     // that failed, the read is said instead and the action ends.
     if (UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr)
         port->tellUnansweredRead();
-    QWidget* w = placed(id).widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(onOneLine(text));
+    const Placed& p = placed(id);
+    QWidget* w = p.widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(onOneLine(text));
+        // What a display shows reads from its start (a long name or
+        // description in a narrower display). An entry keeps its cursor at
+        // the end, where typing goes on once the entry is made editable.
+        if (p.cell && p.cell->kind == FilterCellKind::Display) e->setCursorPosition(0);
+    }
     if (auto* l = qobject_cast<QLabel*>(w)) l->setText(onOneLine(text));
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
@@ -873,7 +880,9 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
     }
     if (cell.leave) {
         UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr;
-        const std::uint64_t messagesBefore = port ? port->told() : 0;
+        // Told on whatever port the check tells on (its member's own, where
+        // the definition names none).
+        const std::uint64_t messagesBefore = UserPort::toldOnThisThread();
         const std::uint64_t windowsBefore = modalsRun();
         const bool wasLeaving = std::exchange(leaving_, true);
         const int wasLeavingId = std::exchange(leavingId_, cell.id);
@@ -882,7 +891,7 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         // The check redraws what it decides; another entry typed and not yet
         // checked keeps what was typed.
         keepingTyped(cell, [&] { cell.leave(*this); }, entry);
-        const bool toldWhy = port && port->told() != messagesBefore;
+        const bool toldWhy = UserPort::toldOnThisThread() != messagesBefore;
         // Sent back to itself with nothing shown (a lookup left unchosen showed its window): refused unheard.
         const bool refusedUnheard = refocusedItself_ && port && !toldWhy && modalsRun() == windowsBefore;
         const bool refused = (refocused_ && toldWhy) || refusedUnheard;

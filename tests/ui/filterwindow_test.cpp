@@ -213,6 +213,17 @@ private slots:
         // A display given its widest text is never narrower than that text.
         const QString widest = QStringLiteral("Include Animals regardless of Flock Number");
         QVERIFY(w.entry(Description)->minimumWidth() > w.entry(Description)->fontMetrics().horizontalAdvance(widest));
+        // A text longer than its display shows from its start, not its end.
+        w.setText(Description, widest.repeated(3));
+        QCOMPARE(w.entry(Description)->cursorPosition(), 0);
+        QCOMPARE(w.entry(Description)->text(), widest.repeated(3));
+        // An entry switched off keeps its cursor after its value, where what
+        // is typed once it is switched on goes (a lactation "0" and a 2 typed
+        // is 2, not 20).
+        QVERIFY(w.entry(Code)->isReadOnly());
+        w.setText(Code, QStringLiteral("0"));
+        QCOMPARE(w.entry(Code)->cursorPosition(), 1);
+        w.setText(Code, QString());
         // An entry is never narrower than what it takes, whatever column stretches beside it.
         QVERIFY(w.entry(Code)->minimumWidth() > w.entry(Code)->fontMetrics().horizontalAdvance(QStringLiteral("000")));
         QVERIFY(w.entry(Code)->width() >= w.entry(Code)->minimumWidth());
@@ -834,6 +845,27 @@ private slots:
             }
         }
         setModalDriver({});
+    }
+
+    // A check that tells why on its member's own port, the definition naming
+    // none, has refused all the same: the run stops there, the refusal told
+    // once, and the member's run (which would tell it again) never runs.
+    void aRefusalToldOnTheMembersPortStopsTheRun()
+    {
+        Window t([](FilterDefinition& def) {
+            def.port = nullptr;
+            def.boxes[1].lines[0][1].picture.clear();
+        });
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        t.focus(Code);
+        QTest::keyClicks(w.entry(Code), QStringLiteral("zz"));
+        t.said().clear();
+        QVERIFY(!w.runPressed());
+        QCOMPARE(t.said(), std::vector<std::string>{"leave code zz"});
+        QCOMPARE(t.editor.port.messages().size(), std::size_t{1});
+        QVERIFY(w.entry(Code)->hasFocus());
+        QVERIFY(w.isVisible());
     }
 
     // A second run button stands beside the first and runs its own hook,

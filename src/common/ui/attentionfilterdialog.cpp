@@ -17,6 +17,7 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view kProcedure = "SelAttentionListFilters";
+constexpr int kNameShown = 30;
 
 struct Box {
     const char* title;
@@ -74,7 +75,10 @@ ui::FilterDefinition AttentionFilterDialog::definition(AttentionFilterDialog* se
                 line.push_back(FilterCell::entry(kIdentity, 14).onLeave([self](ui::FilterWindow&) {
                     self->identityLeft();
                 }));
-                line.push_back(FilterCell::display(kName).tipped(QStringLiteral("Animal's name")));
+                // Room for a name as long as the animal lookup lists it.
+                line.push_back(FilterCell::display(kName)
+                                   .tipped(QStringLiteral("Animal's name"))
+                                   .roomFor(QString(kNameShown, QLatin1Char('n'))));
                 box.stretchColumn = 3;
             }
             box.lines.push_back(std::move(line));

@@ -56,19 +56,22 @@ ui::TickListSetup tickSetup(std::string_view gender, QWidget* parent)
     setup.procedure = std::string(kTickList);
     setup.caption = q(selMultipleAnimalCaption(gender));
     setup.listTip = QStringLiteral("Browsing Animal Records");
+    // The tick first: the columns after it are wider together than a
+    // 1366-wide screen, and what the user ticks stays in sight however far
+    // the list is scrolled sideways.
     setup.format =
-        "[60L(2)|M~Animal~@s14@60L(2)|M~Sire~@s14@60L(2)|M~Dam~@s14@]|M~Identity Numbers~"
+        "14C|FM~Sel~[60L(2)|M~Animal~@s14@60L(2)|M~Sire~@s14@60L(2)|M~Dam~@s14@]|M~Identity Numbers~"
         "[14R(2)|M~No~@n_6@]|M~Flk~[14R(2)|M~No~@n2@]|M~Lac~[12C|M~S~]|M~F~[12C|M~S~]|M~P~"
         "[16L(2)|M~Cde~@s3@]|M~Brd~24L(2)|M~Age~@s5@[14R(2)|M~Sibl~@n1b@]|M~Brt~"
         "[56L(2)|M~Group~@s14@]|M~Breeding~[36L(2)|M~Group~@s8@]|M~Production~[36L(2)|M~Group~@s8@]|M~Feeding~"
         "18L(2)|M~WisA~@s3@[26R(2)|M~Mass~@n5.1b@28R(2)|M~ADA~@n-7@28R(2)|M~ADG~@n-7@]|M~Latest Weight~"
-        "[18R(2)|M~Score~@n3.1b@]|M~Cond~14C|M~Sel~";
+        "[18R(2)|M~Score~@n3.1b@]|M~Cond~";
     using F = ui::ListField;
-    setup.queue = {WRK9::IDENNUMB,  WRK9::SIREIDENNUMB, WRK9::BDAMIDENNUMB, WRK9::FLKNUMB,
+    setup.queue = {F::drawnFor(WRK9::SELECTED), WRK9::IDENNUMB, WRK9::SIREIDENNUMB, WRK9::BDAMIDENNUMB, WRK9::FLKNUMB,
                    WRK9::LACTNUMB,  F::drawnFor(WRK9::FERTSTATUS), F::drawnFor(WRK9::PREGSTATUS), WRK9::BRDCODE,
                    WRK9::AGE,       WRK9::NUMBSIBL,     WRK9::BGRP_CODE,    WRK9::PGRP_CODE,
                    WRK9::FGRP_CODE, WRK9::WISA_CODE,    WRK9::WEIGHT,       WRK9::ADA,
-                   WRK9::ADG,       WRK9::CONDSCORE,    F::drawnFor(WRK9::SELECTED), WRK9::FERTSTATUS,
+                   WRK9::ADG,       WRK9::CONDSCORE,    WRK9::FERTSTATUS,
                    WRK9::PREGSTATUS, WRK9::ANIMNUMB};
     setup.orders = {ui::BrowseOrder{QStringLiteral("Iden Number"), WRK9::IDENNUMBK, ui::LocatorKind::Incremental,
                                     WRK9::IDENNUMB.index}};

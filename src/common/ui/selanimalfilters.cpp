@@ -84,7 +84,9 @@ ui::FilterLine AnimalFilterDialog::conditionLine(AnimalFilterDialog* self, int n
         break;
     case ConditionKind::EweFamily: line.push_back(entry(value, FilterControl::Value, 25, 1, 3)); break;
     }
-    if (n <= 16) line.push_back(FilterCell::display(descriptionId(n)).at(3));
+    // Room for a description of a few words (a flock's name, "Bought and
+    // moved on (trading animal)"); a longer one reads from its start.
+    if (n <= 16) line.push_back(FilterCell::display(descriptionId(n)).at(3).roomFor(QString(36, QLatin1Char('n'))));
     return line;
 }
 

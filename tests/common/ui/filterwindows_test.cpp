@@ -565,6 +565,15 @@ private slots:
         QCOMPARE(d.valueEntry(3)->text(), QStringLiteral("011"));
         d.filterPressed();   // the refused status does not slip through
         QCOMPARE(d.result(), int(QDialog::Rejected));
+        // Filter pressed from the entry the refusal sent the user back to
+        // checks it once and says so once, not a second time for itself.
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTRY_VERIFY(d.valueEntry(3)->hasFocus());
+        ds.port.clear();
+        d.filterPressed();
+        QCOMPARE(ds.port.messages().size(), std::size_t{1});
+        QCOMPARE(d.result(), int(QDialog::Rejected));
 
         ds.port.clear();
         enter(d, 3, FilterControl::Code, "1");
@@ -744,6 +753,45 @@ private slots:
         QVERIFY(d.filterPressed(options, animal));
         QCOMPARE(animal, 7u);
         QCOMPARE(options[30], std::uint8_t{1});
+    }
+
+    // A long name or description reads from its start, in a display wide
+    // enough for a name as the animal lookup lists it (30 characters) and a
+    // description of a few words.
+    void longNamesAndDescriptionsReadFromTheirStart()
+    {
+        DataSet ds;
+        ds.addAnimal(7, "EWE7", "001");
+        const std::string name = "Bergvlei Koningin van die Karoo Dorper Stoet 2022";
+        {
+            auto a = ds.ctx->access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 7;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().NAME = name;
+            QCOMPARE(a->update(), 0);
+        }
+        std::array<std::uint8_t, 31> options{};
+        std::uint32_t animal = 0;
+        AttentionFilterDialog attention(*ds.ctx, ds.port, options, animal);
+        attention.show();
+        attention.optionBox(31)->click();
+        attention.identityEntry()->setText(QStringLiteral("EWE7"));
+        attention.acceptIdentity();
+        QLineEdit* shown = attention.nameField();
+        QCOMPARE(shown->text().toStdString(), name);
+        QCOMPARE(shown->cursorPosition(), 0);
+        QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(QString::fromStdString(name.substr(0, 30))));
+
+        AnimalFilter none;
+        AnimalFilterDialog filter(*ds.ctx, ds.port, none, "");
+        filter.show();
+        filter.checkBox(3)->click();
+        enter(filter, 3, FilterControl::Code, "888");
+        QLineEdit* description = filter.descriptionField(3);
+        QCOMPARE(description->text(), QStringLiteral("Bought and moved on (trading animal)"));
+        QCOMPARE(description->cursorPosition(), 0);
+        QVERIFY(description->width() >= description->fontMetrics().horizontalAdvance(description->text()));
     }
 };
 
