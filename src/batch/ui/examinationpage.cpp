@@ -33,6 +33,7 @@
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
+#include "ui/popupmenu.h"
 #include "ui/qtreporthost.h"
 #include "ui/qtstring.h"
 #include "ui/updateform.h"
@@ -355,7 +356,7 @@ void animalViewsPopup(ui::ProcedureHost& host, ui::ListPane& pane, const QPoint&
         menu->addSeparator();
         menu->addActions(own->actions());
     }
-    menu->popup(at);
+    ui::popUpOnce(menu, at);
 }
 
 ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const ExaminationWindowKind& kind,

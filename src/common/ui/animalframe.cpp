@@ -41,6 +41,7 @@
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/memobox.h"
+#include "ui/popupmenu.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 #include "ui/windowlooks.h"
@@ -778,7 +779,6 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
     // Below a supervisor's level the right button does nothing on these lists.
     if (GBL.CURRENTLEVEL != AccessControl::kSupervisorLevel || shown_.number == 0) return;
     auto* menu = new QMenu(pane.browse().table());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         if (lists_[i] != &pane || def_.lists[i].items.empty()) continue;
@@ -790,7 +790,7 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
         if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) == def_.viewsLeftOut.end())
             views.push_back(view);
     addAnimalViews(*menu, host_, views, shown_.number, shown_.number);
-    menu->popup(at);
+    ui::popUpOnce(menu, at);
 }
 
 void addAnimalViews(QMenu& menu, ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views,
@@ -805,7 +805,7 @@ void addAnimalViews(QMenu& menu, ui::ProcedureHost& host, const std::vector<Anim
             action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
             continue;
         }
-        QObject::connect(action, &QAction::triggered, &menu, [&host, procedure, animal, shownAfter] {
+        ui::onChosen(action, [&host, procedure, animal, shownAfter] {
             // The view takes the animal as it opens.
             GBL.ANIMNUMB = animal;
             host.startProcedure(procedure);
@@ -818,7 +818,6 @@ QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalViewItem
                        std::uint32_t shownAfter, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
     addAnimalViews(*menu, host, views, animal, shownAfter);
     return menu;
@@ -836,7 +835,7 @@ void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::
             action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
             continue;
         }
-        QObject::connect(action, &QAction::triggered, &menu, [&host, procedure, animal] {
+        ui::onChosen(action, [&host, procedure, animal] {
             GBL.ANIMNUMB = animal;
             host.startProcedure(procedure);
         });

@@ -313,7 +313,7 @@ struct AnimalViewItem {
     const char* text;
     const char* procedure;
 };
-// The menu of `views` for `animal` over `parent` (deleted as it closes): each
+// The menu of `views` for `animal` over `parent`, to be shown by ui::popUpOnce: each
 // starts its procedure with GBL.ANIMNUMB the animal, set to `shownAfter`
 // once it opened; a view nobody registered is greyed with its tip.
 QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views, std::uint32_t animal,

@@ -11,6 +11,7 @@
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/datacontext.h"
+#include "ui/popupmenu.h"
 #include "ui/procedureregistry.h"
 #include "ui/procedurewindow.h"
 
@@ -123,7 +124,7 @@ void addTarget(QMenu& menu, ui::ProcedureHost& host, const AnimalRecordBlock& bl
         return;
     }
     const char* target = item.target;
-    QObject::connect(action, &QAction::triggered, &menu, [&host, block, target] { start(host, block, target); });
+    ui::onChosen(action, [&host, block, target] { start(host, block, target); });
 }
 
 bool leftOut(AnimalList list, std::string_view name)
@@ -162,7 +163,7 @@ QMenu* makeAnimalRecordPopup(ui::ProcedureHost& host, const AnimalRecordBlock& b
                                                            : QStringLiteral("Delete"));
         action->setEnabled(supervisor && block.update);
         const Request r = request;
-        QObject::connect(action, &QAction::triggered, menu, [block, r] { block.update(r); });
+        ui::onChosen(action, [block, r] { block.update(r); });
     }
     return menu;
 }
@@ -176,9 +177,7 @@ void showAnimalRecordPopup(ui::ProcedureHost& host, const AnimalRecordBlock& blo
             dict::GBL.ANIMNUMB = animal->animal;
             dict::GBL.FLKNUMB = animal->flock;
         }
-    QMenu* menu = makeAnimalRecordPopup(host, block, parent);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(at);
+    ui::popUpOnce(makeAnimalRecordPopup(host, block, parent), at);
 }
 
 QToolBar* animalToolbar(ui::ProcedureHost& host, const AnimalRecordBlock& block, QWidget* parent)

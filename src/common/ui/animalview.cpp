@@ -18,6 +18,7 @@
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/memobox.h"
+#include "ui/popupmenu.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk::common {
@@ -82,10 +83,9 @@ QPlainTextEdit* AnimalView::memoBox(std::size_t index, MemoId memo) const
 void AnimalView::itemsPopup(std::size_t index, const QPoint& at)
 {
     auto* menu = new QMenu(lists_.at(index)->browse().table());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
     addAnimalItems(*menu, def_.lists.at(index).items, host_, animal_);
-    menu->popup(at);
+    ui::popUpOnce(menu, at);
 }
 
 void registerAnimalView(ui::ProcedureRegistry& registry, const QString& procedure,

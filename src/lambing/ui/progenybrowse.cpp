@@ -27,6 +27,7 @@
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
+#include "ui/popupmenu.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 #include "ui/qtstring.h"
@@ -116,9 +117,9 @@ void viewsPopup(ui::ProcedureHost& host, common::AnimalFrame& frame, ui::ListPan
     const auto* number = std::get_if<std::int64_t>(&value);
     if (!number) return;
     // The frame goes on showing its animal once the view has taken the progeny.
-    common::animalViewsMenu(host, kViews, static_cast<std::uint32_t>(*number), frame.shown().number,
-                            pane.browse().table())
-        ->popup(at);
+    ui::popUpOnce(common::animalViewsMenu(host, kViews, static_cast<std::uint32_t>(*number), frame.shown().number,
+                                          pane.browse().table()),
+                  at);
 }
 
 ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint16_t ProgenyList::*count)
