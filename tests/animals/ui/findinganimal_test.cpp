@@ -90,6 +90,7 @@ class FindingAnimalTest : public QObject {
         QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY(action && action->isEnabled());
         action->trigger();
+        QCoreApplication::processEvents();   // a menu's choice runs once its click has returned
         menu->close();
     }
 

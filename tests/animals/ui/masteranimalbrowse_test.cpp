@@ -235,6 +235,7 @@ private slots:
         QCOMPARE(reproduction->toolTip(), QString::fromUtf8(ui::NotYetAvailableTip));
         QVERIFY(!edit->isEnabled());
         view->trigger();
+        QCoreApplication::processEvents();   // a menu's choice runs once its click has returned
         QCOMPARE(GBL.ANIMNUMB, 11u);
         ui::UpdateForm* shown = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -587,6 +587,7 @@ private slots:
         QVERIFY(actions[1]->isSeparator());
         GBL.ANIMNUMB = 99;
         actions[0]->trigger();
+        QCoreApplication::processEvents();   // a menu's choice runs once its click has returned
         QCOMPARE(started, 1u);
         menus.front()->close();
         ui::ProcedureRegistry::instance().clear();

@@ -120,6 +120,7 @@ private slots:
         QCOMPARE(menus.front()->actions().size(), 1);
         GBL.ANIMNUMB = 2;   // another window handed another animal over meanwhile
         menus.front()->actions().front()->trigger();
+        QCoreApplication::processEvents();   // a menu's choice runs once its click has returned
         QCOMPARE(started, 1u);
         menus.front()->close();
         GBL.CURRENTLEVEL = 0;

@@ -140,6 +140,7 @@ private slots:
         // Another window hands another animal over meanwhile: the graph is the lamb's.
         GBL.ANIMNUMB = GrowthWindows::kEwe;
         actions[0]->trigger();
+        QCoreApplication::processEvents();   // a menu's choice runs once its click has returned
         menu->close();
         ui::GraphWindow* graph = openGraph();
         QVERIFY(graph);

@@ -247,6 +247,7 @@ private slots:
         QVERIFY(edit && !edit->isEnabled());
         QVERIFY(!menu->findChild<QAction*>(QStringLiteral("Insert")));
         reproduction->trigger();
+        QCoreApplication::processEvents();   // a menu's choice runs once its click has returned
         menu->close();
         common::AnimalFrame* frame = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -410,6 +410,7 @@ private slots:
         QVERIFY(lambingView && lambingView->isEnabled());
         QCOMPARE(lambingView->text(), QStringLiteral("View Progeny's Lambing Statistics"));
         lambingView->trigger();
+        QCoreApplication::processEvents();   // a menu's choice runs once its click has returned
         menus.front()->close();
         QCOMPARE(GBL.ANIMNUMB, kEwe);
         auto* view = opened<ui::MaintenanceBrowse>("ViewLambingStatistics");

@@ -561,7 +561,9 @@ private:
         const std::uint64_t before = hooks_.stamp ? hooks_.stamp() : 0;
         const int storedBefore = static_cast<int>(storedBy.size());
         std::forward<F>(does)();
-        QCoreApplication::processEvents();
+        // A menu's choice starts its window on the next turn of the event
+        // loop, which the window's own first events then follow.
+        for (int settled = 0; settled < 3; ++settled) QCoreApplication::processEvents();
         where_.push_back(QString());
         // Held as they stand now: walking one may close another.
         QList<QPointer<QMdiSubWindow>> childrenNow;
