@@ -533,18 +533,17 @@ FieldOutcome acceptLambDate(DataContext& ctx, LambingWindows& windows, LambingFo
     // the sire: the user is told and taken there, the lamb date kept. Sending
     // the focus back to the lamb date would ask again at every leave of it,
     // and no lambing of such a ewe could be recorded.
-    const FieldOutcome done =
-        L.PARENTSKNOWN ? FieldOutcome{} : FieldOutcome::moveTo(LambField::MatingDate);
-    // The mating date stays open for them whatever is answered below.
-    if (!L.PARENTSKNOWN) {
+    const FieldOutcome done = L.PARENTSKNOWN ? FieldOutcome{} : FieldOutcome::moveTo(LambField::MatingDate);
+    if (L.PARENTSKNOWN) {
+        // The mating gave the lamb its flock and breed: the lamb starts with
+        // their defaults, though the filled-in flock is passed by.
+        takeLambDefaults(ctx, form);
+    } else {
+        // The mating date stays open for them whatever is answered below.
         form.state(LambField::MatingDate).locked = false;
         tellWarning(port, "Unable to obtain a Usable Mating record.\r\rThe Biological Parents must be present "
                           "in\rthe last confirmed mating record for the Dam.");
     }
-    // The mating gave the lamb its flock and breed: the lamb starts with their
-    // defaults, though the filled-in flock is passed by.
-    else
-        takeLambDefaults(ctx, form);
     const Date expected = form.dam.EXPCALFDATE;
     const std::int32_t allowed = L.MAXLAMBVAR + L.MATINGPERIOD;
     if (expected.isNull() || std::abs(r.CALFDATE - expected) <= allowed) return done;

@@ -764,11 +764,11 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                 break;
             c.edit->setModified(false);
             QWidget* now = QApplication::focusWidget();
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             accepting_ = true;
-            leftBy_ = static_cast<QFocusEvent*>(event)->reason();
+            leftBy_ = reason;
             bool passed = false;
             procedure().guard([&] { passed = acceptField(c); });
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (passed && reason == Qt::TabFocusReason && now && QApplication::focusWidget() == now)
                 tabOnOpened(c.edit, now);
             accepting_ = false;

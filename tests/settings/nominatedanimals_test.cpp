@@ -402,12 +402,16 @@ TEST_F(Nominations, DeletingASubGroupFreesItsAnimalsAndRecountsTheGroup)
     for (const std::uint32_t a : {100u, 200u, 202u}) animal(a, [](ADAMD::Record& r) { r.BRDGNUMB = 1; });
     animal(201, [](ADAMD::Record& r) { r.BRDGNUMB = 7; });   // nominated to another group since
     const FormMember member = subBreedingGroupMember();
-    auto s = ctx().access<HDATA04B>();
-    s->clear();
-    s.rec().SUBGRPNUM = 10;
-    ASSERT_EQ(s->fetch(HDSBG::SUBGRPNUMK), 0);
-    port_.answer(Button::Yes);
-    ASSERT_EQ(deleteRecord(ctx(), member, allowed(member), s->currentRowid()), Response::Completed);
+    // The sub-group numbered so deleted through its form, the delete confirmed.
+    const auto deleteSubGroup = [&](std::uint32_t number) {
+        auto s = ctx().access<HDATA04B>();
+        s->clear();
+        s.rec().SUBGRPNUM = number;
+        ASSERT_EQ(s->fetch(HDSBG::SUBGRPNUMK), 0);
+        port_.answer(Button::Yes);
+        ASSERT_EQ(deleteRecord(ctx(), member, allowed(member), s->currentRowid()), Response::Completed);
+    };
+    ASSERT_NO_FATAL_FAILURE(deleteSubGroup(10));
     EXPECT_EQ(rowsOf<HDATA04C>(), 0);
     EXPECT_EQ(rowsOf<HDATA04D>(), 1);
     EXPECT_EQ(stored(100).BRDGNUMB, 0u);
@@ -419,11 +423,7 @@ TEST_F(Nominations, DeletingASubGroupFreesItsAnimalsAndRecountsTheGroup)
     EXPECT_EQ(subGroup(11).NOEWES, 1);
 
     // With its last sub-group gone the group holds no animal and goes too.
-    s->clear();
-    s.rec().SUBGRPNUM = 11;
-    ASSERT_EQ(s->fetch(HDSBG::SUBGRPNUMK), 0);
-    port_.answer(Button::Yes);
-    ASSERT_EQ(deleteRecord(ctx(), member, allowed(member), s->currentRowid()), Response::Completed);
+    ASSERT_NO_FATAL_FAILURE(deleteSubGroup(11));
     EXPECT_EQ(stored(202).BRDGNUMB, 0u);
     const FormMember groups = breedingGroupMember();
     auto g = ctx().access<HDATA04A>();
