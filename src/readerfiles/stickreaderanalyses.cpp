@@ -98,11 +98,18 @@ void printReaderAnalysis(DataContext& ctx, reports::ReportHost& host, ReaderCate
 {
     prepareReaderAnalysis(ctx, category);
     static constexpr std::array<std::uint8_t, 8> kNoFilters{};
+    // The analysis is of what was posted: a reading refused or never posted
+    // is no animal's latest weight or score.
+    const ReaderMarks marks = readerMarks(category);
     switch (category) {
-    case ReaderCategory::Weight: reports::PrintGrowthAnalysisMass(ctx, host, {kNoFilters, 0, 0, 0, {}, {}}, today); break;
-    case ReaderCategory::Condition: reports::PrintBodyConditionStatistics(ctx, host, today); break;
-    case ReaderCategory::Famacha: reports::PrintFamachaStatistics(ctx, host, today); break;
-    case ReaderCategory::Dag: reports::PrintSoilingStatistics(ctx, host, today); break;
+    case ReaderCategory::Weight:
+        reports::PrintGrowthAnalysisMass(ctx, host, {kNoFilters, 0, 0, 0, {}, {}, marks.posted}, today);
+        break;
+    case ReaderCategory::Condition:
+        reports::PrintBodyConditionStatistics(ctx, host, today, marks.postedField);
+        break;
+    case ReaderCategory::Famacha: reports::PrintFamachaStatistics(ctx, host, today, marks.postedField); break;
+    case ReaderCategory::Dag: reports::PrintSoilingStatistics(ctx, host, today, marks.postedField); break;
     case ReaderCategory::Pregnancy: break;
     }
 }

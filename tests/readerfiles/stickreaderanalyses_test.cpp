@@ -2,6 +2,7 @@
 
 #include "readerfiles/readerfixture.h"
 #include "reportengine/headlesshost.h"
+#include "reports/reportfixture.h"
 
 namespace vlk::test {
 namespace {
@@ -48,6 +49,23 @@ TEST_F(StickReaderAnalyses, PostedWeightsPrintByBreedingGroupWithTheUngroupedLas
     EXPECT_EQ(rows[0].STRSORT, "BG7-EWE-10");
     EXPECT_EQ(rows[0].DMGAINPRV.toString(), "3.0");
     EXPECT_EQ(rows[1].GRPBREAK, std::string(20, 'Z'));
+}
+
+// The analyses are of what was posted: a reading the posting refused is no
+// animal's latest score or weight, and its row does not print.
+TEST_F(StickReaderAnalyses, OnlyTheRowsPostedInTheCategoryPrint)
+{
+    import("EID,VID,DATE,W-MASS,C.SCORE\r\n982000111,EWE-10,20/03/2026,63,3.5\r\n"
+           "982000222,RAM-20,20/03/2026,,7\r\n");
+    for (ReaderCategory c : {ReaderCategory::Weight, ReaderCategory::Condition})
+        readerfiles::postReaderCategory(ctx(), c, {}, {"OWNER", kAnalysesToday, Time()});
+    for (ReaderCategory c : {ReaderCategory::Weight, ReaderCategory::Condition}) {
+        reports::HeadlessReportHost host;
+        readerfiles::printReaderAnalysis(ctx(), host, c, kAnalysesToday);
+        ASSERT_TRUE(host.previewed());
+        EXPECT_EQ(countText(*host.previewed(), "EWE-10"), 1) << static_cast<int>(c);
+        EXPECT_EQ(countText(*host.previewed(), "RAM-20"), 0) << static_cast<int>(c);
+    }
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ Decimal decimalOf(const FieldValue& v)
     return Decimal{};
 }
 
-Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const ReportLayout& layout, Date today)
+Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const ReportLayout& layout, Date today,
+                     std::optional<FieldId> onlyFlagged)
 {
     HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
@@ -166,6 +167,8 @@ Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const 
         run.walk(work.manager(), WRK2::IDENNUMBK, 1, [&] {
             if (!run.step()) return false;
             const auto& r = work.rec();
+            if (onlyFlagged && decimalOf(getFieldValue(decl, &r, onlyFlagged->index)) != Decimal::fromInt(1))
+                return true;
             setBandFields(v, row, decl, &r);
             run.print("row");
             ++animals;
@@ -218,19 +221,19 @@ const ReportLayout& soilingStatisticsLayout()
     return layout;
 }
 
-Response PrintBodyConditionStatistics(DataContext& ctx, ReportHost& host, Date today)
+Response PrintBodyConditionStatistics(DataContext& ctx, ReportHost& host, Date today, std::optional<FieldId> onlyFlagged)
 {
-    return printMember(ctx, host, kBodyCondition, bodyConditionStatisticsLayout(), today);
+    return printMember(ctx, host, kBodyCondition, bodyConditionStatisticsLayout(), today, onlyFlagged);
 }
 
-Response PrintFamachaStatistics(DataContext& ctx, ReportHost& host, Date today)
+Response PrintFamachaStatistics(DataContext& ctx, ReportHost& host, Date today, std::optional<FieldId> onlyFlagged)
 {
-    return printMember(ctx, host, kFamacha, famachaStatisticsLayout(), today);
+    return printMember(ctx, host, kFamacha, famachaStatisticsLayout(), today, onlyFlagged);
 }
 
-Response PrintSoilingStatistics(DataContext& ctx, ReportHost& host, Date today)
+Response PrintSoilingStatistics(DataContext& ctx, ReportHost& host, Date today, std::optional<FieldId> onlyFlagged)
 {
-    return printMember(ctx, host, kSoiling, soilingStatisticsLayout(), today);
+    return printMember(ctx, host, kSoiling, soilingStatisticsLayout(), today, onlyFlagged);
 }
 
 }  // namespace vlk::reports

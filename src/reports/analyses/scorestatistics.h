@@ -8,12 +8,20 @@
 #include "reportengine/reportlayout.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
+#include "runtime/tabledecl.h"
+
+#include <optional>
 
 namespace vlk::reports {
 
-Response PrintBodyConditionStatistics(DataContext& ctx, ReportHost& host, Date today = Date::today());
-Response PrintFamachaStatistics(DataContext& ctx, ReportHost& host, Date today = Date::today());
-Response PrintSoilingStatistics(DataContext& ctx, ReportHost& host, Date today = Date::today());
+// Every row of the work table, or with `onlyFlagged` only the rows whose
+// flag field holds 1 (a reader's rows posted in the score's category).
+Response PrintBodyConditionStatistics(DataContext& ctx, ReportHost& host, Date today = Date::today(),
+                                      std::optional<FieldId> onlyFlagged = std::nullopt);
+Response PrintFamachaStatistics(DataContext& ctx, ReportHost& host, Date today = Date::today(),
+                                std::optional<FieldId> onlyFlagged = std::nullopt);
+Response PrintSoilingStatistics(DataContext& ctx, ReportHost& host, Date today = Date::today(),
+                                std::optional<FieldId> onlyFlagged = std::nullopt);
 
 const ReportLayout& bodyConditionStatisticsLayout();
 const ReportLayout& famachaStatisticsLayout();

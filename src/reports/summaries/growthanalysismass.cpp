@@ -164,6 +164,7 @@ Response printMassAnalysis(DataContext& ctx, ReportHost& host, const MassMember&
         run.walk(work.manager(), WRK2::STRSORTK, 1, [&] {
             if (!run.step()) return false;
             const auto& r = work.rec();
+            if (filter.onlyFlagged && r.*filter.onlyFlagged != 1) return true;
             const std::string group(clip(r.GRPBREAK));
             if (group != previous) {
                 if (!previous.empty()) {

@@ -22,6 +22,9 @@ struct GrowthAnalysisFilter {
     std::uint16_t flock = 0;
     std::uint16_t lowestLactation = 0, highestLactation = 0;
     std::string gender, breed;
+    // Set, only the rows whose flag holds 1 print (a reader's rows whose
+    // weight was posted); else every row.
+    std::uint8_t dict::WRK2::Record::*onlyFlagged = nullptr;
 };
 
 // The parts of the first four flags: " Flock Number (12)", " Breed Code
