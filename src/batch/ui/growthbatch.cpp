@@ -286,9 +286,11 @@ private:
         }
         auto found = common::typedOrChosenOperator(ctx_, typed, lookup, this);
         if (!found) {
-            op.number = 0;
-            op.name.clear();
-            setText(kName + int(k), {});
+            if (lookup) return;   // F4 cancelled keeps what stood
+            // No operator was taken: the entry shows none, so that a run
+            // never goes on under an identity it does not write.
+            op = {};
+            redisplay();
             return focus(kIdentity + int(k));
         }
         op = {found->number, found->identity, found->name};

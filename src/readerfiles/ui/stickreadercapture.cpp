@@ -456,9 +456,9 @@ void StickReaderCaptureWindow::acceptOperator(ReaderCategory c, bool lookup)
     auto found = common::typedOrChosenOperator(ctx_, typed, lookup, this);
     if (!found) {
         if (lookup) return;   // F4 cancelled keeps what stood
-        op.number = 0;
-        op.name.clear();
-        op.identity = typed;
+        // No operator was taken: the entry shows none, so that a posting
+        // never goes on under an identity it does not write.
+        op = {};
         redisplay();
         return focus(of(CaptureOperatorIdentity, c));
     }

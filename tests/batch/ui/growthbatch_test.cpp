@@ -522,6 +522,35 @@ private slots:
         w->close();
     }
 
+    // An operator's lookup left unchosen takes no operator: F4 cancelled
+    // keeps the weigher that stood, and a typed identity of nobody, its
+    // lookup cancelled, leaves the entry showing none, as the run writes none.
+    void anOperatorLookupLeftUnchosenShowsWhatIsTaken()
+    {
+        test::BatchWindowSet set("growthunchosen");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        QCOMPARE(options->entry(kMassName)->text(), QStringLiteral("Operator WGT"));
+        int lookups = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<ui::LookupWindow*>(&dialog)) ++lookups;
+            dialog.reject();
+        });
+        options->entry(kMassIdentity)->setFocus();
+        QTest::keyClick(options->entry(kMassIdentity), Qt::Key_F4);
+        QCOMPARE(lookups, 1);
+        QCOMPARE(options->entry(kMassIdentity)->text(), QStringLiteral("WGT"));
+        QCOMPARE(options->entry(kMassName)->text(), QStringLiteral("Operator WGT"));
+        options->entry(kMassIdentity)->setText(QStringLiteral("NOBODY"));
+        emit options->entry(kMassIdentity)->returnPressed();
+        QCOMPARE(lookups, 2);
+        QCOMPARE(options->entry(kMassIdentity)->text(), QString());
+        QCOMPARE(options->entry(kMassName)->text(), QString());
+        ui::setModalDriver({});
+        w->close();
+    }
+
     // A tag reader that cannot be opened says so and the identity is typed;
     // an identity used in two flocks waits for its flock in the second cell;
     // the same animal twice in one batch is refused at the second row.

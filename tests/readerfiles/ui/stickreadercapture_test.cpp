@@ -529,6 +529,76 @@ private slots:
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w || !w->isVisible());
     }
+    // An operator identity whose lookup was left unchosen stays no operator:
+    // the entry shows none, as the posting writes none. The analyses of
+    // what was posted print only the rows posted in their category, never
+    // a refused reading as an animal's latest weight or score.
+    void onlyWhatWasPostedShowsAndPrints()
+    {
+        QPointer<ui::FilterWindow> w = open();
+        QVERIFY(w);
+        set_->port.answerFile(write("DAY4.CSV", "EID,VID,DATE,W-MASS,C.SCORE\r\n"
+                                                "982000000000001,EWE-1,01/06/2026,41,3\r\n"
+                                                "982000000000002,EWE-2,01/06/2026,,7\r\n"
+                                                "982000000000003,EWE-3,01/06/2026,45,\r\n"));
+        w->button(CaptureImport)->click();
+        QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("3"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        int lookups = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog)) {
+                ++lookups;
+                lookup->reject();
+            }
+        });
+        QLineEdit* weigher = w->entry(of(CaptureOperatorIdentity, 2));
+        test::typeInto(weigher, QStringLiteral("NOBODY"));
+        test::leaveFor(weigher, w->list(CaptureRows)->browse().table());
+        QCOMPARE(lookups, 1);
+        QCOMPARE(shown(*w, of(CaptureOperatorIdentity, 2)), QString());
+        QCOMPARE(shown(*w, of(CaptureOperatorName, 2)), QString());
+
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) d->runButton()->click();
+        });
+        w->runButton()->click();
+        QCOMPARE(shown(*w, of(CapturePosted, 2)), QStringLiteral("2"));
+        QCOMPARE(shown(*w, of(CapturePosted, 3)), QStringLiteral("1"));
+        QCOMPARE(weighings(1).front(), (std::pair<std::string, std::uint16_t>{"41.0", 0}));
+
+        std::vector<QString> analyses;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                const auto pdf = test::writtenPdf(preview->document(), set_->dir.path(), "stickreader-posted.pdf");
+                QString text;
+                for (int page = 1; page <= test::pdfInfo(pdf, QStringLiteral("Pages")).toInt(); ++page)
+                    text += test::pdfPageText(pdf, page);
+                analyses.push_back(text);
+                return preview->reject();
+            }
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                d->tick(of(CategoryDialogBox, 2))->click();
+                d->tick(of(CategoryDialogBox, 3))->click();
+                d->runButton()->click();
+            }
+        });
+        w->button(CapturePrint)->click();
+        QCOMPARE(analyses.size(), std::size_t{2});
+        // The weights: EWE-1 and EWE-3 posted theirs, EWE-2 had no mass.
+        VLK_VERIFY_SHOWS(analyses[0], QStringLiteral("EWE-1"));
+        VLK_VERIFY_SHOWS(analyses[0], QStringLiteral("EWE-3"));
+        QVERIFY2(!analyses[0].contains(QStringLiteral("EWE-2")), qPrintable(analyses[0]));
+        VLK_VERIFY_SHOWS(analyses[0], QStringLiteral("Number of Animals .: 2"));
+        // The condition scores: only EWE-1's 3.0; EWE-2's 7 was refused and
+        // EWE-3 had none.
+        VLK_VERIFY_SHOWS(analyses[1], QStringLiteral("EWE-1"));
+        QVERIFY2(!analyses[1].contains(QStringLiteral("EWE-2")) && !analyses[1].contains(QStringLiteral("EWE-3")) &&
+                     !analyses[1].contains(QStringLiteral("7.0")),
+                 qPrintable(analyses[1]));
+        VLK_VERIFY_SHOWS(analyses[1], QStringLiteral("Number of Animals .: 1"));
+        w->cancelButton()->click();
+    }
 };
 
 }  // namespace vlk
