@@ -4,13 +4,13 @@
 // average and the number of animals.
 #pragma once
 
+#include <optional>
+
 #include "reportengine/reporthost.h"
 #include "reportengine/reportlayout.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/tabledecl.h"
-
-#include <optional>
 
 namespace vlk::reports {
 
