@@ -350,10 +350,13 @@ bool CompileWindow::compile()
     const auto prepared =
         form_->prepare([this](std::string_view t, std::string_view cap, bool y) { return ask(t, cap, y); }, &refused);
     if (!prepared) {
-        if (!refused.message.empty()) {
-            ctx_.errors().port().notify(refused.message, "Warning", Icon::Exclamation);
-            focus(refused.focus == "end" ? kEnd : refused.focus == "option1" ? 1 : kStart);
-        }
+        if (!refused.message.empty()) ctx_.errors().port().notify(refused.message, "Warning", Icon::Exclamation);
+        // The dates not yet updated: the focus on the button that edits them.
+        if (!refused.focus.empty())
+            focus(refused.focus == "end"       ? kEnd
+                  : refused.focus == "option1" ? 1
+                  : refused.focus == "edit"    ? kEditVisits
+                                               : kStart);
         return false;
     }
     std::vector<std::string> warnings;

@@ -212,7 +212,12 @@ private slots:
             edit->click();
             QCOMPARE(w.form().vetVisits.at(0).lastVisit, last);
             w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(10));
-            t.set.port.answer(Button::Yes);   // "Did you Update the Last VET Visit Date(s)?"
+            // "Did you Update the Last VET Visit Date(s)?" No: the window
+            // stays, the focus on the button that edits them.
+            t.set.port.answer(Button::No);
+            QVERIFY(!w.runPressed());
+            QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(edit));
+            t.set.port.answer(Button::Yes);
             compiled = w.runPressed();
         });
         QVERIFY(attention::CmpAttentionList(t.ctx(), {}, nullptr));
