@@ -130,8 +130,11 @@ ui::FilterBox CompileWindow::scopeBox(CompileWindow* self)
                                    self->flockLeft();
                                })});
     scope.lines.push_back({FilterCell::display(kFlockName).roomFor(qtext(kAllFlocksText)).at(0, 2)});
+    // The box sets the flock field: 0 while several flocks are chosen, and
+    // still 0 when none was chosen and the box goes back.
     scope.lines.push_back({FilterCell::tick(kMultiple, QStringLiteral(" Select Multiple Flocks"))
                                .at(1, 2)
+                               .setting({kFlock})
                                .onClick([self](ui::FilterWindow&, bool on) { self->multipleClicked(on); })});
     scope.lines.push_back({FilterCell::label(QStringLiteral("Attention Window Start Date .:")),
                            FilterCell::entry(kStart, 11).through(kDatePicture).onEnter([self](ui::FilterWindow& w) {
