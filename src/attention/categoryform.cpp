@@ -36,6 +36,9 @@ bool CategoryForm::enterFlock(std::uint16_t flock)
     f->clear();
     f.rec().HRDNUMB = flock;
     if (f->fetch(HDHBS::FLKNUMBK) != 0) {
+        // The flock as the window shows it, unknown: an action then reaches
+        // no animal, never those of the flock that stood there before.
+        flock_ = flock;
         flockName_.clear();
         return false;
     }

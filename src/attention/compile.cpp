@@ -292,6 +292,9 @@ bool CompileForm::enterFlock(std::uint16_t flock)
     f->clear();
     f.rec().HRDNUMB = flock;
     if (f->fetch(HDHBS::FLKNUMBK) != 0) {
+        // Compiled as shown: the unknown flock, whose animals are none, and
+        // never the flock that stood in the field before.
+        choices.flock = flock;
         flockName.clear();
         asRead_.clear();
         return false;

@@ -222,7 +222,9 @@ bool buildRow(FillRun& r, std::string_view code, const ADATT::Record& e, const A
     dystocia(ctx, a, row);
     if (code == "PPE" || code == "FTR") examination(ctx, e, row);
     latestMeasures(ctx, a.ANIMNUMB, row);
-    row.ATTCATEG = std::string(code);
+    // The list counts its not-in-lamb rows under "NIC", the code of the
+    // not-in-lamb warnings of the vet's visit list.
+    row.ATTCATEG = code == "NIL" ? std::string("NIC") : std::string(code);
     return true;
 }
 

@@ -240,6 +240,13 @@ void keepLinesWhole(QMessageBox& box)
     } else {
         for (const QString& line : box.text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
     }
+    // The caption stands whole in the title bar too, as a title bar draws it
+    // (bold, at most): its icon and three buttons beside it take some 40
+    // pixels more than the box's icon and margins take beside the text.
+    QFont titleFont = label->font();
+    titleFont.setBold(true);
+    if (!box.windowTitle().isEmpty())
+        widest = std::max(widest, QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 40);
     // The icon, the margins and the spacing beside the text take the rest.
     if (widest + 160 <= room) label->setMinimumWidth(widest + 1);
 }

@@ -366,8 +366,18 @@ TEST_F(CompileFormTest, TheSystemParametersFlockIsPresetWithItsVetVisits)
     EXPECT_TRUE(form.enterFlock(0));
     EXPECT_EQ(form.flockName, "Include Animals regardless of Flock Number");
     EXPECT_EQ(form.vetVisits.size(), 2u);
+    // A flock that does not exist, its lookup left unchosen, stands in the
+    // field: compiled, it reaches no animal, never every flock's as the 0
+    // before it did.
+    addEwe(10);
+    animal(10, [](auto& r) { r.FERTSTATUS = 0; });
     EXPECT_FALSE(form.enterFlock(7));
     EXPECT_TRUE(form.vetVisits.empty());
+    EXPECT_EQ(form.choices.flock, 7);
+    form.tick(27, answer(true));
+    form.choices.end = form.choices.start;
+    EXPECT_TRUE(form.compile(answer(true)));
+    EXPECT_TRUE(entries("BAR").empty());
 
     EXPECT_EQ(form.chooseFlocks({}), "Please Select at Least One of the Flocks\ror Select a Specific Flock for Filtering");
     EXPECT_FALSE(form.choices.multipleFlocks);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "attention/printdispatch.h"
+#include "reportengine/pagedocument.h"
 #include "fillexaminationfixture.h"
 
 namespace vlk::test {
@@ -67,7 +68,8 @@ TEST_F(VetListTest, AnAnimalIsListedOnceUnderItsFirstCategoryInTheListsOrder)
     EXPECT_EQ(rowOf(rows, 10)->MATEHEATDAYS, "38");   // heat to the start of the due period
     EXPECT_EQ(rowOf(rows, 10)->BULLIDEN, "RAM-900");
     EXPECT_EQ(rowOf(rows, 10)->LACTSTATUS, "D");
-    EXPECT_EQ(rowOf(rows, 11)->ATTCATEG, "NIL");
+    // A not-in-lamb row goes under the category the list counts it by.
+    EXPECT_EQ(rowOf(rows, 11)->ATTCATEG, "NIC");
     // A breeding overdue shows the mating as it stands, its days in brackets.
     EXPECT_EQ(rowOf(rows, 12)->ATTCATEG, "BOD");
     EXPECT_EQ(rowOf(rows, 12)->MATEHEATDATE, "09/02/24");
@@ -79,7 +81,23 @@ TEST_F(VetListTest, AnAnimalIsListedOnceUnderItsFirstCategoryInTheListsOrder)
               std::vector<std::string>{"The Combined VET Visit function do NOT cater for Attention Category: DTL"});
     ASSERT_FALSE(port_.messages().empty());
     EXPECT_EQ(port_.messages().front().icon, Icon::Information);
-    EXPECT_TRUE(host_.previewed());
+    ASSERT_TRUE(host_.previewed());
+    // Each category's count on the summary agrees with its rows.
+    const auto counted = [&](const std::string& caption) {
+        std::vector<const reports::TextItem*> texts;
+        for (const auto& page : host_.previewed()->pages)
+            for (const auto& item : page.items)
+                if (const auto* t = std::get_if<reports::TextItem>(&item)) texts.push_back(t);
+        for (const auto* label : texts)
+            if (label->text == caption)
+                for (const auto* t : texts)
+                    if (t != label && t->y == label->y && t->x > label->x) return t->text;
+        return std::string("no ") + caption;
+    };
+    EXPECT_EQ(counted("1st PD (1PD) Records Printed .:"), "1");
+    EXPECT_EQ(counted("Not in Lamb (NiL) Records Printed .:"), "1");
+    EXPECT_EQ(counted("Breeding Overdue (BOD) Records Printed .:"), "1");
+    EXPECT_EQ(counted("Total Records Printed .:"), "4");
 }
 
 TEST_F(VetListTest, AnEntryMissingItsParametersOrEarlierMatingIsWarnedOfAndLeftOut)

@@ -62,8 +62,16 @@ TEST_F(MarkEntriesTest, AFlockMarksItsOwnAnimalsAndAllFlocksEveryEntryOfTheTicke
     ASSERT_TRUE(form.enterFlock(2));
     EXPECT_FALSE(markEntries(ctx(), form, 0));
     EXPECT_EQ(marked("1PD"), (std::vector<std::uint32_t>{10, 30}));
+    // A flock that does not exist, its lookup left unchosen: the window
+    // shows it with no name, and marking or clearing reaches none of the
+    // animals of the flock that stood there before.
     EXPECT_FALSE(form.enterFlock(9));
     EXPECT_TRUE(form.flockName().empty());
+    EXPECT_EQ(form.flock(), 9);
+    EXPECT_FALSE(markEntries(ctx(), form, 1));
+    EXPECT_EQ(marked("1PD"), (std::vector<std::uint32_t>{10, 30}));
+    EXPECT_FALSE(clearEntries(ctx(), form));
+    EXPECT_EQ(animalsOf("1PD"), (std::vector<std::uint32_t>{10, 20, 30}));
 }
 
 TEST_F(MarkEntriesTest, NothingTickedIsToldByModeAndWritesNothing)

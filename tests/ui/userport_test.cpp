@@ -227,6 +227,31 @@ private slots:
         QVERIFY2(labelWidth >= lineWidth, qPrintable(QStringLiteral("%1 of %2").arg(labelWidth).arg(lineWidth)));
     }
 
+    // A long caption over a short question stands whole in the title bar:
+    // the box is as wide as the caption, not only as its text.
+    void aLongCaptionWidensTheBoxOverAShortText()
+    {
+        QtUserPort port;
+        const QString caption = QStringLiteral("Question - Fertility Recheck and/or Post Partum Examination");
+        int boxWidth = 0, captionWidth = 0;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            box->show();
+            QCoreApplication::processEvents();
+            QFont bold = box->font();
+            bold.setBold(true);
+            captionWidth = QFontMetrics(bold).horizontalAdvance(caption);
+            boxWidth = box->width();
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(port.message("Did you Update the Last VET Visit Date(s)?", caption.toStdString(), Icon::Question,
+                              Button::Yes | Button::No, Button::No),
+                 Button::No);
+        // The title bar's icon and buttons beside the caption.
+        QVERIFY2(boxWidth >= captionWidth + 100, qPrintable(QStringLiteral("%1 for %2").arg(boxWidth).arg(captionWidth)));
+    }
+
     void messageFromAWorkerIsShownOnTheGuiThread()
     {
         QtUserPort port;

@@ -130,8 +130,11 @@ ui::FilterBox CompileWindow::scopeBox(CompileWindow* self)
                                    self->flockLeft();
                                })});
     scope.lines.push_back({FilterCell::display(kFlockName).roomFor(qtext(kAllFlocksText)).at(0, 2)});
+    // The box sets the flock field: 0 while several flocks are chosen, and
+    // still 0 when none was chosen and the box goes back.
     scope.lines.push_back({FilterCell::tick(kMultiple, QStringLiteral(" Select Multiple Flocks"))
                                .at(1, 2)
+                               .setting({kFlock})
                                .onClick([self](ui::FilterWindow&, bool on) { self->multipleClicked(on); })});
     scope.lines.push_back({FilterCell::label(QStringLiteral("Attention Window Start Date .:")),
                            FilterCell::entry(kStart, 11).through(kDatePicture).onEnter([self](ui::FilterWindow& w) {
@@ -350,10 +353,13 @@ bool CompileWindow::compile()
     const auto prepared =
         form_->prepare([this](std::string_view t, std::string_view cap, bool y) { return ask(t, cap, y); }, &refused);
     if (!prepared) {
-        if (!refused.message.empty()) {
-            ctx_.errors().port().notify(refused.message, "Warning", Icon::Exclamation);
-            focus(refused.focus == "end" ? kEnd : refused.focus == "option1" ? 1 : kStart);
-        }
+        if (!refused.message.empty()) ctx_.errors().port().notify(refused.message, "Warning", Icon::Exclamation);
+        // The dates not yet updated: the focus on the button that edits them.
+        if (!refused.focus.empty())
+            focus(refused.focus == "end"       ? kEnd
+                  : refused.focus == "option1" ? 1
+                  : refused.focus == "edit"    ? kEditVisits
+                                               : kStart);
         return false;
     }
     std::vector<std::string> warnings;

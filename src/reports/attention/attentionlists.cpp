@@ -568,10 +568,13 @@ Shape shapeOf(AttentionMember member)
         s.threeHeadingRows = true;
         s.rowHeight = 9;   // two lines, the remarks under them
         s.remarksY = 9;
-        s.headerExtras = {text(1, 15, "Attention Description"), text(59, 15, "Dispensary Item"),
-                          text(120, 15, "Notes")};
-        s.rowExtras = {field(1, 4, "WRK1:SCDESC02", "s68", 56).sized(56, 5),
-                       field(59, 4, "WRK1:SCDESC03", "s68", 56).sized(56, 5)};
+        // The two descriptions share the line under the row, each its 68
+        // characters whole (a long one a little smaller); the notes below
+        // take the whole width.
+        s.headerExtras = {text(1, 15, "Attention Description"), text(96, 15, "Dispensary Item"),
+                          text(164, 15, "Notes")};
+        s.rowExtras = {field(1, 4, "WRK1:SCDESC02", "s68", 93).sized(93, 5).narrowedToFit(),
+                       field(96, 4, "WRK1:SCDESC03", "s68", 89).sized(89, 5).narrowedToFit()};
         break;
     default: break;
     }

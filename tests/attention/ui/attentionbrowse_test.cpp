@@ -212,7 +212,12 @@ private slots:
             edit->click();
             QCOMPARE(w.form().vetVisits.at(0).lastVisit, last);
             w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(10));
-            t.set.port.answer(Button::Yes);   // "Did you Update the Last VET Visit Date(s)?"
+            // "Did you Update the Last VET Visit Date(s)?" No: the window
+            // stays, the focus on the button that edits them.
+            t.set.port.answer(Button::No);
+            QVERIFY(!w.runPressed());
+            QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(edit));
+            t.set.port.answer(Button::Yes);
             compiled = w.runPressed();
         });
         QVERIFY(attention::CmpAttentionList(t.ctx(), {}, nullptr));
@@ -223,6 +228,30 @@ private slots:
         p.rec().BRDCODE = "DOP";
         QCOMPARE(p->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
         QCOMPARE(p.rec().LASTVETDATE, last);
+    }
+
+    // Several flocks ticked and none chosen: the box unticked and the
+    // warning told, the flock field shows the scope the compile now holds
+    // (every flock, 0) rather than the flock it showed before.
+    void aMultipleFlockChoiceLeftEmptyShowsTheScopeItLeaves()
+    {
+        Flock t;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            QCOMPARE(w.text(attention::CompileWindow::kFlock), QStringLiteral("1"));
+            QTRY_VERIFY(w.isActiveWindow());
+            w.entry(attention::CompileWindow::kFlock)->setFocus();
+            QTRY_VERIFY(w.entry(attention::CompileWindow::kFlock)->hasFocus());
+            ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });   // no flock chosen
+            QTest::mouseClick(w.tick(attention::CompileWindow::kMultiple), Qt::LeftButton, {},
+                              QPoint(8, w.tick(attention::CompileWindow::kMultiple)->height() / 2));
+            QCOMPARE(t.set.port.lastMessage().text,
+                     std::string("Please Select at Least One of the Flocks\ror Select a Specific Flock for Filtering"));
+            QVERIFY(!w.tick(attention::CompileWindow::kMultiple)->isChecked());
+            QCOMPARE(w.form().choices.flock, 0);
+            QCOMPARE(w.text(attention::CompileWindow::kFlock), QStringLiteral("0"));
+            QCOMPARE(w.text(attention::CompileWindow::kFlockName), QString());
+        });
+        QVERIFY(!attention::CmpAttentionList(t.ctx(), {}, nullptr));
     }
 
     // A rule's own question, asked as Compile runs, is a warning (its

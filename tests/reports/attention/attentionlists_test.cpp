@@ -494,6 +494,32 @@ TEST_F(AttentionFamily, DaysLactatingAndInLambPrintWholeToFourFigures)
     }
 }
 
+// The user-attention list prints a user code's description and a
+// dispensary item's, each of its field's whole 68 characters, side by side
+// and readable, the notes under them.
+TEST_F(AttentionFamily, TheUserAttentionListPrintsBothDescriptionsWhole)
+{
+    const std::string code = "Check the feet before the show season: all rams and ewes in a group.";
+    ASSERT_EQ(code.size(), 68u);
+    const std::string item = "Long-acting oxytetracycline injection, 100 ml bottle, keep cool 2-8C";
+    ASSERT_EQ(item.size(), 68u);
+    addWork1("ZA1", "ZA1", "the left hind hoof", 0, [&](dict::WRK1::Record& r) {
+        r.SCDESC02 = code;
+        r.SCDESC03 = item;
+    });
+    ASSERT_EQ(PrintAttentionsUAR(ctx(), host_, kDay), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* shownCode = findText(page, code);
+    const TextItem* shownItem = findText(page, item);
+    ASSERT_NE(shownCode, nullptr);
+    ASSERT_NE(shownItem, nullptr);
+    EXPECT_LE(shownCode->x + shownCode->width, shownItem->x);
+    EXPECT_GE(shownCode->font.pointSize, 6.5);
+    EXPECT_GE(shownItem->font.pointSize, 6.5);
+    EXPECT_GT(findText(page, "the left hind hoof")->y, shownCode->y);
+    EXPECT_EQ(findText(page, "Dispensary Item")->x, shownItem->x);
+}
+
 TEST_F(AttentionFamily, TheShortenedPdListPrintsNoRemarksAndCountsItsRows)
 {
     addRow("ZA1", "check the udder", 1, 0);
