@@ -428,6 +428,15 @@ private slots:
             QCOMPARE(tabs->tabText(tabs->currentIndex()), shown[row]);
         }
         QCOMPARE(browse->following(5).model().rowCount(), 1);   // the dispensary row of 1.00
+
+        // A stored plan keeps its template: the template's button is for a new plan only.
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the Project Plan Header Record"));
+            QVERIFY(form.fieldButton(ui::heldField(0)));
+            QVERIFY(!form.fieldButton(ui::heldField(0))->isVisible());
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->run(Request::Change), Response::Cancelled);
     }
 };
 
