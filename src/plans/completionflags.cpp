@@ -154,6 +154,11 @@ bool allComplete(DataContext& ctx, std::uint32_t plan, const Decimal& activity)
 
 }  // namespace
 
+unsigned elementCount(DataContext& ctx, ElementKind kind, std::uint32_t plan, const Decimal& activity)
+{
+    return stateOf(ctx, kind, plan, activity).elements;
+}
+
 void markActivity(DataContext& ctx, std::uint32_t plan, const Decimal& activity, std::uint8_t v)
 {
     if (plan == 0) return;

@@ -27,6 +27,9 @@ inline constexpr std::uint8_t NotDone = 2;
 // Plan 0 (nothing selected) or an activity gone meanwhile writes nothing.
 void markActivity(DataContext& ctx, std::uint32_t plan, const Decimal& activity, std::uint8_t v);
 
+// How many elements of `kind` the activity (plan, number) has.
+unsigned elementCount(DataContext& ctx, ElementKind kind, std::uint32_t plan, const Decimal& activity);
+
 // Every element of `kind` performed and its flag 1; the activity is
 // performed when every kind that has elements is complete. An activity
 // without elements of the kind is left as it is.

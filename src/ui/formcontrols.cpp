@@ -518,7 +518,10 @@ void UpdateForm::showColours(Control& c, const FieldLook& look)
 
 void UpdateForm::showControl(Control& c, bool shown)
 {
-    for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
+    // A field the rules hide takes its button with it: what it would do
+    // belongs to the field the user cannot see.
+    for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description),
+                       static_cast<QWidget*>(c.button)})
         if (w) w->setVisible(shown);
 }
 
@@ -540,8 +543,8 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
         }
     }
     if (c.button) c.button->setEnabled(look.button.value_or(enabled && !look.buttonLocked));
-    if (c.button && look.button) c.button->setVisible(*look.button);
     showControl(c, !look.hidden);
+    if (c.button && look.button) c.button->setVisible(*look.button && !look.hidden);
     QPalette palette = c.normal;
     if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
     if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);

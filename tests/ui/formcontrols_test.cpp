@@ -618,6 +618,32 @@ private slots:
         QCOMPARE(form.response(), Response::Cancelled);
     }
 
+    // A field the rules hide takes its button with it, whether the field is
+    // typed or only shown, and brings it back when shown again.
+    void aHiddenFieldsButtonIsHiddenWithIt()
+    {
+        for (const bool shownOnly : {false, true}) {
+            auto hide = std::make_shared<bool>(true);
+            FormDefinition def = dosages();
+            def.fields[3].displayOnly = shownOnly;
+            def.fields[3].button = FieldButton{QStringLiteral("Count"), QString(), [](UpdateForm&) {}};
+            def.looks = [hide, field = def.fields[3].field](UpdateForm&, const FormField& f) {
+                FieldLook look;
+                look.hidden = *hide && f.field.index == field.index;
+                return look;
+            };
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.show();
+            QPushButton* button = form.fieldButton(def.fields[3].field);
+            QVERIFY(button);
+            QVERIFY2(!button->isVisible(), shownOnly ? "shown only" : "typed");
+            *hide = false;
+            form.refresh();
+            QVERIFY2(button->isVisible(), shownOnly ? "shown only" : "typed");
+            form.cancelButton()->click();
+        }
+    }
+
     // A note stands across its row before the field it names, between that
     // field and the one before it, and takes no part in the tab order.
     void aNoteStandsBeforeItsField()

@@ -293,12 +293,20 @@ void dressPlanBrowse(ui::MaintenanceBrowse& browse)
         const auto* p = static_cast<const GUPPH::Record*>(browse.highlighted().record);
         if (p) checkPlanActivityTypes(browse.context(), p->PROJNUMB);
     };
-    // A stock-control activity shows its feed stock rows, any other its nutrition elements.
+    // A stock-control activity shows its feed stock rows, or its dispensary
+    // stock rows where it orders only dispensary items; any other activity
+    // its nutrition elements.
     browse.procedure().on(&activities.browse(), &ui::BrowseView::currentRowChanged, [&browse](int) {
         const auto a = highlightedActivity(browse);
-        const bool stock = a && reports::isStockControlActivity(a->ACTDESC);
-        if (QTabWidget* tabs = browse.listTabs())
-            tabs->setCurrentIndex(static_cast<int>(stock ? FeedStock : Nutrition) - 1);
+        std::size_t list = Nutrition;
+        if (a && reports::isStockControlActivity(a->ACTDESC)) {
+            DataContext& ctx = browse.context();
+            const bool dispensaryOnly =
+                elementCount(ctx, ElementKind::FeedStock, a->PROJNUMB, a->ACTNUMB) == 0 &&
+                elementCount(ctx, ElementKind::DispensaryStock, a->PROJNUMB, a->ACTNUMB) > 0;
+            list = dispensaryOnly ? DispensaryStock : FeedStock;
+        }
+        if (QTabWidget* tabs = browse.listTabs()) tabs->setCurrentIndex(static_cast<int>(list) - 1);
     });
     dressMarks(browse);
 }

@@ -71,7 +71,8 @@ ReportLayout landscape(const char* name, double headerHeight, double bodyHeight)
 std::vector<Control> embryoLine(const double (&at)[18])
 {
     // The texts print whole, in a size that fits their columns where their
-    // widest characters need more room than the register gives them.
+    // widest characters need more room than the register gives them: the
+    // plug and straw colours in all their twenty characters too.
     return {
         field(at[0], 0, "WRKA:EMBNUMB", "n7", 12),
         field(at[1], 0, "WRKA:CANE", "s8", 14).narrowedToFit(),
@@ -83,8 +84,8 @@ std::vector<Control> embryoLine(const double (&at)[18])
         field(at[7], 0, "WRKA:EMBRYOAGE", "n3", 6),
         field(at[8], 0, "WRKA:FLASK", "s10", 17).narrowedToFit(),
         field(at[9], 0, "WRKA:CANISTER", "s3", 7).narrowedToFit(),
-        field(at[10], 0, "ADFLD:PLUGCOLOUR", "s12", 20).narrowedToFit(),
-        field(at[11], 0, "ADFLD:STRAWCOLOUR", "s12", 20).narrowedToFit(),
+        field(at[10], 0, "ADFLD:PLUGCOLOUR", "s20", 20).narrowedToFit(),
+        field(at[11], 0, "ADFLD:STRAWCOLOUR", "s20", 20).narrowedToFit(),
         field(at[12], 0, "WRKA:FFOPRIDEN", "s6", 11).narrowedToFit(),
         field(at[13], 0, "WRKA:FFPERIOD", "t01B", 9),
         field(at[14], 0, "GDSCDC:SYSCODE", "s3", 6).narrowedToFit(),
@@ -122,10 +123,14 @@ ReportLayout makeTransferedLayout()
 
     constexpr double at[18] = {1, 15, 30, 56, 81, 88, 98, 116, 123, 142, 149, 171, 193, 205, 216, 223, 232, 18};
     Band detail(BandKind::Detail, 8, embryoLine(at));
-    for (Control c : {field(30, 3, "WRKA:SDAMIDEN", "s14", 25), field(56, 3, "GUHOPA:HOPRIDEN", "s6", 12),
+    // The transfer's line, its texts as whole as the embryo's.
+    for (Control c : {field(30, 3, "WRKA:SDAMIDEN", "s14", 25).narrowedToFit(),
+                      field(56, 3, "GUHOPA:HOPRIDEN", "s6", 12).narrowedToFit(),
                       field(74, 3, "ADFLD:TRPDATE", "d06B", 18), field(94, 3, "ADFLD:TRPTIME", "t01B", 10),
-                      field(108, 3, "ADFLD:SYNCPERIOD", "n3B", 6), field(118, 3, "ADFLD:CLSTATUS", "s20", 35),
-                      field(155, 3, "ADFLD:TRPSTATUS", "s3", 8), field(165, 3, "WRKA:PREGSTAT", "s12", 21),
+                      field(108, 3, "ADFLD:SYNCPERIOD", "n3B", 6),
+                      field(118, 3, "ADFLD:CLSTATUS", "s20", 35).narrowedToFit(),
+                      field(155, 3, "ADFLD:TRPSTATUS", "s3", 8).narrowedToFit(),
+                      field(165, 3, "WRKA:PREGSTAT", "s12", 21).narrowedToFit(),
                       field(187, 3, "WRKA:Remark", "", 60).sized(60, 4), line(0, 7, kEmbryoWidth, 7)})
         detail.controls.push_back(c);
     Band totals(BandKind::ClosingFooter, 5, registerTotals(0));
@@ -195,9 +200,12 @@ ReportLayout makeFlushingLayout()
     header.controls.push_back(line(0, 19, kEmbryoWidth, 19));
 
     Band detail(BandKind::Detail, 4);
+    // The four identities in all their fourteen characters, narrowed to their columns.
     detail.controls = {
-        field(1, 0, "WRK2:BDAMIDENNUMB", "s10", 17),    field(19, 0, "WRK2:SIREIDENNUMB", "s10", 17),
-        field(37, 0, "WRK2:MATDAMIDENNUMB", "s10", 17), field(55, 0, "WRK2:MATSIREIDENNUMB", "s10", 17),
+        field(1, 0, "WRK2:BDAMIDENNUMB", "s14", 17).narrowedToFit(),
+        field(19, 0, "WRK2:SIREIDENNUMB", "s14", 17).narrowedToFit(),
+        field(37, 0, "WRK2:MATDAMIDENNUMB", "s14", 17).narrowedToFit(),
+        field(55, 0, "WRK2:MATSIREIDENNUMB", "s14", 17).narrowedToFit(),
         field(73, 0, "WRK2:NAME", "s10", 17),           field(91, 0, "WRK2:LACTNUMB", "n3", 6),
         field(98, 0, "WRK2:FLUSHDATE", "d05B", 12),     field(111, 0, "WRK2:EMBRYOAGE", "n3", 6),
         field(118, 0, "WRK2:EMBCATEGORY", "s2", 5),

@@ -10,6 +10,8 @@
 #include "dictionary/generated/GUSER20A.h"
 #include "dictionary/generated/GUSER20B.h"
 #include "dictionary/generated/GUSER20C.h"
+#include "dictionary/generated/GUSER20F.h"
+#include "dictionary/generated/GUSER20G.h"
 #include "dictionary/generated/GUSER21A.h"
 #include "dictionary/generated/GUSER21B.h"
 #include "dictionary/generated/GUSER21C.h"
@@ -374,6 +376,67 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Preparation of Rams")));   // performed
         plan.reset();
         QCOMPARE(ctx().access<WRKTAB09>()->recordCount(), std::int64_t{0});
+    }
+
+    // A stock-control activity opens the sheet on the stock it orders: its
+    // feed stock, or its dispensary stock where it orders only dispensary
+    // items; any other activity on its nutrition elements.
+    void aStockControlActivityShowsTheStockItOrders()
+    {
+        add<GUSER20A>([](auto& r) {
+            r.PROJNUMB = 1;
+            r.PROJCODE = "AUT24";
+            r.PLANTYPE = 2;
+            r.FUP_RAMS = 1;
+            r.BGRPNUMB = 1;
+        });
+        const struct {
+            const char* number;
+            const char* description;
+        } rows[] = {{"1.00", "Stock Control Activity"}, {"2.00", "Stock Control Activity"},
+                    {"3.00", "Stock Control Activity"}, {"4.00", "Lambing Starts"}};
+        for (const auto& row : rows)
+            add<GUSER20B>([&](auto& r) {
+                r.PROJNUMB = 1;
+                r.ACTNUMB = dec(row.number);
+                r.ACTDESC = row.description;
+                r.ACTCOMP = 2;
+            });
+        add<GUSER20G>([](auto& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = dec("1.00");
+            r.DPENNUMB = 1;
+            r.ACTCOMP = 2;
+        });
+        add<GUSER20F>([](auto& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = dec("2.00");
+            r.MATNUMB = 1;
+            r.ACTCOMP = 2;
+        });
+        auto browse = open("BrwProjectPlan");
+        QVERIFY(browse);
+        ListPane& activities = browse->following(Activities);
+        QCOMPARE(activities.model().rowCount(), 4);
+        QTabWidget* tabs = browse->listTabs();
+        QVERIFY(tabs);
+        const QString shown[] = {QStringLiteral("Dispensary Stock Control"), QStringLiteral("Feed Stock Control"),
+                                 QStringLiteral("Feed Stock Control"), QStringLiteral("Nutrition")};
+        for (int row : {0, 1, 3, 2, 0}) {
+            activities.browse().setCurrentRow(row);
+            QCoreApplication::processEvents();
+            QCOMPARE(tabs->tabText(tabs->currentIndex()), shown[row]);
+        }
+        QCOMPARE(browse->following(5).model().rowCount(), 1);   // the dispensary row of 1.00
+
+        // A stored plan keeps its template: the template's button is for a new plan only.
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the Project Plan Header Record"));
+            QVERIFY(form.fieldButton(ui::heldField(0)));
+            QVERIFY(!form.fieldButton(ui::heldField(0))->isVisible());
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->run(Request::Change), Response::Cancelled);
     }
 };
 

@@ -135,6 +135,88 @@ TEST_F(EmbryoPrints, ACaneFlaskAndCanisterOfTheirWidestCharactersPrintWhole)
     }
 }
 
+// Every text of an embryo and of its transfer, in all its characters and
+// those its widest ones, prints whole on both registers, clear of the
+// column after it: the plug and straw colours' twenty, the surrogate's
+// fourteen, the transfer operator's six and the corpus luteum status's twenty.
+TEST_F(EmbryoPrints, AnEmbryosAndItsTransfersTextsOfTheirWidestCharactersPrintWhole)
+{
+    const std::string plug(20, 'W'), straw(20, 'M'), surrogate(14, 'W'), status(20, 'D'), pregnancy(12, 'M');
+    addOperator(4, "WWWWWW", {});
+    listed({11, "DAM-A", surrogate, "F1", "C1", "K1", Date::fromYmd(2026, 3, 1), Date::fromYmd(2026, 4, 2)}, "Split");
+    {
+        auto w = ctx().access<dict::WRKTAB10>();
+        w->clear();
+        w.rec().EMBNUMB = 11;
+        ASSERT_EQ(w->fetch(dict::WRKA::EMBNUMBK), 0);
+        w.rec().FFOPRIDEN = "FOP";
+        w.rec().PREGSTAT = pregnancy;
+        ASSERT_EQ(w->update(), 0);
+    }
+    stored(11, 4, Decimal(), Date::fromYmd(2026, 4, 2), Time::fromHms(9, 30, 0), 6);
+    {
+        auto r = ctx().access<dict::ADREP04B>();
+        r->clear();
+        r.rec().EMBNUMB = 11;
+        ASSERT_EQ(r->fetch(dict::ADFLD::EMBNUMBK), 0);
+        r.rec().PLUGCOLOUR = plug;
+        r.rec().STRAWCOLOUR = straw;
+        r.rec().CLSTATUS = status;
+        r.rec().TRPSTATUS = "WWW";
+        ASSERT_EQ(r->update(), 0);
+    }
+    const std::array<std::uint8_t, 11> none{};
+    const auto endOf = [this](const TextItem& t) { return t.x + host_.measure().width(t.text, t.font); };
+    for (const bool transferred : {true, false}) {
+        SCOPED_TRACE(transferred ? "transferred" : "flask");
+        EXPECT_EQ(transferred ? PrintEmbryoStockTransfered(ctx(), host_, 1, 0, none, kEmbryoPrintsToday)
+                              : PrintEmbryoStockFlask(ctx(), host_, 1, 0, none, kEmbryoPrintsToday),
+                  Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        // Each text and the one that follows it on its line.
+        std::vector<std::pair<std::string, std::string>> pairs = {{plug, straw}, {straw, "FOP"}};
+        if (transferred)
+            for (const auto& p : std::vector<std::pair<std::string, std::string>>{
+                     {surrogate, "WWWWWW"}, {"WWWWWW", "02/04/2026"}, {status, "WWW"}, {"WWW", pregnancy},
+                     {pregnancy, "Split"}})
+                pairs.push_back(p);
+        for (const auto& [shown, next] : pairs) {
+            const TextItem* a = findText(page, shown);
+            const TextItem* b = findText(page, next);
+            ASSERT_TRUE(a && b) << shown << " / " << next;
+            EXPECT_DOUBLE_EQ(a->y, b->y) << shown;
+            EXPECT_LT(endOf(*a), b->x) << shown;
+        }
+    }
+}
+
+// The flushing statistics print each identity in its fourteen characters,
+// those of its widest ones too, clear of the identity beside it.
+TEST_F(EmbryoPrints, FlushingStatisticsPrintEachIdentityWhole)
+{
+    const std::string dam(14, 'W'), sire = "M" + std::string(13, 'W'), maternalDam = "D" + std::string(13, 'W'),
+                      maternalSire = "S" + std::string(13, 'W');
+    auto w = ctx().access<dict::WRKTAB02>();
+    w->clear();
+    w.rec().STRSORT = "1";
+    w.rec().BDAMIDENNUMB = dam;
+    w.rec().SIREIDENNUMB = sire;
+    w.rec().MATDAMIDENNUMB = maternalDam;
+    w.rec().MATSIREIDENNUMB = maternalSire;
+    w.rec().NAME = "Family";
+    ASSERT_EQ(w->insert(), 0);
+    EXPECT_EQ(PrintEmbryoFlushing(ctx(), host_, 1, std::array<std::uint8_t, 4>{}, kEmbryoPrintsToday),
+              Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const std::string row[] = {dam, sire, maternalDam, maternalSire, "Family"};
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
+        const TextItem* a = findText(page, row[i]);
+        const TextItem* b = findText(page, row[i + 1]);
+        ASSERT_TRUE(a && b) << row[i];
+        EXPECT_LT(a->x + host_.measure().width(a->text, a->font), b->x) << row[i];
+    }
+}
+
 TEST_F(EmbryoPrints, TheNineOrdersReadTheirKeysTheDatesNewestFirst)
 {
     listed({3, "DAM-C", "SUR-A", "F2", "C1", "K1", Date::fromYmd(2026, 1, 1), Date::fromYmd(2026, 6, 1)});
