@@ -1,5 +1,7 @@
 #include "codes/isoexport.h"
 
+#include <algorithm>
+
 #include "codes/isodictionary.h"
 
 #include "common/errorhandler.h"
@@ -53,9 +55,16 @@ std::filesystem::path generalExportFolder(DataContext& ctx)
     return generalExportFolder(ctx, std::string(trimmed(GarData::entry(GAR.FOLDERS, 2))));
 }
 
+std::string exportFileName(std::string_view prefix, std::string_view code, std::string_view version)
+{
+    std::string name = std::string(prefix) + std::string(clip(code)) + "_" + std::string(clip(version));
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+    return name + ".CSV";
+}
+
 std::string isoDictionaryFileName(std::string_view code, std::string_view version)
 {
-    return "DD_" + std::string(clip(code)) + "_" + std::string(clip(version)) + ".CSV";
+    return exportFileName("DD_", code, version);
 }
 
 ExportProgress::ExportProgress(UserPort& port, std::string_view caption, std::string heading)

@@ -69,7 +69,13 @@ std::filesystem::path generalExportFolder(DataContext& ctx, const std::filesyste
 // The same beside the run's data folder (the second of GAR:FOLDERS).
 std::filesystem::path generalExportFolder(DataContext& ctx);
 
-// "DD_" + code + "_" + version + ".CSV", code and version without trailing blanks.
+// `prefix` + code + "_" + version + ".CSV", code and version without
+// trailing blanks, each separator of folders in them ("/", "\\") written as
+// "_": the file stays in its folder, where a version "1/2" named a folder
+// "..._1" that is not there and the export could not be written.
+std::string exportFileName(std::string_view prefix, std::string_view code, std::string_view version);
+
+// "DD_" + code + "_" + version + ".CSV" (exportFileName()).
 std::string isoDictionaryFileName(std::string_view code, std::string_view version);
 
 // The rows written of each kind.

@@ -168,7 +168,7 @@ CopyOutcome copyLinks(DataContext& ctx, std::uint32_t source, std::uint32_t dest
 
 std::string linkFileName(std::string_view code, std::string_view version)
 {
-    return "DDL_" + std::string(clip(code)) + "_" + std::string(clip(version)) + ".CSV";
+    return exportFileName("DDL_", code, version);
 }
 
 LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::filesystem::path& folder)

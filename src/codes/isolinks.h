@@ -61,7 +61,7 @@ bool hasSubsets(DataContext& ctx, std::uint32_t dictionary);
 // refuses the copy with nothing changed.
 CopyOutcome copyLinks(DataContext& ctx, std::uint32_t source, std::uint32_t destination);
 
-// "DDL_" + code + "_" + version + ".CSV", code and version without trailing blanks.
+// "DDL_" + code + "_" + version + ".CSV" (exportFileName()).
 std::string linkFileName(std::string_view code, std::string_view version);
 
 struct LinkExportCounts {

@@ -227,6 +227,10 @@ bool ProcedureWindow::eventFilter(QObject* watched, QEvent* event)
         if (rightsSetUp_) followRightsKey();
         if (auto* child = qobject_cast<QMdiSubWindow*>(window_.parentWidget())) child->installEventFilter(this);
     }
+    // Controls that need more room once the window stands (a description
+    // shown beside a chosen code) widen it rather than squeeze its prompts.
+    if (watched == &window_ && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, &window_, [w = &window_] { growToWhatItNeeds(*w); });
     // A button a window adds once it stands (a browse's Select) comes into the order where it stands.
     if (watched == &window_ && event->type() == QEvent::Show)
         followLayoutInTabOrder(window_);

@@ -288,6 +288,22 @@ void fitWindow(QWidget& window, const QRect& room)
     if (!window.isWindow()) keepInside(window, room);
 }
 
+void growToWhatItNeeds(QWidget& window)
+{
+    if (!window.isVisible()) return;
+    if (window.layout()) window.layout()->activate();
+    QSize needed = window.minimumSizeHint();
+    if (!needed.isValid() || fits(needed, window.size())) return;
+    const QRect room = roomOf(window);
+    if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
+    const QSize more = needed.expandedTo(window.size()) - window.size();
+    if (more.width() <= 0 && more.height() <= 0) return;
+    QMdiSubWindow* child = childFrameOf(window);
+    QWidget& sized = child ? static_cast<QWidget&>(*child) : window;
+    sized.resize(sized.size() + more);
+    if (!sized.isWindow()) keepInside(sized, room);
+}
+
 int entryWidth(const QLineEdit& edit, int chars, bool figures)
 {
     const QFontMetrics& metrics = edit.fontMetrics();

@@ -39,6 +39,12 @@ QRect roomOf(const QWidget& window);
 // filled for its first animal, is fitted again).
 void fitWindow(QWidget& window, const QRect& room);
 
+// A window that stands and whose controls now need more than its size (a
+// description shown beside a code once it is chosen) grows to what they
+// need, within its room, rather than squeeze its prompts and texts; a window
+// in a frame's child grows as the child. It never shrinks here.
+void growToWhatItNeeds(QWidget& window);
+
 // Marks `part` of a window as what gives way first when the window is short
 // of room: a grid of prompts and fields (addPair) takes more columns, and
 // short of room still it scrolls, in no more room than it shows, sharing

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "codes/isoexport.h"
+#include "codes/isolinks.h"
 #include "common/flockfixture.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
@@ -178,6 +180,28 @@ TEST_F(IsoExport, TheFolderIsTheGeneralExportFolderOrElseTheDataFolder)
         EXPECT_EQ((generalExportFolder(ctx(), data) / isoDictionaryFileName("A B  ", "v 1 ")).filename(),
                   "DD_A B_v 1.CSV");
     }
+}
+
+// A code or version holding a separator of folders names a file in the
+// export folder all the same, for the dictionary and for its links alike.
+TEST_F(IsoExport, ASlashInTheCodeOrVersionStaysInTheFileName)
+{
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"ISO11788", "1/2", "ISO11788_1_2"},
+        {"..", "/../x", "..__.._x"},
+        {"A\\B", "2", "A_B_2"},
+        {"ABC", "2", "ABC_2"},
+    };
+    for (const auto& [code, version, name] : cases) {
+        EXPECT_EQ(isoDictionaryFileName(code, version), "DD_" + name + ".CSV") << version;
+        EXPECT_EQ(linkFileName(code, version), "DDL_" + name + ".CSV") << version;
+    }
+    fs::create_directories(folder());
+    const auto dict = addDictionary(1, "ISO11788", "1/2", "Versions by slash");
+    const IsoExportResult result = ExportISODataDictionary(ctx(), dict, folder());
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.file, folder() / "DD_ISO11788_1_2.CSV");
+    EXPECT_EQ(readFile(result.file), line({"HEAD", "ISO11788", "1/2", "Versions by slash"}));
 }
 
 TEST_F(IsoExport, ADictionaryThatIsNotThereEndsTheExportAndZeroExportsNothing)

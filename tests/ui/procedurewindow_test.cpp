@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -466,6 +468,49 @@ private slots:
         dialog.finishOpening();
         dialog.resize(20, 20);
         QVERIFY(showsEveryControl(dialog));
+    }
+
+    // A text shown once the window stands (a description beside a chosen
+    // code) widens the window, a frame's child or a dialog, rather than
+    // squeeze the prompt beside it or cut the text.
+    void aWindowGrowsForATextShownOnceItStands()
+    {
+        vlk::test::TempDir dir("procedurewindow");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        const auto fill = [](QWidget& window) {
+            auto* row = new QHBoxLayout(&window);
+            row->addWidget(new QLabel(QStringLiteral("Location No. .:"), &window));
+            row->addWidget(new QLineEdit(&window));
+            auto* description = new QLabel(&window);
+            row->addWidget(description, 1);
+            return description;
+        };
+        const auto showsWhole = [](QWidget& window) {
+            for (const QLabel* label : window.findChildren<QLabel*>())
+                if (label->width() < label->sizeHint().width()) return false;
+            return true;
+        };
+        const QString wide(45, QLatin1Char('W'));
+
+        vlk::ui::MainFrame frame;
+        frame.setWindowSettingsFile(settings);
+        frame.resize(1366, 768);
+        frame.show();
+        auto* window = new QWidget;
+        new ProcedureWindow(*window, "Described");
+        QLabel* description = fill(*window);
+        frame.openChild(window, QStringLiteral("Described"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        description->setText(wide);
+        QTRY_VERIFY(showsWhole(*window));
+
+        ProcedureDialog dialog("Described", settings);
+        QLabel* shown = fill(dialog);
+        dialog.finishOpening();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        shown->setText(wide);
+        QTRY_VERIFY(showsWhole(dialog));
     }
 
     void aWindowReopenedTenTimesStaysWhereItWas()

@@ -152,8 +152,9 @@ UpdRFIDTagReaderNumbers::UpdRFIDTagReaderNumbers(DataContext& ctx, Request reque
     : UpdateForm(ctx, numberForm(), request, rowid, access, settingsFile, parent), ctx_(ctx)
 {
     numberEdit()->setMaxLength(12);
-    // Room for the longest description the lookup can put there.
-    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    // No minimum width of its own: the window widens for the location's
+    // description as it is shown, where such a minimum held the window back
+    // and squeezed the prompt and the description instead.
     numberEdit()->installEventFilter(this);
 }
 

@@ -63,12 +63,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     std::vector<const ReportLayout*> all{
         &stockmanListLayout(),
         &conGrowthWeighListLayout(),
-        &dispensaryStockLayout(),
-        &dispensaryPurchasesLayout(),
-        &dataDictionaryTableLayout(),
         &flockBreedStandardsLayout(),
-        &feedingMaterialInformationLayout(),
-        &linkRecordLayout(),
         &pedigreeReportLayout(),
         &userDefinedReportLayout(),
     };

@@ -14,6 +14,7 @@
 #include "dictionary/generated/GUSER01A.h"
 #include "reportengine/listlayout.h"
 #include "reportengine/viewreport.h"
+#include "reports/common/wholecolumns.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::reports {
@@ -164,25 +165,25 @@ std::string userCodeCategoryTitle(std::string_view category)
 
 const ReportLayout& systemCodesLayout()
 {
-    static const ReportLayout layout = makeSystemCodesLayout();
+    static const ReportLayout layout = withWholeColumns(makeSystemCodesLayout());
     return layout;
 }
 
 const ReportLayout& breedCodesLayout()
 {
-    static const ReportLayout layout = makeBreedCodesLayout();
+    static const ReportLayout layout = withWholeColumns(makeBreedCodesLayout());
     return layout;
 }
 
 const ReportLayout& userCodesLayout()
 {
-    static const ReportLayout layout = makeUserCodesLayout();
+    static const ReportLayout layout = withWholeColumns(makeUserCodesLayout());
     return layout;
 }
 
 const ReportLayout& userTableCodesLayout()
 {
-    static const ReportLayout layout = makeUserTableCodesLayout();
+    static const ReportLayout layout = withWholeColumns(makeUserTableCodesLayout());
     return layout;
 }
 

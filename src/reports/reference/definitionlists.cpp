@@ -8,6 +8,7 @@
 #include "dictionary/generated/GDATA04B.h"
 #include "reportengine/listlayout.h"
 #include "reportengine/viewreport.h"
+#include "reports/common/wholecolumns.h"
 
 namespace vlk::reports {
 
@@ -148,19 +149,19 @@ Response runTraits(DataContext& ctx, ReportHost& host, const ReportLayout& layou
 
 const ReportLayout& classificationTraitsLayout()
 {
-    static const ReportLayout layout = makeClassificationTraitsLayout();
+    static const ReportLayout layout = withWholeColumns(makeClassificationTraitsLayout());
     return layout;
 }
 
 const ReportLayout& blupTraitsLayout()
 {
-    static const ReportLayout layout = makeBlupTraitsLayout();
+    static const ReportLayout layout = withWholeColumns(makeBlupTraitsLayout());
     return layout;
 }
 
 const ReportLayout& tableDefinitionsLayout()
 {
-    static const ReportLayout layout = makeTableDefinitionsLayout();
+    static const ReportLayout layout = withWholeColumns(makeTableDefinitionsLayout());
     return layout;
 }
 

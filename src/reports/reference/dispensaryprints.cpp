@@ -5,6 +5,7 @@
 #include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "reports/common/wholecolumns.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
@@ -162,7 +163,7 @@ void emptyPurchases(DataContext& ctx)
 
 const ReportLayout& dispensaryPurchasesLayout()
 {
-    static const ReportLayout layout = makePurchasesLayout();
+    static const ReportLayout layout = withWholeColumns(makePurchasesLayout());
     return layout;
 }
 
@@ -215,7 +216,7 @@ Response PrintDispensaryPurchases(DataContext& ctx, ReportHost& host, const Purc
 
 const ReportLayout& dispensaryStockLayout()
 {
-    static const ReportLayout layout = makeStockLayout();
+    static const ReportLayout layout = withWholeColumns(makeStockLayout());
     return layout;
 }
 

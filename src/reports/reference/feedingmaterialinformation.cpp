@@ -10,6 +10,7 @@
 #include "dictionary/generated/GUSER16E.h"
 #include "reportengine/handdrivenreport.h"
 #include "reports/common/haltingreads.h"
+#include "reports/common/wholecolumns.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
@@ -111,7 +112,7 @@ std::string supplierCode(DataContext& ctx, std::uint16_t number)
 
 const ReportLayout& feedingMaterialInformationLayout()
 {
-    static const ReportLayout layout = makeFeedingMaterialLayout();
+    static const ReportLayout layout = withWholeColumns(makeFeedingMaterialLayout());
     return layout;
 }
 

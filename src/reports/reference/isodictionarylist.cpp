@@ -15,6 +15,7 @@
 #include "dictionary/generated/GDATA07F.h"
 #include "reportengine/handdrivenreport.h"
 #include "reportengine/listlayout.h"
+#include "reports/common/wholecolumns.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -139,7 +140,7 @@ void printGroupItems(HandDrivenRun& run, const dict::GDTGR::Record& group)
 
 const ReportLayout& dataDictionaryTableLayout()
 {
-    static const ReportLayout layout = makeDictionaryLayout();
+    static const ReportLayout layout = withWholeColumns(makeDictionaryLayout());
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include "reportengine/handdrivenreport.h"
 #include "reports/common/haltingreads.h"
+#include "reports/common/wholecolumns.h"
 
 namespace vlk::reports {
 
@@ -56,7 +57,7 @@ ReportLayout makeLinkRecordLayout()
 
 const ReportLayout& linkRecordLayout()
 {
-    static const ReportLayout layout = makeLinkRecordLayout();
+    static const ReportLayout layout = withWholeColumns(makeLinkRecordLayout());
     return layout;
 }
 

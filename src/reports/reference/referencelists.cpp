@@ -8,6 +8,8 @@ std::vector<const ReportLayout*> referenceListLayouts()
         &systemCodesLayout(),          &breedCodesLayout(),       &userCodesLayout(),
         &userTableCodesLayout(),       &classificationTraitsLayout(), &blupTraitsLayout(),
         &tableDefinitionsLayout(),     &buyerInformationLayout(), &sellerInformationLayout(),
+        &dispensaryStockLayout(),      &dispensaryPurchasesLayout(), &feedingMaterialInformationLayout(),
+        &dataDictionaryTableLayout(),  &linkRecordLayout(),
     };
 }
 

@@ -7,6 +7,7 @@
 #include "dictionary/generated/GUSER05A.h"
 #include "reportengine/listlayout.h"
 #include "reportengine/viewreport.h"
+#include "reports/common/wholecolumns.h"
 
 namespace vlk::reports {
 
@@ -66,13 +67,13 @@ Response run(DataContext& ctx, ReportHost& host, const Party& p, const ReportLay
 
 const ReportLayout& buyerInformationLayout()
 {
-    static const ReportLayout layout = makeLayout(kBuyers);
+    static const ReportLayout layout = withWholeColumns(makeLayout(kBuyers));
     return layout;
 }
 
 const ReportLayout& sellerInformationLayout()
 {
-    static const ReportLayout layout = makeLayout(kSellers);
+    static const ReportLayout layout = withWholeColumns(makeLayout(kSellers));
     return layout;
 }
 

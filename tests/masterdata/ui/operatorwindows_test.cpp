@@ -392,6 +392,38 @@ private slots:
         QCOMPARE(locationRowid("07"), std::int64_t{0});
     }
 
+    // A location of 45 wide capitals chosen with F4: the form shows its
+    // description whole and keeps its prompts whole beside it.
+    void theReaderFormShowsALongLocationWhole()
+    {
+        auto l = ctx().access<GDATA09A>();
+        l->clear();
+        l.rec().READLOC = "07";
+        l.rec().READDESC = std::string(45, 'W');
+        QCOMPARE(l->insert(), 0);
+        auto numbers = open("BrwRFIDTagReaderNumbers");
+        QVERIFY(numbers);
+        bool seen = false;
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
+                lookup->selectHighlighted();
+                return;
+            }
+            auto* form = dynamic_cast<masterdata::UpdRFIDTagReaderNumbers*>(&dialog);
+            if (!form) return;
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QTest::keyClick(form->locationEdit(), Qt::Key_F4);
+            QCOMPARE(form->locationDescription()->text(), QString(45, QLatin1Char('W')));
+            for (QLabel* label : form->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    QTRY_VERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            seen = true;
+            form->cancelButton()->click();
+        });
+        numbers->run(Request::Insert);
+        QVERIFY(seen);
+    }
+
     // A location code or a reader number half typed that its form refuses:
     // each way out leaves at the first press, without the form's warning.
     void theReaderFormsLeaveWithAFieldHalfTyped()

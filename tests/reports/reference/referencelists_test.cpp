@@ -9,6 +9,7 @@
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "reports/common/layouts.h"
+#include "reports/common/wholecolumns.h"
 #include "reports/reference/referencelists.h"
 #include "reports/referencelistfixture.h"
 
@@ -20,8 +21,19 @@ using namespace vlk::reports;
 TEST(ReferenceListLayouts, BindOnlyKnownNames)
 {
     const auto layouts = referenceListLayouts();
-    ASSERT_EQ(layouts.size(), 9u);
+    ASSERT_EQ(layouts.size(), 14u);
     for (const ReportLayout* l : layouts) EXPECT_EQ(unknownBindings(*l), std::vector<std::string>{}) << l->name;
+}
+
+// A column with room for its characters as figures prints a code or a name
+// typed in capitals whole, narrowed to its box, where the lists cut it (a
+// buyer's code of six capitals printed as its first four).
+TEST(ReferenceListLayouts, NoneCutsAColumnWithRoomForItsCharacters)
+{
+    for (const ReportLayout* l : referenceListLayouts())
+        for (const Band& b : l->bands)
+            for (const Control& c : b.controls)
+                EXPECT_FALSE(cutsOrSpillsItsColumn(*l, c, standardTextMeasure())) << l->name << ": " << c.text;
 }
 
 using ReferenceLists = ReferenceListTest;

@@ -84,5 +84,37 @@ TEST_F(TradeLists, ByCodeOrByNameUnderTheirHeadings)
     }
 }
 
+// A code and a name as long as they are typed, in wide capitals, print
+// whole, each ending before the column after it.
+TEST_F(TradeLists, TheLongestCodeAndNamePrintWholeBeforeTheNumbers)
+{
+    const std::string code(6, 'W'), name(40, 'W');
+    add<dict::GUSER04A>([&](auto& r) {
+        r.BUYNUMB = 1;
+        r.BUYERCODE = code;
+        r.BUYERNAME = name;
+        r.TELNUMBER = "+27 (0)12 345 6789 0";
+    });
+    add<dict::GUSER05A>([&](auto& r) {
+        r.SELNUMB = 1;
+        r.SELLERCODE = code;
+        r.SELLERNAME = name;
+        r.TELNUMBER = "+27 (0)12 345 6789 0";
+    });
+    using Print = Response (*)(DataContext&, ReportHost&, TradeListOrder, Date);
+    for (Print print : {Print(PrintBuyerInformation), Print(PrintSellerInformation)}) {
+        ASSERT_EQ(print(ctx(), host_, TradeListOrder::ByCode, kTradeListsToday), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        const TextItem* shownCode = findText(page, code);
+        const TextItem* shownName = findText(page, name);
+        const TextItem* tel = findText(page, "+27 (0)12 345 6789 0");
+        ASSERT_NE(shownCode, nullptr) << host_.procedure();
+        ASSERT_NE(shownName, nullptr) << host_.procedure();
+        ASSERT_NE(tel, nullptr);
+        EXPECT_LT(shownCode->x + host_.measure().width(code, shownCode->font), shownName->x) << host_.procedure();
+        EXPECT_LT(shownName->x + host_.measure().width(name, shownName->font), tel->x) << host_.procedure();
+    }
+}
+
 }  // namespace
 }  // namespace vlk::test
