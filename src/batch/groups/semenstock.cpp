@@ -114,6 +114,19 @@ FormMember semenStockHeaderMember()
         if (rc == 0) listSemenStockSire(ctx, h.ANIMNUMB);
         return rc;
     };
+    // A header given to another sire leaves the list with him: the list's
+    // row of the sire it had would name a header that is gone, and offer
+    // canisters for it that could never be saved.
+    m.change = [](DataContext& ctx, void* record, void* asRead) {
+        const std::uint32_t sire = static_cast<const ADSSH::Record*>(record)->ANIMNUMB;
+        const std::uint32_t before = static_cast<const ADSSH::Record*>(asRead)->ANIMNUMB;
+        const int rc = ctx.relation(ADCSS01A_decl).update();
+        if (rc == 0 && sire != before) {
+            unlistSemenStockSire(ctx, before);
+            listSemenStockSire(ctx, sire);
+        }
+        return rc;
+    };
     return m;
 }
 

@@ -25,6 +25,11 @@ inline constexpr std::string_view SemenStockHeaderProcedure = "UpdSemenStockHead
 inline constexpr std::string_view SemenStockDetailProcedure = "UpdSemenStockDetail";
 inline constexpr std::string_view SemenUsedEntry = "SemenUsed";
 inline constexpr std::string_view NotAMaleText = "The Selected Animal is not a Male Animal";
+// The list's sire whose header another user deleted meanwhile: his
+// canisters went with it, and a new one would belong to no header.
+inline constexpr std::string_view CanisterHeaderGoneText =
+    "The Semen Stock Header record of this Sire no longer exists.\rIts Flask/Canister records cannot be "
+    "changed:\radd the Stock Header record again first.";
 inline constexpr std::string_view HeaderStockOverflowText =
     "The Semen Stock Header of this Sire cannot hold the Stock of all his Canisters:\r"
     "it would be outside -99,999.99 to 99,999.99 Straws.";

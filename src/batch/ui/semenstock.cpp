@@ -224,6 +224,10 @@ ui::FollowingList detailList(AccessControl* access)
                          QWidget* parent) {
         const std::uint32_t sire = ctx.access<WRKTAB04>().rec().ANIMNUMB;
         if (sire == 0) return Response::Cancelled;
+        if (headerRow(ctx, sire) == 0) {
+            ctx.errors().port().message(std::string(CanisterHeaderGoneText), "Warning", Icon::Exclamation, Button::Ok);
+            return Response::Cancelled;
+        }
         ctx.GLOBALREQUEST = request;
         const Response r = ui::runUpdateForm(ctx, detailForm(sire), rowid, access, ui::windowSettingsOf(parent), parent,
                                              written);

@@ -164,7 +164,8 @@ const ReportLayout& batchWisAChangesLayout()
     static const ReportLayout layout = makeChangeLog({
         "PrintBatchWisAChanges",
         "Original Where-is-Animal:",
-        {field(45, 1, "WRK1:PRODGROUP", "s3", 7), field(52, 1, "WRK1:SCDESC01", "s68", 133)},
+        // A code of three wide letters narrows to its place, as the group log's does.
+        {field(45, 1, "WRK1:PRODGROUP", "s3", 7).narrowedToFit(), field(52, 1, "WRK1:SCDESC01", "s68", 133)},
         {{2, "Animal Identity"}, {26, "Name"}, {97, "Herd"}, {107, "New WisA"}, {123, "Description"}},
         {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67),
          field(94, 0, "WRK1:FLKNUMB", "n_6", 10), field(107, 0, "WRK1:FEEDGROUP", "s8", 16),

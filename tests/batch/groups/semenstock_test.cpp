@@ -195,6 +195,35 @@ TEST_F(SemenStockTest, DeletingAHeaderTakesItsDetailsAndLeavesTheList)
     EXPECT_TRUE(listed(ctx()).empty());
 }
 
+// A header given to another sire takes its canisters along, and the list
+// names the sire it now belongs to instead of the one it left.
+TEST_F(SemenStockTest, AHeaderGivenToAnotherSireMovesItsRowInTheList)
+{
+    addAnimal(10, "RAM10");
+    addAnimal(30, "RAM30");
+    ASSERT_EQ(addHeader(ctx(), 10), 0);
+    ASSERT_EQ(addDetail(ctx(), 10, "F1", 4).first, 0);
+    auto h = ctx().access<ADCSS01A>();
+    h->clear();
+    h.rec().ANIMNUMB = 10;
+    ASSERT_EQ(h->fetch(ADSSH::ANIMNUMBK), 0);
+    ADSSH::Record asRead = h.rec();
+    h.rec().ANIMNUMB = 30;
+    ASSERT_EQ(changeRecord(ctx(), headerMember_, WindowRights{nullptr, headerMember_.rights}, &asRead), 0);
+    EXPECT_EQ(header(30).SEMSTOCK, straws(4));
+    EXPECT_EQ(openDetail(ctx(), 1).ANIMNUMB, 30u);
+    EXPECT_EQ(listed(ctx()), std::vector<std::string>{"RAM30"});
+
+    // A change that keeps the sire leaves his row as it was.
+    h->clear();
+    h.rec().ANIMNUMB = 30;
+    ASSERT_EQ(h->fetch(ADSSH::ANIMNUMBK), 0);
+    asRead = h.rec();
+    h.rec().STRAWCOLOUR = "RED";
+    ASSERT_EQ(changeRecord(ctx(), headerMember_, WindowRights{nullptr, headerMember_.rights}, &asRead), 0);
+    EXPECT_EQ(listed(ctx()), std::vector<std::string>{"RAM30"});
+}
+
 TEST_F(SemenStockTest, TheListTakesTheHeadersItsFilterNames)
 {
     struct Sire {

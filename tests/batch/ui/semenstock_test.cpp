@@ -4,12 +4,14 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "batch/groups/semenstock.h"
 #include "batch/ui/semenstockwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "runtime/fixedstring.h"
+#include "runtime/relationmanager.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
@@ -101,6 +103,34 @@ private slots:
         // The sires are found by what is typed in the identity's entry.
         QVERIFY(browse->browse().locatorEntry());
         QCOMPARE(browse->browse().locatorPrompt()->text(), QStringLiteral("Find by Identity Number .:"));
+    }
+
+    // The list's sire whose header another user deleted meanwhile: the
+    // canister's Insert says so and opens no form that could never be saved.
+    void aCanisterOfAHeaderDeletedMeanwhileIsRefusedWithItsReason()
+    {
+        auto h = set_->ctx->access<ADCSS01A>();
+        h->clear();
+        h.rec().ANIMNUMB = 10;
+        h.rec().SEMSTOCK = Decimal::fromUnits(500, 2);
+        QCOMPARE(h->insert(), 0);
+        auto browse = open();
+        QVERIFY(browse);
+        QCOMPARE(browse->model().rowCount(), 1);
+        h->clear();
+        h.rec().ANIMNUMB = 10;
+        QCOMPARE(h->fetch(ADSSH::ANIMNUMBK), 0);
+        QCOMPARE(set_->ctx->relation(ADCSS01A::decl()).remove(), 0);
+        bool formShown = false;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            formShown = true;
+            form.cancelButton()->click();
+        });
+        set_->port.clear();
+        QCOMPARE(browse->following(0).run(Request::Insert), Response::Cancelled);
+        QVERIFY(!formShown);
+        QCOMPARE(set_->port.lastMessage().text, std::string(batch::CanisterHeaderGoneText));
+        QCOMPARE(set_->ctx->access<ADCSS01B>()->recordCount(), 0);
     }
 
     void aFemaleIsRefusedAsTheSire()

@@ -91,6 +91,20 @@ TEST_F(BatchLogs, TheFlockLogPrintsEveryFlockNumberWhole)
     }
 }
 
+// A group's old value in its bold heading prints whole at its widest: a
+// where-is-animal code of three wide letters, a flock of five figures.
+TEST_F(BatchLogs, TheOldValueOfAGroupHeadingPrintsWhole)
+{
+    addChange("MWM", "A-1", "WMW");
+    PrintBatchWisAChanges(ctx(), host_, "Where-is-Animal Changes", kBatchLogsToday);
+    EXPECT_NE(findText(previewed().pages.at(0), "MWM"), nullptr);
+    EXPECT_NE(findText(previewed().pages.at(0), "WMW"), nullptr);
+    ASSERT_EQ(ctx().access<dict::WRKTAB01>()->removeAll(), 0);
+    addChange("65535", "A-1", "1");
+    PrintFlockNumberChanges(ctx(), host_, kBatchLogsToday);
+    EXPECT_NE(findText(previewed().pages.at(0), "65535"), nullptr);
+}
+
 TEST_F(BatchLogs, AMatingRejectionOfSeveralLinesMakesItsLineAsTallAsItNeeds)
 {
     addWork1("1", "A-1", "Not in flock\r\nNo sire given\r\nToo young");
