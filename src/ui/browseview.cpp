@@ -626,7 +626,12 @@ void BrowseView::moveTo(int row)
     const int column = std::max(0, table_->currentIndex().column());
     const QModelIndex index = model_.index(row, column);
     table_->setCurrentIndex(index);
-    table_->scrollTo(index, QAbstractItemView::EnsureVisible);
+    // A list whose first column is a hidden number (a row's key) holds its
+    // current cell there, and a hidden cell is never scrolled to: the row is
+    // brought into sight through the column shown at the list's left edge.
+    int shown = column;
+    if (table_->isColumnHidden(shown)) shown = table_->columnAt(0);
+    if (shown >= 0) table_->scrollTo(model_.index(row, shown), QAbstractItemView::EnsureVisible);
 }
 
 void BrowseView::scrolled(int value)

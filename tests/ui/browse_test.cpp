@@ -246,6 +246,37 @@ private slots:
     // table reads again so does the list. On a server, a session the server
     // ended (a restart) is made again as the list is next read, and the list
     // reads whole.
+    // The row that the locator's entry finds stands in sight in a list that
+    // shows a few rows, wherever the rows read around it put it, also when
+    // the list's first column is a hidden number.
+    void theRowALocatorFindsIsScrolledIntoSight()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 2000);
+        BrowseSpec spec = animalSpec();
+        spec.format = ListFormat::parse("[0R(2)|M~Number~@n9@60L(2)|M~Ident~@s14@]|M~Animal~80L(2)|M~Name~@s65@");
+        spec.orders[1].locator = LocatorKind::Entry;
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+        BrowseView view(model);
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setTab(1);
+        const auto inSight = [&] {
+            const QRect cell = view.table()->visualRect(model.index(view.currentRow(), 1));
+            return view.table()->viewport()->rect().contains(cell.center());
+        };
+        QVERIFY(view.table()->isColumnHidden(0));
+        for (const char* typed : {"id0000011", "id0001500", "id0000004", "id0001999"}) {
+            view.locatorEntry()->setFocus();
+            view.locatorEntry()->setText(QString::fromLatin1(typed));
+            QTest::keyClick(view.locatorEntry(), Qt::Key_Return);
+            QCOMPARE(model.text(view.currentRow(), 1), QString::fromLatin1(typed).toUpper());
+            QApplication::processEvents();
+            QVERIFY2(inSight(), typed);
+        }
+    }
+
     void aReadThatFailsIsSaidInTheListsPlaceAndReadAgainWhenAsked()
     {
         DataSet ds;

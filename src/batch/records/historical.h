@@ -26,6 +26,11 @@ inline constexpr std::string_view HistoricalCaption = "Batch Update Historical T
 inline constexpr std::string_view HistoricalTables = "WRKTAB02,ADATA01A,ADHIS01A,ADHIS01B,ADHIS01C,ADREP01A";
 inline constexpr std::string_view NoCancellationText =
     "Please enter the Cancellation Date and one of the Cancellation Reasons before Posting";
+// Posted rows not yet printed: asked before a Compile throws them away, and before the window closes.
+inline constexpr std::string_view PrintBeforeCompileText =
+    "Historical Transactions was Posted...\r\rTo print the Transactions Answer \"Yes\"...\r   Otherwise it would be lost!";
+inline constexpr std::string_view PrintBeforeClosingText =
+    "Historical Transactions was Posted...\r\rTo print the changes answer \"Yes\"...\r   Otherwise it would be lost!";
 inline constexpr std::string_view FeedlotQuestionText =
     "Was the Animals Sold to a Feedlot and can an\rExport File be Generated for use by the Feedlot?";
 

@@ -359,12 +359,11 @@ private:
         }
         rows().browse().table()->setFocus();
     }
-    void offerToPrint()
+    // Compile and closing each word their own question about posted rows not yet printed.
+    void offerToPrint(std::string_view question = PrintBeforeCompileText)
     {
         if (!postedNotPrinted_) return;
-        if (ask("Historical Transactions was Posted...\r\rTo print the Transactions Answer \"Yes\"...\r   Otherwise it "
-                "would be lost!",
-                "Warning", Button::Yes))
+        if (ask(question, "Warning", Button::Yes))
             print();
         else
             postedNotPrinted_ = false;
@@ -432,7 +431,7 @@ private:
 
     void closing()
     {
-        offerToPrint();
+        offerToPrint(PrintBeforeClosingText);
         common::EMPTYWORKTABLE01(ctx_, HistoricalProcedure);
         common::EMPTYWORKTABLE02(ctx_, HistoricalProcedure);
     }

@@ -48,7 +48,8 @@ std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& set
         port.message(outcome.refusal, "Warning", Icon::Exclamation, Button::Ok);
         return 0;
     }
-    port.message(outcome.summary, "Information", Icon::Information, Button::Ok);
+    // The results imports tell everything, their summary included, in a warning box.
+    port.message(outcome.summary, "Warning", Icon::Exclamation, Button::Ok);
     if (!outcome.errors.empty()) previewImportErrorLog(ctx, settings, parent, outcome.errors, logTitle, csv);
     return outcome.accepted;
 }

@@ -365,7 +365,44 @@ private slots:
             if (entry.path().filename().string().starts_with("PB-FEED _ ")) ++files;
         QCOMPARE(files, 1);
         QVERIFY(w->text(HistCancellation).isEmpty());   // the capture cleared for the next batch
+        // Closing asks in its own words about the posted rows not yet printed.
+        set_->port.answer(Button::No);
         w->close();
+        QCOMPARE(set_->port.lastMessage().text, std::string(PrintBeforeClosingText));
+    }
+
+    // In a window as tall as the screen, the flock compiled: the animal typed
+    // into "Find By Identity Number .:" is found and shown, wherever it
+    // stands in the list, and Select One ticks the row the user sees.
+    void theAnimalTheLocatorFindsIsShownInTheList()
+    {
+        for (std::uint32_t n = 100; n < 140; ++n) oneAnimal(true, n, "LOCATE-" + std::to_string(n));
+        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
+        QVERIFY(w);
+        w->resize(1366, 768);
+        QVERIFY(test::activate(*w));
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        w->button(HistCompile)->click();
+        ui::setModalDriver({});
+        QVERIFY(test::activate(*w));
+        ui::BrowseView& list = w->list(HistRows)->browse();
+        const auto shown = [&] {
+            const QModelIndex at = list.model().index(list.currentRow(), 2);
+            return list.table()->viewport()->rect().contains(list.table()->visualRect(at).center());
+        };
+        for (const char* typed : {"LOCATE-130", "LOCATE-104", "LOCATE-139"}) {
+            list.locatorEntry()->setFocus();
+            QCoreApplication::processEvents();
+            list.locatorEntry()->setText(QString::fromLatin1(typed));
+            QTest::keyClick(list.locatorEntry(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(list.model().text(list.currentRow(), 2), QString::fromLatin1(typed));
+            QVERIFY2(shown(), typed);
+        }
+        w->close();
+        for (std::uint32_t n = 100; n < 140; ++n) oneAnimal(false, n);
     }
 
     // Tab out of an accepted cancellation reason goes on to the first field

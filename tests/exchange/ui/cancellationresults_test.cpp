@@ -88,9 +88,14 @@ private slots:
         QCOMPARE(h->fetch(ADHIS::HISNUMBK), 0);
         QCOMPARE(std::string(h.rec().CNOTFLAG), std::string("A"));
         QCOMPARE(previews, 1);   // the error log of the unknown animal
+        // The summary is told as the import's messages are: a warning box.
         bool told = false;
         for (const auto& m : set.port.messages())
-            told = told || m.text.find("Historical Records Updated\t= 1") != std::string::npos;
+            if (m.text.find("Historical Records Updated\t= 1") != std::string::npos) {
+                told = true;
+                QCOMPARE(m.caption, std::string("Warning"));
+                QVERIFY(m.icon == Icon::Exclamation);
+            }
         QVERIFY(told);
         QVERIFY(std::filesystem::exists(archive / "ECNR0012345.CSV"));
         QVERIFY(!std::filesystem::exists(csv));

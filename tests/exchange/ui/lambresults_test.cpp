@@ -69,7 +69,11 @@ private slots:
         QCOMPARE(flock_->lambState(77), std::string("A"));
         bool told = false;
         for (const auto& m : set.port.messages())
-            told = told || m.text.find("Lambing Records Updated\t= 1") != std::string::npos;
+            if (m.text.find("Lambing Records Updated\t= 1") != std::string::npos) {
+                told = true;
+                QCOMPARE(m.caption, std::string("Warning"));   // told as the import's messages are
+                QVERIFY(m.icon == Icon::Exclamation);
+            }
         QVERIFY(told);
         QVERIFY(std::filesystem::exists(csv));
     }
