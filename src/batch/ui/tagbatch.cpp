@@ -72,9 +72,13 @@ void tagCell(ui::BrowseMember& def)
     def.editInPlace = true;
     def.editTip = QStringLiteral("Type the new RFID Tag Number of the highlighted Animal");
     ui::FormField tag{WRK2::ELTNUMB, QStringLiteral("Number"), QStringLiteral("The animal's new RFID tag number")};
+    // A typed tag's refusals come under the batch's own caption, "Warning...".
     tag.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
         const auto& row = *static_cast<const WRK2::Record*>(form.record());
-        return typedTagRefusal(form.context(), row.ANIMNUMB, text.trimmed().toStdString());
+        const auto refusal = typedTagRefusal(form.context(), row.ANIMNUMB, text.trimmed().toStdString());
+        if (!refusal) return std::nullopt;
+        form.context().errors().port().message(*refusal, "Warning...", Icon::Exclamation, Button::Ok);
+        return std::string();
     };
     def.form.fields = {tag};
     def.form.member.change = [](DataContext& ctx, void* record, void* asRead) {

@@ -122,6 +122,8 @@ private slots:
             tag->insert(QStringLiteral("98200010X"));
             QTest::keyClick(tag, Qt::Key_Return);
             QCOMPARE(set_->port.lastMessage().text, std::string("The EID/RFID Tag Number is not Numeric"));
+            QCOMPARE(set_->port.lastMessage().caption, std::string("Warning..."));
+            QCOMPARE(set_->port.lastMessage().icon, Icon::Exclamation);
             tag->selectAll();
             tag->insert(QStringLiteral("982000199"));
             QTest::keyClick(tag, Qt::Key_Return);
