@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADGRW03A.h"
 #include "readerfiles/readerfixture.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
 #include "support/previewlog.h"
 #include "support/refusedwrite.h"
 
@@ -138,7 +139,9 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
-    readerfiles::ReaderImportRun run(const std::filesystem::path& file, std::string archive = {})
+    // `cancelled`: the user's Cancel already given as the work starts.
+    readerfiles::ReaderImportRun run(const std::filesystem::path& file, std::string archive = {},
+                                     bool cancelled = false)
     {
         port_.answerFile(file);
         printed_.clear();
@@ -147,7 +150,18 @@ protected:
         return readerfiles::runStickReaderImport(
             ctx(), port_, {importFolder(), archive}, Date::fromYmd(2026, 4, 1),
             [this](const std::filesystem::path& f) { printed_.push_back(f); },
-            {[this](std::string_view text) { told_.emplace_back(text); }, {}});
+            [&](const readerfiles::ImportWork& work) {
+                WorkerProgress progress;
+                progress.keepTexts();
+                if (cancelled) progress.cancel();
+                try {
+                    work(ctx(), progress);
+                } catch (const WorkCancelled&) {
+                    return false;
+                }
+                told_ = progress.textsKept();
+                return true;
+            });
     }
     std::vector<std::filesystem::path> printed_;
     std::vector<std::string> told_;   // the message line as it went
@@ -216,6 +230,28 @@ TEST_F(StickReaderImportRun, TheFileMovesOnlyWhenMoreRowsWereTakenThanRefused)
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(port_.lastMessage().text, "The Archive Folder is the same as the Import Folder.\r\r"
                                          "The Imported file was NOT Moved to the Archive Folder.");
+}
+
+// Cancelled while it reads, the run tells nothing, moves nothing and leaves
+// the rows and log as they were.
+TEST_F(StickReaderImportRun, ACancelledReadingKeepsNothing)
+{
+    port_.answer(Button::No);
+    run(write("DAY.CSV", "EID,VID,W-MASS\r\n982000111,EWE-10,40\r\n982000222,RAM-20,41\r\n"));
+    ASSERT_EQ(workRows().size(), 2u);
+    port_.clear();
+    const auto file = write("NEXT.CSV", "EID,VID,W-MASS\r\n982000111,EWE-10,50\r\n999,X,1\r\n");
+    const auto r = run(file, {}, true);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.file, file);
+    EXPECT_FALSE(r.import);
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_TRUE(printed_.empty());
+    EXPECT_FALSE(r.archive.moved);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(workRows().size(), 2u);
+    EXPECT_EQ(workRows()[0].WEIGHT.toString(), "40.0");
+    EXPECT_TRUE(errorRows().empty());
 }
 
 TEST_F(StickReaderImportRun, AFileWithoutItsHeadingsOrNotCsvImportsNothing)

@@ -408,7 +408,9 @@ void StickReaderCaptureWindow::importFile()
         [&](const std::filesystem::path& f) {
             printReaderErrorLog(ctx_, host, "Recorded Tru-Test (XRS2) Data from CSV Import File - Error Log", f);
         },
-        progress());
+        [this](const ImportWork& work) { return runOnWorker(ctx_, work, CaptureMessage); });
+    // Cancelled, the window closes with its rows as they were.
+    if (run.cancelled) return;
     if (run.file) file_ = std::string(trimmed(run.file->string()));
     refresh();
 }

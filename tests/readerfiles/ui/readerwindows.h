@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -28,6 +29,22 @@ inline ui::FilterWindow* openReaderWindow(QtProcedureHost& host, const QString& 
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = dynamic_cast<ui::FilterWindow*>(w); f && f->isVisible()) return f;
     return nullptr;
+}
+
+// Once `underWay` (a window's work on its worker, its bar moved), Escape
+// is pressed where the focus is: the work stopped part way.
+inline void escapeOnceUnderWay(QWidget* window, std::function<bool()> underWay)
+{
+    auto* timer = new QTimer(window);
+    timer->setInterval(2);
+    QObject::connect(timer, &QTimer::timeout, window, [timer, window, underWay = std::move(underWay)] {
+        if (!underWay()) return;
+        timer->stop();
+        timer->deleteLater();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_Escape);
+    });
+    timer->start();
 }
 
 inline bool setFolderPaths(DataContext& ctx, const std::function<void(dict::SDDIR::Record&)>& change)
