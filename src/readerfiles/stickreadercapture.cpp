@@ -222,14 +222,17 @@ ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const Han
     if (!run.file || !namesCsvFile(*run.file)) return run;
     const std::filesystem::path file = *run.file;
     StickReaderImport read;
+    ReaderCounts counts;
     run.cancelled = !runImportWork(ctx, runner, [&](DataContext& work, WorkerProgress& progress) {
         progress.setText("Import PDE Results, BCS, Famacha & DAG Scores...");
         progress.cycleAt(static_cast<int>(kReaderBlock));
         read = importStickReaderData(work, file, today, [&](int block) { progress.moveTo(block); });
         progress.setText({});
+        counts = countReaderRows(work);
     });
     if (run.cancelled) return run;
     run.import = std::move(read);
+    run.counts = counts;
     const StickReaderImport& r = *run.import;
     tellReaderReading(port,
                       {r.headingsFound, r.fileError, kNoReaderHeadings, readerImportStatistics(r.counts),

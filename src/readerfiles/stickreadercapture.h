@@ -115,6 +115,9 @@ struct ReaderImportRun {
     std::optional<StickReaderImport> import;     // nullopt: no CSV file to read, or the reading cancelled
     bool cancelled = false;                      // the rows and log as before, nothing told or moved
     ArchiveMove archive;
+    // The window's rows counted on the worker once they were written (a
+    // large file's rows are not walked again on the window's thread).
+    std::optional<ReaderCounts> counts;
 };
 ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const HandHeldFolders& folders, Date today,
                                      const std::function<void(const std::filesystem::path&)>& printLog,

@@ -52,21 +52,18 @@ protected:
     readerfiles::ScaleFileRun run(Scale scale = Scale::Lmi, bool cancelled = false)
     {
         return runScaleFileImport(ctx(), port_, host_, scale, kWeighDay, kToday, dir_.path() / "data",
-                                  [&](const readerfiles::ImportWork& work) {
-                                      WorkerProgress progress;
-                                      progress.keepTexts();
-                                      if (cancelled) progress.cancel();
-                                      try {
-                                          work(ctx(), progress);
-                                      } catch (const WorkCancelled&) {
-                                          return false;
-                                      }
-                                      lines_ = progress.textsKept();
-                                      return true;
-                                  });
+                                  runningHere(ctx(), cancelled, lines_));
     }
     std::vector<std::string> lines_;   // the work's lines of text, in turn
     std::size_t massRows() { return static_cast<std::size_t>(ctx().access<dict::ADGRW01B>()->recordCount()); }
+    // The identity of the first imported mass row stored, blank for none.
+    std::string firstMassIdentity()
+    {
+        auto rows = ctx().access<dict::ADGRW01B>();
+        rows->clear();
+        rows->setPhysicalOrder();
+        return rows->next() == 0 ? std::string(clip(rows.rec().IDENNUMB)) : std::string();
+    }
     std::vector<std::string> texts()
     {
         std::vector<std::string> out;
@@ -125,11 +122,7 @@ TEST_F(ScaleFileImport, ACancelledReadingKeepsNothing)
     EXPECT_FALSE(r.archiveAsked);
     EXPECT_TRUE(std::filesystem::exists(file));
     ASSERT_EQ(massRows(), 1u);
-    auto rows = ctx().access<dict::ADGRW01B>();
-    rows->clear();
-    rows->setPhysicalOrder();
-    ASSERT_EQ(rows->next(), 0);
-    EXPECT_EQ(std::string(clip(rows.rec().IDENNUMB)), "EWE-11");
+    EXPECT_EQ(firstMassIdentity(), "EWE-11");
     EXPECT_EQ(ctx().access<dict::WRKTAB01>()->recordCount(), 0);
 }
 
@@ -151,11 +144,7 @@ TEST_F(ScaleFileImport, AFileThatFailsHalfWayLeavesTheLastImport)
     const auto r = run();
     EXPECT_EQ(r.import.rows, 0u);
     ASSERT_EQ(massRows(), 1u);
-    auto rows = ctx().access<dict::ADGRW01B>();
-    rows->clear();
-    rows->setPhysicalOrder();
-    ASSERT_EQ(rows->next(), 0);
-    EXPECT_EQ(std::string(clip(rows.rec().IDENNUMB)), "EWE-11");
+    EXPECT_EQ(firstMassIdentity(), "EWE-11");
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_NE(texts()[0].find("Nothing was Imported"), std::string::npos) << texts()[0];
     EXPECT_NE(texts()[0].find("line 302"), std::string::npos) << texts()[0];

@@ -150,18 +150,7 @@ protected:
         return readerfiles::runStickReaderImport(
             ctx(), port_, {importFolder(), archive}, Date::fromYmd(2026, 4, 1),
             [this](const std::filesystem::path& f) { printed_.push_back(f); },
-            [&](const readerfiles::ImportWork& work) {
-                WorkerProgress progress;
-                progress.keepTexts();
-                if (cancelled) progress.cancel();
-                try {
-                    work(ctx(), progress);
-                } catch (const WorkCancelled&) {
-                    return false;
-                }
-                told_ = progress.textsKept();
-                return true;
-            });
+            runningHere(ctx(), cancelled, told_));
     }
     std::vector<std::filesystem::path> printed_;
     std::vector<std::string> told_;   // the message line as it went
@@ -189,6 +178,9 @@ TEST_F(StickReaderImportRun, TellsTheStatisticsOffersTheLogAndArchivesTheFile)
     EXPECT_EQ(told_, (std::vector<std::string>{"Import PDE Results, BCS, Famacha & DAG Scores...", ""}));
     EXPECT_TRUE(errorRows().empty());   // the log lives until it was offered
     EXPECT_EQ(workRows().size(), 2u);
+    ASSERT_TRUE(r.counts);   // counted as the work wrote them
+    EXPECT_EQ(r.counts->rows, 2u);
+    EXPECT_EQ(r.counts->selected, readerfiles::countReaderRows(ctx()).selected);
     EXPECT_TRUE(r.archive.moved);
     EXPECT_TRUE(std::filesystem::exists(archiveFolder() / "DAY.CSV"));
     EXPECT_FALSE(std::filesystem::exists(file));

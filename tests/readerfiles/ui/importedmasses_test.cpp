@@ -451,19 +451,13 @@ private slots:
             set_->port.clear();
             set_->port.answer(Button::Yes);   // the list cleared
             set_->port.answerFile(file);
-            bool barMoved = false;
-            std::optional<test::CancelAsWorkStarts> starts;
-            if (underWay)
-                test::escapeOnceUnderWay(w, [&] {
-                    barMoved = w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
-                               !w->deleteButton()->isEnabled();
-                    return barMoved;
-                });
-            else
-                starts.emplace().press = [&] { w->closeButton()->click(); };
+            test::StopTheWork stop(w, !underWay, [&] { w->closeButton()->click(); }, [&] {
+                return w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
+                       !w->deleteButton()->isEnabled();
+            });
             button(*w, QStringLiteral("Import"))->click();
             QTRY_VERIFY(!w || !w->isVisible());
-            QCOMPARE(barMoved, underWay);
+            QCOMPARE(stop.moved, underWay);
             QVERIFY(massRow("EWE-2"));
             QVERIFY(!massRow("EWE-1"));
             QCOMPARE(ctx().access<ADGRW01B>()->recordCount(), std::int64_t{1});

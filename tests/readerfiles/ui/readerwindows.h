@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/codes/codes.h"
@@ -17,6 +18,7 @@
 #include "dictionary/globals.h"
 #include "runtime/tablemanager.h"
 #include "support/qtdataset.h"
+#include "support/cancelonworker.h"
 #include "support/qtprocedurehost.h"
 #include "ui/filterwindow.h"
 
@@ -46,6 +48,22 @@ inline void escapeOnceUnderWay(QWidget* window, std::function<bool()> underWay)
     });
     timer->start();
 }
+
+// How a window test stops a window's work: as it starts (`press`, run on
+// the window's thread as the worker opens its connection), or with Escape
+// once `underWay` holds (`moved` then set), as escapeOnceUnderWay does.
+struct StopTheWork {
+    std::optional<CancelAsWorkStarts> starts;
+    bool moved = false;
+    StopTheWork(QWidget* window, bool atStart, std::function<void()> press, std::function<bool()> underWay)
+    {
+        if (atStart) {
+            starts.emplace().press = std::move(press);
+            return;
+        }
+        escapeOnceUnderWay(window, [this, underWay = std::move(underWay)] { return moved = underWay(); });
+    }
+};
 
 inline bool setFolderPaths(DataContext& ctx, const std::function<void(dict::SDDIR::Record&)>& change)
 {

@@ -621,18 +621,12 @@ private slots:
             const auto file = write("LONG.CSV", text);
             set_->port.clear();
             set_->port.answerFile(file);
-            bool barMoved = false;
-            std::optional<test::CancelAsWorkStarts> starts;
-            if (underWay)
-                test::escapeOnceUnderWay(w, [&] {
-                    barMoved = w->working() && w->progressBar()->value() > 0 && !w->button(CaptureImport)->isEnabled();
-                    return barMoved;
-                });
-            else
-                starts.emplace().window = w;
+            test::StopTheWork stop(
+                w, !underWay, [&] { w->cancelButton()->click(); },
+                [&] { return w->working() && w->progressBar()->value() > 0 && !w->button(CaptureImport)->isEnabled(); });
             w->button(CaptureImport)->click();
             QTRY_VERIFY(!w || !w->isVisible());
-            QCOMPARE(barMoved, underWay);
+            QCOMPARE(stop.moved, underWay);
             QVERIFY(std::filesystem::exists(file));
             QVERIFY(set_->port.messages().empty());
             std::filesystem::remove(file);

@@ -128,18 +128,12 @@ private slots:
             QVERIFY(w->progressBar());
             set_->port.clear();
             set_->port.answerFile(file);
-            bool barMoved = false;
-            std::optional<test::CancelAsWorkStarts> starts;
-            if (underWay)
-                test::escapeOnceUnderWay(w, [&] {
-                    barMoved = w->working() && w->progressBar()->value() > 0 && !w->runButton()->isEnabled();
-                    return barMoved;
-                });
-            else
-                starts.emplace().window = w;
+            test::StopTheWork stop(
+                w, !underWay, [&] { w->cancelButton()->click(); },
+                [&] { return w->working() && w->progressBar()->value() > 0 && !w->runButton()->isEnabled(); });
             w->runButton()->click();
             QTRY_VERIFY(!w || !w->isVisible());
-            QCOMPARE(barMoved, underWay);
+            QCOMPARE(stop.moved, underWay);
             QCOMPARE(tagOf(1), tag1);
             QCOMPARE(tagOf(3), tag3);
             QVERIFY(std::filesystem::exists(file));
