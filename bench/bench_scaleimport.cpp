@@ -4,9 +4,11 @@
 // 20,000 tagged, in-flock animals each with one earlier weighing: the import
 // (every row matched by its tag, checked for the flock, a duplicate and a
 // later weighing, its previous weighings, gains, pregnancy status and variance
-// worked out, the row added, commits every 256 rows) against the file's lines
-// split by hand and the same reads and inserts made with plain SQLite, in
-// transactions of 256 rows. The ratio is printed after the table.
+// worked out, the row added, a savepoint every 256 rows of the run's one
+// transaction, so that a cancel keeps nothing) against the file's lines split
+// by hand and the same reads and inserts made with plain SQLite, in one
+// transaction with a savepoint of 256 rows. The ratio is printed after the
+// table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -107,7 +109,7 @@ BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 // the reads the import makes: the animal by its tag, the mass rows already
 // imported for it and its weighings newest first (every column by its type);
 // the status and gender codes and the flock/breed parameters once an import.
-// The row inserted with every column bound, 256 rows a transaction.
+// The row inserted with every column bound, 256 rows a savepoint.
 void BM_ScaleImportPlain(benchmark::State& state)
 {
     Flock& f = flock();
@@ -142,8 +144,9 @@ void BM_ScaleImportPlain(benchmark::State& state)
         std::ifstream in(f.file, std::ios::binary);
         std::string line;
         std::getline(in, line);
+        sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(plain, emptyLog.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(plain, "BEGIN; DELETE FROM ADGRW01B", nullptr, nullptr, nullptr);
+        sqlite3_exec(plain, "DELETE FROM ADGRW01B; SAVEPOINT block", nullptr, nullptr, nullptr);
         bool codesRead = false;
         readOnce(params, once);
         int block = 0;
@@ -153,7 +156,7 @@ void BM_ScaleImportPlain(benchmark::State& state)
             std::stringstream split(line);
             for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
             if (++block == 256) {
-                sqlite3_exec(plain, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+                sqlite3_exec(plain, "RELEASE block; SAVEPOINT block", nullptr, nullptr, nullptr);
                 block = 0;
             }
             sqlite3_bind_text(byTag, 1, fields[0].c_str(), -1, SQLITE_TRANSIENT);
@@ -185,7 +188,7 @@ void BM_ScaleImportPlain(benchmark::State& state)
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
-        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(plain, "RELEASE block; COMMIT", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* st : {byTag, earlier, weighings, params, codeOf, insert}) sqlite3_finalize(st);
     state.SetItemsProcessed(state.iterations() * kRows);

@@ -4,8 +4,21 @@
 
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::readerfiles {
+
+bool runImportWork(DataContext& ctx, const ImportRunner& runner, const ImportWork& work)
+{
+    if (runner) return runner(work);
+    WorkerProgress progress;
+    try {
+        work(ctx, progress);
+    } catch (const WorkCancelled&) {
+        return false;
+    }
+    return true;
+}
 
 bool namesCsvFile(const std::filesystem::path& file)
 {

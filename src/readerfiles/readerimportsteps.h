@@ -13,10 +13,23 @@
 #include "readerfiles/archivemove.h"
 
 namespace vlk {
+class DataContext;
 class UserPort;
+class WorkerProgress;
 }
 
 namespace vlk::readerfiles {
+
+// The reading and writing of an import, where the user may stop it: `work`
+// is given a context (on a window's worker, one with a connection of its
+// own) and the progress the window's bar follows, whose cancel throws
+// WorkCancelled out of the work so that its write scope keeps nothing.
+using ImportWork = std::function<void(DataContext& ctx, WorkerProgress& progress)>;
+// Runs the work (a window hands its worker here); false when it was
+// cancelled or the window is to close. Unset, the work runs on the caller's
+// thread and context, nobody to cancel it.
+using ImportRunner = std::function<bool(const ImportWork& work)>;
+bool runImportWork(DataContext& ctx, const ImportRunner& runner, const ImportWork& work);
 
 bool namesCsvFile(const std::filesystem::path& file);
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kReaderTagsProc = kReaderTagsProcedure;
 constexpr std::string_view kTables = "ADATA01A,WRKTAB01";
-constexpr int kBlock = 128;
+constexpr int kBlock = kReaderTagBlock;
 
 // Inside the caller's scope, so that the file's rows stand with it or not at all.
 void clearEveryTag(DataContext& ctx)
@@ -125,6 +125,10 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
         return result;
     }
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
+    // The blocks are savepoints of the run's one scope: a cancel leaves every
+    // tag and the error log as they were.
+    WriteScope whole(ctx);
+    common::haltUnlessStarted(whole, ctx, kReaderTagsProc, 7, kTables);
     common::EMPTYWORKTABLE01(ctx, kReaderTagsProc);
     if (clearAll) {
         replaceEveryTag(ctx, f, result, progress);
@@ -139,6 +143,7 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
         if (f.failed()) result.fileError = unreadableFileText(f.error());
     }
     if (progress) progress(0);
+    common::commitOrHalt(whole, ctx, kReaderTagsProc, 8, kTables);
     return result;
 }
 

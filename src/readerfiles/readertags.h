@@ -20,6 +20,8 @@ inline constexpr std::string_view kReaderTagsProcedure = "ImportElectronicNumber
 inline constexpr std::string_view kNoTagHeadings =
     "The File Selected for Import Does not have \"VID\" and \"EID\" column headings...";
 
+inline constexpr int kReaderTagBlock = 128;   // rows a block commits
+
 struct ReaderTagCounts {
     std::uint64_t read = 0;
     std::uint64_t updated = 0;
@@ -38,7 +40,9 @@ struct ReaderTagImport {
 // The whole file is read through first, so a file that cannot be read to its
 // end changes nothing. `clearAll` ('D'): every animal's tag is cleared and the
 // file's tags written in one scope. Otherwise rows are committed in blocks of
-// 128 (the first 127).
+// 128 (the first 127). Either way the run is one scope, its blocks
+// savepoints of it: `progress` is told the position before each row, and a
+// WorkCancelled it throws leaves every tag and the error log as they were.
 ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& file, bool clearAll,
                                  const std::function<void(int)>& progress = {});
 

@@ -9,6 +9,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::readerfiles {
 
@@ -37,21 +38,25 @@ std::string_view scaleFileDialogTitle(Scale scale)
 std::string_view scaleSender(Scale scale) { return scale == Scale::Rudd ? "Rudd Scale" : "LMI Scale"; }
 
 ScaleFileRun runScaleFileImport(DataContext& ctx, UserPort& port, reports::ReportHost& host, Scale scale,
-                                Date weighDate, Date today, const fs::path& dataFolder)
+                                Date weighDate, Date today, const fs::path& dataFolder, const ImportRunner& runner)
 {
     ScaleFileRun run;
     const GeneralFolders folders = generalFolders(ctx);
     run.file = port.chooseFile(scaleFileDialogTitle(scale), folders.import.empty() ? dataFolder : fs::path(folders.import),
                                "Comma Separator Value (*.CSV) File|*.CSV", false);
     if (!run.file) return run;
-    {
-        // The file is read through first; its rows are then committed as they go.
-        ProgressScope progress(port, scale == Scale::Rudd ? "Import Mass Data From Rudd Scale Equipment"
-                                                          : "Import Mass Data From LMI Scale Equipment",
-                               256, false);
-        run.import = importScaleMasses(ctx, scale, *run.file, weighDate, today,
-                                       [&](int block) { progress.step(block, "Importing the Mass Data"); });
-    }
+    const fs::path file = *run.file;
+    ScaleImport read;
+    // The file is read through first; its rows are then written as they go.
+    run.cancelled = !runImportWork(ctx, runner, [&](DataContext& work, WorkerProgress& progress) {
+        progress.setText(scale == Scale::Rudd ? "Import Mass Data From Rudd Scale Equipment"
+                                              : "Import Mass Data From LMI Scale Equipment");
+        progress.cycleAt(256);
+        read = importScaleMasses(work, scale, file, weighDate, today, [&](int block) { progress.moveTo(block); });
+        progress.setText({});
+    });
+    if (run.cancelled) return run;
+    run.import = std::move(read);
     const ScaleImport& r = run.import;
     if (!r.headerFound) {
         warn(port, r.fileError.empty() ? scaleNotAFile(scale) : std::string_view(r.fileError));

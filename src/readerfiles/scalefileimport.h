@@ -10,6 +10,7 @@
 #include <string>
 
 #include "readerfiles/archivemove.h"
+#include "readerfiles/readerimportsteps.h"
 #include "readerfiles/scalemassimport.h"
 #include "runtime/date.h"
 
@@ -37,13 +38,18 @@ std::string_view scaleSender(Scale scale);   // the error log's sender line
 
 struct ScaleFileRun {
     std::optional<std::filesystem::path> file;   // nullopt: the dialog was cancelled
+    // The reading cancelled: the last import's rows and the log as they
+    // were, nothing told, printed or moved.
+    bool cancelled = false;
     ScaleImport import;
     bool archiveAsked = false;
     ArchiveMove archive;
 };
 
-// `dataFolder` is where the dialog starts when no import folder is set.
+// `dataFolder` is where the dialog starts when no import folder is set; the
+// file is read and its rows written through `runner` (a window's worker).
 ScaleFileRun runScaleFileImport(DataContext& ctx, UserPort& port, reports::ReportHost& host, Scale scale,
-                                Date weighDate, Date today, const std::filesystem::path& dataFolder);
+                                Date weighDate, Date today, const std::filesystem::path& dataFolder,
+                                const ImportRunner& runner = {});
 
 }  // namespace vlk::readerfiles

@@ -279,6 +279,10 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
         return result;
     }
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
+    // The blocks are savepoints of the run's one scope: a cancel leaves the
+    // last import's rows and the error log as they were.
+    WriteScope whole(ctx);
+    common::haltUnlessStarted(whole, ctx, proc, 9, kMassImportTables);
     common::EMPTYWORKTABLE01(ctx, proc);
     BlockCommits blocks(ctx, Writes::DataSet, proc, 3, 4, kMassImportTables, kMassBlock);
     clearImportedRows(ctx, scale);
@@ -306,6 +310,7 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
     blocks.finish();
     if (f.failed()) result.fileError = unreadableFileText(f.error());
     if (progress) progress(0);
+    common::commitOrHalt(whole, ctx, proc, 10, kMassImportTables);
     return result;
 }
 

@@ -35,7 +35,9 @@ struct ScaleImport {
 // Every earlier imported row is deleted once the file's header was accepted
 // (an empty file counts as one) and the file was read through to its end
 // (one that cannot be is refused with fileError, nothing changed). Blocks of
-// 256 rows are committed.
+// 256 rows are committed, each a savepoint of the run's one scope:
+// `progress` is told the position before each row, and a WorkCancelled it
+// throws leaves the last import's rows and the error log as they were.
 ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesystem::path& file, Date weighDate,
                               Date today, const std::function<void(int)>& progress = {});
 

@@ -11,6 +11,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::readerfiles {
@@ -213,17 +214,25 @@ std::string readerImportStatistics(const StickReaderCounts& counts)
 
 ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const HandHeldFolders& folders, Date today,
                                      const std::function<void(const std::filesystem::path&)>& printLog,
-                                     const ReaderProgress& progress)
+                                     const ImportRunner& runner)
 {
     ReaderImportRun run;
     run.file = port.chooseFile("Select the Tru-Test PDR, BCS, Famacha and/or DAG Scores Export File...",
                                folders.import, "Comma Separated Value (CSV)|*.CSV", false);
     if (!run.file || !namesCsvFile(*run.file)) return run;
-    progress.tell("Import PDE Results, BCS, Famacha & DAG Scores...");
-    run.import = importStickReaderData(ctx, *run.file, today, [&](int block) {
-        progress.at(static_cast<std::uint32_t>(block), kReaderBlock);
+    const std::filesystem::path file = *run.file;
+    StickReaderImport read;
+    ReaderCounts counts;
+    run.cancelled = !runImportWork(ctx, runner, [&](DataContext& work, WorkerProgress& progress) {
+        progress.setText("Import PDE Results, BCS, Famacha & DAG Scores...");
+        progress.cycleAt(static_cast<int>(kReaderBlock));
+        read = importStickReaderData(work, file, today, [&](int block) { progress.moveTo(block); });
+        progress.setText({});
+        counts = countReaderRows(work);
     });
-    progress.tell({});
+    if (run.cancelled) return run;
+    run.import = std::move(read);
+    run.counts = counts;
     const StickReaderImport& r = *run.import;
     tellReaderReading(port,
                       {r.headingsFound, r.fileError, kNoReaderHeadings, readerImportStatistics(r.counts),

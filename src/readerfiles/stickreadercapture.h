@@ -15,6 +15,7 @@
 
 #include "dictionary/generated/WRKTAB02.h"
 #include "readerfiles/archivemove.h"
+#include "readerfiles/readerimportsteps.h"
 #include "readerfiles/stickreaderdata.h"
 #include "readerfiles/stickreaderposting.h"
 #include "readerfiles/tagnumberimport.h"
@@ -105,17 +106,22 @@ struct ReaderProgress {
 };
 
 // Import: the reader's file chosen in the hand-held import folder (the
-// program's own folder stays where it is), read into the window's rows, the
-// statistics told, the error log printed on request and the file moved to
-// the archive folder when more rows were taken than refused.
+// program's own folder stays where it is), read into the window's rows
+// through `runner` (a window's worker, whose Cancel keeps nothing of the
+// run), the statistics told, the error log printed on request and the file
+// moved to the archive folder when more rows were taken than refused.
 struct ReaderImportRun {
     std::optional<std::filesystem::path> file;   // nullopt: the dialog was cancelled
-    std::optional<StickReaderImport> import;     // nullopt: no CSV file to read
+    std::optional<StickReaderImport> import;     // nullopt: no CSV file to read, or the reading cancelled
+    bool cancelled = false;                      // the rows and log as before, nothing told or moved
     ArchiveMove archive;
+    // The window's rows counted on the worker once they were written (a
+    // large file's rows are not walked again on the window's thread).
+    std::optional<ReaderCounts> counts;
 };
 ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const HandHeldFolders& folders, Date today,
                                      const std::function<void(const std::filesystem::path&)>& printLog,
-                                     const ReaderProgress& progress = {});
+                                     const ImportRunner& runner = {});
 std::string readerImportStatistics(const StickReaderCounts& counts);
 
 // The message line of a category's posting.

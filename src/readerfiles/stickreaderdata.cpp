@@ -271,30 +271,30 @@ Date readDayMonthYear(std::string_view text)
     return Date::fromYmd(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day));
 }
 
-StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem::path& file, Date today,
-                                        const std::function<void(int)>& progress)
+namespace {
+
+void readStickReaderFile(DataContext& ctx, const std::filesystem::path& file, Date today,
+                         const std::function<void(int)>& progress, StickReaderImport& result)
 {
-    StickReaderImport result;
-    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE01(ctx, kProc);
     common::EMPTYWORKTABLE02(ctx, kProc);
     HeadedCsvFile f;
     if (!f.open(file)) {
         result.fileError = f.error();
-        return result;
+        return;
     }
     const HeadingSearch search{{"EID", "VID"},
                                {"DATE", "TIME", "PD RESULT", "W-TYPE", "W-MASS", "C.SCORE", "FAMACHA", "DAG SCORE"},
                                true, 10, 80};
     if (!f.findHeadings(search)) {
         result.fileError = f.error();
-        return result;
+        return;
     }
     result.headingsFound = true;
     // A file that cannot be read to its end imports no reading at all.
     if (!f.readsThrough()) {
         result.fileError = unreadableFileText(f.error());
-        return result;
+        return;
     }
     const std::uint16_t ewes = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
     BlockCommits blocks(ctx, Writes::WorkOnly, kProc, 1, 2, "WRKTAB01,WRK02TAB", static_cast<int>(kReaderBlock));
@@ -311,6 +311,22 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
     blocks.finish();
     if (f.failed()) result.fileError = unreadableFileText(f.error());
     if (progress) progress(0);
+}
+
+}  // namespace
+
+StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem::path& file, Date today,
+                                        const std::function<void(int)>& progress)
+{
+    StickReaderImport result;
+    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
+    // The run's blocks are savepoints of one scope of the work rows, which
+    // lock nothing of the data set: a cancel rolls the rows and the log
+    // back to what the window held before.
+    WriteScope whole(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(whole, ctx, kProc, 8, "WRKTAB01,WRK02TAB");
+    readStickReaderFile(ctx, file, today, progress, result);
+    common::commitOrHalt(whole, ctx, kProc, 9, "WRKTAB01,WRK02TAB");
     return result;
 }
 

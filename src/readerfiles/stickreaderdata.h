@@ -42,8 +42,11 @@ struct StickReaderImport {
 
 inline constexpr std::uint32_t kReaderBlock = 48;
 
-// Rows are committed in blocks of 48 file rows (the first 47); `progress` is
-// told the position within the block. Ages are worked out as of `today`.
+// Rows are committed in blocks of 48 file rows (the first 47), each a
+// savepoint of the run's one scope of the work rows; `progress` is told the
+// position within the block before each row, and a WorkCancelled it throws
+// leaves the rows and the error log as they were before the run. Ages are
+// worked out as of `today`.
 StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem::path& file, Date today,
                                         const std::function<void(int)>& progress = {});
 

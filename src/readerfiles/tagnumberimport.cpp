@@ -10,6 +10,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::readerfiles {
 
@@ -51,14 +52,21 @@ void printReaderErrorLog(DataContext& ctx, reports::ReportHost& host, std::strin
 
 TagImportRun runTagNumberImport(DataContext& ctx, UserPort& port, const TagImportChoices& choices,
                                 const HandHeldFolders& folders,
-                                const std::function<void(const fs::path&)>& print)
+                                const std::function<void(const fs::path&)>& print, const ImportRunner& runner)
 {
     TagImportRun run;
     // The dialog starts in the import folder; the program's own folder stays as it is.
     run.file = port.chooseFile("Select the Tru-Test Lifetime Export File...", folders.import,
                                "Comma Separated Value (CSV)|*.CSV", false);
     if (!run.file || !namesCsvFile(*run.file)) return run;
-    run.import = importReaderTags(ctx, *run.file, choices.update == 'D');
+    const fs::path file = *run.file;
+    ReaderTagImport read;
+    run.cancelled = !runImportWork(ctx, runner, [&](DataContext& work, WorkerProgress& progress) {
+        progress.cycleAt(kReaderTagBlock);
+        read = importReaderTags(work, file, choices.update == 'D', [&](int row) { progress.moveTo(row); });
+    });
+    if (run.cancelled) return run;
+    run.import = std::move(read);
     const ReaderTagImport& r = *run.import;
     tellReaderReading(port,
                       {r.headingsFound, r.fileError, kNoTagHeadings, tagImportStatistics(r.counts), r.counts.skipped},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "readerfiles/archivemove.h"
+#include "readerfiles/readerimportsteps.h"
 #include "readerfiles/readertags.h"
 
 namespace vlk {
@@ -44,14 +45,17 @@ HandHeldFolders handHeldFolders(DataContext& ctx, const std::filesystem::path& d
 
 struct TagImportRun {
     std::optional<std::filesystem::path> file;   // nullopt: the dialog was cancelled
-    std::optional<ReaderTagImport> import;       // nullopt: no CSV file to read
+    std::optional<ReaderTagImport> import;       // nullopt: no CSV file to read, or the reading cancelled
+    bool cancelled = false;                      // every tag and the log as before, nothing told or moved
     ArchiveMove archive;
 };
 
-// The Import button. `print` runs the error-log print when the user asks.
+// The Import button. `print` runs the error-log print when the user asks;
+// the file is read and written through `runner` (a window's worker).
 TagImportRun runTagNumberImport(DataContext& ctx, UserPort& port, const TagImportChoices& choices,
                                 const HandHeldFolders& folders,
-                                const std::function<void(const std::filesystem::path&)>& print);
+                                const std::function<void(const std::filesystem::path&)>& print,
+                                const ImportRunner& runner = {});
 
 // The statistics message of an import.
 std::string tagImportStatistics(const ReaderTagCounts& counts);

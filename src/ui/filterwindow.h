@@ -79,6 +79,7 @@
 #include "runtime/picture.h"
 #include "ui/browsemodel.h"
 #include "ui/procedurewindow.h"
+#include "ui/workerwait.h"
 
 class QCheckBox;
 class QLabel;
@@ -97,13 +98,6 @@ class WorkerProgress;
 }
 
 namespace vlk::ui {
-
-// How a window's worker opens a connection of its own to the data set of
-// `like`, on its store and in its run. By default with the user's own
-// password file for a server; the program sets one that also gives the
-// password asked at log-in. An empty function restores the default.
-using WorkerConnectionOpener = std::function<std::unique_ptr<Database>(const Database& like, std::string* error)>;
-void setWorkerConnectionOpener(WorkerConnectionOpener opener);
 
 class BrowseView;
 class FilterWindow;
@@ -410,7 +404,7 @@ public:
     // exception that ended it is thrown again here, on the window's thread,
     // and a read of the work that failed unanswered is the window's
     // connection's from then on (Database::unansweredRead).
-    using WorkerJob = std::function<void(DataContext& worker, WorkerProgress& progress)>;
+    using WorkerJob = ui::WorkerJob;
     bool runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell = -1);
     bool working() const { return working_ != nullptr; }
 

@@ -4,62 +4,23 @@
 #include "ui/filterwindow.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
-#include <atomic>
 #include <exception>
-#include <memory>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "runtime/database.h"
-#include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
-#include "runtime/useraction.h"
 #include "runtime/workerprogress.h"
-#include "ui/windowthreadport.h"
+#include "ui/workerwait.h"
 
 namespace vlk::ui {
-
-namespace {
-
-WorkerConnectionOpener& workerConnectionOpener()
-{
-    static WorkerConnectionOpener opener;
-    return opener;
-}
-
-std::unique_ptr<Database> openWorkerConnection(const Database& like, std::string* error)
-{
-    if (const WorkerConnectionOpener& opener = workerConnectionOpener()) return opener(like, error);
-    return Database::open(like.paths(), like.storeChoice(), nullptr, OpenMode::Existing, error, like.workRun());
-}
-
-}  // namespace
-
-void setWorkerConnectionOpener(WorkerConnectionOpener opener)
-{
-    workerConnectionOpener() = std::move(opener);
-}
 
 bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell)
 {
     WorkerProgress progress;
-    std::exception_ptr failure;
-    // A read of the work that failed unanswered is the action's still once
-    // the work's connection is gone: what the window does next with the
-    // work's rows (a print, a post) is held back by it as the work would be.
-    std::optional<FailedRead> unanswered;
-    std::atomic<bool> finished{false};
-    bool cancelled = false;
     // Everything but Cancel (and the bar) waits with the window; the focus
     // comes back where it was.
     const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
@@ -75,52 +36,16 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     if (focused && !focused->isEnabled()) setFocus(Qt::OtherFocusReason);
     const bool wasBusy = std::exchange(busy_, true);
     working_ = &progress;
-    // What the work tells or asks through the errors' port (a failure, a
-    // question) is put to the user on the window's thread, which runs its
-    // events until the work has ended.
-    ErrorManager& errors = ctx.errors();
-    UserPort& port = errors.port();
-    WindowThreadPort onWindow(port, this);
-    errors.setPort(onWindow);
-    std::thread worker([&, action = UserAction::current()] {
-        // The work is the window's action: a file it writes after a read of
-        // the action failed is not put in place, wherever the read failed.
-        const UserAction within(action);
-        try {
-            std::string error;
-            const std::unique_ptr<Database> db = openWorkerConnection(ctx.db(), &error);
-            if (!db) throw std::runtime_error("the work's connection cannot be opened: " + error);
-            DataContext own(*db, ctx.errors());
-            own.shareWorkTablesWith(ctx);
-            work(own, progress);
-            if (const FailedRead* read = db->unansweredRead()) unanswered = *read;
-        } catch (const WorkCancelled&) {
-            cancelled = true;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished = true;
-    });
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(40);
     // The bar spans the work's count for the run, and what it spanned after.
     const int barTop = progress_ ? progress_->maximum() : 0;
-    const auto show = [&] {
+    const WorkerEnd end = waitForWorker(this, ctx, work, progress, [&] {
         if (progress_ && progress_->maximum() != progress.cycle()) progress_->setRange(0, progress.cycle());
         setProgress(progress.value());
         if (textCell >= 0 && control(textCell)) setText(textCell, QString::fromStdString(progress.text()));
-        if (finished) loop.quit();
-    };
-    connect(&tick, &QTimer::timeout, &loop, show);
-    tick.start();
-    loop.exec();
-    worker.join();
+    });
     // Taken now: the controls given back below move the focus, whose hook
     // must not close the window under this one.
     const std::optional<int> closeAsked = std::exchange(closeAfterWork_, std::nullopt);
-    errors.setPort(port);
-    if (unanswered) ctx.db().readFailed(std::move(*unanswered));
     working_ = nullptr;
     busy_ = wasBusy;
     for (const QPointer<QWidget>& child : stilled)
@@ -139,8 +64,8 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
         const int result = *closeAsked;
         QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
     }
-    if (failure) std::rethrow_exception(failure);
-    return !cancelled && !closeAsked;
+    if (end.failure) std::rethrow_exception(end.failure);
+    return !end.cancelled && !closeAsked;
 }
 
 void FilterWindow::closeAsAskedMeanwhile()

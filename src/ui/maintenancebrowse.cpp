@@ -25,6 +25,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/tablemanager.h"
 #include "runtime/recordio.h"
 #include "ui/browseview.h"
@@ -747,6 +748,12 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
 
 void MaintenanceBrowse::done(int result)
 {
+    if (working_) {
+        // The work stops first; the window closes once it has.
+        working_->cancel();
+        if (!closeAfterWork_) closeAfterWork_ = result;
+        return;
+    }
     if (def_.closing && !closingRan_) {
         closingRan_ = true;
         procedure().guard([&] { def_.closing(*this); });

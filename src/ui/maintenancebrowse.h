@@ -38,6 +38,7 @@
 #include "ui/ticklist.h"
 #include "ui/procedurewindow.h"
 #include "ui/updateform.h"
+#include "ui/workerwait.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -45,12 +46,14 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPoint;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
 namespace vlk {
 class AccessControl;
+class WorkerProgress;
 }
 
 namespace vlk::reports {
@@ -385,6 +388,20 @@ public:
     // its control list (hidden or disabled as the member's rights say).
     void protectControl(QWidget* control, std::string entry);
 
+    // Runs `work` on a worker thread over the window's context
+    // (ui/workerwait.h) while the window waits with its events flowing: a
+    // bar above the row of buttons follows the work's count and its line of
+    // text, every control but Close is disabled, and Close, Escape or
+    // closing the window asks the work to stop: the window closes once the
+    // work has ended. True when the work ran to its end and the window
+    // stays; false when it was cancelled or the window is to close. An
+    // exception that ended the work is thrown again here.
+    bool runOnWorker(const WorkerJob& work);
+    bool working() const { return working_ != nullptr; }
+    // The work's bar and its line, null until work first ran.
+    QProgressBar* progressBar() const { return workBar_; }
+    QLabel* progressText() const { return workText_; }
+
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -445,6 +462,12 @@ private:
     std::vector<QPointer<FilterWindow>> pages_;              // the filter windows laid in as pages
     bool headerBusy_ = false;
     bool closingRan_ = false;
+    // The work running on a worker, and the close asked for meanwhile.
+    WorkerProgress* working_ = nullptr;
+    std::optional<int> closeAfterWork_;
+    QWidget* workStrip_ = nullptr;
+    QProgressBar* workBar_ = nullptr;
+    QLabel* workText_ = nullptr;
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

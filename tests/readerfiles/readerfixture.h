@@ -11,13 +11,34 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "readerfiles/readerimportsteps.h"
 #include "readerfiles/stickreaderdata.h"
 #include "reproduction/reproductionfixture.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::test {
 
 using readerfiles::importStickReaderData;
 using readerfiles::StickReaderImport;
+
+// An import's work run here, on `ctx`, as a window's worker runs it: with
+// the user's Cancel already given when `cancelled` (false back, as the
+// worker answers), the work's lines of text kept in `lines`.
+inline readerfiles::ImportRunner runningHere(DataContext& ctx, bool cancelled, std::vector<std::string>& lines)
+{
+    return [&ctx, cancelled, &lines](const readerfiles::ImportWork& work) {
+        WorkerProgress progress;
+        progress.keepTexts();
+        if (cancelled) progress.cancel();
+        try {
+            work(ctx, progress);
+        } catch (const WorkCancelled&) {
+            return false;
+        }
+        lines = progress.textsKept();
+        return true;
+    };
+}
 
 class StickReaderTest : public ReproductionTest {
 protected:

@@ -1,6 +1,7 @@
 #include "readerfiles/readertags.h"
 
 #include "readerfiles/readerfixture.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::test {
 namespace {
@@ -78,6 +79,37 @@ TEST_F(ReaderTags, AFileThatFailsChangesNothing)
         EXPECT_EQ(tagOf(kMaiden), "") << clearAll;
         EXPECT_TRUE(errorRows().empty());
     }
+}
+
+// A cancel at any row, or after the last, leaves every tag and the log as
+// they were, with either option.
+TEST_F(ReaderTags, ACancelAnywhereLeavesEveryTagAsItWas)
+{
+    const auto file = dir_.path() / "lifetime.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "VID,EID\r\nEWE-11,982000333\r\nEWE-10,982000444\r\n";
+        for (int i = 0; i < 300; ++i) out << "EWE-99,98200" << i << "\r\n";
+    }
+    for (const bool clearAll : {false, true})
+        for (const int at : {1, 3, 127, 128, 129, 302, 303}) {
+            int calls = 0;
+            EXPECT_THROW(importReaderTags(ctx(), file, clearAll,
+                                          [&](int) {
+                                              if (++calls == at) throw WorkCancelled{};
+                                          }),
+                         WorkCancelled)
+                << clearAll << " " << at;
+            EXPECT_EQ(calls, at);
+            EXPECT_EQ(tagOf(kEwe), "982000111") << clearAll << " " << at;
+            EXPECT_EQ(tagOf(kRam), "982000222") << clearAll << " " << at;
+            EXPECT_EQ(tagOf(kMaiden), "") << clearAll << " " << at;
+            EXPECT_TRUE(errorRows().empty()) << clearAll << " " << at;
+        }
+    const ReaderTagImport r = importReaderTags(ctx(), file, false);
+    EXPECT_EQ(r.counts.updated, 2u);
+    EXPECT_EQ(tagOf(kMaiden), "982000333");
+    EXPECT_EQ(errorRows().size(), 300u);
 }
 
 TEST_F(ReaderTags, HeadingsInCapitalsAmongTheFirstFiveOnly)

@@ -8,6 +8,7 @@
 #include "readerfiles/readerfixture.h"
 #include "reportengine/headlesshost.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
 #include "support/refusedread.h"
 
 namespace vlk::test {
@@ -47,11 +48,22 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
-    readerfiles::ScaleFileRun run(Scale scale = Scale::Lmi)
+    // `cancelled`: the user's Cancel given as the reading starts.
+    readerfiles::ScaleFileRun run(Scale scale = Scale::Lmi, bool cancelled = false)
     {
-        return runScaleFileImport(ctx(), port_, host_, scale, kWeighDay, kToday, dir_.path() / "data");
+        return runScaleFileImport(ctx(), port_, host_, scale, kWeighDay, kToday, dir_.path() / "data",
+                                  runningHere(ctx(), cancelled, lines_));
     }
+    std::vector<std::string> lines_;   // the work's lines of text, in turn
     std::size_t massRows() { return static_cast<std::size_t>(ctx().access<dict::ADGRW01B>()->recordCount()); }
+    // The identity of the first imported mass row stored, blank for none.
+    std::string firstMassIdentity()
+    {
+        auto rows = ctx().access<dict::ADGRW01B>();
+        rows->clear();
+        rows->setPhysicalOrder();
+        return rows->next() == 0 ? std::string(clip(rows.rec().IDENNUMB)) : std::string();
+    }
     std::vector<std::string> texts()
     {
         std::vector<std::string> out;
@@ -76,11 +88,7 @@ TEST_F(ScaleFileImport, TheFileIsReadTheErrorsPrintedAndTheFileArchived)
     EXPECT_EQ(entries.front().caption, "Select the LMI Scale Import File...");
     EXPECT_EQ(entries.front().startFolder, importFolder());
     EXPECT_EQ(entries.front().filter, "Comma Separator Value (*.CSV) File|*.CSV");
-    bool progress = false;
-    for (const auto& e : entries)
-        progress = progress || (e.kind == ScriptedUserPort::Kind::ProgressStart &&
-                                e.caption == "Import Mass Data From LMI Scale Equipment" && !e.cancelOffered);
-    EXPECT_TRUE(progress);
+    EXPECT_EQ(lines_, (std::vector<std::string>{"Import Mass Data From LMI Scale Equipment", ""}));
     EXPECT_EQ(r.import.rows, 4u);
     EXPECT_EQ(massRows(), 1u);
     ASSERT_TRUE(host_.previewed());
@@ -94,6 +102,28 @@ TEST_F(ScaleFileImport, TheFileIsReadTheErrorsPrintedAndTheFileArchived)
     std::string first;
     std::getline(moved, first);
     EXPECT_EQ(first, "ANIMAL NUMBER,MASS\r");
+}
+
+// Cancelled as it reads, the import tells, prints and moves nothing, and
+// the last import's rows stand for review.
+TEST_F(ScaleFileImport, ACancelledReadingKeepsNothing)
+{
+    port_.answerFile(write("FIRST.CSV", "ANIMAL NUMBER,MASS\r\nEWE-11,50\r\n"));
+    port_.answer(Button::No);
+    run();
+    ASSERT_EQ(massRows(), 1u);
+    port_.clear();
+    const auto file = write("LMI.CSV", "ANIMAL NUMBER,MASS\r\nEWE-10,44.1\r\nNOBODY,30\r\n");
+    port_.answerFile(file);
+    const auto r = run(Scale::Lmi, true);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(texts().empty());
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_FALSE(r.archiveAsked);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(massRows(), 1u);
+    EXPECT_EQ(firstMassIdentity(), "EWE-11");
+    EXPECT_EQ(ctx().access<dict::WRKTAB01>()->recordCount(), 0);
 }
 
 // A file that cannot be read to its end, even after a block of rows the
@@ -114,11 +144,7 @@ TEST_F(ScaleFileImport, AFileThatFailsHalfWayLeavesTheLastImport)
     const auto r = run();
     EXPECT_EQ(r.import.rows, 0u);
     ASSERT_EQ(massRows(), 1u);
-    auto rows = ctx().access<dict::ADGRW01B>();
-    rows->clear();
-    rows->setPhysicalOrder();
-    ASSERT_EQ(rows->next(), 0);
-    EXPECT_EQ(std::string(clip(rows.rec().IDENNUMB)), "EWE-11");
+    EXPECT_EQ(firstMassIdentity(), "EWE-11");
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_NE(texts()[0].find("Nothing was Imported"), std::string::npos) << texts()[0];
     EXPECT_NE(texts()[0].find("line 302"), std::string::npos) << texts()[0];
@@ -129,33 +155,28 @@ TEST_F(ScaleFileImport, AFileThatFailsHalfWayLeavesTheLastImport)
 
 // An error log that cannot be counted is said and ends the import: it is
 // never taken for a log without errors, with a count of rows told as if all
-// went well. The refusal starts as the import's progress closes, so the rows
-// are read and the log written first.
+// went well. The refusal starts as the import's work ends, so the rows are
+// read and the log written first.
 TEST_F(ScaleFileImport, AnErrorLogThatCannotBeCountedEndsTheImport)
 {
-    class RefusingOnceRead : public ScriptedUserPort {
-    public:
-        explicit RefusingOnceRead(DataContext& ctx) : ctx_(ctx) {}
-        void progressFinish() override
-        {
-            ScriptedUserPort::progressFinish();
-            refused.emplace(ctx_, dict::WRKTAB01::decl());
-        }
-        std::optional<RefusedRead> refused;
-
-    private:
-        DataContext& ctx_;
-    } port(ctx());
+    ScriptedUserPort port;
+    std::optional<RefusedRead> refused;
     port.answerFile(write("LMI.CSV", "ANIMAL NUMBER,MASS\r\nEWE-10,44.1\r\nEWE-11,abc\r\n"));
     port.answer(Button::No);
-    EXPECT_THROW(runScaleFileImport(ctx(), port, host_, Scale::Lmi, kWeighDay, kToday, dir_.path() / "data"),
+    EXPECT_THROW(runScaleFileImport(ctx(), port, host_, Scale::Lmi, kWeighDay, kToday, dir_.path() / "data",
+                                    [&](const readerfiles::ImportWork& work) {
+                                        WorkerProgress progress;
+                                        work(ctx(), progress);
+                                        refused.emplace(ctx(), dict::WRKTAB01::decl());
+                                        return true;
+                                    }),
                  ProcedureHalted);
-    ASSERT_TRUE(port.refused && port.refused->made());
+    ASSERT_TRUE(refused && refused->made());
     EXPECT_NE(port_.lastMessage().text.find("Unable to Read Work Table record"), std::string::npos)
         << port_.lastMessage().text;
     EXPECT_FALSE(host_.previewed());
     for (const auto& m : port.messages()) EXPECT_EQ(m.text.find("Mass Records were Processed"), std::string::npos);
-    port.refused.reset();
+    refused.reset();
     EXPECT_EQ(ctx().access<dict::WRKTAB01>()->recordCount(), 1) << "the log stays for the next import to clear";
 }
 

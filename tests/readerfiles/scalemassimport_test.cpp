@@ -7,6 +7,7 @@
 #include "readerfiles/readerfixture.h"
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::test {
 namespace {
@@ -252,6 +253,39 @@ TEST_F(ScaleMassImport, AnAnimalTwiceIsRefusedWithinAndAcrossBlocks)
     if (ctx().db().onServer()) {
         EXPECT_LT(ctx().db().writeCount() - before, 40u);
     }
+}
+
+// A cancel at any row (in the first block, at and after its commit), or
+// after the last, leaves the last import's rows and the error log as they
+// were: the earlier rows are not cleared, the file's are not added.
+TEST_F(ScaleMassImport, ACancelAnywhereLeavesTheLastImportAsItWas)
+{
+    ASSERT_EQ(scale(Scale::Lmi, "ANIMAL NUMBER,MASS\r\nEWE-10,60\r\nNOBODY,1\r\n").refused, 1u);
+    const auto file = dir_.path() / "large.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "ANIMAL NUMBER,MASS\r\nRAM-20,80\r\n";
+        for (int i = 0; i < 300; ++i) out << "EWE-99,30\r\n";
+    }
+    for (const int at : {1, 2, 100, 255, 256, 257, 301, 302}) {
+        int calls = 0;
+        EXPECT_THROW(importScaleMasses(ctx(), Scale::Lmi, file, weighDay(), Date::fromYmd(2026, 4, 1),
+                                       [&](int) {
+                                           if (++calls == at) throw WorkCancelled{};
+                                       }),
+                     WorkCancelled)
+            << at;
+        EXPECT_EQ(calls, at);
+        const auto rows = massRows();
+        ASSERT_EQ(rows.size(), 1u) << at;
+        EXPECT_EQ(rows[0].IDENNUMB, "EWE-10") << at;
+        EXPECT_EQ(ctx().access<dict::WRKTAB01>()->recordCount(), 1) << at;
+    }
+    const ScaleImport r = importScaleMasses(ctx(), Scale::Lmi, file, weighDay(), Date::fromYmd(2026, 4, 1));
+    EXPECT_EQ(r.rows, 301u);
+    ASSERT_EQ(massRows().size(), 1u);
+    EXPECT_EQ(massRows()[0].IDENNUMB, "RAM-20");
+    EXPECT_EQ(ctx().access<dict::WRKTAB01>()->recordCount(), 300);
 }
 
 }  // namespace

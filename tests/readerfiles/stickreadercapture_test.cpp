@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADGRW03A.h"
 #include "readerfiles/readerfixture.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
 #include "support/previewlog.h"
 #include "support/refusedwrite.h"
 
@@ -138,7 +139,9 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
-    readerfiles::ReaderImportRun run(const std::filesystem::path& file, std::string archive = {})
+    // `cancelled`: the user's Cancel already given as the work starts.
+    readerfiles::ReaderImportRun run(const std::filesystem::path& file, std::string archive = {},
+                                     bool cancelled = false)
     {
         port_.answerFile(file);
         printed_.clear();
@@ -147,7 +150,7 @@ protected:
         return readerfiles::runStickReaderImport(
             ctx(), port_, {importFolder(), archive}, Date::fromYmd(2026, 4, 1),
             [this](const std::filesystem::path& f) { printed_.push_back(f); },
-            {[this](std::string_view text) { told_.emplace_back(text); }, {}});
+            runningHere(ctx(), cancelled, told_));
     }
     std::vector<std::filesystem::path> printed_;
     std::vector<std::string> told_;   // the message line as it went
@@ -175,6 +178,9 @@ TEST_F(StickReaderImportRun, TellsTheStatisticsOffersTheLogAndArchivesTheFile)
     EXPECT_EQ(told_, (std::vector<std::string>{"Import PDE Results, BCS, Famacha & DAG Scores...", ""}));
     EXPECT_TRUE(errorRows().empty());   // the log lives until it was offered
     EXPECT_EQ(workRows().size(), 2u);
+    ASSERT_TRUE(r.counts);   // counted as the work wrote them
+    EXPECT_EQ(r.counts->rows, 2u);
+    EXPECT_EQ(r.counts->selected, readerfiles::countReaderRows(ctx()).selected);
     EXPECT_TRUE(r.archive.moved);
     EXPECT_TRUE(std::filesystem::exists(archiveFolder() / "DAY.CSV"));
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -216,6 +222,28 @@ TEST_F(StickReaderImportRun, TheFileMovesOnlyWhenMoreRowsWereTakenThanRefused)
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(port_.lastMessage().text, "The Archive Folder is the same as the Import Folder.\r\r"
                                          "The Imported file was NOT Moved to the Archive Folder.");
+}
+
+// Cancelled while it reads, the run tells nothing, moves nothing and leaves
+// the rows and log as they were.
+TEST_F(StickReaderImportRun, ACancelledReadingKeepsNothing)
+{
+    port_.answer(Button::No);
+    run(write("DAY.CSV", "EID,VID,W-MASS\r\n982000111,EWE-10,40\r\n982000222,RAM-20,41\r\n"));
+    ASSERT_EQ(workRows().size(), 2u);
+    port_.clear();
+    const auto file = write("NEXT.CSV", "EID,VID,W-MASS\r\n982000111,EWE-10,50\r\n999,X,1\r\n");
+    const auto r = run(file, {}, true);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.file, file);
+    EXPECT_FALSE(r.import);
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_TRUE(printed_.empty());
+    EXPECT_FALSE(r.archive.moved);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(workRows().size(), 2u);
+    EXPECT_EQ(workRows()[0].WEIGHT.toString(), "40.0");
+    EXPECT_TRUE(errorRows().empty());
 }
 
 TEST_F(StickReaderImportRun, AFileWithoutItsHeadingsOrNotCsvImportsNothing)

@@ -3,6 +3,7 @@
 
 #include "dictionary/generated/ADGRW01A.h"
 #include "runtime/database.h"
+#include "runtime/workerprogress.h"
 #include "readerfiles/readerfixture.h"
 
 namespace vlk::test {
@@ -192,6 +193,41 @@ TEST_F(StickReaderData, BlocksOfFortyEightCommitWithEveryRowKept)
     std::uint32_t expected = 0;
     while (log->next() == 0) EXPECT_EQ(log.rec().INTNUMB, ++expected);
     EXPECT_EQ(expected, 50u);
+}
+
+// A cancel anywhere in the run (its first row, inside the first block, at
+// and after a block's commit, after the last row) leaves the rows and the
+// log the window held before, as if the file had never been read.
+TEST_F(StickReaderData, ACancelAnywhereLeavesTheRowsAndLogAsBefore)
+{
+    ASSERT_EQ(import("EID,VID,W-MASS\r\n982000111,EWE-10,40\r\n5,X,41\r\n").counts.imported, 1);
+    const auto rowsBefore = workRows();
+    const auto logBefore = errorRows();
+    const auto file = dir_.path() / "large.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "EID,VID,W-MASS\r\n";
+        for (int i = 0; i < 100; ++i) out << (i % 2 ? "982000111,EWE-10,42\r\n" : "5,X,42\r\n");
+    }
+    for (const int at : {1, 20, 48, 49, 100, 101}) {
+        int calls = 0;
+        EXPECT_THROW(importStickReaderData(ctx(), file, Date::fromYmd(2026, 4, 1),
+                                           [&](int) {
+                                               if (++calls == at) throw WorkCancelled{};
+                                           }),
+                     WorkCancelled)
+            << at;
+        EXPECT_EQ(calls, at);
+        const auto rows = workRows();
+        ASSERT_EQ(rows.size(), rowsBefore.size()) << at;
+        EXPECT_EQ(rows[0].WEIGHT.toString(), "40.0") << at;
+        EXPECT_EQ(errorRows(), logBefore) << at;
+    }
+    // Run whole, the file's rows stand in their place.
+    const auto r = importStickReaderData(ctx(), file, Date::fromYmd(2026, 4, 1));
+    EXPECT_EQ(r.counts.imported, 50);
+    EXPECT_EQ(workRows().size(), 50u);
+    EXPECT_EQ(errorRows().size(), 50u);
 }
 
 // On a server a block's rows go to each table together, not a statement a row.

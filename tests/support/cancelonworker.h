@@ -3,10 +3,12 @@
 // part way, whatever the data set's size.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,12 +20,18 @@ namespace vlk::test {
 struct CancelAsWorkStarts {
     // The window whose work is cancelled; none, none is.
     QPointer<ui::FilterWindow> window;
+    // Pressed on the window's thread in place of the filter window's Cancel
+    // (a browse's Close).
+    std::function<void()> press;
 
     CancelAsWorkStarts()
     {
         ui::setWorkerConnectionOpener([this](const Database& like, std::string* error) {
-            QMetaObject::invokeMethod(
-                window.data(), [this] { window->cancelButton()->click(); }, Qt::BlockingQueuedConnection);
+            if (press)
+                QMetaObject::invokeMethod(qApp, press, Qt::BlockingQueuedConnection);
+            else
+                QMetaObject::invokeMethod(
+                    window.data(), [this] { window->cancelButton()->click(); }, Qt::BlockingQueuedConnection);
             return Database::open(like.paths(), like.storeChoice(), nullptr, OpenMode::Existing, error,
                                   like.workRun());
         });

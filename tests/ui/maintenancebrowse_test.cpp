@@ -8,6 +8,7 @@
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER11A.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
@@ -16,6 +17,8 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
+#include "runtime/writescope.h"
 #include "reportengine/reporthost.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
@@ -49,6 +52,8 @@
 #include <QShortcut>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
+#include <QProgressBar>
 #include <QtTest>
 
 #include <cstdlib>
@@ -58,6 +63,8 @@
 #include <stdexcept>
 #include <optional>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -891,6 +898,84 @@ private slots:
         browse.model().setConditions({});
         QVERIFY(browse.model().rowCount() > 0);
         QVERIFY(mine->isEnabled());
+    }
+
+    // A member's long work runs on a worker thread with a connection of its
+    // own, a bar above the row of buttons following it and every control but
+    // Close still: run to its end, what it wrote stands and the window stays
+    // as it was. Close, Escape or the close box while it runs stops it, what
+    // it wrote rolls back, and the window closes once the work has ended,
+    // its closing run once. A failure of the work is thrown again.
+    void longWorkRunsOnAWorkerAndEveryWayOutStopsIt()
+    {
+        // The rows the work added to the window's work table.
+        const auto rows = [](MaintenanceBrowse& w) { return w.context().access<WRKTAB02>()->recordCount(); };
+        // Adds `count` rows, a moment apiece after the first few.
+        const auto adding = [](std::uint32_t count, std::thread::id* thread) {
+            return [count, thread](DataContext& worker, WorkerProgress& progress) {
+                if (thread) *thread = std::this_thread::get_id();
+                progress.setText("Adding the rows");
+                WriteScope scope(worker, Writes::WorkOnly);
+                auto row = worker.access<WRKTAB02>();
+                for (std::uint32_t n = 1; n <= count; ++n) {
+                    progress.step();
+                    row->clear();
+                    row.rec().INTNUMB = n;
+                    if (row->insert() != 0) throw std::runtime_error("row not added");
+                    if (n > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (scope.commit() != 0) throw std::runtime_error("not committed");
+            };
+        };
+        {
+            MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+            browse.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&browse));
+            std::thread::id thread;
+            bool stillMeanwhile = false;
+            QString lineMeanwhile;
+            QTimer look;
+            look.setInterval(5);
+            connect(&look, &QTimer::timeout, &browse, [&] {
+                if (!browse.working() || !browse.progressBar() || browse.progressBar()->value() == 0) return;
+                stillMeanwhile = !browse.editButton()->isEnabled() && !browse.browse().table()->isEnabled() &&
+                                 browse.closeButton()->isEnabled() && browse.progressBar()->isVisible();
+                lineMeanwhile = browse.progressText()->text();
+            });
+            look.start();
+            QVERIFY(browse.runOnWorker(adding(60, &thread)));
+            look.stop();
+            QVERIFY(thread != std::this_thread::get_id());
+            QVERIFY(stillMeanwhile);
+            QCOMPARE(lineMeanwhile, QStringLiteral("Adding the rows"));
+            QVERIFY(browse.isVisible());
+            QVERIFY(browse.editButton()->isEnabled() && browse.browse().table()->isEnabled());
+            QVERIFY(!browse.progressBar()->isVisible());
+            QCOMPARE(rows(browse), std::int64_t{60});
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, browse.runOnWorker([](DataContext&, WorkerProgress&) {
+                throw std::runtime_error("the work failed");
+            }));
+            QVERIFY(browse.isVisible() && browse.editButton()->isEnabled());
+        }
+        const std::function<void(MaintenanceBrowse&)> leaveBy[] = {
+            [](MaintenanceBrowse& w) { w.closeButton()->click(); },
+            [](MaintenanceBrowse& w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape); },
+            [](MaintenanceBrowse& w) { w.close(); },
+        };
+        for (const auto& leave : leaveBy) {
+            int closings = 0;
+            BrowseMember member = systemCodes();
+            member.closing = [&](MaintenanceBrowse&) { ++closings; };
+            MaintenanceBrowse browse(ctx(), std::move(member), nullptr, {});
+            browse.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&browse));
+            QTimer::singleShot(120, &browse, [&] { leave(browse); });
+            QVERIFY(!browse.runOnWorker(adding(100000, nullptr)));
+            QCOMPARE(rows(browse), std::int64_t{0});
+            QCOMPARE(closings, 0);   // not under the hook that ran the work
+            QTRY_VERIFY(!browse.isVisible());
+            QCOMPARE(closings, 1);
+        }
     }
 
     // Buttons that would not fit one row stand on a row above it, in the

@@ -138,8 +138,12 @@ void importFile(ui::MaintenanceBrowse& w, const State& s)
     }
     if (held) offerDefaultWeigher(w, s);
     ui::QtReportHost host(port, w.procedure().settingsFile(), &w);
-    runScaleFileImport(ctx, port, host, s->call.scale, s->call.weighDate, Date::today(),
-                       std::filesystem::path(std::string(trimmed(GAR.FOLDERS[1]))));
+    const ScaleFileRun run =
+        runScaleFileImport(ctx, port, host, s->call.scale, s->call.weighDate, Date::today(),
+                           std::filesystem::path(std::string(trimmed(GAR.FOLDERS[1]))),
+                           [&w](const ImportWork& work) { return w.runOnWorker(work); });
+    // Cancelled, the window closes with the last import's rows as they were.
+    if (run.cancelled) return;
     showFirstRow(w);
 }
 

@@ -226,7 +226,8 @@ private:
     std::filesystem::path settings() const { return FilterWindow::definition().settingsFile; }
 
     void display();
-    void refresh();
+    // The counts given, when the work that wrote the rows counted them.
+    void refresh(const std::optional<ReaderCounts>& counted = std::nullopt);
     void recount();
     void operatorState(ReaderCategory c);
     void importFile();
@@ -390,9 +391,12 @@ void StickReaderCaptureWindow::operatorState(ReaderCategory c)
     if (!asked_[i]) operators_[i] = {};
 }
 
-void StickReaderCaptureWindow::refresh()
+void StickReaderCaptureWindow::refresh(const std::optional<ReaderCounts>& counted)
 {
-    recount();
+    if (counted)
+        counts_ = *counted;
+    else
+        recount();
     for (ReaderCategory c : kReaderCategories) operatorState(c);
     redisplay();
     refreshList(CaptureRows);
@@ -408,9 +412,11 @@ void StickReaderCaptureWindow::importFile()
         [&](const std::filesystem::path& f) {
             printReaderErrorLog(ctx_, host, "Recorded Tru-Test (XRS2) Data from CSV Import File - Error Log", f);
         },
-        progress());
+        [this](const ImportWork& work) { return runOnWorker(ctx_, work, CaptureMessage); });
+    // Cancelled, the window closes with its rows as they were.
+    if (run.cancelled) return;
     if (run.file) file_ = std::string(trimmed(run.file->string()));
-    refresh();
+    refresh(run.counts);
 }
 
 void StickReaderCaptureWindow::markOne(ReaderCategory c, bool select)

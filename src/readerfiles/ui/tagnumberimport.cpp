@@ -78,6 +78,7 @@ ui::FilterDefinition TagNumberImportWindow::definition(TagNumberImportWindow* se
     def.runButton = {QStringLiteral("&Import"), QStringLiteral("Choose the Tru-Test Export File and Import its Tag Numbers"),
                      QStringLiteral("ImportButton"), QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, true};
     def.cancelButton.tip = QStringLiteral("Close the window without importing");
+    def.progress = true;   // the file's reading, which Cancel stops
     def.display = [self](ui::FilterWindow&) { self->display(); };
     def.run = [self](ui::FilterWindow&) { return self->import(); };
     return def;
@@ -96,7 +97,9 @@ bool TagNumberImportWindow::import()
     ui::QtReportHost host(port_, ui::windowSettingsOf(this), this);
     const TagImportRun run = runTagNumberImport(*ctx_, port_, choices_, folders_, [&](const std::filesystem::path& f) {
         printReaderErrorLog(*ctx_, host, "RFID Tag Number Import from Tru-Test XRS2 Export File - Error Log", f);
-    });
+    }, [this](const ImportWork& work) { return runOnWorker(*ctx_, work); });
+    // Cancelled, the window closes with every tag as it was.
+    if (run.cancelled) return false;
     if (run.file) file_ = run.file->string();
     return true;
 }

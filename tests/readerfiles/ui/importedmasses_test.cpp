@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADGRW01A.h"
@@ -27,6 +28,7 @@
 #include "readerfiles/ui/readerfileswindows.h"
 #include "readerfiles/ui/readerwindows.h"
 #include "runtime/tablemanager.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -426,6 +428,44 @@ private slots:
         QVERIFY(!massRow("EWE-2"));
         QTest::keyClick(w->browse().table(), Qt::Key_Escape);   // the way out
         QVERIFY(!w || !w->isVisible());
+    }
+
+    // A long scale file is read on the browse's worker under a bar: Close as
+    // the reading starts, or Escape once it is under way, stops it and the
+    // window closes with the last import's rows as they were, nothing told
+    // and the file left in the import folder.
+    void aCancelledImportKeepsTheLastImport()
+    {
+        std::string text = "ANIMAL NUMBER,MASS\r\nEWE-1,45\r\n";
+        for (int i = 0; i < 6000; ++i) text += "NOBODY,30\r\n";
+        for (const bool underWay : {false, true}) {
+            QPointer<ui::MaintenanceBrowse> w = openBrowse(1, today());
+            QVERIFY(w);
+            set_->port.clear();
+            if (w->model().rowCount() > 0) set_->port.answer(Button::Yes);   // the list cleared
+            set_->port.answerFile(scaleFile("SHORT.CSV", "ANIMAL NUMBER,MASS\r\nEWE-2,50\r\n"));
+            set_->port.answer(Button::No);   // not archived
+            button(*w, QStringLiteral("Import"))->click();
+            QCOMPARE(w->model().rowCount(), 1);
+            const auto file = scaleFile("LONG.CSV", text);
+            set_->port.clear();
+            set_->port.answer(Button::Yes);   // the list cleared
+            set_->port.answerFile(file);
+            test::StopTheWork stop(w, !underWay, [&] { w->closeButton()->click(); }, [&] {
+                return w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
+                       !w->deleteButton()->isEnabled();
+            });
+            button(*w, QStringLiteral("Import"))->click();
+            QTRY_VERIFY(!w || !w->isVisible());
+            QCOMPARE(stop.moved, underWay);
+            QVERIFY(massRow("EWE-2"));
+            QVERIFY(!massRow("EWE-1"));
+            QCOMPARE(ctx().access<ADGRW01B>()->recordCount(), std::int64_t{1});
+            QVERIFY(std::filesystem::exists(file));
+            QVERIFY(!contains(texts(), "6001 Mass Records were Processed"));
+            QCOMPARE(set_->port.lastMessage().text, std::string("Can the Browse List with Previous Mass Records be Cleared?"));
+            test::endWindowTest();
+        }
     }
 
     // The heaviest mass a row holds (9999.9) is shown in the list, not as

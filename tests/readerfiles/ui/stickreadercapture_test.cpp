@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -28,6 +29,7 @@
 #include "readerfiles/ui/stickreadercapture.h"
 #include "reports/ui/pdfreadback.h"
 #include "runtime/tablemanager.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/flockoperator.h"
 #include "support/formfocus.h"
@@ -598,6 +600,38 @@ private slots:
                  qPrintable(analyses[1]));
         VLK_VERIFY_SHOWS(analyses[1], QStringLiteral("Number of Animals .: 1"));
         w->cancelButton()->click();
+    }
+
+    // A long file is read on the window's worker under its bar: Cancel as
+    // the reading starts, or Escape once it is under way, stops it and the
+    // window closes (its rows with it) with nothing told and the file left
+    // in the import folder.
+    void aCancelledImportTellsAndMovesNothing()
+    {
+        std::string text = "EID,VID,DATE,W-MASS\r\n";
+        for (int i = 0; i < 6000; ++i)
+            text += i % 3 ? "982000000000001,EWE-1,15/04/2026,41\r\n" : "999,EWE-9,15/04/2026,40\r\n";
+        for (const bool underWay : {false, true}) {
+            QPointer<ui::FilterWindow> w = open();
+            QVERIFY(w);
+            set_->port.clear();
+            set_->port.answerFile(write("FIRST.CSV", "EID,VID,W-MASS\r\n982000000000002,EWE-2,40\r\n"));
+            w->button(CaptureImport)->click();
+            QCOMPARE(w->list(CaptureRows)->model().rowCount(), 1);
+            const auto file = write("LONG.CSV", text);
+            set_->port.clear();
+            set_->port.answerFile(file);
+            test::StopTheWork stop(
+                w, !underWay, [&] { w->cancelButton()->click(); },
+                [&] { return w->working() && w->progressBar()->value() > 0 && !w->button(CaptureImport)->isEnabled(); });
+            w->button(CaptureImport)->click();
+            QTRY_VERIFY(!w || !w->isVisible());
+            QCOMPARE(stop.moved, underWay);
+            QVERIFY(std::filesystem::exists(file));
+            QVERIFY(set_->port.messages().empty());
+            std::filesystem::remove(file);
+            test::endWindowTest();
+        }
     }
 };
 

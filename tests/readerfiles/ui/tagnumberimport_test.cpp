@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -17,6 +18,7 @@
 #include "dictionary/globals.h"
 #include "readerfiles/ui/readerfileswindows.h"
 #include "runtime/tablemanager.h"
+#include "support/cancelonworker.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -107,6 +109,38 @@ private slots:
         log.rec().INTNUMB = 77;
         QCOMPARE(log->fetch(WRK1::INTNUMBK), 0);   // the window emptied only its own
         QVERIFY(std::filesystem::exists(archiveFolder() / "LIFETIME.CSV"));
+    }
+
+    // A long file is read on the window's worker under its bar: Cancel as
+    // the reading starts, or Escape once it is under way, stops it and the
+    // window closes with every tag as it was, nothing told and the file left
+    // in the import folder.
+    void aCancelledImportKeepsEveryTag()
+    {
+        std::string text = "VID,EID\r\nEWE-1,982000000000011\r\n";
+        for (int i = 0; i < 6000; ++i) text += "EWE-9," + std::to_string(982000000100000 + i) + "\r\n";
+        const auto file = importFolder() / "LONG.CSV";
+        std::ofstream(file, std::ios::binary) << text;
+        const std::string tag1 = tagOf(1), tag3 = tagOf(3);
+        for (const bool underWay : {false, true}) {
+            QPointer<ui::FilterWindow> w = open();
+            QVERIFY(w);
+            QVERIFY(w->progressBar());
+            set_->port.clear();
+            set_->port.answerFile(file);
+            test::StopTheWork stop(
+                w, !underWay, [&] { w->cancelButton()->click(); },
+                [&] { return w->working() && w->progressBar()->value() > 0 && !w->runButton()->isEnabled(); });
+            w->runButton()->click();
+            QTRY_VERIFY(!w || !w->isVisible());
+            QCOMPARE(stop.moved, underWay);
+            QCOMPARE(tagOf(1), tag1);
+            QCOMPARE(tagOf(3), tag3);
+            QVERIFY(std::filesystem::exists(file));
+            QVERIFY(set_->port.messages().empty());
+            test::endWindowTest();
+        }
+        std::filesystem::remove(file);
     }
 
     // Cancel leaves without importing; a cancelled file dialog closes the window.
