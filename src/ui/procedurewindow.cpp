@@ -152,12 +152,32 @@ DataContext& ProcedureWindow::adoptContext(std::unique_ptr<DataContext> context)
     return *context_;
 }
 
+namespace {
+
+// The settings section a window's place is kept under: its procedure's name,
+// or that name and ".Form" for a window opened over a window of the same
+// procedure (a browse's form of its own rows), so that neither opens where
+// the other was left.
+std::string placementSection(const ProcedureWindow& window)
+{
+    std::string section = window.procedure();
+    for (const QWidget* up = window.window().parentWidget(); up; up = up->parentWidget())
+        if (const ProcedureWindow* above = ProcedureWindow::of(*up);
+            above && above != &window && above->procedure() == window.procedure()) {
+            section += ".Form";
+            break;
+        }
+    return section;
+}
+
+}  // namespace
+
 void ProcedureWindow::restorePlacement()
 {
     // The window's controls stand by now.
     labelFields(window_);
     keepReadableWhenDisabled(window_);
-    restoreWindowPlacement(window_, settingsFile_, procedure_);
+    restoreWindowPlacement(window_, settingsFile_, placementSection(*this));
     // As the fitting left them: a form's rows may have gone on to the next tab.
     followLayoutInTabOrder(window_);
 }
@@ -166,7 +186,7 @@ void ProcedureWindow::savePlacement()
 {
     if (placementSaved_) return;
     placementSaved_ = true;
-    if (!settingsFile_.empty()) saveWindowPlacement(window_, settingsFile_, procedure_);
+    if (!settingsFile_.empty()) saveWindowPlacement(window_, settingsFile_, placementSection(*this));
 }
 
 FocusHighlightClass& ProcedureWindow::highlightFocus()

@@ -411,6 +411,34 @@ private slots:
         QCOMPARE(&again.procedure().highlightFocus(), &again.procedure().highlightFocus());
     }
 
+    // A form opened over a window of its own procedure (a browse's form of
+    // its rows) keeps its place apart: it never opens where the browse was
+    // left, nor does the browse where the form was.
+    void aFormOverItsOwnProcedureKeepsItsPlaceApart()
+    {
+        vlk::test::TempDir dir("procedurewindow");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        QVERIFY(vlk::writeWindowPlacement(settings, "Listed", {false, false, 0, 0, 700, 450}));
+        setModalDriver([](QDialog& d) { d.accept(); });
+        ProcedureDialog browse("Listed", settings);
+        browse.finishOpening();
+        QCOMPARE(browse.size(), QSize(700, 450));
+        {
+            ProcedureDialog form("Listed", settings, &browse);
+            (new QVBoxLayout(&form))->addWidget(new QLineEdit(&form));
+            form.finishOpening();
+            QVERIFY(form.size() != QSize(700, 450));
+            form.setGeometry(120, 140, 333, 222);
+            form.runModal();
+        }
+        const auto browsePlace = vlk::readWindowPlacement(settings, "Listed");
+        QVERIFY(browsePlace);
+        QCOMPARE(browsePlace->width, 700);
+        ProcedureDialog again("Listed", settings, &browse);
+        again.finishOpening();
+        QCOMPARE(again.size(), QSize(333, 222));
+    }
+
     // One route for the window-settings file: a widget's window gives its own,
     // a widget of the frame the frame's; nothing, none.
     void aWidgetFindsTheSettingsFileOfTheWindowItStandsIn()
