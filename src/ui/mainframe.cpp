@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 namespace vlk::ui {
@@ -229,6 +231,39 @@ bool MainFrame::closeChildren()
     for (const QPointer<QMdiSubWindow>& child : open)
         if (child && child->isHidden()) delete child.data();
     return closed;
+}
+
+void MainFrame::closeEvent(QCloseEvent* event)
+{
+    // Asked while a window waits in a loop of its own (a dialog, its work
+    // running), the frame closes once that wait is over: the children must
+    // not go under the code that waits.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        event->ignore();
+        QTimer::singleShot(50, this, &QWidget::close);
+        return;
+    }
+    // Each child closes as its own Close would and goes as it does.
+    QList<QPointer<QMdiSubWindow>> open;
+    for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder)) open << child;
+    QMdiSubWindow* stayed = nullptr;
+    for (const QPointer<QMdiSubWindow>& child : open) {
+        if (!child || child->isHidden()) continue;
+        if (!child->close()) {
+            stayed = child;
+            break;
+        }
+    }
+    if (!stayed) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // One stopping its work first is followed by the frame once it has
+    // gone; one that refused keeps the frame.
+    const QWidget* inside = stayed->widget();
+    if (inside && inside->property(ClosesOnceItsWorkStops).toBool())
+        connect(stayed, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &QWidget::close); });
 }
 
 void MainFrame::setLoginZone(const QString& login)

@@ -2,8 +2,10 @@
 // its children closed all at once.
 #include "ui/mainframe.h"
 
+#include "runtime/windowsettings.h"
 #include "support/askingwindow.h"
 #include "support/qtransactionguard.h"
+#include "support/tempdir.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -194,6 +197,79 @@ private slots:
         QVERIFY(frame.closeChildren());
         QVERIFY(!kept && !last);
         QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    }
+
+    // Closing the frame closes its children first, each keeping the place
+    // it was left at for the next run; one that stays open keeps the frame
+    // open, and one that stays only while its work stops is followed by the
+    // frame as it goes.
+    void closingTheFrameClosesItsChildrenFirst()
+    {
+        vlk::test::TempDir dir("mainframe");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        MainFrame frame;
+        frame.setWindowSettingsFile(settings);
+        frame.resize(900, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QPointer<QWidget> left = new QLabel(QStringLiteral("left open"));
+        QMdiSubWindow* child = frame.openChild(left, QStringLiteral("BrwFlockOperators"));
+        child->setGeometry(QRect(61, 43, 320, 210));
+        auto* asking = new vlk::test::AskingWindow;
+        QPointer<QWidget> kept = asking;
+        frame.openChild(asking, QStringLiteral("BrwBreedingGroups"));
+
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        QTRY_VERIFY(!left);
+        QVERIFY(kept && kept->isVisible());
+        const auto place = vlk::readWindowPlacement(settings, "BrwFlockOperators");
+        QVERIFY(place.has_value());
+        QCOMPARE(QRect(place->x, place->y, place->width, place->height), QRect(61, 43, 320, 210));
+        // Refused, the frame does not follow the child closed later.
+        asking->refuse = false;
+        asking->close();
+        QTest::qWait(50);
+        QVERIFY(frame.isVisible());
+
+        auto* stopping = new vlk::test::AskingWindow;
+        QPointer<QWidget> last = stopping;
+        frame.openChild(stopping, QStringLiteral("BrwBreedingGroups"));
+        stopping->setProperty(vlk::ui::ClosesOnceItsWorkStops, true);
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        stopping->refuse = false;
+        stopping->close();
+        QTRY_VERIFY(!frame.isVisible());
+        QTRY_VERIFY(!last);
+    }
+
+    // Asked to close while a window waits in a loop of its own (its dialog,
+    // its work), the frame leaves the children alone until the wait is over,
+    // and then closes.
+    void closingTheFrameWaitsForAWindowsOwnLoop()
+    {
+        MainFrame frame;
+        frame.show();
+        QPointer<QWidget> waiting = new QLabel(QStringLiteral("waiting"));
+        frame.openChild(waiting, QStringLiteral("BrwFlockOperators"));
+        bool keptWhileWaiting = false;
+        QEventLoop outer;
+        QTimer::singleShot(0, &outer, [&] {
+            QEventLoop wait;
+            QTimer::singleShot(0, &wait, [&] {
+                frame.close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                keptWhileWaiting = waiting && frame.isVisible();
+                wait.quit();
+            });
+            wait.exec();
+            outer.quit();
+        });
+        outer.exec();
+        QVERIFY(keptWhileWaiting);
+        QTRY_VERIFY(!frame.isVisible());
+        QTRY_VERIFY(!waiting);
     }
 };
 
