@@ -28,15 +28,20 @@ namespace {
 
 constexpr const char* ProcedureProperty = "vlkProcedure";
 
-// Saves a child's place when it closes, before Qt deletes it.
+// Saves a child's place when it closes, before Qt deletes it, and keeps its
+// normal place as it moves, so that a child closed minimised or maximised is
+// saved where and as large as it will stand once restored.
 class PlacementKeeper : public QObject {
 public:
     PlacementKeeper(QMdiSubWindow* child, const MainFrame* frame) : QObject(child), frame_(frame) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* child = static_cast<QMdiSubWindow*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            child->setProperty(NormalPlaceProperty, child->geometry());
         if (event->type() == QEvent::Close && !frame_->windowSettingsFile().empty()) {
-            auto* child = static_cast<QMdiSubWindow*>(watched);
             saveWindowPlacement(*child, frame_->windowSettingsFile(),
                                 child->property(ProcedureProperty).toString().toStdString());
         }

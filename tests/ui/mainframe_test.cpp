@@ -244,6 +244,47 @@ private slots:
         QTRY_VERIFY(!last);
     }
 
+    // A child closed minimised or maximised keeps the place and size it had
+    // before: opened again it comes back so, and restored it stands there.
+    void aChildLeftMinimisedOrMaximisedKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("maximised") << false;
+    }
+    void aChildLeftMinimisedOrMaximisedKeepsItsPlace()
+    {
+        QFETCH(bool, minimised);
+        vlk::test::TempDir dir("mainframe");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        MainFrame frame;
+        frame.setWindowSettingsFile(settings);
+        frame.resize(900, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QRect left(61, 43, 320, 210);
+        for (int run = 0; run < 2; ++run) {
+            QMdiSubWindow* child = frame.openChild(new QLabel(QStringLiteral("list")), QStringLiteral("BrwFlocks"));
+            if (run == 0) {
+                child->setGeometry(left);
+                QCoreApplication::processEvents();
+                minimised ? child->showMinimized() : child->showMaximized();
+                QCoreApplication::processEvents();
+            } else {
+                QCOMPARE(minimised ? child->isMinimized() : child->isMaximized(), true);
+                child->showNormal();
+                QCoreApplication::processEvents();
+                QCOMPARE(child->geometry(), left);
+            }
+            QPointer<QMdiSubWindow> closing(child);
+            child->close();
+            QTRY_VERIFY(!closing);
+            const auto place = vlk::readWindowPlacement(settings, "BrwFlocks");
+            QVERIFY(place.has_value());
+            QCOMPARE(QRect(place->x, place->y, place->width, place->height), left);
+        }
+    }
+
     // Asked to close while a window waits in a loop of its own (its dialog,
     // its work), the frame leaves the children alone until the wait is over,
     // and then closes.
