@@ -24,6 +24,28 @@
 
 using vlk::ui::MainFrame;
 
+namespace {
+
+// A frame shown with a window-settings file of its own.
+struct SavingFrame {
+    vlk::test::TempDir dir{"mainframe"};
+    MainFrame frame;
+    SavingFrame()
+    {
+        frame.setWindowSettingsFile(dir.path() / "TWB_VLK_001.INI");
+        frame.resize(900, 700);
+        frame.show();
+    }
+    // The place saved for a procedure; null when none was.
+    QRect placeOf(std::string_view procedure) const
+    {
+        const auto place = vlk::readWindowPlacement(frame.windowSettingsFile(), procedure);
+        return place ? QRect(place->x, place->y, place->width, place->height) : QRect();
+    }
+};
+
+}  // namespace
+
 class MainFrameTest : public QObject {
     Q_OBJECT
 
@@ -205,12 +227,8 @@ private slots:
     // frame as it goes.
     void closingTheFrameClosesItsChildrenFirst()
     {
-        vlk::test::TempDir dir("mainframe");
-        const auto settings = dir.path() / "TWB_VLK_001.INI";
-        MainFrame frame;
-        frame.setWindowSettingsFile(settings);
-        frame.resize(900, 700);
-        frame.show();
+        SavingFrame saving;
+        MainFrame& frame = saving.frame;
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QPointer<QWidget> left = new QLabel(QStringLiteral("left open"));
         QMdiSubWindow* child = frame.openChild(left, QStringLiteral("BrwFlockOperators"));
@@ -223,9 +241,7 @@ private slots:
         QVERIFY(frame.isVisible());
         QTRY_VERIFY(!left);
         QVERIFY(kept && kept->isVisible());
-        const auto place = vlk::readWindowPlacement(settings, "BrwFlockOperators");
-        QVERIFY(place.has_value());
-        QCOMPARE(QRect(place->x, place->y, place->width, place->height), QRect(61, 43, 320, 210));
+        QCOMPARE(saving.placeOf("BrwFlockOperators"), QRect(61, 43, 320, 210));
         // Refused, the frame does not follow the child closed later.
         asking->refuse = false;
         asking->close();
@@ -255,12 +271,8 @@ private slots:
     void aChildLeftMinimisedOrMaximisedKeepsItsPlace()
     {
         QFETCH(bool, minimised);
-        vlk::test::TempDir dir("mainframe");
-        const auto settings = dir.path() / "TWB_VLK_001.INI";
-        MainFrame frame;
-        frame.setWindowSettingsFile(settings);
-        frame.resize(900, 700);
-        frame.show();
+        SavingFrame saving;
+        MainFrame& frame = saving.frame;
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         const QRect left(61, 43, 320, 210);
         for (int run = 0; run < 2; ++run) {
@@ -279,9 +291,7 @@ private slots:
             QPointer<QMdiSubWindow> closing(child);
             child->close();
             QTRY_VERIFY(!closing);
-            const auto place = vlk::readWindowPlacement(settings, "BrwFlocks");
-            QVERIFY(place.has_value());
-            QCOMPARE(QRect(place->x, place->y, place->width, place->height), left);
+            QCOMPARE(saving.placeOf("BrwFlocks"), left);
         }
     }
 
