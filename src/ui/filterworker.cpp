@@ -2,6 +2,7 @@
 // the data set, its progress shown on the window's bar, and what it met
 // handed back to the window's action once it ends.
 #include "ui/filterwindow.h"
+#include "ui/mainframe.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -75,6 +76,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     if (focused && !focused->isEnabled()) setFocus(Qt::OtherFocusReason);
     const bool wasBusy = std::exchange(busy_, true);
     working_ = &progress;
+    setProperty(WorkRunning, true);
     // What the work tells or asks through the errors' port (a failure, a
     // question) is put to the user on the window's thread, which runs its
     // events until the work has ended.
@@ -122,6 +124,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     errors.setPort(port);
     if (unanswered) ctx.db().readFailed(std::move(*unanswered));
     working_ = nullptr;
+    setProperty(WorkRunning, false);
     busy_ = wasBusy;
     for (const QPointer<QWidget>& child : stilled)
         if (child) child->setEnabled(true);

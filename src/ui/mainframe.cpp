@@ -245,6 +245,9 @@ void MainFrame::closeEvent(QCloseEvent* event)
     // not go under the code that waits.
     if (QThread::currentThread()->loopLevel() > 1) {
         event->ignore();
+        // A window whose work runs is asked to stop it meanwhile.
+        for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder))
+            if (QWidget* inside = child->widget(); inside && inside->property(WorkRunning).toBool()) inside->close();
         QTimer::singleShot(50, this, &QWidget::close);
         return;
     }

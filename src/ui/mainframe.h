@@ -31,6 +31,9 @@ namespace vlk::ui {
 // Set (true) on a window asked to close while its work runs: it has asked the
 // work to stop and closes once it has.
 inline constexpr const char* ClosesOnceItsWorkStops = "vlkClosesOnceItsWorkStops";
+// True on a window while its work runs and it waits for it in a loop of its
+// own; asked to close then, it only asks the work to stop.
+inline constexpr const char* WorkRunning = "vlkWorkRunning";
 
 class MainFrame : public QMainWindow {
 public:

@@ -304,6 +304,12 @@ private slots:
         frame.show();
         QPointer<QWidget> waiting = new QLabel(QStringLiteral("waiting"));
         frame.openChild(waiting, QStringLiteral("BrwFlockOperators"));
+        // One whose work runs is asked to stop it.
+        auto* working = new vlk::test::AskingWindow;
+        QPointer<QWidget> stopped = working;
+        frame.openChild(working, QStringLiteral("BrwBreedingGroups"));
+        working->setProperty(vlk::ui::WorkRunning, true);
+        working->refuse = false;
         bool keptWhileWaiting = false;
         QEventLoop outer;
         QTimer::singleShot(0, &outer, [&] {
@@ -311,7 +317,7 @@ private slots:
             QTimer::singleShot(0, &wait, [&] {
                 frame.close();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                keptWhileWaiting = waiting && frame.isVisible();
+                keptWhileWaiting = waiting && waiting->isVisible() && frame.isVisible() && !stopped;
                 wait.quit();
             });
             wait.exec();
