@@ -176,7 +176,9 @@ std::string autoCompileOutcomeText(const AutoCompileOutcome& outcome)
     for (const AutoCompileOutcome::Tried& t : outcome.tried) {
         const std::string name(compileName(t.procedure));
         if (!text.empty()) text += "\r";
-        text += t.available ? "The " + name + " was due and has been compiled."
+        // Started, not done: the compile runs in its own window, where the
+        // user may still cancel it.
+        text += t.available ? "The " + name + " was due: its compile has been started."
                             : "The " + name + " is due, but this version of Velkora cannot compile it yet.";
     }
     return text;

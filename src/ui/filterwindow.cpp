@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "ui/icons.h"
+#include "ui/mainframe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -967,6 +968,7 @@ void FilterWindow::done(int result)
         // The work stops first; the window closes once it has.
         working_->cancel();
         if (!closeAfterWork_) closeAfterWork_ = result;
+        setProperty(ClosesOnceItsWorkStops, true);
         return;
     }
     // A page has no closing of its own: leaving it leaves the window it

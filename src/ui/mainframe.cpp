@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 namespace vlk::ui {
@@ -26,15 +28,20 @@ namespace {
 
 constexpr const char* ProcedureProperty = "vlkProcedure";
 
-// Saves a child's place when it closes, before Qt deletes it.
+// Saves a child's place when it closes, before Qt deletes it, and keeps its
+// normal place as it moves, so that a child closed minimised or maximised is
+// saved where and as large as it will stand once restored.
 class PlacementKeeper : public QObject {
 public:
     PlacementKeeper(QMdiSubWindow* child, const MainFrame* frame) : QObject(child), frame_(frame) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* child = static_cast<QMdiSubWindow*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            child->setProperty(NormalPlaceProperty, child->geometry());
         if (event->type() == QEvent::Close && !frame_->windowSettingsFile().empty()) {
-            auto* child = static_cast<QMdiSubWindow*>(watched);
             saveWindowPlacement(*child, frame_->windowSettingsFile(),
                                 child->property(ProcedureProperty).toString().toStdString());
         }
@@ -229,6 +236,42 @@ bool MainFrame::closeChildren()
     for (const QPointer<QMdiSubWindow>& child : open)
         if (child && child->isHidden()) delete child.data();
     return closed;
+}
+
+void MainFrame::closeEvent(QCloseEvent* event)
+{
+    // Asked while a window waits in a loop of its own (a dialog, its work
+    // running), the frame closes once that wait is over: the children must
+    // not go under the code that waits.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        event->ignore();
+        // A window whose work runs is asked to stop it meanwhile.
+        for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder))
+            if (QWidget* inside = child->widget(); inside && inside->property(WorkRunning).toBool()) inside->close();
+        QTimer::singleShot(50, this, &QWidget::close);
+        return;
+    }
+    // Each child closes as its own Close would and goes as it does.
+    QList<QPointer<QMdiSubWindow>> open;
+    for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder)) open << child;
+    QMdiSubWindow* stayed = nullptr;
+    for (const QPointer<QMdiSubWindow>& child : open) {
+        if (!child || child->isHidden()) continue;
+        if (!child->close()) {
+            stayed = child;
+            break;
+        }
+    }
+    if (!stayed) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // One stopping its work first is followed by the frame once it has
+    // gone; one that refused keeps the frame.
+    const QWidget* inside = stayed->widget();
+    if (inside && inside->property(ClosesOnceItsWorkStops).toBool())
+        connect(stayed, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &QWidget::close); });
 }
 
 void MainFrame::setLoginZone(const QString& login)

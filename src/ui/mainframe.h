@@ -10,6 +10,12 @@
 //
 // A click anywhere on a child brings it to the front, also where the control
 // clicked keeps the focus where it was.
+//
+// Closing the frame (its close box, Exit) first closes its children, each as
+// its own Close would, so that each keeps its place for the next run; a child
+// that stays open keeps the frame open. One that stays only until its work
+// has stopped (it says so through ClosesOnceItsWorkStops) closes the frame
+// after it as it goes.
 #pragma once
 
 #include <QMainWindow>
@@ -21,6 +27,13 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace vlk::ui {
+
+// Set (true) on a window asked to close while its work runs: it has asked the
+// work to stop and closes once it has.
+inline constexpr const char* ClosesOnceItsWorkStops = "vlkClosesOnceItsWorkStops";
+// True on a window while its work runs and it waits for it in a loop of its
+// own; asked to close then, it only asks the work to stop.
+inline constexpr const char* WorkRunning = "vlkWorkRunning";
 
 class MainFrame : public QMainWindow {
 public:
@@ -49,6 +62,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -525,6 +525,7 @@ bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
     window.move(rect.topLeft());
     // Saved on a larger screen or in a larger frame: inside this one.
     keepInside(window, window.isWindow() ? screenRoom : room);
+    if (!window.isWindow()) window.setProperty(NormalPlaceProperty, QRect(window.pos(), window.size()));
     if (placement->maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (placement->minimized)
@@ -557,6 +558,8 @@ bool saveWindowPlacement(const QWidget& shown, const std::filesystem::path& sett
     // The normal geometry, so that a maximised window comes back to its old size when restored.
     if ((window.isMaximized() || window.isMinimized()) && window.normalGeometry().isValid())
         rect = QRect(window.normalGeometry().topLeft() + frame, window.normalGeometry().size());
+    else if (window.isMaximized() || window.isMinimized())
+        if (const QRect normal = window.property(NormalPlaceProperty).toRect(); normal.isValid()) rect = normal;
     placement.x = rect.x();
     placement.y = rect.y();
     placement.width = rect.width();

@@ -122,8 +122,14 @@ bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
 // as saved: the size the user left it at, which its lists widening to the
 // values they read then do not change.
 bool placedAsSaved(const QWidget& window);
+// The place and size a frame's child last had while neither minimised nor
+// maximised (a QRect), kept by the frame as the child moves: Qt keeps none
+// for a child, and a child left minimised would otherwise be saved as its
+// icon.
+inline constexpr const char* NormalPlaceProperty = "vlkNormalPlace";
 // False when the settings file could not be written (nobody is told). A
-// window shown in a frame's child is saved as that child.
+// window shown in a frame's child is saved as that child; one minimised or
+// maximised, at its normal place and size.
 bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
 
 }  // namespace vlk::ui

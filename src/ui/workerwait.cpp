@@ -15,6 +15,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/useraction.h"
 #include "runtime/workerprogress.h"
+#include "ui/mainframe.h"
 #include "ui/windowthreadport.h"
 
 namespace vlk::ui {
@@ -75,6 +76,8 @@ WorkerEnd waitForWorker(QObject* window, DataContext& ctx, const WorkerJob& work
         }
         finished = true;
     });
+    // Marked while it waits: a frame closed meanwhile asks it to stop the work.
+    window->setProperty(WorkRunning, true);
     QEventLoop loop;
     QTimer timer;
     timer.setInterval(40);
@@ -85,6 +88,7 @@ WorkerEnd waitForWorker(QObject* window, DataContext& ctx, const WorkerJob& work
     timer.start();
     loop.exec();
     worker.join();
+    window->setProperty(WorkRunning, false);
     errors.setPort(port);
     if (unanswered) ctx.db().readFailed(std::move(*unanswered));
     return end;

@@ -292,11 +292,11 @@ TEST_F(AutoCompileTest, EveryRunHasAnOutcomeToTell)
     // A new data set: the composition is due but missing, so the stock history is compiled.
     EXPECT_EQ(told(run(FlockCompositionProcedure)),
               "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\r"
-              "The Dispensary Stock History was due and has been compiled.");
+              "The Dispensary Stock History was due: its compile has been started.");
     EXPECT_EQ(tried, (std::vector<std::string>{"BrwFlockCompositionSummary", "BrwDispensaryStockHistory"}));
 
     changeParameters([](GDATA03A::Record& r) { r.HRDCMPFLAG = 0; });
-    EXPECT_EQ(told(run("")), "The Dispensary Stock History was due and has been compiled.");
+    EXPECT_EQ(told(run("")), "The Dispensary Stock History was due: its compile has been started.");
     EXPECT_EQ(told(run(DispensaryStockHistoryProcedure)),
               "The Dispensary Stock History is due, but this version of Velkora cannot compile it yet.");
     addStockTake(ymd(2026, 3, 2));

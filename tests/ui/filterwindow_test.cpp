@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
+#include <QEventLoop>
 #include <QtTest>
 
 #include <algorithm>
@@ -1437,6 +1438,46 @@ private slots:
         }));
         QTRY_VERIFY(!t.w->isVisible());
         QVERIFY(ds.ctx->db().unansweredRead() == nullptr);
+    }
+
+    // Exit or the close box while a window's work runs asks the work to
+    // stop, and the program ends once it has, the window closed first.
+    void closingTheFrameStopsAWindowsWork()
+    {
+        test::QtDataSet ds("workerframe");
+        bool cancelled = false;
+        bool ended = false;
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                cancelled = !w.runOnWorker(*ds.ctx, [](DataContext&, WorkerProgress& progress) {
+                    // Some seconds unless it is stopped.
+                    for (int n = 0; n < 2000; ++n) {
+                        progress.step();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                });
+                ended = true;
+                return false;
+            };
+        });
+        vlk::ui::MainFrame frame;
+        frame.show();
+        QPointer<FilterWindow> window = t.w.release();
+        frame.openChild(window, QStringLiteral("BrwFlocks"));
+        // The program's own loop, as the frame runs in it.
+        QEventLoop program;
+        QTimer::singleShot(0, &program, [&] { window->runPressed(); });
+        QTimer::singleShot(150, &frame, [&] { frame.close(); });
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &program, [&] {
+            if (ended && !frame.isVisible()) program.quit();
+        });
+        watch.start(20);
+        QTimer::singleShot(10000, &program, &QEventLoop::quit);
+        program.exec();
+        QVERIFY(cancelled);
+        QVERIFY(!frame.isVisible());
+        QTRY_VERIFY(!window);
     }
 
     // Cancel while the work runs stops it: what it wrote rolls back, and the

@@ -2,8 +2,10 @@
 // its children closed all at once.
 #include "ui/mainframe.h"
 
+#include "runtime/windowsettings.h"
 #include "support/askingwindow.h"
 #include "support/qtransactionguard.h"
+#include "support/tempdir.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,10 +18,33 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using vlk::ui::MainFrame;
+
+namespace {
+
+// A frame shown with a window-settings file of its own.
+struct SavingFrame {
+    vlk::test::TempDir dir{"mainframe"};
+    MainFrame frame;
+    SavingFrame()
+    {
+        frame.setWindowSettingsFile(dir.path() / "TWB_VLK_001.INI");
+        frame.resize(900, 700);
+        frame.show();
+    }
+    // The place saved for a procedure; null when none was.
+    QRect placeOf(std::string_view procedure) const
+    {
+        const auto place = vlk::readWindowPlacement(frame.windowSettingsFile(), procedure);
+        return place ? QRect(place->x, place->y, place->width, place->height) : QRect();
+    }
+};
+
+}  // namespace
 
 class MainFrameTest : public QObject {
     Q_OBJECT
@@ -194,6 +219,114 @@ private slots:
         QVERIFY(frame.closeChildren());
         QVERIFY(!kept && !last);
         QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    }
+
+    // Closing the frame closes its children first, each keeping the place
+    // it was left at for the next run; one that stays open keeps the frame
+    // open, and one that stays only while its work stops is followed by the
+    // frame as it goes.
+    void closingTheFrameClosesItsChildrenFirst()
+    {
+        SavingFrame saving;
+        MainFrame& frame = saving.frame;
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QPointer<QWidget> left = new QLabel(QStringLiteral("left open"));
+        QMdiSubWindow* child = frame.openChild(left, QStringLiteral("BrwFlockOperators"));
+        child->setGeometry(QRect(61, 43, 320, 210));
+        auto* asking = new vlk::test::AskingWindow;
+        QPointer<QWidget> kept = asking;
+        frame.openChild(asking, QStringLiteral("BrwBreedingGroups"));
+
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        QTRY_VERIFY(!left);
+        QVERIFY(kept && kept->isVisible());
+        QCOMPARE(saving.placeOf("BrwFlockOperators"), QRect(61, 43, 320, 210));
+        // Refused, the frame does not follow the child closed later.
+        asking->refuse = false;
+        asking->close();
+        QTest::qWait(50);
+        QVERIFY(frame.isVisible());
+
+        auto* stopping = new vlk::test::AskingWindow;
+        QPointer<QWidget> last = stopping;
+        frame.openChild(stopping, QStringLiteral("BrwBreedingGroups"));
+        stopping->setProperty(vlk::ui::ClosesOnceItsWorkStops, true);
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        stopping->refuse = false;
+        stopping->close();
+        QTRY_VERIFY(!frame.isVisible());
+        QTRY_VERIFY(!last);
+    }
+
+    // A child closed minimised or maximised keeps the place and size it had
+    // before: opened again it comes back so, and restored it stands there.
+    void aChildLeftMinimisedOrMaximisedKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("maximised") << false;
+    }
+    void aChildLeftMinimisedOrMaximisedKeepsItsPlace()
+    {
+        QFETCH(bool, minimised);
+        SavingFrame saving;
+        MainFrame& frame = saving.frame;
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QRect left(61, 43, 320, 210);
+        for (int run = 0; run < 2; ++run) {
+            QMdiSubWindow* child = frame.openChild(new QLabel(QStringLiteral("list")), QStringLiteral("BrwFlocks"));
+            if (run == 0) {
+                child->setGeometry(left);
+                QCoreApplication::processEvents();
+                minimised ? child->showMinimized() : child->showMaximized();
+                QCoreApplication::processEvents();
+            } else {
+                QCOMPARE(minimised ? child->isMinimized() : child->isMaximized(), true);
+                child->showNormal();
+                QCoreApplication::processEvents();
+                QCOMPARE(child->geometry(), left);
+            }
+            QPointer<QMdiSubWindow> closing(child);
+            child->close();
+            QTRY_VERIFY(!closing);
+            QCOMPARE(saving.placeOf("BrwFlocks"), left);
+        }
+    }
+
+    // Asked to close while a window waits in a loop of its own (its dialog,
+    // its work), the frame leaves the children alone until the wait is over,
+    // and then closes.
+    void closingTheFrameWaitsForAWindowsOwnLoop()
+    {
+        MainFrame frame;
+        frame.show();
+        QPointer<QWidget> waiting = new QLabel(QStringLiteral("waiting"));
+        frame.openChild(waiting, QStringLiteral("BrwFlockOperators"));
+        // One whose work runs is asked to stop it.
+        auto* working = new vlk::test::AskingWindow;
+        QPointer<QWidget> stopped = working;
+        frame.openChild(working, QStringLiteral("BrwBreedingGroups"));
+        working->setProperty(vlk::ui::WorkRunning, true);
+        working->refuse = false;
+        bool keptWhileWaiting = false;
+        QEventLoop outer;
+        QTimer::singleShot(0, &outer, [&] {
+            QEventLoop wait;
+            QTimer::singleShot(0, &wait, [&] {
+                frame.close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                keptWhileWaiting = waiting && waiting->isVisible() && frame.isVisible() && !stopped;
+                wait.quit();
+            });
+            wait.exec();
+            outer.quit();
+        });
+        outer.exec();
+        QVERIFY(keptWhileWaiting);
+        QTRY_VERIFY(!frame.isVisible());
+        QTRY_VERIFY(!waiting);
     }
 };
 

@@ -385,7 +385,7 @@ private slots:
         item->trigger();
         QCOMPARE(started.port.messages().size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(started.port.lastMessage().text),
-                 QStringLiteral("The Flock Composition Summary was due and has been compiled."));
+                 QStringLiteral("The Flock Composition Summary was due: its compile has been started."));
         QTRY_COMPARE(dict::GBL.AUTOCOMPDISP, std::uint8_t{0});
         QCOMPARE(QString::fromStdString(started.port.lastMessage().caption), QStringLiteral("Information"));
         started.port.clear();

@@ -29,6 +29,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <stdlib.h>
@@ -110,7 +111,8 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
         session.frameGeometry = frame.geometry();
         if (!session.openChild.isEmpty())
             session.childOpened = static_cast<vlk::main::Frame&>(frame).startProcedure(session.openChild);
-        frame.close();
+        // Once what the start-up started has had its turn.
+        QTimer::singleShot(0, &frame, [&frame] { frame.close(); });
     };
     return options;
 }
@@ -172,6 +174,8 @@ private slots:
         QCOMPARE(second.frameTitle, first.frameTitle);
         QCOMPARE(second.frameGeometry.size(), QSize(800, 600));
         QVERIFY(!second.frameMaximized);
+        // The window left open closed with the frame and kept its place.
+        QVERIFY(!vlk::readIniEntry(root_.path() / "machine" / "TWB_VLK_001.INI", "BrwFlockOperators", "Width").empty());
     }
 
     void cancelledLogInTouchesNoData()
