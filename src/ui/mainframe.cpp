@@ -37,7 +37,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* child = static_cast<QMdiSubWindow*>(watched);
+        // Events come also while the child is taken down, no longer one by then.
+        auto* child = qobject_cast<QMdiSubWindow*>(watched);
+        if (!child) return false;
         if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
             !(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
             child->setProperty(NormalPlaceProperty, child->geometry());
