@@ -1,5 +1,6 @@
 #include "main/ui/datasetwindows.h"
 
+#include "common/errorhandler.h"
 #include "dictionary/generated/GDATA00A.h"
 #include "main/ui/accessdialogs.h"
 #include "runtime/accesscontrol.h"
@@ -105,7 +106,8 @@ ui::BrowseMember dataSetList(AccessControl& access, const std::filesystem::path&
             record.folder = proposedDataSetFolder(programFolder);
         } else {
             auto table = ctx.access<GDATA00A>();
-            if (table->fetchRowid(rowid) != 0) return Response::Cancelled;
+            if (const int rc = table->fetchRowid(rowid); rc != 0)
+                common::haltOnFailedRead(table.manager(), DataSetWindow, 2, rc, "Unable to Read the Data Set Record");
             record.number = table.rec().DSNUMBER;
         }
         const auto* settings = ui::ProcedureWindow::of(*parent);
@@ -163,10 +165,8 @@ SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access,
     select_->setAutoDefault(false);
     buttonRow()->insertWidget(0, select_);
     procedure().on(select_, &QPushButton::clicked, [this] { selectDataSet(); });
-    const auto follow = [this] { select_->setEnabled(model().rowCount() > 0); };
-    connect(&model(), &QAbstractItemModel::modelReset, this, follow);
-    connect(&model(), &QAbstractItemModel::rowsInserted, this, follow);
-    follow();
+    // Enabled while the list holds rows: none once a read of it failed.
+    needsRows(select_);
 }
 
 void SelectFlockDataset::selectDataSet()
@@ -174,7 +174,9 @@ void SelectFlockDataset::selectDataSet()
     const std::int64_t rowid = browse().currentRowid();
     if (rowid == 0) return;
     auto table = context().access<GDATA00A>();
-    if (table->fetchRowid(rowid) != 0) return;
+    // The row the list showed cannot be read: said, never a Select that does nothing.
+    if (const int rc = table->fetchRowid(rowid); rc != 0)
+        common::haltOnFailedRead(table.manager(), DataSetWindow, 1, rc, "Unable to Read the Data Set Record");
     const auto& r = table.rec();
     choice_ = DataSetChoice{r.DSNUMBER, std::string(clip(r.DSNAME)), std::string(clip(r.DSDIRECTORY))};
     accept();

@@ -28,6 +28,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablesql.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/writescope.h"
 #include "support/askingwindow.h"
@@ -948,6 +949,56 @@ private slots:
         const auto sets = listDataSets(other);
         QVERIFY(std::any_of(sets.begin(), sets.end(),
                             [&](const DataSetRecord& r) { return r.number == number && r.name == "Northern"; }));
+    }
+
+    // A list whose table cannot be read holds no row to choose: Select
+    // follows it as Edit does, and a Select whose row cannot be read says
+    // so through the error handler rather than doing nothing.
+    void dataSetListThatCannotBeReadChoosesNothingAndSaysWhy()
+    {
+        StartedRun started;
+        SelectFlockDataset list(started.run->context(), started.run->access(),
+                                started.run->environment().programFolder, {});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(list.model().rowCount() > 0);
+        QVERIFY(list.selectButton()->isEnabled());
+        Database* other = &started.run->context().db();
+        const std::string table = sqlName(other->storeSchemaName(Location::Program)) + "." + sqlName("GDATA00A");
+        const auto rename = [&](const std::string& from, const std::string& to) {
+            QCOMPARE(other->exec("ALTER TABLE " + from + " RENAME TO " + to), 0);
+        };
+
+        rename(table, sqlName("GDATA00A_AWAY"));
+        list.browse().refresh();
+        QVERIFY(list.model().readFailed());
+        QCOMPARE(list.model().rowCount(), 0);
+        QVERIFY(!list.selectButton()->isEnabled());
+        QVERIFY(!list.editButton()->isEnabled());
+        {
+            // Opened while its table cannot be read, as after a server went away.
+            SelectFlockDataset unread(started.run->context(), started.run->access(),
+                                      started.run->environment().programFolder, {});
+            unread.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&unread));
+            QVERIFY(unread.model().readFailed());
+            QVERIFY(!unread.selectButton()->isEnabled());
+            QVERIFY(!unread.editButton()->isEnabled());
+        }
+        rename(sqlName(other->storeSchemaName(Location::Program)) + "." + sqlName("GDATA00A_AWAY"), sqlName("GDATA00A"));
+        list.browse().refresh();
+        QVERIFY(!list.model().readFailed());
+        QVERIFY(list.selectButton()->isEnabled());
+
+        // The list shows its row; the read of the row chosen fails.
+        rename(table, sqlName("GDATA00A_AWAY"));
+        const std::size_t told = started.port.messages().size();
+        QTest::mouseClick(list.selectButton(), Qt::LeftButton);
+        QVERIFY(!list.choice());
+        QVERIFY(started.port.messages().size() > told);
+        QCOMPARE(started.port.messages()[told].caption, std::string("Fatal Data Access Error..."));
+        QVERIFY(list.isHidden());
+        rename(sqlName(other->storeSchemaName(Location::Program)) + "." + sqlName("GDATA00A_AWAY"), sqlName("GDATA00A"));
     }
 
     void ctrlF8OpensTheRightsEditorOfTheWindowItIsPressedIn()
