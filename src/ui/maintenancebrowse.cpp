@@ -616,6 +616,8 @@ bool MaintenanceBrowse::loadRecord(ListPane& pane)
     TableManager& table = ctx_.manager(*pane.member().table);
     const std::int64_t rowid = pane.browse().currentRowid();
     if (rowid != 0 && table.fetchRowid(rowid) == 0) return true;
+    // A highlighted row that could not be read is said, never taken for none.
+    if (rowid != 0) ctx_.errors().port().tellUnansweredRead();
     table.clear();
     return false;
 }

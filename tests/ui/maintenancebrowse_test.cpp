@@ -1358,6 +1358,33 @@ private slots:
         delete alive.data();
     }
 
+    // A button acting on the highlighted row whose record cannot be read is
+    // not handed "no record": the read's failure is said and the action ends.
+    void aHighlightedRowThatCannotBeReadIsSaidNotTakenForNone()
+    {
+        BrowseMember def = systemCodes();
+        auto* browse = new MaintenanceBrowse(ctx(), std::move(def), nullptr, {});
+        QPointer<MaintenanceBrowse> alive(browse);
+        std::vector<bool> handed;   // whether each press was handed a record
+        QPushButton* mine = browse->addButton(0, QStringLiteral("&Mine"), QStringLiteral("The member's own"),
+                                              [&](const Highlighted& at) { handed.push_back(at.record != nullptr); });
+        browse->show();
+        browse->browse().setCurrentRow(0);
+        mine->click();
+        QCOMPARE(handed, std::vector<bool>{true});
+        test::RefusedRead refused(ctx(), GDATA02A::decl());
+        QVERIFY(refused.made());
+        port().clear();
+        mine->click();
+        QCOMPARE(handed, std::vector<bool>{true});
+        const auto said = port().messages();
+        QVERIFY(std::any_of(said.begin(), said.end(), [](const auto& m) {
+            return m.text.find(std::string(UnansweredReadMessage)) != std::string::npos;
+        }));
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        delete alive.data();
+    }
+
     // A page of the member's beside the list: the list on the first tab, the
     // page (a filter window laid in) on the next; its run button leaves both
     // open, and Escape on the page, or a halt in its hooks, closes the window
