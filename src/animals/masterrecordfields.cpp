@@ -417,10 +417,22 @@ FieldOutcome parent(Leave& l, const ParentField& p)
     }
     std::uint16_t gender = 0;
     auto animals = l.ctx.access<ZADATA01AZ>();
-    animals->clear();
-    animals.rec().IDENNUMB = identity;
-    animals->setRange(ADAMDZ::IDENNUMBK, 1);
-    if (!identity.empty() && animals->next() == 0) {
+    // The parent already in the form (as stored, or picked in the selection
+    // window) stays while its identity is shown: an animal of another flock
+    // with the same identity is never taken for it.
+    bool kept = false;
+    if (number != 0 && !identity.empty()) {
+        animals->clear();
+        animals.rec().ANIMNUMB = number;
+        kept = animals->fetch(ADAMDZ::ANIMNUMBK) == 0 &&
+               upperAscii(clip(animals.rec().IDENNUMB)) == upperAscii(identity);
+    }
+    if (!kept) {
+        animals->clear();
+        animals.rec().IDENNUMB = identity;
+        animals->setRange(ADAMDZ::IDENNUMBK, 1);
+    }
+    if (kept || (!identity.empty() && animals->next() == 0)) {
         number = animals.rec().ANIMNUMB;
         identity = std::string(clip(animals.rec().IDENNUMB));
         name = shortName(animals.rec().NAME);

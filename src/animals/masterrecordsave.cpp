@@ -127,6 +127,8 @@ void keepLambingInStep(DataContext& ctx, const MasterRecord& form, std::vector<s
         l.PROGHDM = r.HDM;
         l.PROGYEAR = r.YEAR;
         l.PROGSEQNUMB = r.SEQNUMB;
+        // The notifications build the lamb's tattoo from the flock sequence part.
+        l.PROGSEQNOHRD = r.SEQNOHRD;
     }
     if (birthChanged) l.CALFDATE = r.BRTDATE;
     if (nameChanged) l.PROGNAME = r.NAME;

@@ -19,6 +19,7 @@
 #include "runtime/date.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/textencoding.h"
 
 namespace vlk {
 namespace {
@@ -217,7 +218,12 @@ std::string shownValue(const SqlValue& value, const FieldDecl& field, const Pict
 std::string shownWhole(const SqlValue& value, const FieldDecl& field, const Picture* picture)
 {
     std::string shown = shownValue(value, field, picture);
-    if (picture && picture->overflowed(shown)) {
+    // A text longer than its picture shows whole too: cut, a list would hide
+    // the end of what is stored and a form would write it back short.
+    const auto* text = std::get_if<std::string>(&value);
+    const bool textCut = text && picture && picture->kind() == PictureKind::String && picture->width() > 0 &&
+                         utf8Length(clip(*text)) > static_cast<std::size_t>(picture->width());
+    if (picture && (textCut || picture->overflowed(shown))) {
         const Picture whole = picture->wholeWidth();
         shown = shownValue(value, field, &whole);
     }

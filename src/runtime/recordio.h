@@ -33,7 +33,8 @@ std::string sqlText(const SqlValue& value);
 // is shown, never thrown: a decimal too large for its type keeps its digits.
 std::string shownValue(const SqlValue& value, const FieldDecl& field, const Picture* picture);
 // The same as a window shows it: a number too wide for `picture` shows whole
-// through the picture as wide as it needs, never as its "#" fill.
+// through the picture as wide as it needs, never as its "#" fill, and a text
+// longer than the picture shows all of it.
 std::string shownWhole(const SqlValue& value, const FieldDecl& field, const Picture* picture);
 
 // A field element's value by name: dates and times as their counts.

@@ -106,7 +106,12 @@ int textCharacters(const ListColumn& column, const FieldDecl* field)
         }
         return widest;
     }
-    return picture->kind() == PictureKind::String && picture->width() > LongestCode ? picture->width() : 0;
+    if (picture->kind() != PictureKind::String) return 0;
+    // A text its picture is shorter than shows whole (cellText), as far as
+    // its field holds.
+    const bool text = field && (field->type == FieldType::STRING || field->type == FieldType::CSTRING);
+    const int characters = std::max(picture->width(), text ? static_cast<int>(field->textLength()) : 0);
+    return picture->width() > LongestCode || (picture->width() > 0 && characters > picture->width()) ? characters : 0;
 }
 
 void widenToShownValues(QTableView& table, const std::vector<int>& characters, int first, int last, int padding,

@@ -6,6 +6,7 @@
 #include "animals/identitynumbers.h"
 #include "animals/masterrecordchecks.h"
 #include "animals/masterrecordroutines.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "common/textutils.h"
 #include "dictionary/generated/GUSER01A.h"
@@ -255,6 +256,51 @@ TEST_F(FieldsTest, ParentsAreFoundByIdentityAndMustBeOfTheirSex)
     form.LOC.SIREIDENNUMB.clear();
     EXPECT_TRUE(leave(form, Control::SireIden).accepted);
     EXPECT_EQ(form.LOC.SIRENUMB, 0u);
+}
+
+// Identities are unique within a flock only: the parent the form holds (as
+// stored, or picked in the selection window) stays while its identity is
+// shown, though an animal of another flock with that identity comes first.
+TEST_F(FieldsTest, TheParentHeldStaysBesideAnotherFlocksNamesake)
+{
+    addStored(1, "RAM-1", "002");
+    addStored(7, "RAM-7", "002");
+    updateStored(7, [](dict::ADAMD::Record& r) {
+        r.HRDNUMB = 2;
+        r.IDENNUMB = "RAM-1";
+        r.NAME = "The ram of flock two";
+    });
+    addStored(8, "LAMB-8", "001");
+    {
+        auto p = ctx().access<dict::ADATA01B>();
+        p->clear();
+        p.rec().ANIMNUMB = 8;
+        p.rec().SIRENUMB = 7;
+        ASSERT_EQ(p->insert(), 0);
+    }
+    MasterRecord lamb = changing(8);
+    ASSERT_EQ(lamb.LOC.SIRENUMB, 7u);
+    EXPECT_TRUE(leave(lamb, Control::SireIden).accepted);  // tabbed through
+    EXPECT_EQ(lamb.LOC.SIRENUMB, 7u);
+    EXPECT_EQ(lamb.LOC.SIRENAME, "The ram of flock two");
+
+    // Picked in the selection window.
+    MasterRecord form = inserting();
+    form.LOC.SIRENUMB = 7;
+    form.LOC.SIREIDENNUMB = "RAM-1";
+    EXPECT_TRUE(leave(form, Control::SireIden).accepted);
+    EXPECT_EQ(form.LOC.SIRENUMB, 7u);
+
+    // Another identity typed over it is sought afresh.
+    form.LOC.SIREIDENNUMB = "ram-1 ";
+    form.LOC.SIRENUMB = 1;
+    EXPECT_TRUE(leave(form, Control::SireIden).accepted);
+    EXPECT_EQ(form.LOC.SIRENUMB, 1u);
+    addStored(9, "RAM-9", "002");
+    form.LOC.SIREIDENNUMB = "RAM-9";
+    EXPECT_TRUE(leave(form, Control::SireIden).accepted);
+    EXPECT_EQ(form.LOC.SIRENUMB, 9u);
+    EXPECT_TRUE(lookups_.opened.empty());
 }
 
 // A parent without a recorded gender is of neither sex; the animal itself is

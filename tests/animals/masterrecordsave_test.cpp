@@ -291,6 +291,30 @@ TEST_F(SaveTest, TheAnimalsLambingRecordFollowsAChange)
     EXPECT_EQ(lambing(1).BNOTFLAG, "A");
 }
 
+// A structured identity renumbered: the lambing record takes every part of
+// it, the flock sequence part too, from which the lamb's tattoo is built.
+TEST_F(SaveTest, TheLambingRecordTakesEveryPartOfARenumberedIdentity)
+{
+    structure(1, {0, 0, 0, 1}, {0, 0, 0, 6});
+    addStored(2, "EWE-2", "001", "DOP", Date::fromYmd(2018, 3, 1));
+    addStored(5, "000041", "002", "DOP", Date::fromYmd(2021, 9, 1));
+    updateStored(5, [](dict::ADAMD::Record& r) {
+        r.STRUCTIDNO = "S";
+        r.SEQNOHRD = "000041";
+    });
+    addLamb(1, 2, Date::fromYmd(2021, 9, 1), 1, "000041", 5);
+    MasterRecord form = changing(5);
+    ASSERT_EQ(form.LAR[0], "000041");
+    form.LAR[0] = "000042";
+    ASSERT_TRUE(leaveField(ctx(), form, Control::IdentityPart1, port_, lookups_).accepted);
+    ASSERT_EQ(clip(form.rec.IDENNUMB), "000042");
+    ASSERT_EQ(okAndSave(form), 0);
+    EXPECT_EQ(clip(stored(5).SEQNOHRD), "000042");
+    const auto l = lambing(1);
+    EXPECT_EQ(clip(l.PROGIDEN), "000042");
+    EXPECT_EQ(clip(l.PROGSEQNOHRD), "000042");
+}
+
 // A move between groups is written to the history; a move out of a group is not.
 TEST_F(SaveTest, GroupMovesAreRecorded)
 {

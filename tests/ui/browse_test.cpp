@@ -1034,6 +1034,35 @@ private slots:
         }
     }
 
+    // A text longer than its column's picture shows whole, and its column
+    // widens to it: a number of fifteen characters under a picture of ten
+    // lost its last five.
+    void aTextLongerThanItsPictureIsShownWhole()
+    {
+        DataSet ds;
+        {
+            auto a = ds.ctx->access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 1;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "A1";
+            a.rec().NAABNUMB = "WWWWWWWWWW12345";
+            QCOMPARE(a->insert(), 0);
+        }
+        BrowseSpec spec;
+        spec.format = ListFormat::parse("60L(2)|M~Ident~@s14@45L(2)|M~NAAB No~C(0)@s10@45L(2)|M~Brand No~C(0)@s10@");
+        spec.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::NAABNUMB), BrowseField(ADAMD::BNDNUMB)};
+        spec.orders = {BrowseOrder{"Ident", ADAMD::IDENNUMBK}};
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+        BrowseView view(model);
+        view.resize(600, 300);
+        view.show();
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("WWWWWWWWWW12345"));
+        QTableView* table = view.table();
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        QVERIFY(table->columnWidth(1) >= table->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWWWW12345")) + margins);
+    }
+
     // A name or a description shows whole the values the list shows: the
     // rows of its first page as it opens, those read later as the list goes
     // on, and the rows a window holds; it grows no wider than they ask.

@@ -194,8 +194,8 @@ void MasterFields::focusControl(UpdateForm& f, Control c)
 }
 
 // The parents' fields: the identity typed or chosen, its name beside it.
-FormField& parentField(MasterFields& fields, Control c, const char* label, std::string MasterLocals::*identity,
-                       std::string MasterLocals::*name, char sex)
+FormField& parentField(MasterFields& fields, Control c, const char* label, std::uint32_t MasterLocals::*number,
+                       std::string MasterLocals::*identity, std::string MasterLocals::*name, char sex)
 {
     FormField f{heldOf(c), q(label), QString()};
     f.tab = QStringLiteral("&Numbers");
@@ -208,11 +208,15 @@ FormField& parentField(MasterFields& fields, Control c, const char* label, std::
         return q(stateOf(form).form.LOC.*name);
     };
     f.leave = MasterFields::leaveAs(c);
-    f.lookupKey = [identity, sex](UpdateForm& form) {
+    f.lookupKey = [number, identity, name, sex](UpdateForm& form) {
         if (form.request() == Request::View) return;
         MasterLookupWindows lookups(form.context(), &form);
         if (const auto chosen = lookups.choose(Lookup::SelAnimals, LookupFilter{"", "", 0, sex})) {
-            stateOf(form).form.LOC.*identity = chosen->code;
+            // The animal picked, not the first of its identity, is the parent.
+            MasterLocals& loc = stateOf(form).form.LOC;
+            loc.*number = chosen->number;
+            loc.*identity = chosen->code;
+            loc.*name = chosen->description;
             form.refresh();
         }
     };
@@ -427,12 +431,12 @@ std::vector<FormField> masterFields(std::shared_ptr<ControlMap> controls)
     fields.code(Control::BlackMark1, &MasterLocals::BLACKMARK1, "Black Mark/Comment No. 1 .:", "", 3, numbers);
     fields.code(Control::BlackMark2, &MasterLocals::BLACKMARK2, "Black Mark/Comment No. 2 .:", "", 3, numbers);
     fields.code(Control::BlackMark3, &MasterLocals::BLACKMARK3, "Black Mark/Comment No. 3 .:", "", 3, numbers);
-    parentField(fields, Control::SireIden, "Sire's Identity Number .:", &MasterLocals::SIREIDENNUMB,
-                &MasterLocals::SIRENAME, 'M');
-    parentField(fields, Control::GdamIden, "Biological Dam's Identity Number .:", &MasterLocals::GDAMIDENNUMB,
-                &MasterLocals::GDAMNAME, 'F');
-    parentField(fields, Control::SdamIden, "Surrogate Dam's Identity Number .:", &MasterLocals::SDAMIDENNUMB,
-                &MasterLocals::SDAMNAME, 'F');
+    parentField(fields, Control::SireIden, "Sire's Identity Number .:", &MasterLocals::SIRENUMB,
+                &MasterLocals::SIREIDENNUMB, &MasterLocals::SIRENAME, 'M');
+    parentField(fields, Control::GdamIden, "Biological Dam's Identity Number .:", &MasterLocals::GDAMNUMB,
+                &MasterLocals::GDAMIDENNUMB, &MasterLocals::GDAMNAME, 'F');
+    parentField(fields, Control::SdamIden, "Surrogate Dam's Identity Number .:", &MasterLocals::SDAMNUMB,
+                &MasterLocals::SDAMIDENNUMB, &MasterLocals::SDAMNAME, 'F');
 
     // Below the sheet: who changed the record last.
     const std::tuple<FieldId, const char*, const char*, bool> audit[] = {
