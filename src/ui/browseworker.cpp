@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -19,26 +18,6 @@
 #include "runtime/workerprogress.h"
 
 namespace vlk::ui {
-
-namespace {
-
-// Every control under `parent` disabled but those in `keep` (and the
-// containers that hold them), each one disabled here noted in `stilled`.
-void stillAllBut(QWidget& parent, const std::vector<QWidget*>& keep, std::vector<QPointer<QWidget>>& stilled)
-{
-    for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow() || !child->isEnabled()) continue;
-        if (std::find(keep.begin(), keep.end(), child) != keep.end()) continue;
-        if (std::any_of(keep.begin(), keep.end(), [&](QWidget* k) { return child->isAncestorOf(k); })) {
-            stillAllBut(*child, keep, stilled);
-            continue;
-        }
-        child->setEnabled(false);
-        stilled.emplace_back(child);
-    }
-}
-
-}  // namespace
 
 bool MaintenanceBrowse::runOnWorker(const WorkerJob& work)
 {
@@ -61,8 +40,7 @@ bool MaintenanceBrowse::runOnWorker(const WorkerJob& work)
     }
     WorkerProgress progress;
     const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
-    std::vector<QPointer<QWidget>> stilled;
-    stillAllBut(*this, {close_, workStrip_}, stilled);
+    const std::vector<QPointer<QWidget>> stilled = stillAllBut(*this, {close_, workStrip_});
     workStrip_->show();
     // Close holds the focus meanwhile: Escape, Enter or a click there stops the work.
     if (close_->isVisible()) close_->setFocus(Qt::OtherFocusReason);
@@ -79,8 +57,7 @@ bool MaintenanceBrowse::runOnWorker(const WorkerJob& work)
     }
     working_ = nullptr;
     const std::optional<int> closeAsked = std::exchange(closeAfterWork_, std::nullopt);
-    for (const QPointer<QWidget>& child : stilled)
-        if (child) child->setEnabled(true);
+    giveBack(stilled);
     workBar_->setValue(0);
     workText_->clear();
     workStrip_->hide();

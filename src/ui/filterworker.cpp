@@ -24,12 +24,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     // Everything but Cancel (and the bar) waits with the window; the focus
     // comes back where it was.
     const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
-    std::vector<QPointer<QWidget>> stilled;
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != cancel_ && child != progress_ && child->isEnabled()) {
-            child->setEnabled(false);
-            stilled.emplace_back(child);
-        }
+    const std::vector<QPointer<QWidget>> stilled = stillAllBut(*this, {cancel_, progress_});
     // The focus the stilled controls let go is the window's own meanwhile:
     // Escape there asks the work to stop, as Cancel does (gone to nothing,
     // the key would reach no window at all).
@@ -48,8 +43,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     const std::optional<int> closeAsked = std::exchange(closeAfterWork_, std::nullopt);
     working_ = nullptr;
     busy_ = wasBusy;
-    for (const QPointer<QWidget>& child : stilled)
-        if (child) child->setEnabled(true);
+    giveBack(stilled);
     if (progress_) progress_->setRange(0, barTop);
     setProgress(0);
     if (textCell >= 0 && control(textCell)) setText(textCell, {});

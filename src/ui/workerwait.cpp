@@ -3,6 +3,9 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
 
 #include <atomic>
 #include <optional>
@@ -92,6 +95,37 @@ WorkerEnd waitForWorker(QObject* window, DataContext& ctx, const WorkerJob& work
     errors.setPort(port);
     if (unanswered) ctx.db().readFailed(std::move(*unanswered));
     return end;
+}
+
+namespace {
+
+void stillUnder(QWidget& parent, const std::vector<QWidget*>& keep, std::vector<QPointer<QWidget>>& stilled)
+{
+    for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || !child->isEnabled()) continue;
+        if (std::find(keep.begin(), keep.end(), child) != keep.end()) continue;
+        if (std::any_of(keep.begin(), keep.end(), [&](QWidget* k) { return k && child->isAncestorOf(k); })) {
+            stillUnder(*child, keep, stilled);
+            continue;
+        }
+        child->setEnabled(false);
+        stilled.emplace_back(child);
+    }
+}
+
+}  // namespace
+
+std::vector<QPointer<QWidget>> stillAllBut(QWidget& parent, const std::vector<QWidget*>& keep)
+{
+    std::vector<QPointer<QWidget>> stilled;
+    stillUnder(parent, keep, stilled);
+    return stilled;
+}
+
+void giveBack(const std::vector<QPointer<QWidget>>& stilled)
+{
+    for (const QPointer<QWidget>& child : stilled)
+        if (child) child->setEnabled(true);
 }
 
 }  // namespace vlk::ui

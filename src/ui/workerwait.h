@@ -8,8 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QPointer>
 
 class QObject;
+class QWidget;
 
 namespace vlk {
 class Database;
@@ -42,5 +46,11 @@ struct WorkerEnd {
 // (Database::unansweredRead).
 WorkerEnd waitForWorker(QObject* window, DataContext& ctx, const WorkerJob& work, WorkerProgress& progress,
                         const std::function<void()>& tick);
+
+// While a work runs: every enabled control under `parent` disabled but those
+// in `keep` (and the containers that hold them); the controls it disabled,
+// for giveBack to enable again once the work has ended.
+std::vector<QPointer<QWidget>> stillAllBut(QWidget& parent, const std::vector<QWidget*>& keep);
+void giveBack(const std::vector<QPointer<QWidget>>& stilled);
 
 }  // namespace vlk::ui
