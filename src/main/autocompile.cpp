@@ -151,9 +151,9 @@ AutoCompileOutcome AutoCompileCheck(DataContext& ctx, UserPort& port, Date today
         if (!due) continue;
         const std::string mode =
             procedure == FlockBreedAnalysisProcedure ? analysisMode(today) : std::string(AutoCompMode);
-        const bool available = start(procedure, mode);
-        outcome.tried.push_back({procedure, available});
-        if (available) break;
+        const CompileStart how = start(procedure, mode);
+        outcome.tried.push_back({procedure, how});
+        if (how == CompileStart::Started) break;
     }
     return outcome;
 }
@@ -178,8 +178,13 @@ std::string autoCompileOutcomeText(const AutoCompileOutcome& outcome)
         if (!text.empty()) text += "\r";
         // Started, not done: the compile runs in its own window, where the
         // user may still cancel it.
-        text += t.available ? "The " + name + " was due: its compile has been started."
-                            : "The " + name + " is due, but this version of Velkora cannot compile it yet.";
+        switch (t.start) {
+            case CompileStart::Started: text += "The " + name + " was due: its compile has been started."; break;
+            case CompileStart::NotInThisVersion:
+                text += "The " + name + " is due, but this version of Velkora cannot compile it yet.";
+                break;
+            case CompileStart::NotOpened: text += "The " + name + " is due, but its compile was not started."; break;
+        }
     }
     return text;
 }

@@ -42,9 +42,10 @@ inline constexpr std::string_view AutoCompMode = "AutoComp";
 
 // How the frame starts a procedure with its STRING(8) mode. The mode's text
 // lives only for the call: the frame copies it into its buffer for that
-// procedure before the started thread reads it. False when this version of
-// the program has no such procedure.
-using StartProcedure = std::function<bool(std::string_view procedure, std::string_view mode)>;
+// procedure before the started thread reads it. It answers whether the
+// window opened, or that this version of the program has no such procedure.
+enum class CompileStart { Started, NotInThisVersion, NotOpened };
+using StartProcedure = std::function<CompileStart(std::string_view procedure, std::string_view mode)>;
 
 // The days since the feeding material consumed was last calculated, when more
 // than `interval` days have passed; nullopt when it never was or the interval
@@ -67,11 +68,11 @@ bool dispensaryStockHistoryDue(Date today, Date newestStockTake);
 std::string analysisMode(Date today);
 
 // What one run of the check did: the due compiles it started, in order, each
-// with whether this version of the program has it (none: nothing was due).
+// with how its start went (none: nothing was due).
 struct AutoCompileOutcome {
     struct Tried {
         std::string_view procedure;
-        bool available = true;
+        CompileStart start = CompileStart::Started;
     };
     std::vector<Tried> tried;
 };
@@ -80,13 +81,14 @@ struct AutoCompileOutcome {
 // parameters afresh (the stored record, so that a change made since start-up
 // counts), shows the feeding-material reminder, sets the three flags, starts
 // the first due compile through `start` (the next due one when this version
-// lacks it, as the missing compile would have carried the chain on), and sets
-// GBL.FLKNUMB and GBL.CMPPREFIX when the parameters' current flock exists.
+// lacks it or its window did not open, as the missing compile would have
+// carried the chain on), and sets GBL.FLKNUMB and GBL.CMPPREFIX when the
+// parameters' current flock exists.
 AutoCompileOutcome AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start);
 
 // Chosen from the menu, the check ends with what it did, under "Information":
-// the compile it ran, that the due one is not in this version, or that
-// nothing was due. At start-up it runs without that word.
+// the compile it started, that the due one is not in this version or its
+// window did not open, or that nothing was due. At start-up it runs without that word.
 inline constexpr std::string_view AutoCompileCaption = "Information";
 inline constexpr std::string_view NothingDueText =
     "No automatic compile is due: the Flock Composition Summary, the Flock/Breed Analysis and the Dispensary Stock "

@@ -120,7 +120,7 @@ protected:
         AutoCompileCheck(ctx(), port_, today, [&](std::string_view procedure, std::string_view mode) {
             started.emplace_back(procedure, mode);
             flockAtStart_ = GBL.FLKNUMB;
-            return true;
+            return CompileStart::Started;
         });
         return started;
     }
@@ -266,18 +266,19 @@ TEST_F(AutoCompileTest, SetsTheCurrentFlockOnlyWhenItsMasterRecordExists)
     EXPECT_EQ(GBL.CMPPREFIX, "ZA123");
 }
 
-// A due compile this version does not have hands the chain to the next due
-// one; the check tells what it compiled, what it could not, or that nothing
-// was due.
+// A due compile this version does not have, or whose window did not open,
+// hands the chain to the next due one; the check tells what it started, what
+// it could not, or that nothing was due.
 TEST_F(AutoCompileTest, EveryRunHasAnOutcomeToTell)
 {
     const Date today = ymd(2026, 3, 20);
     std::vector<std::string> tried;
-    const auto run = [&](std::string_view missing) {
+    const auto run = [&](std::string_view missing, std::string_view refused = {}) {
         tried.clear();
         return AutoCompileCheck(ctx(), port_, today, [&](std::string_view procedure, std::string_view) {
             tried.emplace_back(procedure);
-            return procedure != missing;
+            if (procedure == missing) return CompileStart::NotInThisVersion;
+            return procedure == refused ? CompileStart::NotOpened : CompileStart::Started;
         });
     };
     const auto told = [&](const AutoCompileOutcome& outcome) {
@@ -294,6 +295,13 @@ TEST_F(AutoCompileTest, EveryRunHasAnOutcomeToTell)
               "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\r"
               "The Dispensary Stock History was due: its compile has been started.");
     EXPECT_EQ(tried, (std::vector<std::string>{"BrwFlockCompositionSummary", "BrwDispensaryStockHistory"}));
+    // A window that halted or was refused as it opened is not said to have started.
+    EXPECT_EQ(told(run("", FlockCompositionProcedure)),
+              "The Flock Composition Summary is due, but its compile was not started.\r"
+              "The Dispensary Stock History was due: its compile has been started.");
+    EXPECT_EQ(told(run(FlockCompositionProcedure, DispensaryStockHistoryProcedure)),
+              "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\r"
+              "The Dispensary Stock History is due, but its compile was not started.");
 
     changeParameters([](GDATA03A::Record& r) { r.HRDCMPFLAG = 0; });
     EXPECT_EQ(told(run("")), "The Dispensary Stock History was due: its compile has been started.");

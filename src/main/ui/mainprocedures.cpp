@@ -51,9 +51,11 @@ void registerMainProcedures(ui::ProcedureRegistry& registry)
         const AutoCompileOutcome outcome = AutoCompileCheck(
             frame.run().context(), frame.port(), Date::today(), [&frame](std::string_view procedure, std::string_view mode) {
                 const QString name = QString::fromUtf8(procedure.data(), static_cast<int>(procedure.size()));
-                if (!ui::ProcedureRegistry::instance().hasWindow(name)) return false;
-                frame.startProcedure(name, QString::fromUtf8(mode.data(), static_cast<int>(mode.size())));
-                return true;
+                if (!ui::ProcedureRegistry::instance().hasWindow(name)) return CompileStart::NotInThisVersion;
+                // A window that halted or was refused as it opened started nothing.
+                return frame.startProcedure(name, QString::fromUtf8(mode.data(), static_cast<int>(mode.size())))
+                           ? CompileStart::Started
+                           : CompileStart::NotOpened;
             });
         if (tell) tellAutoCompileOutcome(frame.port(), outcome);
     };

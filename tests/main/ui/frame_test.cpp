@@ -394,6 +394,22 @@ private slots:
         QVERIFY(started.port.messages().empty());
     }
 
+    // A due compile whose window does not open (refused or halted as it
+    // opened) is not said to have started; the chain goes on to the next.
+    void anAutoCompileWhoseWindowDidNotOpenIsNotSaidStarted()
+    {
+        StartedRun started;
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("BrwFlockCompositionSummary"),
+                                                    [](ui::ProcedureHost&, const QString&) -> QWidget* { return nullptr; });
+        Frame frame(*started.run, started.port);
+        frame.show();
+        started.port.clear();
+        frame.menuAction(QStringLiteral("AutoCompileCheck"))->trigger();
+        QCOMPARE(QString::fromStdString(started.port.lastMessage().text),
+                 QStringLiteral("The Flock Composition Summary is due, but its compile was not started.\r"
+                                "The Flock/Breed Analysis was due: its compile has been started."));
+    }
+
     // The system codes open from their menu item as the kit's browse over the run's data set.
     void theSystemCodesOpenFromTheirMenuItem()
     {
