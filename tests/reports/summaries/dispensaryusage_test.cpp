@@ -116,6 +116,37 @@ TEST_F(DispensaryUsage, ByCodeEachItemCloseWithItsTotalThenTheSummaryValuesTheSt
     EXPECT_EQ(bodyRows(filters, 30).size(), 0u);   // no filter set: only the closing rule
 }
 
+// The longest description an item takes and the longest name an operator
+// takes print whole, in the detail lines and in the summary.
+TEST_F(DispensaryUsage, TheLongestDescriptionAndOperatorNamePrintWhole)
+{
+    empty<dict::GUSER02B>();
+    const std::string description = "Oxytetracycline Long Acting Injectable Solution Two Hundred Mg WWWWW";
+    const std::string name = "Wilhelmina Wolmarans-Westhuize";
+    ASSERT_EQ(description.size(), 68u);
+    ASSERT_EQ(name.size(), 30u);
+    add<dict::WRKTAB01>([&](auto& r) {
+        r.DPENCODE = "WWWWWW";
+        r.PRODGROUP = "WWWWWW";
+        r.DPENDESC = description;
+        r.TREATDATE = Date::fromYmd(2026, 11, 3);
+        r.IDENNUMB = "E100001";
+        r.HOPRIDEN = "WWWWWW";
+        r.HOPRNAME = name;
+        r.DOSAGE = dec("5.0", 1);
+    });
+    item(1, "WWWWWW", "10.0", "0.4762");
+    EXPECT_EQ(print("B", "C"), Response::Completed);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 3u);
+    for (std::size_t page : {0u, 1u}) {
+        std::string shown;
+        for (const TextItem* t : textsOf(doc.pages[page])) shown += t->text + " ";
+        EXPECT_NE(shown.find(description), std::string::npos) << "page " << page + 1 << ": " << shown;
+        if (page == 0) EXPECT_NE(shown.find(name), std::string::npos) << shown;
+    }
+}
+
 // A stock take's line keeps a value too large for it as 0; its units and
 // price still give the opening value, printed whole as are the others.
 TEST_F(DispensaryUsage, AnOpeningValueTooLargeForItsLineIsWorkedFromItsUnitsAndPrice)
