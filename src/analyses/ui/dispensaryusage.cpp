@@ -165,6 +165,7 @@ std::vector<ui::FilterBox> ownBoxes(const DispensaryState& s)
     own.row = 1;
     // Across both columns: the item's whole description has room beside its code.
     own.columnSpan = 2;
+    own.stretchColumn = 2;
     own.keepAtTop = true;
     own.lines = {
         {FilterCell::tick(kDateTick, QStringLiteral(" Date Range")).onClick([s](FilterWindow& w, bool on) {
