@@ -219,13 +219,14 @@ void valueUsage(HandDrivenRun& run, UsageList& usage, Date start)
         items.rec().DPENCODE = code;
         if (items->fetch(dict::GUDID::DPENCODEK) != 0) continue;
         u.currentUnits = items.rec().DPENUNITS;
-        // Taken at the price's own places, so that the rounding is ours.
+        // At the latest purchase's price to its four places, as the stock
+        // and its history are valued and a treatment is costed: only the
+        // value is rounded to the cent.
         Decimal price = Decimal::fromUnits(0, 4);
         const Date bought = common::GetDispItemUnitCost(rc, items.rec().DPENNUMB, price);
         if (!bought.isNull()) {
-            const Decimal cost = dispensaryUnitCost(price);
-            u.usedValue = (u.usedUnits * cost).rounded(2);
-            if (u.currentUnits > Decimal()) u.currentValue = (u.currentUnits * cost).rounded(2);
+            u.usedValue = (u.usedUnits * price).rounded(2);
+            if (u.currentUnits > Decimal()) u.currentValue = common::stockValue(u.currentUnits, bought, price);
         }
         if (!opening) continue;
         lines->clear();
@@ -354,11 +355,6 @@ void printFilterPage(HandDrivenRun& run, const DispensaryUsageFilters& filters)
 }
 
 }  // namespace
-
-Decimal dispensaryUnitCost(const Decimal& price)
-{
-    return price.rounded(2);
-}
 
 const ReportLayout& dispensaryUsageLayout()
 {
