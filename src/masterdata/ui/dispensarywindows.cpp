@@ -361,6 +361,8 @@ bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& f
              })
              .setting({kItem})},
     };
+    // The dates keep their own width; the spare width stays beside them.
+    options.stretchColumn = 2;
     ui::FilterBox parameters;
     parameters.caption = QStringLiteral(" Filter Parameters ");
     parameters.row = 1;
