@@ -14,6 +14,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -295,6 +296,29 @@ Response printCompiledStock(DataContext& ctx, reports::ReportHost& host, std::st
 Response PrtDispensaryStock(DataContext& ctx, reports::ReportHost& host, Date today)
 {
     return printCompiledStock(ctx, host, kStockPrint, today, compileDispensaryStock, today);
+}
+
+reports::PurchaseFilterTexts purchaseFilterTexts(const PurchaseFilter& filter)
+{
+    reports::PurchaseFilterTexts texts;
+    texts.filters = {static_cast<std::uint8_t>(filter.byDate), static_cast<std::uint8_t>(filter.byItem)};
+    const Date start = filter.byDate ? filter.start : Date();
+    const Date end = filter.byDate ? filter.end : Date();
+    std::string description = filter.byItem ? filter.itemDescription : std::string();
+    if (description.size() > 45) description.resize(45);
+    texts.first = {formatPicture(start, "@d06"), filter.byItem ? filter.itemCode : std::string()};
+    texts.second = {formatPicture(end, "@d06"), description};
+    return texts;
+}
+
+std::optional<DispensaryItemCode> dispensaryItemByCode(DataContext& ctx, std::string_view code)
+{
+    if (clip(code).empty()) return std::nullopt;
+    auto items = ctx.access<GUDITD99>();
+    items->clear();
+    items.rec().DPENCODE = code;
+    if (items->fetch(GUDIDZ::DPENCODEK) != 0) return std::nullopt;
+    return DispensaryItemCode{std::string(clip(items.rec().DPENCODE)), std::string(clip(items.rec().DPENDESC))};
 }
 
 std::optional<FilterDateCheck> checkStartDate(Date start, Date end, Date today)

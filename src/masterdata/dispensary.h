@@ -24,6 +24,7 @@
 
 namespace vlk::reports {
 class ReportHost;
+struct PurchaseFilterTexts;
 }
 
 namespace vlk::masterdata {
@@ -155,6 +156,13 @@ struct PurchaseFilter {
     std::string itemCode;
     std::string itemDescription;
 };
+// The texts the purchases print reads: the two ticks, the dates as
+// dd/mm/yyyy (a range switched off hands on no dates), the item's code and
+// its description cut to 45 characters.
+reports::PurchaseFilterTexts purchaseFilterTexts(const PurchaseFilter& filter);
+// The item whose code is `code` (as typed: blanks and case as stored codes
+// have them); nullopt when there is none.
+std::optional<DispensaryItemCode> dispensaryItemByCode(DataContext& ctx, std::string_view code);
 
 // Leaving a filter date: the warning and the date the field then holds.
 struct FilterDateCheck {

@@ -16,6 +16,7 @@
 #include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "masterdata/dispensary.h"
+#include "reports/reference/dispensaryprints.h"
 #include "reportengine/headlesshost.h"
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
@@ -206,6 +207,34 @@ TEST_F(DispensaryTest, PurchaseDatesAndFilterDates)
     EXPECT_EQ(earlyEnd->corrected, june);
     EXPECT_EQ(checkEndDate(Date(), kToday.addDays(3), kToday)->warning, "The End Date Cannot be a Date in the Future");
     EXPECT_FALSE(checkEndDate(Date(), Date(), kToday));
+}
+
+// What the filter hands the purchases print: a range switched off hands on
+// no dates, a long description is cut to its 45 characters, and an item is
+// found by its code as typed in any case.
+TEST_F(DispensaryTest, ThePurchaseFilterTextsAndItsItemByCode)
+{
+    PurchaseFilter f;
+    f.start = Date::fromYmd(2026, 5, 1);
+    f.end = Date::fromYmd(2026, 6, 1);
+    f.itemCode = "OXY";
+    f.itemDescription = std::string(60, 'D');
+    auto texts = purchaseFilterTexts(f);
+    EXPECT_EQ(texts.filters[0] + texts.filters[1], 0);
+    EXPECT_EQ(std::string(clip(texts.first[0])) + std::string(clip(texts.second[0])) + texts.first[1] + texts.second[1], "");
+    f.byDate = f.byItem = true;
+    texts = purchaseFilterTexts(f);
+    EXPECT_EQ(texts.first[0], "01/05/2026");
+    EXPECT_EQ(texts.second[0], "01/06/2026");
+    EXPECT_EQ(texts.first[1], "OXY");
+    EXPECT_EQ(texts.second[1], std::string(45, 'D'));
+
+    addItem(3, "OXY", "0", "Oxytetracycline");
+    const auto found = dispensaryItemByCode(ctx(), "OXY");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->description, "Oxytetracycline");
+    EXPECT_FALSE(dispensaryItemByCode(ctx(), "ZZZ"));
+    EXPECT_FALSE(dispensaryItemByCode(ctx(), "  "));
 }
 
 // The purchase form opens only on an item it can read: none without a

@@ -163,6 +163,9 @@ std::vector<ui::FilterBox> ownBoxes(const DispensaryState& s)
     ui::FilterBox own;
     own.caption = QStringLiteral(" Dispensary Filters ");
     own.row = 1;
+    // Across both columns: the item's whole description has room beside its code.
+    own.columnSpan = 2;
+    own.stretchColumn = 2;
     own.keepAtTop = true;
     own.lines = {
         {FilterCell::tick(kDateTick, QStringLiteral(" Date Range")).onClick([s](FilterWindow& w, bool on) {
@@ -189,7 +192,7 @@ std::vector<ui::FilterBox> ownBoxes(const DispensaryState& s)
              .inCapitals()
              .onLeave([s](FilterWindow& w) { itemLeft(w, s, false); })
              .onLookup([s](FilterWindow& w) { itemLeft(w, s, true); }),
-         FilterCell::display(kItemName).roomFor(QString(30, QLatin1Char('x')))},
+         FilterCell::display(kItemName).roomFor(QString(68, QLatin1Char('W')))},
         {FilterCell::tick(kOperatorTick, QStringLiteral(" Flock Operator")).onClick([s](FilterWindow& w, bool on) {
             s->options.flockOperator = on;
             if (!on)

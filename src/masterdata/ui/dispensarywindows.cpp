@@ -33,6 +33,8 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/lookupwindow.h"
 #include "ui/listpane.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -293,140 +295,111 @@ ui::FormDefinition purchaseForm(std::uint32_t item, Request request)
     return def;
 }
 
-// ---- the purchase filter ----
-
-// Runs `pressed` for F4 in the entry it watches.
-class F4Key : public QObject {
-public:
-    F4Key(QLineEdit* entry, std::function<void()> pressed) : QObject(entry), pressed_(std::move(pressed))
-    {
-        entry->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F4)
-            return QObject::eventFilter(watched, event);
-        pressed_();
-        return true;
-    }
-
-private:
-    std::function<void()> pressed_;
-};
-
-void lockEdit(QLineEdit* edit, bool locked)
-{
-    edit->setReadOnly(locked);
-    edit->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
-    QPalette palette;
-    if (locked) palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
-    edit->setPalette(palette);
-}
-
 }  // namespace
 
-bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& filter, QWidget* parent)
-{
-    ui::ProcedureDialog dialog("FilterDispensaryPurchases", {}, parent);
-    dialog.setWindowTitle(QStringLiteral("Filter Options for Dispensary Purchases"));
-    const auto picture = *Picture::parse("@d06B");
-    auto* options = new QGroupBox(QStringLiteral(" Filter Options "), &dialog);
-    auto* byDate = new QCheckBox(QStringLiteral(" Date Range"), options);
-    auto* start = new QLineEdit(options);
-    auto* end = new QLineEdit(options);
-    auto* byItem = new QCheckBox(QStringLiteral(" Dispensary Item"), options);
-    auto* optionForm = new QFormLayout(options);
-    optionForm->addRow(byDate);
-    optionForm->addRow(QStringLiteral("Start Date .:"), start);
-    optionForm->addRow(QStringLiteral("End Date .:"), end);
-    optionForm->addRow(byItem);
-    auto* parameters = new QGroupBox(QStringLiteral(" Filter Parameters "), &dialog);
-    auto* code = new QLineEdit(parameters);
-    code->setObjectName(QStringLiteral("itemCode"));
-    code->setMaxLength(6);
-    auto* description = new QLabel(parameters);
-    auto* itemRow = new QHBoxLayout;
-    itemRow->addWidget(code);
-    itemRow->addWidget(description, 1);
-    auto* parameterForm = new QFormLayout(parameters);
-    parameterForm->addRow(QStringLiteral("Item .:"), itemRow);
-    auto* print = new QPushButton(QStringLiteral("Print"), &dialog);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(print);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(options);
-    layout->addWidget(parameters);
-    layout->addLayout(buttons);
-    for (QLineEdit* e : {start, end, code}) lockEdit(e, true);
+// ---- the purchase filter ----
 
-    auto dateOf = [&picture](QLineEdit* e) { return picture.deformatDate(e->text().toStdString()).value_or(Date()); };
-    auto show = [&picture](QLineEdit* e, Date d) { e->setText(QString::fromStdString(picture.format(d)).trimmed()); };
-    dialog.procedure().on(byDate, &QCheckBox::toggled, [&](bool on) {
-        lockEdit(start, !on);
-        lockEdit(end, !on);
-        if (!on) {
-            start->clear();
-            end->clear();
-        }
-    });
-    dialog.procedure().on(byItem, &QCheckBox::toggled, [&](bool on) {
-        lockEdit(code, !on);
-        if (!on) {
-            code->clear();
-            description->clear();
-        }
-    });
-    auto leaveDate = [&](QLineEdit* e, bool isStart) {
-        const Date today = Date::today();
-        const auto refused = isStart ? checkStartDate(dateOf(start), dateOf(end), today)
-                                     : checkEndDate(dateOf(start), dateOf(end), today);
+bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& filter,
+                               const std::filesystem::path& settings, QWidget* parent)
+{
+    enum : int { kDates = 1, kStart, kEnd, kItemTick, kItem, kItemName };
+    PurchaseFilter chosen;
+    auto dateLeft = [&ctx, &chosen](ui::FilterWindow& w, bool isStart) {
+        chosen.start = w.date(kStart).value_or(Date());
+        chosen.end = w.date(kEnd).value_or(Date());
+        const auto refused = isStart ? checkStartDate(chosen.start, chosen.end, Date::today())
+                                     : checkEndDate(chosen.start, chosen.end, Date::today());
         if (!refused) return;
         ctx.errors().port().notify(refused->warning, "Warning", Icon::Exclamation);
-        show(e, refused->corrected);
-        e->setFocus();
+        (isStart ? chosen.start : chosen.end) = refused->corrected;
+        w.setDate(isStart ? kStart : kEnd, refused->corrected);
+        w.focus(isStart ? kStart : kEnd);
     };
-    dialog.procedure().on(start, &QLineEdit::editingFinished, [&] { leaveDate(start, true); });
-    dialog.procedure().on(end, &QLineEdit::editingFinished, [&] { leaveDate(end, false); });
-    // A chosen item replaces the code and its description.
-    auto choose = [&] {
-        const auto chosen = ui::choose<GUSER02B>(ui::callFrom(ctx, &dialog), common::SelDispensaryItem(), &dialog);
-        if (!chosen) return false;
-        code->setText(QString::fromStdString(std::string(clip(chosen->DPENCODE))));
-        description->setText(QString::fromStdString(std::string(clip(chosen->DPENDESC))));
+    // The item typed, else the one chosen in its lookup (at once for F4); a
+    // lookup left unchosen blanks the description and keeps the focus there.
+    auto itemLeft = [&ctx, &chosen](ui::FilterWindow& w, bool lookup) {
+        const std::string typed = w.text(kItem).trimmed().toUpper().toStdString();
+        if (!lookup && typed.empty() && !chosen.byItem) return;
+        std::optional<DispensaryItemCode> found;
+        if (!lookup && !typed.empty()) found = dispensaryItemByCode(ctx, typed);
+        if (!found)
+            if (const auto picked = ui::choose<GUSER02B>(ui::callFrom(ctx, &w), common::SelDispensaryItem(), &w))
+                found = DispensaryItemCode{std::string(clip(picked->DPENCODE)), std::string(clip(picked->DPENDESC))};
+        if (!found && lookup) return;
+        chosen.itemCode = found ? found->code : typed;
+        chosen.itemDescription = found ? found->description : std::string();
+        w.redisplay();
+        if (!found) w.focus(kItem);
+    };
+
+    ui::FilterDefinition def;
+    def.procedure = "FilterDispensaryPurchases";
+    def.settingsFile = settings;
+    def.port = &ctx.errors().port();
+    def.caption = QStringLiteral("Filter Options for Dispensary Purchases");
+    ui::FilterBox options;
+    options.caption = QStringLiteral(" Filter Options ");
+    options.lines = {
+        {ui::FilterCell::tick(kDates, QStringLiteral(" Date Range"))
+             .onClick([&chosen](ui::FilterWindow& w, bool on) {
+                 chosen.byDate = on;
+                 if (!on) chosen.start = chosen.end = Date();
+                 w.redisplay();
+                 if (on) w.focus(kStart);
+             })
+             .setting({kStart, kEnd})},
+        {ui::FilterCell::label(QStringLiteral("Start Date .:")),
+         ui::FilterCell::entry(kStart, 10).through("@d06B").onLeave([dateLeft](ui::FilterWindow& w) { dateLeft(w, true); })},
+        {ui::FilterCell::label(QStringLiteral("End Date .:")),
+         ui::FilterCell::entry(kEnd, 10).through("@d06B").onLeave([dateLeft](ui::FilterWindow& w) { dateLeft(w, false); })},
+        {ui::FilterCell::tick(kItemTick, QStringLiteral(" Dispensary Item"))
+             .onClick([&chosen](ui::FilterWindow& w, bool on) {
+                 chosen.byItem = on;
+                 if (!on) chosen.itemCode.clear(), chosen.itemDescription.clear();
+                 w.redisplay();
+                 if (on) w.focus(kItem);
+             })
+             .setting({kItem})},
+    };
+    // The dates keep their own width; the spare width stays beside them.
+    options.stretchColumn = 2;
+    ui::FilterBox parameters;
+    parameters.caption = QStringLiteral(" Filter Parameters ");
+    parameters.row = 1;
+    parameters.lines = {{ui::FilterCell::label(QStringLiteral("Item .:")),
+                         ui::FilterCell::entry(kItem, 6)
+                             .inCapitals()
+                             .named(QStringLiteral("itemCode"))
+                             .onLeave([itemLeft](ui::FilterWindow& w) { itemLeft(w, false); })
+                             .onLookup([itemLeft](ui::FilterWindow& w) { itemLeft(w, true); }),
+                         ui::FilterCell::display(kItemName).roomFor(QString(68, QLatin1Char('W')))}};
+    parameters.stretchColumn = 2;
+    def.boxes = {options, parameters};
+    def.runButton = ui::FilterButton{QStringLiteral("Print"), QStringLiteral("Print the Dispensary Purchases"), {},
+                                     QStringLiteral("document-print"), QStyle::SP_DialogApplyButton};
+    def.display = [&chosen](ui::FilterWindow& w) {
+        w.setTicked(kDates, chosen.byDate);
+        w.setActive(kStart, chosen.byDate, chosen.byDate);
+        w.setActive(kEnd, chosen.byDate, chosen.byDate);
+        if (!chosen.byDate) w.setText(kStart, {}), w.setText(kEnd, {});
+        w.setTicked(kItemTick, chosen.byItem);
+        w.setActive(kItem, chosen.byItem, chosen.byItem);
+        w.setText(kItem, QString::fromStdString(chosen.itemCode));
+        w.setText(kItemName, QString::fromStdString(chosen.itemDescription));
+    };
+    bool printed = false;
+    def.run = [&](ui::FilterWindow& w) {
+        chosen.start = w.date(kStart).value_or(Date());
+        chosen.end = w.date(kEnd).value_or(Date());
+        chosen.itemCode = w.text(kItem).trimmed().toUpper().toStdString();
+        filter = purchaseFilterTexts(chosen);
+        printed = true;
         return true;
     };
-    dialog.procedure().on(code, &QLineEdit::editingFinished, [&] {
-        if (code->isReadOnly() || code->text().trimmed().isEmpty()) return;
-        auto items = ctx.access<GUDITD99>();
-        items->clear();
-        items.rec().DPENCODE = code->text().toStdString();
-        if (items->fetch(GUDIDZ::DPENCODEK) == 0) {
-            description->setText(QString::fromStdString(std::string(clip(items.rec().DPENDESC))));
-            return;
-        }
-        if (choose()) return;
-        description->clear();
-        code->setFocus();
-    });
-    new F4Key(code, [&] {
-        if (!code->isReadOnly()) dialog.procedure().guard([&] { choose(); });
-    });
-    bool printed = false;
-    dialog.procedure().on(print, &QPushButton::clicked, [&] {
-        filter.filters = {static_cast<std::uint8_t>(byDate->isChecked()), static_cast<std::uint8_t>(byItem->isChecked())};
-        filter.first = {formatPicture(dateOf(start), "@d06"), code->text().trimmed().toStdString()};
-        filter.second = {formatPicture(dateOf(end), "@d06"), description->text().left(45).toStdString()};
-        printed = true;
-        dialog.accept();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    dialog.finishOpening();
-    dialog.runModal();
+    ui::FilterWindow window(std::move(def), parent);
+    window.open();
+    window.runModal();
+    window.procedure().passHaltOn();
     return printed;
 }
 
@@ -496,7 +469,7 @@ void dressItems(ui::MaintenanceBrowse& browse, const std::filesystem::path& sett
     row->insertWidget(row->indexOf(purchases.insertButton()), print);
     browse.procedure().on(print, &QPushButton::clicked, [&browse, &purchases, settings] {
         reports::PurchaseFilterTexts filter;
-        if (FilterDispensaryPurchases(browse.context(), filter, &browse)) {
+        if (FilterDispensaryPurchases(browse.context(), filter, settings, &browse)) {
             ui::QtReportHost host(browse.context().errors().port(), settings, &browse);
             reports::PrintDispensaryPurchases(browse.context(), host, filter);
         }

@@ -68,7 +68,8 @@ void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinitio
 
 // The purchase filter: true when the user pressed Print, with the choices
 // in `filter`.
-bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& filter, QWidget* parent = nullptr);
+bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& filter,
+                               const std::filesystem::path& settings = {}, QWidget* parent = nullptr);
 
 ui::BrowseMember dispensaryItemsBrowse(AccessControl* access, const std::filesystem::path& settingsFile);
 ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesystem::path& settingsFile);

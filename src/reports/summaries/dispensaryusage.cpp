@@ -55,12 +55,14 @@ ReportLayout makeDispensaryUsageLayout()
     for (auto [x, s] : summary) header.controls.push_back(text(x, 15, s).inSet(kSummarySet));
     header.controls.push_back(text(7, 15, "Report Filters Selected").inSet(kFilterSet));
 
+    // An item's whole description, wrapped on words within its column, and
+    // the operator's whole name, narrowed to fit where it must.
     Band line1(BandKind::Detail, 4, {}, -1, "detail");
     line1.controls = {
         field(5, 0, "WRK1:TREATDATE", "d06b", 17), field(22, 0, "WRK1:TREATTIME", "T1", 9),
-        field(31, 0, "WRK1:DPENCODE", "s6", 12),   field(43, 0, "WRK1:DPENDESC", "s25", 45),
+        field(31, 0, "WRK1:DPENCODE", "s6", 12),   field(43, 0, "WRK1:DPENDESC", "s68", 45).growing(),
         field(88, 0, "WRK1:DOSAGE", "n8.1", 15),   field(104, 0, "WRK1:HOPRIDEN", "s6", 11),
-        field(115, 0, "WRK1:HOPRNAME", "s45", 39), field(158, 0, "WRK1:IDENNUMB", "s15", 27),
+        field(115, 0, "WRK1:HOPRNAME", "s30", 39).narrowedToFit(), field(158, 0, "WRK1:IDENNUMB", "s15", 27),
     };
     for (const std::string& name : bandFieldNames(line1, dict::WRKTAB01::decl())) l.variables.push_back(name);
     Band itemTotal(BandKind::Detail, 8, {}, -1, "itemTotal");
@@ -68,7 +70,7 @@ ReportLayout makeDispensaryUsageLayout()
                           field(84, 1, "LOC:SUMUSAGE", "n11.1b", 19), line(0, 6, kDispensaryUsageWidth, 6)};
     Band item(BandKind::Detail, 4, {}, -1, "summary");
     item.controls = {
-        field(1, 0, "LOC:DPENCODE", "s6", 12),          field(13, 0, "LOC:DPENDESC", "s30", 44),
+        field(1, 0, "LOC:DPENCODE", "s6", 12),          field(13, 0, "LOC:DPENDESC", "s68", 44).growing(),
         field(59, 0, "LOC:OPDPENUNITS", "n-12.1b", 18), field(78, 0, "LOC:OPTOTVALUE", "n12.2b", 19),
         field(97, 0, "LOC:ITEMANIMALS", "n6b", 10),     field(108, 0, "LOC:USEDPENUNITS", "n11.1b", 17),
         field(126, 0, "LOC:USETOTVALUE", "n12.2b", 19), field(145, 0, "LOC:CLSDPENUNITS", "n-12.1b", 19),
@@ -217,13 +219,14 @@ void valueUsage(HandDrivenRun& run, UsageList& usage, Date start)
         items.rec().DPENCODE = code;
         if (items->fetch(dict::GUDID::DPENCODEK) != 0) continue;
         u.currentUnits = items.rec().DPENUNITS;
-        // Taken at the price's own places, so that the rounding is ours.
+        // At the latest purchase's price to its four places, as the stock
+        // and its history are valued and a treatment is costed: only the
+        // value is rounded to the cent.
         Decimal price = Decimal::fromUnits(0, 4);
         const Date bought = common::GetDispItemUnitCost(rc, items.rec().DPENNUMB, price);
         if (!bought.isNull()) {
-            const Decimal cost = dispensaryUnitCost(price);
-            u.usedValue = (u.usedUnits * cost).rounded(2);
-            if (u.currentUnits > Decimal()) u.currentValue = (u.currentUnits * cost).rounded(2);
+            u.usedValue = (u.usedUnits * price).rounded(2);
+            if (u.currentUnits > Decimal()) u.currentValue = common::stockValue(u.currentUnits, bought, price);
         }
         if (!opening) continue;
         lines->clear();
@@ -352,11 +355,6 @@ void printFilterPage(HandDrivenRun& run, const DispensaryUsageFilters& filters)
 }
 
 }  // namespace
-
-Decimal dispensaryUnitCost(const Decimal& price)
-{
-    return price.rounded(2);
-}
 
 const ReportLayout& dispensaryUsageLayout()
 {

@@ -35,10 +35,6 @@ Response PrintDispensaryUsage(DataContext& ctx, ReportHost& host, Date start, Da
                               std::string_view sort, const DispensaryUsageFilters& filters,
                               Date today = Date::today());
 
-// The unit cost the usage is valued at: the latest purchase price, held to
-// 0.01 with a half rounding up.
-Decimal dispensaryUnitCost(const Decimal& price);
-
 const ReportLayout& dispensaryUsageLayout();
 
 }  // namespace vlk::reports

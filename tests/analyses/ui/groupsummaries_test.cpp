@@ -4,6 +4,9 @@
 // rows, prints it into a PDF that reads back, keeps it when a second compile
 // of the day is left without a group, and deletes it.
 #include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+#include <cstring>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -365,13 +368,17 @@ private slots:
     // window, counts it and prints it after the report's options.
     void theDispensaryUsageCompilesAndPrints()
     {
+        // The longest description an item takes, shown whole beside its code.
+        static const char* kPenicillin = "Penicillin Procaine Benzathine Long Acting Suspension Three Hundreds";
+        QCOMPARE(std::strlen(kPenicillin), std::size_t{68});
+        enum : int { kItemTick = 4, kItem, kItemName };   // the window's own dispensary item cells
         {
             WriteScope scope(ctx());
             auto item = ctx().access<GUSER02B>();
             item->clear();
             item.rec().DPENNUMB = 1;
             item.rec().DPENCODE = "PEN";
-            item.rec().DPENDESC = "Penicillin";
+            item.rec().DPENDESC = kPenicillin;
             QCOMPARE(item->insert(), 0);
             auto ail = ctx().access<ADMED01A>();
             ail->clear();
@@ -399,6 +406,18 @@ private slots:
                 if (test::screenshotsWanted() && opened.isEmpty()) test::screenshot(filter, "dispensary-filter.png");
                 // The animal's production group ticked: the tick list is answered with all its rows.
                 if (opened.isEmpty()) filter.tick(common::kBlockProductionTick)->click();
+                if (opened.isEmpty()) {
+                    QApplication::setActiveWindow(&filter);
+                    filter.tick(kItemTick)->click();
+                    filter.entry(kItem)->setFocus();
+                    QTest::keyClicks(filter.entry(kItem), QStringLiteral("PEN"));
+                    filter.tick(kItemTick)->setFocus();
+                    QCoreApplication::processEvents();
+                    const QLineEdit* name = filter.entry(kItemName);
+                    QCOMPARE(name->text(), QString::fromLatin1(kPenicillin));
+                    QVERIFY2(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width(),
+                             "the item's description is cut in its display");
+                }
                 opened << filter.windowTitle();
             },
             [&](QDialog& d) {

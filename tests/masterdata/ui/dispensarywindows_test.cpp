@@ -24,6 +24,7 @@
 #include "support/storesql.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 
@@ -341,8 +342,12 @@ private slots:
             QVERIFY(!model.data(model.index(1, units), role).isValid());
     }
 
+    // The purchase filter: its ticks open their entries, a date left is
+    // checked, F4 and an unknown code choose through the item lookup, and
+    // Print hands the print its texts.
     void purchaseFilter()
     {
+        enum : int { kDates = 1, kStart, kEnd, kItemTick, kItem, kItemName };
         addItem(1, "OXY", 4);
         addItem(2, "VAC", 0);
         reports::PurchaseFilterTexts filter;
@@ -354,37 +359,34 @@ private slots:
                 lookup->selectHighlighted();
                 return;
             }
-            auto* filterWindow = dynamic_cast<ProcedureDialog*>(&window);
-            if (!filterWindow) return;
-            ProcedureDialog& dialog = *filterWindow;
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Filter Options for Dispensary Purchases"));
-            QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
-            QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
-            QCOMPARE(boxes.size(), 2);
-            QCOMPARE(edits.size(), 3);
-            QLineEdit* start = edits[0];
-            QLineEdit* end = edits[1];
-            QLineEdit* code = edits[2];
-            QVERIFY(start->isReadOnly() && code->isReadOnly());
-            boxes[0]->setChecked(true);
-            QVERIFY(!start->isReadOnly());
-            end->setText(QStringLiteral("01/05/2026"));
-            emit end->editingFinished();
-            start->setText(QStringLiteral("01/06/2026"));
-            emit start->editingFinished();
+            auto* filterWindow = dynamic_cast<FilterWindow*>(&window);
+            QVERIFY(filterWindow);
+            FilterWindow& w = *filterWindow;
+            QApplication::setActiveWindow(&w);
+            QCOMPARE(w.windowTitle(), QStringLiteral("Filter Options for Dispensary Purchases"));
+            QVERIFY(w.entry(kStart)->isReadOnly() && w.entry(kItem)->isReadOnly());
+            QTest::mouseClick(w.tick(kDates), Qt::LeftButton);
+            QVERIFY(!w.entry(kStart)->isReadOnly());
+            w.entry(kEnd)->setFocus();
+            QTest::keyClicks(w.entry(kEnd), QStringLiteral("01/05/2026"));
+            QCoreApplication::processEvents();
+            w.entry(kStart)->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClicks(w.entry(kStart), QStringLiteral("01/06/2026"));
+            w.entry(kEnd)->setFocus();
+            QCoreApplication::processEvents();
             QCOMPARE(QString::fromStdString(port().lastMessage().text),
                      QStringLiteral("The Start Date Cannot be After the End Date"));
-            QCOMPARE(start->text(), QStringLiteral("01/05/2026"));
-            boxes[1]->setChecked(true);
+            QCOMPARE(w.entry(kStart)->text(), QStringLiteral("01/05/2026"));
+            QTest::mouseClick(w.tick(kItemTick), Qt::LeftButton);
             // F4 opens the item lookup; the item chosen fills code and description.
-            code->setFocus();
-            QTest::keyClick(code, Qt::Key_F4);
-            QCOMPARE(code->text(), QStringLiteral("VAC"));
+            w.entry(kItem)->setFocus();
+            QTest::keyClick(w.entry(kItem), Qt::Key_F4);
+            QCOMPARE(w.text(kItem), QStringLiteral("VAC"));
             QCOMPARE(lookups, 1);
-            code->setText(QStringLiteral("oxy"));
-            emit code->editingFinished();
-            for (auto* b : dialog.findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("Print")) b->click();
+            w.entry(kItem)->clear();
+            QTest::keyClicks(w.entry(kItem), QStringLiteral("oxy"));
+            QTest::mouseClick(w.runButton(), Qt::LeftButton);
         });
         QVERIFY(masterdata::FilterDispensaryPurchases(ctx(), filter));
         QCOMPARE(lookups, 1);
@@ -392,7 +394,62 @@ private slots:
         QCOMPARE(filter.filters[1], std::uint8_t{1});
         QCOMPARE(filter.first[0], std::string("01/05/2026"));
         QCOMPARE(filter.second[0], std::string("01/05/2026"));
+        QCOMPARE(filter.first[1], std::string("OXY"));
         QCOMPARE(filter.second[1], std::string("Item OXY"));
+    }
+
+    // Cancel leaves without checking what was typed: a date in the future
+    // is not told, an unknown code opens no lookup. A date the picture
+    // cannot read is told, and Print stays refused while it stands.
+    void purchaseFilterCancelChecksNothingAndABadDateIsTold()
+    {
+        enum : int { kDates = 1, kStart, kEnd, kItemTick, kItem, kItemName };
+        addItem(1, "OXY", 4);
+        reports::PurchaseFilterTexts filter;
+        const QString tomorrow = QString::fromStdString(formatPicture(Date::today().addDays(1), "@d06"));
+        for (const bool future : {true, false}) {
+            const std::size_t told = port().messages().size();
+            int lookups = 0;
+            setModalDriver([&](QDialog& window) {
+                if (dynamic_cast<LookupWindow*>(&window)) {
+                    ++lookups;
+                    window.reject();
+                    return;
+                }
+                auto* w = dynamic_cast<FilterWindow*>(&window);
+                QVERIFY(w);
+                QApplication::setActiveWindow(w);
+                QTest::mouseClick(w->tick(future ? kDates : kItemTick), Qt::LeftButton);
+                if (future) {
+                    w->entry(kStart)->setFocus();
+                    QTest::keyClicks(w->entry(kStart), tomorrow);
+                } else {
+                    w->entry(kItem)->setFocus();
+                    QTest::keyClicks(w->entry(kItem), QStringLiteral("ZZZ"));
+                }
+                QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+            });
+            QVERIFY(!masterdata::FilterDispensaryPurchases(ctx(), filter));
+            QCOMPARE(port().messages().size(), told);
+            QCOMPARE(lookups, 0);
+        }
+
+        bool stayed = false;
+        setModalDriver([&](QDialog& window) {
+            auto* w = dynamic_cast<FilterWindow*>(&window);
+            QVERIFY(w);
+            QApplication::setActiveWindow(w);
+            QTest::mouseClick(w->tick(kDates), Qt::LeftButton);
+            w->entry(kStart)->setFocus();
+            QTest::keyClicks(w->entry(kStart), QStringLiteral("31/02/2026"));
+            const std::size_t told = port().messages().size();
+            QTest::mouseClick(w->runButton(), Qt::LeftButton);
+            QVERIFY(port().messages().size() > told);
+            stayed = w->isVisible();
+            w->reject();
+        });
+        QVERIFY(!masterdata::FilterDispensaryPurchases(ctx(), filter));
+        QVERIFY(stayed);
     }
 
     // The browse's control list hides the buttons of the entries refused;

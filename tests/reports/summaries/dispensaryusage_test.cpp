@@ -61,12 +61,6 @@ protected:
     }
 };
 
-TEST(DispensaryUnitCost, RoundsThePurchasePriceHalfUpToCents)
-{
-    EXPECT_EQ(dispensaryUnitCost(dec("1.2350", 4)), dec("1.24", 2));
-    EXPECT_EQ(dispensaryUnitCost(dec("1.2349", 4)), dec("1.23", 2));
-}
-
 TEST_F(DispensaryUsage, ByCodeEachItemCloseWithItsTotalThenTheSummaryValuesTheStock)
 {
     empty<dict::GUSER02B>();
@@ -103,17 +97,68 @@ TEST_F(DispensaryUsage, ByCodeEachItemCloseWithItsTotalThenTheSummaryValuesTheSt
     EXPECT_EQ(findText(summary, "Dosage"), nullptr);
     const auto lines = bodyRows(summary, 30);
     ASSERT_GE(lines.size(), 4u);
-    // Opening 12.0 worth 14.82, 3.0 used by 2 animals at 1.24, 10.0 left worth 12.40.
-    EXPECT_EQ(lines[0], "AAA | Item AAA | 12.0 | 14.82 | 2 | 3.0 | 3.72 | 10.0 | 12.40");
+    // Opening 12.0 worth 14.82, 3.0 used by 2 animals at 1.2350, 10.0 left worth 12.35.
+    EXPECT_EQ(lines[0], "AAA | Item AAA | 12.0 | 14.82 | 2 | 3.0 | 3.71 | 10.0 | 12.35");
     EXPECT_EQ(lines[1], "BBB | Item BBB | 1 | 2.0 | 4.00");   // no stock left: stock and value blank
     EXPECT_EQ(lines[2], "CCC | Item CCC | 1 | 4.0 | -2.0");   // no purchase: no cost
     EXPECT_EQ(valueAfter(summary, "Individual Animals Treated .:"), "3");
-    EXPECT_EQ(valueAfter(summary, "Total Cost .:"), "7.72");
+    EXPECT_EQ(valueAfter(summary, "Total Cost .:"), "7.71");
 
     const Page& filters = doc.pages[2];
     EXPECT_NE(findText(filters, "Dispensary Usage - Filter Settings"), nullptr);
     EXPECT_NE(findText(filters, "Report Filters Selected"), nullptr);
     EXPECT_EQ(bodyRows(filters, 30).size(), 0u);   // no filter set: only the closing rule
+}
+
+// The usage and the stock are valued at the latest purchase's price to its
+// four places, as the stock print and a treatment's cost are: 5.0 units at
+// 0.4762 cost 2.38 and 1,016.0 are worth 483.82; tablets at 0.0040 are not
+// worth nothing.
+TEST_F(DispensaryUsage, UsageAndStockAreValuedAtTheWholePrice)
+{
+    empty<dict::GUSER02B>();
+    treated("OXY", "E1", 3, "5.0");
+    treated("TAB", "E2", 4, "2500.0");
+    item(1, "OXY", "1016.0", "0.4762");
+    item(2, "TAB", "10000.0", "0.0040");
+    EXPECT_EQ(print("S", "C"), Response::Completed);
+    const Page& summary = previewed().pages[0];
+    const auto lines = bodyRows(summary, 30);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "OXY | Item OXY | 1 | 5.0 | 2.38 | 1,016.0 | 483.82");
+    EXPECT_EQ(lines[1], "TAB | Item TAB | 1 | 2,500.0 | 10.00 | 10,000.0 | 40.00");
+    EXPECT_EQ(valueAfter(summary, "Total Cost .:"), "12.38");
+}
+
+// The longest description an item takes and the longest name an operator
+// takes print whole, in the detail lines and in the summary.
+TEST_F(DispensaryUsage, TheLongestDescriptionAndOperatorNamePrintWhole)
+{
+    empty<dict::GUSER02B>();
+    const std::string description = "Oxytetracycline Long Acting Injectable Solution Two Hundred Mg WWWWW";
+    const std::string name = "Wilhelmina Wolmarans-Westhuize";
+    ASSERT_EQ(description.size(), 68u);
+    ASSERT_EQ(name.size(), 30u);
+    add<dict::WRKTAB01>([&](auto& r) {
+        r.DPENCODE = "WWWWWW";
+        r.PRODGROUP = "WWWWWW";
+        r.DPENDESC = description;
+        r.TREATDATE = Date::fromYmd(2026, 11, 3);
+        r.IDENNUMB = "E100001";
+        r.HOPRIDEN = "WWWWWW";
+        r.HOPRNAME = name;
+        r.DOSAGE = dec("5.0", 1);
+    });
+    item(1, "WWWWWW", "10.0", "0.4762");
+    EXPECT_EQ(print("B", "C"), Response::Completed);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 3u);
+    for (std::size_t page : {0u, 1u}) {
+        std::string shown;
+        for (const TextItem* t : textsOf(doc.pages[page])) shown += t->text + " ";
+        EXPECT_NE(shown.find(description), std::string::npos) << "page " << page + 1 << ": " << shown;
+        if (page == 0) EXPECT_NE(shown.find(name), std::string::npos) << shown;
+    }
 }
 
 // A stock take's line keeps a value too large for it as 0; its units and
@@ -135,8 +180,8 @@ TEST_F(DispensaryUsage, AnOpeningValueTooLargeForItsLineIsWorkedFromItsUnitsAndP
     EXPECT_EQ(print("S", "C"), Response::Completed);
     const auto lines = bodyRows(previewed().pages.at(0), 30);
     ASSERT_GE(lines.size(), 1u);
-    // Opening worth 15,258,998.47; 2.0 used at 15.26; 999,999.9 left at 15.26.
-    EXPECT_EQ(lines[0], "BIG | Item BIG | 999,999.9 | 15,258,998.47 | 1 | 2.0 | 30.52 | 999,999.9 | 15,259,998.47");
+    // Opening worth 15,258,998.47; 2.0 used at 15.2590; 999,999.9 left worth as much as the opening.
+    EXPECT_EQ(lines[0], "BIG | Item BIG | 999,999.9 | 15,258,998.47 | 1 | 2.0 | 30.52 | 999,999.9 | 15,258,998.47");
 }
 
 TEST_F(DispensaryUsage, ByDateHasNoItemTotalsAndNoOpeningStockWithoutAHistoryOnTheStartDate)

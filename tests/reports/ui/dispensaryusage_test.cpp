@@ -82,8 +82,8 @@ private slots:
                                      "Thandi Mokoena", "Totals:", "5.0", "10.0"})
             QVERIFY2(detail.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + detail));
         const QString summary = test::pdfPageText(pdf, 2);
-        // 5.0 used at 1.24 is 6.20; 40.0 left is worth 49.60.
-        for (const char* expected : {"Dispensary Usage - Summary", "Current Stock", "6.20", "49.60",
+        // 5.0 used at 1.2350 is 6.18; 40.0 left is worth 49.40.
+        for (const char* expected : {"Dispensary Usage - Summary", "Current Stock", "6.18", "49.40",
                                      "Individual Animals Treated .:", "Total Cost .:"})
             QVERIFY2(summary.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + summary));
         QVERIFY2(!summary.contains(QStringLiteral("Animal Id")), qPrintable(summary));
