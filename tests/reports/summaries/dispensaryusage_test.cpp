@@ -157,7 +157,9 @@ TEST_F(DispensaryUsage, TheLongestDescriptionAndOperatorNamePrintWhole)
         std::string shown;
         for (const TextItem* t : textsOf(doc.pages[page])) shown += t->text + " ";
         EXPECT_NE(shown.find(description), std::string::npos) << "page " << page + 1 << ": " << shown;
-        if (page == 0) EXPECT_NE(shown.find(name), std::string::npos) << shown;
+        if (page == 0) {
+            EXPECT_NE(shown.find(name), std::string::npos) << shown;
+        }
     }
 }
 
