@@ -52,6 +52,8 @@ QString text(std::string_view s)
 }
 
 constexpr double ZoomStep = 1.25;
+// The narrowest view: eight steps in, a sixth of the whole graph.
+constexpr int NarrowestZoom = 8;
 // A category axis takes each text once: places left unlabelled, and labels
 // that stand twice, get zero-width spaces of their own to tell them apart.
 constexpr QChar Invisible(0x200B);
@@ -157,8 +159,12 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     menu_ = new QMenu(this);
     for (const GraphMenuItem item : defaults.items) {
         const auto [label, run] = menuItem(item, defaults.menu);
-        connect(menu_->addAction(text(label)), &QAction::triggered, this, [this, run = run] { (this->*run)(); });
+        QAction* action = menu_->addAction(text(label));
+        connect(action, &QAction::triggered, this, [this, run = run] { (this->*run)(); });
+        if (item == GraphMenuItem::ZoomIn) zoomInAction_ = action;
+        if (item == GraphMenuItem::ZoomOut) zoomOutAction_ = action;
     }
+    showZoomLimits();
 }
 
 std::pair<std::string_view, void (LineGraph::*)()> LineGraph::menuItem(GraphMenuItem item, const GraphMenuTexts& texts)
@@ -174,12 +180,25 @@ std::pair<std::string_view, void (LineGraph::*)()> LineGraph::menuItem(GraphMenu
 
 void LineGraph::zoomIn()
 {
+    if (zoomLevel_ >= NarrowestZoom) return;
+    ++zoomLevel_;
     zoomBy(ZoomStep);
+    showZoomLimits();
 }
 
 void LineGraph::zoomOut()
 {
-    zoomBy(1 / ZoomStep);
+    if (zoomLevel_ <= 0) return;
+    // Back at the whole graph it stands exactly as it was drawn.
+    if (--zoomLevel_ == 0) chart()->zoomReset();
+    else zoomBy(1 / ZoomStep);
+    showZoomLimits();
+}
+
+void LineGraph::showZoomLimits()
+{
+    if (zoomInAction_) zoomInAction_->setEnabled(zoomLevel_ < NarrowestZoom);
+    if (zoomOutAction_) zoomOutAction_->setEnabled(zoomLevel_ > 0);
 }
 
 void LineGraph::zoomBy(double factor)

@@ -234,6 +234,40 @@ private slots:
         QCOMPARE(copied.size(), graph.grab().size());
     }
 
+    // Zoom Out goes no wider than the whole graph, Zoom In no narrower than
+    // its narrowest view; each item is disabled at its end and enabled again
+    // by the other.
+    void zoomStopsAtTheWholeGraphAndAtTheNarrowestView()
+    {
+        LineGraph graph(masses());
+        graph.resize(600, 400);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        auto* y = qobject_cast<QValueAxis*>(graph.chart()->axes(Qt::Vertical).front());
+        QAction* out = graph.menu()->actions()[0];
+        QAction* in = graph.menu()->actions()[1];
+        const auto span = [y] { return y->max() - y->min(); };
+        QVERIFY(!out->isEnabled());
+        QVERIFY(in->isEnabled());
+        graph.zoomOut();
+        QVERIFY(qAbs(span() - 60) < 0.01);
+        int steps = 0;
+        while (in->isEnabled() && steps < 50) {
+            in->trigger();
+            ++steps;
+        }
+        QVERIFY2(steps < 50, "Zoom In never reached its narrowest view");
+        QVERIFY(out->isEnabled());
+        const double narrowest = span();
+        graph.zoomIn();
+        QVERIFY(qAbs(span() - narrowest) < 0.01);
+        while (out->isEnabled() && steps-- > 0) out->trigger();
+        QVERIFY(!out->isEnabled());
+        QVERIFY(in->isEnabled());
+        QVERIFY(qAbs(span() - 60) < 0.01);
+        QVERIFY(qAbs(y->max() - 60) < 0.01);
+    }
+
     // Print asks through the print dialog first; cancelled, nothing prints.
     void printGoesThroughThePrintDialog()
     {
