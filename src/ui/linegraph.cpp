@@ -4,6 +4,8 @@
 #include <QChart>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +99,7 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     auto* chart = new QChart;
     chart->setTitle(data.title);
     chart->setTitleFont(sized(chart->titleFont(), defaults.headerPoints));
+    headerPoints_ = defaults.headerPoints;
     chart->legend()->setAlignment(legendAlignment(defaults.legend));
     chart->legend()->setFont(sized(chart->legend()->font(), defaults.legendPoints));
     // An unshaded background is of one colour.
@@ -206,6 +209,28 @@ void LineGraph::zoomBy(double factor)
     const QRectF area = chart()->plotArea();
     const QPointF at = clicked_ && area.contains(*clicked_) ? *clicked_ : area.center();
     chart()->zoomIn(QRectF(at + (area.topLeft() - at) / factor, at + (area.bottomRight() - at) / factor));
+}
+
+void LineGraph::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    fitHeader();
+}
+
+void LineGraph::fitHeader()
+{
+    // The chart cuts a header wider than itself to dots: a long one is drawn
+    // smaller instead, down to a size that still reads.
+    constexpr int SmallestHeaderPoints = 6;
+    QChart* c = chart();
+    const QMarginsF margins = c->margins();
+    const qreal room = c->size().width() - margins.left() - margins.right() - 2 * c->layout()->contentsRect().left() -
+                       QFontMetricsF(c->titleFont()).averageCharWidth() * 2;
+    QFont font = c->titleFont();
+    font.setPointSize(headerPoints_);
+    while (font.pointSize() > SmallestHeaderPoints && QFontMetricsF(font).horizontalAdvance(c->title()) > room)
+        font.setPointSize(font.pointSize() - 1);
+    if (font != c->titleFont()) c->setTitleFont(font);
 }
 
 void LineGraph::copy()

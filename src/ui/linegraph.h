@@ -78,17 +78,21 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A header wider than the graph is drawn smaller rather than cut.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // An item's text and what it does.
     static std::pair<std::string_view, void (LineGraph::*)()> menuItem(GraphMenuItem item, const GraphMenuTexts& texts);
     void zoomBy(double factor);
     void showZoomLimits();
+    void fitHeader();
 
     QMenu* menu_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
     int zoomLevel_ = 0;   // steps in from the whole graph
+    int headerPoints_ = 12;   // the header's own size, where it fits
     std::optional<QPointF> clicked_;
 };
 

@@ -202,6 +202,37 @@ private slots:
         for (const QString& text : drawn) QVERIFY2(!text.endsWith(QStringLiteral("...")), qPrintable(text));
     }
 
+    // A header of a graph's whole 128 characters (a group graph's filters)
+    // is drawn whole at a graph window's size, in a smaller size where the
+    // graph's own would not hold it, and in its own size again when the
+    // graph is wide enough.
+    void aLongHeaderIsDrawnWhole()
+    {
+        LineGraphData data = masses();
+        data.title = QStringLiteral("Mass Group Curve for: Flock (1); Breed (DOP); Lact (0-9); Gender (Female); "
+                                    "Prd Grp (PGA,PGB,PGC); Feed Grp (FGA,FGB); W-Date; Age (1-24)")
+                         .left(128);
+        LineGraph graph(data);
+        graph.resize(680, 380);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        QCoreApplication::processEvents();
+        const auto drawnTitle = [&graph] {
+            QStringList drawn;
+            for (QGraphicsItem* item : graph.scene()->items())
+                if (auto* label = dynamic_cast<QGraphicsTextItem*>(item); label && label->isVisible())
+                    drawn << label->toPlainText();
+            return drawn;
+        };
+        QVERIFY2(drawnTitle().contains(data.title), qPrintable(drawnTitle().join(QLatin1Char('|'))));
+        const int narrowed = graph.chart()->titleFont().pointSize();
+        QVERIFY(narrowed < GraphDefaults{}.headerPoints);
+        graph.resize(3000, 380);
+        QCoreApplication::processEvents();
+        QCOMPARE(graph.chart()->titleFont().pointSize(), GraphDefaults{}.headerPoints);
+        QVERIFY(drawnTitle().contains(data.title));
+    }
+
     // Zoom In and Out take a quarter about the point of the right click,
     // which keeps its place; Copy puts the graph on the clipboard.
     void zoomAboutThePointClickedAndCopy()
