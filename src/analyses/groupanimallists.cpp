@@ -55,16 +55,16 @@ const GroupListTexts kTexts[] = {
      "There is not any Female Breeding Group(s) Statistics", "There is not any Male Breeding Group(s) Statistics"},
 };
 
-std::string cut5(std::string text)
+std::string cutTo(std::string text, std::size_t width)
 {
-    if (text.size() > 5) text.resize(5);
+    if (text.size() > width) text.resize(width);
     return text;
 }
 
 // Months with one decimal and "m" in the five places the lists give an age.
-std::string monthsText(Date birth, Date today)
+std::string monthsText(Date birth, Date today, std::size_t width)
 {
-    return common::monthsAgeText(birth, today, 1, 5);
+    return common::monthsAgeText(birth, today, 1, width);
 }
 
 // A group's, a feeding group's or a where-is code's code, description (the
@@ -301,18 +301,18 @@ const GroupListTexts& groupListTexts(ListKind kind)
     return kTexts[static_cast<int>(kind)];
 }
 
-std::string femaleAgeText(Date birth, std::uint16_t lactation, Date today)
+std::string femaleAgeText(Date birth, std::uint16_t lactation, Date today, std::size_t width)
 {
-    if (lactation > 0) return cut5(std::string(clip(common::CALCANIMALSAGE(1, birth, today, 0))));
-    return monthsText(birth, today);
+    if (lactation > 0) return cutTo(std::string(clip(common::CALCANIMALSAGE(1, birth, today, 0))), width);
+    return monthsText(birth, today, width);
 }
 
-std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today)
+std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today, std::size_t width)
 {
     const auto threshold = static_cast<std::int32_t>(std::lround(pubertyMonths * 30.4375));
     if (!birth.isNull() && today - birth > threshold)
-        return cut5(std::string(clip(common::CALCANIMALSAGE(1, birth, today, 0))));
-    return monthsText(birth, today);
+        return cutTo(std::string(clip(common::CALCANIMALSAGE(1, birth, today, 0))), width);
+    return monthsText(birth, today, width);
 }
 
 std::optional<std::uint16_t> PubertyAges::of(std::uint16_t flock, const std::string& breed)
@@ -329,15 +329,16 @@ std::optional<std::uint16_t> PubertyAges::of(std::uint16_t flock, const std::str
     return read_.emplace(key, months).first->second;
 }
 
-std::string animalAgeText(PubertyAges& ages, const ADAMD::Record& a, bool female, Date today, Misses& misses)
+std::string animalAgeText(PubertyAges& ages, const ADAMD::Record& a, bool female, Date today, Misses& misses,
+                          std::size_t width)
 {
-    if (female) return femaleAgeText(a.BRTDATE, a.LACTNUMB, today);
+    if (female) return femaleAgeText(a.BRTDATE, a.LACTNUMB, today, width);
     const std::optional<std::uint16_t> puberty = ages.of(a.HRDNUMB, a.BRDCODE);
     if (!puberty) {
         misses.note("Flock Breed Parameter record");
-        return femaleAgeText(a.BRTDATE, 0, today);
+        return femaleAgeText(a.BRTDATE, 0, today, width);
     }
-    return maleAgeText(a.BRTDATE, *puberty, today);
+    return maleAgeText(a.BRTDATE, *puberty, today, width);
 }
 
 ListCompiled compileGroupAnimalList(DataContext& ctx, ListKind kind, Genders genders,

@@ -43,9 +43,10 @@ struct Genders {
 
 // The age a list shows: years and months once a ewe has lambed (or a ram is
 // past the flock breed's puberty age in days, a month being 30.4375 days),
-// else months with one place and "m"; held to five characters.
-std::string femaleAgeText(Date birth, std::uint16_t lactation, Date today);
-std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today);
+// else months with one place and "m"; held to the `width` characters of
+// the field it goes in (five in the lists), the place given up first.
+std::string femaleAgeText(Date birth, std::uint16_t lactation, Date today, std::size_t width = 5);
+std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today, std::size_t width = 5);
 // The flock breeds' puberty ages (months) as a compile meets them, each read
 // once; nullopt for a flock breed without its parameters.
 class PubertyAges {
@@ -60,7 +61,8 @@ private:
 // The age of an animal as a compile shows it: a female's by her lactation,
 // any other by its flock breed's puberty age; a flock breed without its
 // parameters gives months (noted).
-std::string animalAgeText(PubertyAges& ages, const dict::ADAMD::Record& a, bool female, Date today, Misses& misses);
+std::string animalAgeText(PubertyAges& ages, const dict::ADAMD::Record& a, bool female, Date today, Misses& misses,
+                          std::size_t width = 5);
 
 // The rows of the chosen production or feeding groups (internal numbers)
 // into the context's work tables, emptied first: what was written of each

@@ -84,6 +84,8 @@ CompileOutcome compileHealthActivityStatistics(DataContext& ctx, const HealthAct
         if (a.SEQNUMB >= 1 && a.SEQNUMB <= kActivityColumns) columns[a.AHNUMBER] = a.SEQNUMB;
     GroupCodes groups(ctx);
     PubertyAges puberty(ctx);
+    // The row's age holds six characters: a ewe of 103.2 months keeps her place.
+    const std::size_t ageChars = WRKTAB15::decl().fields[WRKF::ANIMAGE.index].textLength();
     CompileOutcome outcome;
     CompileRows rows(ctx, kFilterMedicalTreatments, 19, "WRKTAB15", progress);
     auto animals = ctx.access<ADATA01A>();
@@ -99,7 +101,8 @@ CompileOutcome compileHealthActivityStatistics(DataContext& ctx, const HealthAct
         r.ANIMNUMB = a.ANIMNUMB;
         r.IDENNUMB = a.IDENNUMB;
         r.BRTDATE = a.BRTDATE;
-        r.ANIMAGE = animalAgeText(puberty, a, a.GENDER == females[0] || a.GENDER == females[1], today, outcome.misses);
+        r.ANIMAGE = animalAgeText(puberty, a, a.GENDER == females[0] || a.GENDER == females[1], today, outcome.misses,
+                                  ageChars);
         r.BGCODE = groups.breedingGroup(a.BRDGNUMB);
         r.PGCODE = groups.productionGroup(a.PRODNUMB);
         r.FGCODE = groups.feedingGroup(a.FEEDNUMB);

@@ -4,6 +4,8 @@
 #include <QChart>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +54,8 @@ QString text(std::string_view s)
 }
 
 constexpr double ZoomStep = 1.25;
+// The narrowest view: eight steps in, a sixth of the whole graph.
+constexpr int NarrowestZoom = 8;
 // A category axis takes each text once: places left unlabelled, and labels
 // that stand twice, get zero-width spaces of their own to tell them apart.
 constexpr QChar Invisible(0x200B);
@@ -95,6 +99,7 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     auto* chart = new QChart;
     chart->setTitle(data.title);
     chart->setTitleFont(sized(chart->titleFont(), defaults.headerPoints));
+    headerPoints_ = defaults.headerPoints;
     chart->legend()->setAlignment(legendAlignment(defaults.legend));
     chart->legend()->setFont(sized(chart->legend()->font(), defaults.legendPoints));
     // An unshaded background is of one colour.
@@ -157,8 +162,12 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     menu_ = new QMenu(this);
     for (const GraphMenuItem item : defaults.items) {
         const auto [label, run] = menuItem(item, defaults.menu);
-        connect(menu_->addAction(text(label)), &QAction::triggered, this, [this, run = run] { (this->*run)(); });
+        QAction* action = menu_->addAction(text(label));
+        connect(action, &QAction::triggered, this, [this, run = run] { (this->*run)(); });
+        if (item == GraphMenuItem::ZoomIn) zoomInAction_ = action;
+        if (item == GraphMenuItem::ZoomOut) zoomOutAction_ = action;
     }
+    showZoomLimits();
 }
 
 std::pair<std::string_view, void (LineGraph::*)()> LineGraph::menuItem(GraphMenuItem item, const GraphMenuTexts& texts)
@@ -174,12 +183,25 @@ std::pair<std::string_view, void (LineGraph::*)()> LineGraph::menuItem(GraphMenu
 
 void LineGraph::zoomIn()
 {
+    if (zoomLevel_ >= NarrowestZoom) return;
+    ++zoomLevel_;
     zoomBy(ZoomStep);
+    showZoomLimits();
 }
 
 void LineGraph::zoomOut()
 {
-    zoomBy(1 / ZoomStep);
+    if (zoomLevel_ <= 0) return;
+    // Back at the whole graph it stands exactly as it was drawn.
+    if (--zoomLevel_ == 0) chart()->zoomReset();
+    else zoomBy(1 / ZoomStep);
+    showZoomLimits();
+}
+
+void LineGraph::showZoomLimits()
+{
+    if (zoomInAction_) zoomInAction_->setEnabled(zoomLevel_ < NarrowestZoom);
+    if (zoomOutAction_) zoomOutAction_->setEnabled(zoomLevel_ > 0);
 }
 
 void LineGraph::zoomBy(double factor)
@@ -187,6 +209,28 @@ void LineGraph::zoomBy(double factor)
     const QRectF area = chart()->plotArea();
     const QPointF at = clicked_ && area.contains(*clicked_) ? *clicked_ : area.center();
     chart()->zoomIn(QRectF(at + (area.topLeft() - at) / factor, at + (area.bottomRight() - at) / factor));
+}
+
+void LineGraph::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    fitHeader();
+}
+
+void LineGraph::fitHeader()
+{
+    // The chart cuts a header wider than itself to dots: a long one is drawn
+    // smaller instead, down to a size that still reads.
+    constexpr int SmallestHeaderPoints = 6;
+    QChart* c = chart();
+    const QMarginsF margins = c->margins();
+    const qreal room = c->size().width() - margins.left() - margins.right() - 2 * c->layout()->contentsRect().left() -
+                       QFontMetricsF(c->titleFont()).averageCharWidth() * 2;
+    QFont font = c->titleFont();
+    font.setPointSize(headerPoints_);
+    while (font.pointSize() > SmallestHeaderPoints && QFontMetricsF(font).horizontalAdvance(c->title()) > room)
+        font.setPointSize(font.pointSize() - 1);
+    if (font != c->titleFont()) c->setTitleFont(font);
 }
 
 void LineGraph::copy()

@@ -23,6 +23,7 @@
 #include "runtime/graphpoints.h"
 #include "ui/procedurewindow.h"
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
@@ -65,7 +66,9 @@ public:
     // The pop-up menu (a right click) with the window's items.
     QMenu* menu() const { return menu_; }
     // A quarter larger or smaller, about the point of the last right click
-    // (the plot's centre before the first): that point keeps its place.
+    // (the plot's centre before the first): that point keeps its place. Zoom
+    // Out goes no wider than the whole graph and Zoom In no narrower than
+    // eight steps in; the menu's item is disabled at its end.
     void zoomIn();
     void zoomOut();
     // The graph as a picture on the clipboard.
@@ -75,13 +78,21 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A header wider than the graph is drawn smaller rather than cut.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // An item's text and what it does.
     static std::pair<std::string_view, void (LineGraph::*)()> menuItem(GraphMenuItem item, const GraphMenuTexts& texts);
     void zoomBy(double factor);
+    void showZoomLimits();
+    void fitHeader();
 
     QMenu* menu_ = nullptr;
+    QAction* zoomInAction_ = nullptr;
+    QAction* zoomOutAction_ = nullptr;
+    int zoomLevel_ = 0;   // steps in from the whole graph
+    int headerPoints_ = 12;   // the header's own size, where it fits
     std::optional<QPointF> clicked_;
 };
 

@@ -89,5 +89,21 @@ TEST_F(HealthActivityCompile, LastIncidentOfTheHighestLactationAndTheCount)
     EXPECT_EQ(ewe.ACTNUMB02, 2);
 }
 
+// A ewe that never lambed keeps her months' place in the row's six
+// characters however old she is: 3,142 days are 103.2 months.
+TEST_F(HealthActivityCompile, AnOldMaidenEwesMonthsKeepTheirPlace)
+{
+    activity(1, "VAC");
+    std::vector<dict::AhActRow> chosen{{1, 0, ""}};
+    numberActivities(ctx(), chosen);
+    addFlock(1, "Home", "DOR");
+    addAnimal(1, "EWE-1", "001", kHealthActivityToday.addDays(-3142));
+    ASSERT_EQ(compileHealthActivityStatistics(ctx(), HealthActivityOptions{}, chosen, kHealthActivityToday, progress)
+                  .rows,
+              1u);
+    const auto rows = rowsOf<dict::WRKTAB15>(dict::WRKF::IDENNUMBK);
+    EXPECT_EQ(std::string(clip(rows.at(0).ANIMAGE)), "103.2m");
+}
+
 }  // namespace
 }  // namespace vlk::test

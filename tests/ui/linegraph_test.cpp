@@ -202,6 +202,37 @@ private slots:
         for (const QString& text : drawn) QVERIFY2(!text.endsWith(QStringLiteral("...")), qPrintable(text));
     }
 
+    // A header of a graph's whole 128 characters (a group graph's filters)
+    // is drawn whole at a graph window's size, in a smaller size where the
+    // graph's own would not hold it, and in its own size again when the
+    // graph is wide enough.
+    void aLongHeaderIsDrawnWhole()
+    {
+        LineGraphData data = masses();
+        data.title = QStringLiteral("Mass Group Curve for: Flock (1); Breed (DOP); Lact (0-9); Gender (Female); "
+                                    "Prd Grp (PGA,PGB,PGC); Feed Grp (FGA,FGB); W-Date; Age (1-24)")
+                         .left(128);
+        LineGraph graph(data);
+        graph.resize(680, 380);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        QCoreApplication::processEvents();
+        const auto drawnTitle = [&graph] {
+            QStringList drawn;
+            for (QGraphicsItem* item : graph.scene()->items())
+                if (auto* label = dynamic_cast<QGraphicsTextItem*>(item); label && label->isVisible())
+                    drawn << label->toPlainText();
+            return drawn;
+        };
+        QVERIFY2(drawnTitle().contains(data.title), qPrintable(drawnTitle().join(QLatin1Char('|'))));
+        const int narrowed = graph.chart()->titleFont().pointSize();
+        QVERIFY(narrowed < GraphDefaults{}.headerPoints);
+        graph.resize(3000, 380);
+        QCoreApplication::processEvents();
+        QCOMPARE(graph.chart()->titleFont().pointSize(), GraphDefaults{}.headerPoints);
+        QVERIFY(drawnTitle().contains(data.title));
+    }
+
     // Zoom In and Out take a quarter about the point of the right click,
     // which keeps its place; Copy puts the graph on the clipboard.
     void zoomAboutThePointClickedAndCopy()
@@ -232,6 +263,40 @@ private slots:
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
         QCOMPARE(copied.size(), graph.grab().size());
+    }
+
+    // Zoom Out goes no wider than the whole graph, Zoom In no narrower than
+    // its narrowest view; each item is disabled at its end and enabled again
+    // by the other.
+    void zoomStopsAtTheWholeGraphAndAtTheNarrowestView()
+    {
+        LineGraph graph(masses());
+        graph.resize(600, 400);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        auto* y = qobject_cast<QValueAxis*>(graph.chart()->axes(Qt::Vertical).front());
+        QAction* out = graph.menu()->actions()[0];
+        QAction* in = graph.menu()->actions()[1];
+        const auto span = [y] { return y->max() - y->min(); };
+        QVERIFY(!out->isEnabled());
+        QVERIFY(in->isEnabled());
+        graph.zoomOut();
+        QVERIFY(qAbs(span() - 60) < 0.01);
+        int steps = 0;
+        while (in->isEnabled() && steps < 50) {
+            in->trigger();
+            ++steps;
+        }
+        QVERIFY2(steps < 50, "Zoom In never reached its narrowest view");
+        QVERIFY(out->isEnabled());
+        const double narrowest = span();
+        graph.zoomIn();
+        QVERIFY(qAbs(span() - narrowest) < 0.01);
+        while (out->isEnabled() && steps-- > 0) out->trigger();
+        QVERIFY(!out->isEnabled());
+        QVERIFY(in->isEnabled());
+        QVERIFY(qAbs(span() - 60) < 0.01);
+        QVERIFY(qAbs(y->max() - 60) < 0.01);
     }
 
     // Print asks through the print dialog first; cancelled, nothing prints.

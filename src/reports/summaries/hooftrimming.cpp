@@ -22,6 +22,9 @@ namespace vlk::reports {
 namespace {
 
 constexpr double kHoofTrimmingWidth = 185;
+// A claw's three diagnoses stand 7 mm apart; each prints in the first 6.2.
+constexpr double kDiagnosisPlace = 7;
+constexpr double kDiagnosisRoom = 6.2;
 
 // A claw's diagnoses as the detail prints them: its three places at x.
 struct Claw {
@@ -74,8 +77,12 @@ ReportLayout makeDetailLayout()
                 const Claw& claw = feet[c];
                 const std::string name = diagnosisName(claw, p);
                 l.variables.push_back(name);
-                // A diagnosis with its severity ("XYZ-2") narrows to its place rather than losing the severity.
-                detail.controls.push_back(field(claw.x + 7 * p, feet == kFront ? 0 : 4, name, "s5", 7).narrowedToFit());
+                // A diagnosis with its severity ("XYZ-2") narrows to its place rather than losing the
+                // severity, and keeps a blank's room before the next place, so that two diagnoses of a
+                // claw never print as one ("002-2007-O").
+                detail.controls.push_back(
+                    field(claw.x + kDiagnosisPlace * p, feet == kFront ? 0 : 4, name, "s5", kDiagnosisRoom)
+                        .narrowedToFit());
             }
     const std::pair<double, const char*> zones[] = {{130, "LFOZONE"}, {144, "LFIZONE"}, {158, "RFIZONE"}, {172, "RFOZONE"}};
     const std::pair<double, const char*> rearZones[] = {{130, "LROZONE"}, {144, "LRIZONE"}, {158, "RRIZONE"}, {172, "RROZONE"}};
@@ -121,8 +128,9 @@ ReportLayout makeHoofTrimmingSummaryLayout()
     };
     Band detail(BandKind::Detail, 4, {}, -1, "detail");
     detail.controls = {field(1, 0, "WRK8:DIAGCODE", "s3", 7).printedWhole(),
-                       // A millimetre right of the code's column, so that three capitals stand apart from it.
-                       field(8, 0, "WRK8:DIAGDESC", "s68", 40),
+                       // A millimetre right of the code's column, so that three capitals stand apart from it;
+                       // a long description narrows to its column rather than losing its end.
+                       field(8, 0, "WRK8:DIAGDESC", "s68", 40).narrowedToFit(),
                        field(49, 0, "WRK8:DIAGCNTR", "n6b", 10)};
     Band totals(BandKind::Detail, 12, {}, -1, "totals");
     totals.controls = {line(0, 0, kHoofTrimmingWidth, 0), text(1, 1, "Animals .:"),

@@ -7,6 +7,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
+#include "reportengine/textmetrics.h"
 #include "reports/reportfixture.h"
 #include "reports/summaries/hooftrimming.h"
 #include "runtime/tablemanager.h"
@@ -87,6 +88,44 @@ TEST_F(HoofTrimming, DetailPrintsEachClawsDiagnosesAndTheCounts)
     EXPECT_EQ(findText(page, "1,2,4")->x, 140.0);
     EXPECT_EQ(valueAfter(page, "Records Printed .:"), "3");
     EXPECT_EQ(valueAfter(page, "Animals .:"), "2");
+}
+
+// Three diagnoses of one claw, each with its severity, print as three: each
+// ends at least half a millimetre before the next begins.
+TEST_F(HoofTrimming, DetailKeepsAClawsDiagnosesApart)
+{
+    auto w = ctx().access<dict::WRKTAB02>();
+    w->clear();
+    w.rec().IDENNUMB = "E1";
+    w.rec().TRIMDATE = Date::fromYmd(2026, 3, 4);
+    w.rec().LFODIAG = {"002-2", "007-O", "009-3"};
+    ASSERT_EQ(w->insert(), 0);
+    EXPECT_EQ(PrintHoofTrimmingDetail(ctx(), host_, HoofTrimmingFilter{}, kHoofTrimmingToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* places[] = {findText(page, "002-2"), findText(page, "007-O"), findText(page, "009-3")};
+    for (const TextItem* t : places) ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const double ends = places[i]->x + standardTextMeasure().width(places[i]->text, places[i]->font);
+        EXPECT_LE(ends + 0.5, places[i + 1]->x) << places[i]->text;
+    }
+}
+
+TEST_F(HoofTrimming, SummaryPrintsALongDescriptionWhole)
+{
+    const std::string description = "Contagious ovine digital dermatitis (CODD)";
+    auto w = ctx().access<dict::WRKTAB08>();
+    w->clear();
+    w.rec().STRSORT = "007";
+    w.rec().DIAGCODE = "007";
+    w.rec().DIAGDESC = description;
+    w.rec().DIAGCNTR = 1;
+    w.rec().LFOUTER = 1;
+    ASSERT_EQ(w->insert(), 0);
+    EXPECT_EQ(PrintHoofTrimmingSummary(ctx(), host_, HoofTrimmingFilter{}, kHoofTrimmingToday), Response::Completed);
+    const TextItem* printed = findText(previewed().pages.at(0), description);
+    ASSERT_NE(printed, nullptr);
+    // Narrowed into its 40 mm column.
+    EXPECT_LE(standardTextMeasure().width(printed->text, printed->font), 40.0 + 0.05);
 }
 
 TEST_F(HoofTrimming, SummarySharesAreOverAllDiagnoses)
