@@ -264,6 +264,9 @@ struct RowColumn {
     int chars = 6;               // its width in characters
     bool editable = false;
     bool number = false;         // right-aligned
+    // A text longer than its width (a description, remarks): the characters
+    // of it the column widens to as its rows show it; 0: none.
+    int whole = 0;
 };
 struct RowButton {
     QString text;

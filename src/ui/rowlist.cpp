@@ -1,5 +1,6 @@
 #include "ui/rowlist.h"
 
+#include "ui/listheader.h"
 #include "ui/windowplacement.h"
 
 #include <QAbstractTableModel>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "ui/updateform.h"
 
@@ -115,7 +117,7 @@ private:
     int shownRows_ = -1;
 };
 
-RowListView::RowListView(UpdateForm& form, const RowList& def, QWidget* parent) : QWidget(parent)
+RowListView::RowListView(UpdateForm& form, const RowList& def, QWidget* parent) : QWidget(parent), def_(def)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +142,11 @@ RowListView::RowListView(UpdateForm& form, const RowList& def, QWidget* parent) 
         table_->setColumnWidth(static_cast<int>(c), width + 2 * charWidth);
     }
     table_->horizontalHeader()->setStretchLastSection(true);
+    padding_ = 2 * charWidth;
+    // A description or remarks longer than the column's width is shown whole
+    // rather than cut: its column widens as rows come and cells are edited.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { widenToValues(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { widenToValues(); });
     layout->addWidget(table_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -174,6 +181,13 @@ void RowListView::showEvent(QShowEvent* event)
 void RowListView::reload()
 {
     model_->reload();
+}
+
+void RowListView::widenToValues()
+{
+    std::vector<int> characters;
+    for (const RowColumn& column : def_.columns) characters.push_back(column.whole);
+    widenToShownValues(*table_, characters, 0, model_->rowCount() - 1, padding_, fitted_);
 }
 
 void RowListView::editRow(int row)

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <map>
+
 class QTableView;
 
 namespace vlk::ui {
@@ -31,9 +33,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The columns of long texts widen to the values the rows show.
+    void widenToValues();
+
     QTableView* table_ = nullptr;
     bool widened_ = false;
     RowListModel* model_ = nullptr;
+    const RowList& def_;
+    int padding_ = 0;
+    std::map<int, int> fitted_;  // the widest each long text column asked for
 };
 
 }  // namespace vlk::ui

@@ -321,6 +321,38 @@ private slots:
                  qPrintable(QStringLiteral("columns %1 in %2, form %3").arg(list->horizontalHeader()->length())
                                 .arg(list->viewport()->width()).arg(form.width())));
     }
+
+    // A column of long texts narrower than its values widens to show them
+    // whole, as rows are added and as a cell is edited, up to the characters
+    // it shows.
+    void aLongTextIsShownWholeInTheFormsOwnRows()
+    {
+        FormDefinition def = flockWithLists();
+        RowList& rows = *def.rows;
+        rows.columns = {RowColumn{QStringLiteral("Kept"), QStringLiteral("Text"), 10, true, false, 40},
+                        RowColumn{QString(), QStringLiteral("Length"), 4, false, true}};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QTableView* list = form.rowList();
+        test::showTabOf(list);
+        const int narrow = list->columnWidth(0);
+        const QString description = QStringLiteral("Penicillin long acting injection for rot");
+        QCOMPARE(description.size(), 40);
+        form.state<Kept>().rows = {description};
+        form.refresh();
+        const auto shown = [&](const QString& text) {
+            return list->columnWidth(0) >= list->fontMetrics().horizontalAdvance(text);
+        };
+        QVERIFY2(shown(description), qPrintable(QStringLiteral("%1 for %2 (was %3)")
+                                                     .arg(list->columnWidth(0))
+                                                     .arg(list->fontMetrics().horizontalAdvance(description))
+                                                     .arg(narrow)));
+
+        const QString longer = description + QStringLiteral(" and scald in wet ground");
+        QVERIFY(list->model()->setData(list->model()->index(0, 0), longer));
+        QVERIFY(shown(longer.left(40)));
+        QVERIFY(!shown(longer));
+    }
 };
 
 VLK_QTEST_MAIN(FormRowListsTest)

@@ -311,7 +311,7 @@ ui::RowList treatmentRows()
     rows.tab = kTreatments;
     rows.tip = QStringLiteral("Browsing Selected Treatment Records");
     rows.columns = {{QStringLiteral("Dispensary Item"), QStringLiteral("Code"), 6},
-                    {QStringLiteral("Dispensary Item"), QStringLiteral("Description"), 24},
+                    {QStringLiteral("Dispensary Item"), QStringLiteral("Description"), 24, false, false, 68},
                     {QStringLiteral("Repeat"), QStringLiteral("Inter"), 3, false, true},
                     {QStringLiteral("Repeat"), QStringLiteral("U"), 1},
                     {QStringLiteral("Repeat"), QStringLiteral("No R"), 3, false, true},
@@ -321,7 +321,7 @@ ui::RowList treatmentRows()
                     {QString(), QStringLiteral("Dosage"), 6, true, true},
                     {QStringLiteral("Total"), QStringLiteral("Cost"), 8, false, true},
                     {QStringLiteral("Udd"), QStringLiteral("Qtr"), 3, true},
-                    {QStringLiteral("Treatment"), QStringLiteral("Remarks"), 20, true}};
+                    {QStringLiteral("Treatment"), QStringLiteral("Remarks"), 20, true, false, 255}};
     rows.count = [](UpdateForm& f) { return static_cast<int>(f.state<ActivityForm>().treatments.size()); };
     rows.text = [](UpdateForm& f, int row, int column) { return cell(f.state<ActivityForm>(), row, column); };
     rows.edited = edited;
