@@ -1,4 +1,5 @@
 #include "reports/registers/tagnumberlist.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -48,7 +49,7 @@ ReportLayout makeTagNumberListLayout()
 
 const ReportLayout& tagNumberListLayout()
 {
-    static const ReportLayout layout = makeTagNumberListLayout();
+    static const ReportLayout layout = withWholeColumns(makeTagNumberListLayout());
     return layout;
 }
 

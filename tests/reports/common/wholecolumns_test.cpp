@@ -12,11 +12,16 @@
 #include "reports/analyses/reproductionstatistics.h"
 #include "reports/analyses/scorestatistics.h"
 #include "reports/analyses/semenstockprints.h"
+#include "reports/attention/attentionlists.h"
+#include "reports/attention/barrenlist.h"
+#include "reports/attention/potentialproblemlist.h"
 #include "reports/common/multicolumnlists.h"
+#include "reports/common/reportframes.h"
 #include "reports/common/wholecolumns.h"
 #include "reports/notifications/cancellationtransferforms.h"
 #include "reports/notifications/lambnotifications.h"
 #include "reports/notifications/notificationlogs.h"
+#include "reports/registers/batchlogs.h"
 #include "reports/registers/cancellationregister.h"
 #include "reports/registers/lambingregister.h"
 #include "reports/registers/pedigreereport.h"
@@ -24,6 +29,7 @@
 #include "reports/registers/reproductionlist.h"
 #include "reports/registers/serviceregisters.h"
 #include "reports/registers/tabularpedigree.h"
+#include "reports/registers/tagnumberlist.h"
 #include "reports/registers/transactionlogs.h"
 #include "reports/summaries/dispensaryusage.h"
 #include "reports/summaries/extgrowthweighlist.h"
@@ -85,7 +91,12 @@ TEST(WholeColumns, NoRegisterListOrAnalysisCutsAColumnWithRoomForItsCharacters)
         &soilingStatisticsLayout(), &semenStockStatisticsLayout(), &semenStockPerSireLayout(),
         &lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(), &cancellationNotificationsLayout(),
         &transferNotificationsLayout(), &notificationExportLogLayout(), &stockmanListLayout(),
-        &conGrowthWeighListLayout()};
+        &conGrowthWeighListLayout(), &barrenListLayout(), &potentialProblemListLayout(),
+        &batchGroupChangesLayout(), &flockNumberChangesLayout(), &batchWisAChangesLayout(),
+        &batchMatingsErrorLogLayout(), &importErrorLogLayout(), &importErrorLogConLayout(), &tagNumberListLayout(),
+        &portraitFrameLayout(), &landscapeFrameLayout()};
+    for (int m = 0; m <= static_cast<int>(AttentionMember::UAR); ++m)
+        layouts.push_back(&attentionListLayout(static_cast<AttentionMember>(m)));
     for (const ReportLayout* l : transactionLogLayouts()) layouts.push_back(l);
     for (const ReportLayout* l : groupAnimalListLayouts()) layouts.push_back(l);
     for (const ReportLayout* l : layouts)
