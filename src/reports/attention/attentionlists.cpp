@@ -1,4 +1,5 @@
 #include "reports/attention/attentionlists.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <array>
@@ -30,6 +31,7 @@ struct Col {
     const char* picture;
     double x;
     double headingX = 0;   // 0: over the value; else moved clear of its neighbour's heading
+    bool narrows = false;  // a code narrowed to its column where its characters need more room
 };
 
 enum class Closing : std::uint8_t { Standard, Averages, BandsPrinted };
@@ -94,7 +96,8 @@ void headingAndRow(AttentionMember member, const Shape& s, double width, Band& h
         if (c.lower) header.controls.push_back(text(hx, lowerY, c.lower));
         if (!c.field) continue;
         const double room = next - c.x - (isText(c.picture) ? 0.5 : 1);
-        row.controls.push_back(field(c.x, 0, c.field, c.picture, room));
+        Control shown = field(c.x, 0, c.field, c.picture, room);
+        row.controls.push_back(c.narrows ? shown.narrowedToFit() : shown);
     }
     for (const Control& c : s.headerExtras) header.controls.push_back(c);
     header.controls.push_back(line(0, 19, width, 19));
@@ -472,7 +475,7 @@ constexpr Col kUAR[] = {
     {"End Period", "Date", "WRK1:ENDDUEDATE", "d05B", 27},
     {nullptr, "Time", "WRK1:ENDDUETIME", "t01B", 42},
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 52},
-    {nullptr, "P Grp", "WRK1:PRODGROUP", "s6", 78},
+    {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 78, 0, true},
     {nullptr, "Birth Date", "WRK1:BRTDATE", "d05B", 91},
     {nullptr, "Age", "WRK1:AGEATLAMB", "n3B", 106},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 114},
@@ -597,7 +600,7 @@ const ReportLayout& attentionListLayout(AttentionMember member)
         std::array<ReportLayout, kMemberCount> all;
         for (std::size_t i = 0; i < kMemberCount; ++i) {
             const auto m = static_cast<AttentionMember>(i);
-            all[i] = build(m, shapeOf(m));
+            all[i] = withWholeColumns(build(m, shapeOf(m)));
         }
         return all;
     }();

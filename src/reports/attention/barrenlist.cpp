@@ -1,4 +1,5 @@
 #include "reports/attention/barrenlist.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -125,7 +126,7 @@ ReportLayout makeLayout()
 
 const ReportLayout& barrenListLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = withWholeColumns(makeLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/attention/potentialproblemlist.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -45,7 +46,7 @@ ReportLayout makePotentialProblemListLayout()
 
 const ReportLayout& potentialProblemListLayout()
 {
-    static const ReportLayout layout = makePotentialProblemListLayout();
+    static const ReportLayout layout = withWholeColumns(makePotentialProblemListLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/attention/vetattentions.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <set>
@@ -152,13 +153,13 @@ ReportLayout makeVETLayout()
 
 const ReportLayout& attentionsPPELayout()
 {
-    static const ReportLayout layout = makePPELayout();
+    static const ReportLayout layout = withWholeColumns(makePPELayout());
     return layout;
 }
 
 const ReportLayout& attentionsVETLayout()
 {
-    static const ReportLayout layout = makeVETLayout();
+    static const ReportLayout layout = withWholeColumns(makeVETLayout());
     return layout;
 }
 

@@ -48,11 +48,25 @@ void printColumnPage(HandDrivenRun& run, const ColumnPages& pages, const std::ve
     page.rows = 0;
 }
 
+// The lines of `band` the page body holds: a column longer than that would
+// run on over the next page before the column beside it starts on the first,
+// so that a page no longer reads down its columns.
+std::size_t linesThatFit(const ReportLayout& layout, const std::string& band, std::size_t lines)
+{
+    for (const Band& b : layout.bands)
+        if (b.kind == BandKind::Detail && b.name == band && b.height > 0) {
+            const auto fit = static_cast<std::size_t>(layout.body.height / b.height + 1e-9);
+            return std::max<std::size_t>(1, std::min(lines, fit));
+        }
+    return lines;
+}
+
 }  // namespace
 
 Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& pages, Date today)
 {
-    const std::size_t lines = static_cast<std::size_t>(std::max(pages.lines, 1));
+    const std::size_t lines =
+        linesThatFit(*pages.layout, pages.band, static_cast<std::size_t>(std::max(pages.lines, 1)));
     HandDrivenReport report(*pages.layout, haltingReads());
     report.setToday(today);
     ReportContext counter(caller);

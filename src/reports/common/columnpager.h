@@ -30,7 +30,8 @@ struct ColumnPages {
     std::string band = "detail";  // the line band
 };
 
-// Prints the table in `order`, `lines` lines to a page.
+// Prints the table in `order`, `lines` lines to a page, or as many as the
+// page body holds where it holds fewer.
 Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& pages, Date today);
 
 }  // namespace vlk::reports

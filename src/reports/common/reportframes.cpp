@@ -1,4 +1,5 @@
 #include "reports/common/reportframes.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -53,13 +54,13 @@ Response printFrame(DataContext& ctx, ReportHost& host, const ReportLayout& layo
 
 const ReportLayout& portraitFrameLayout()
 {
-    static const ReportLayout layout = makeFrame("Print_HWReport_Portrait_Template", Orientation::Portrait);
+    static const ReportLayout layout = withWholeColumns(makeFrame("Print_HWReport_Portrait_Template", Orientation::Portrait));
     return layout;
 }
 
 const ReportLayout& landscapeFrameLayout()
 {
-    static const ReportLayout layout = makeFrame("Print_HWReport_Landscape_Template", Orientation::Landscape);
+    static const ReportLayout layout = withWholeColumns(makeFrame("Print_HWReport_Landscape_Template", Orientation::Landscape));
     return layout;
 }
 

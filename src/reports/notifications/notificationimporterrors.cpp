@@ -1,4 +1,5 @@
 #include "reports/notifications/notificationimporterrors.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ ReportLayout makeLayout()
 
 const ReportLayout& notificationImportErrorLogLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = withWholeColumns(makeLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/plans/actionplanprints.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 #include <vector>
@@ -132,13 +133,13 @@ bool passesActionPlanFilter(std::string_view filter, std::string_view descriptio
 
 const ReportLayout& actionPlanLayout()
 {
-    static const ReportLayout layout = makeActionPlanLayout();
+    static const ReportLayout layout = withWholeColumns(makeActionPlanLayout());
     return layout;
 }
 
 const ReportLayout& actionPlanOrdersLayout()
 {
-    static const ReportLayout layout = makeOrdersLayout();
+    static const ReportLayout layout = withWholeColumns(makeOrdersLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/plans/embryoprints.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string_view>
 #include <utility>
@@ -257,19 +258,19 @@ std::string embryoStockFilterLine(std::uint8_t criteria, std::span<const std::ui
 
 const ReportLayout& embryoStockTransferedLayout()
 {
-    static const ReportLayout layout = makeTransferedLayout();
+    static const ReportLayout layout = withWholeColumns(makeTransferedLayout());
     return layout;
 }
 
 const ReportLayout& embryoStockFlaskLayout()
 {
-    static const ReportLayout layout = makeFlaskLayout();
+    static const ReportLayout layout = withWholeColumns(makeFlaskLayout());
     return layout;
 }
 
 const ReportLayout& embryoFlushingLayout()
 {
-    static const ReportLayout layout = makeFlushingLayout();
+    static const ReportLayout layout = withWholeColumns(makeFlushingLayout());
     return layout;
 }
 

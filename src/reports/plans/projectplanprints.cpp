@@ -1,4 +1,5 @@
 #include "reports/plans/projectplanprints.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 #include <vector>
@@ -286,13 +287,13 @@ bool readHeader(Access& header, KeyId key, std::uint32_t number, std::string_vie
 
 const ReportLayout& projectPlanLayout()
 {
-    static const ReportLayout layout = makePlanLayout();
+    static const ReportLayout layout = withWholeColumns(makePlanLayout());
     return layout;
 }
 
 const ReportLayout& projectPlanTemplateLayout()
 {
-    static const ReportLayout layout = makeTemplateLayout();
+    static const ReportLayout layout = withWholeColumns(makeTemplateLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/registers/batchlogs.h"
+#include "reports/common/wholecolumns.h"
 
 #include <utility>
 #include <vector>
@@ -132,7 +133,7 @@ std::string headed(std::string_view text, std::size_t n)
 
 const ReportLayout& batchGroupChangesLayout()
 {
-    static const ReportLayout layout = makeChangeLog({
+    static const ReportLayout layout = withWholeColumns(makeChangeLog({
         "PrintBatchGroupChanges",
         "Original Group:",
         // A group code of eight wide letters narrows to its place rather than losing its last ones.
@@ -142,26 +143,26 @@ const ReportLayout& batchGroupChangesLayout()
         {field(1, 0, "WRK1:IDENNUMB", "s14", 25), field(27, 0, "WRK1:NAME", "s65", 55),
          field(84, 0, "WRK1:FLKNUMB", "n_6", 10), field(95, 0, "WRK1:FEEDGROUP", "s8", 15).narrowedToFit(),
          field(111, 0, "WRK1:SCDESC02", "s68", 55), field(168, 0, "WRK1:LAMBDATE", "d06B", 17)},
-    });
+    }));
     return layout;
 }
 
 const ReportLayout& flockNumberChangesLayout()
 {
-    static const ReportLayout layout = makeChangeLog({
+    static const ReportLayout layout = withWholeColumns(makeChangeLog({
         "PrintFlockNumberChanges",
         "Original Flock:",
         {field(27, 1, "WRK1:PRODGROUP", "s5", 10), field(38, 1, "WRK1:SCDESC01", "s68", 147)},
         {{2, "Animal Identity"}, {26, "Name"}, {103, "New Flock"}, {119, "Name"}},
         {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67),
          field(107, 0, "WRK1:FEEDGROUP", "s5", 12), field(119, 0, "WRK1:SCDESC02", "s68", 61)},
-    });
+    }));
     return layout;
 }
 
 const ReportLayout& batchWisAChangesLayout()
 {
-    static const ReportLayout layout = makeChangeLog({
+    static const ReportLayout layout = withWholeColumns(makeChangeLog({
         "PrintBatchWisAChanges",
         "Original Where-is-Animal:",
         // A code of three wide letters narrows to its place, as the group log's does.
@@ -170,25 +171,25 @@ const ReportLayout& batchWisAChangesLayout()
         {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67),
          field(94, 0, "WRK1:FLKNUMB", "n_6", 10), field(107, 0, "WRK1:FEEDGROUP", "s8", 16),
          field(123, 0, "WRK1:SCDESC02", "s68", 61)},
-    });
+    }));
     return layout;
 }
 
 const ReportLayout& batchMatingsErrorLogLayout()
 {
-    static const ReportLayout layout = makeMatingsErrorLog();
+    static const ReportLayout layout = withWholeColumns(makeMatingsErrorLog());
     return layout;
 }
 
 const ReportLayout& importErrorLogLayout()
 {
-    static const ReportLayout layout = makeImportLog(false);
+    static const ReportLayout layout = withWholeColumns(makeImportLog(false));
     return layout;
 }
 
 const ReportLayout& importErrorLogConLayout()
 {
-    static const ReportLayout layout = makeImportLog(true);
+    static const ReportLayout layout = withWholeColumns(makeImportLog(true));
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/registers/historicaltransactions.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <string>
@@ -95,7 +96,7 @@ const ReasonColumns& reasonOf(const std::string& code)
 
 const ReportLayout& historicalTransactionsLayout()
 {
-    static const ReportLayout layout = makeHistoricalTransactionsLayout();
+    static const ReportLayout layout = withWholeColumns(makeHistoricalTransactionsLayout());
     return layout;
 }
 

@@ -89,13 +89,15 @@ ReportLayout makePedigreeReportLayout()
         if (b.label) detail.controls.push_back(text(b.labelX, b.labelY, b.label, 16));
         detail.controls.push_back(box(b.x, b.y, b.width, b.height));
         // Identities, registration numbers and names in capitals need more
-        // room than their boxes give: narrowed, not cut.
+        // room than their boxes give: narrowed, not cut. The registration
+        // number and the name print in their whole length: a society's
+        // number cut short is another number.
         detail.controls.push_back(field(x0, b.firstRow, var(b, "IDENNUMB"), "s14", 23).narrowedToFit());
-        detail.controls.push_back(field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s12", 19).narrowedToFit());
+        detail.controls.push_back(field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s15", 19).narrowedToFit());
         detail.controls.push_back(field(x0 + 42, b.firstRow, var(b, "BRTDATE"), "d05B", 13));
         detail.controls.push_back(field(x0 + 55, b.firstRow, var(b, "BRDCODE"), "s3", 7 + shift));
         detail.controls.push_back(field(x0 + 62 + shift, b.firstRow, var(b, "HBSECTION"), "s10", 18 - shift));
-        detail.controls.push_back(field(x0, b.nameRow, var(b, "NAME"), "s48", 65).narrowedToFit());
+        detail.controls.push_back(field(x0, b.nameRow, var(b, "NAME"), "s65", 65).narrowedToFit());
         detail.controls.push_back(field(x0 + 71 + shift, b.nameRow, var(b, "COUNTRY"), "s3", 8 - shift));
         for (std::size_t i = 0; i < b.body.size() && b.body[i] != 0; ++i) {
             l.variables.push_back(bodyVar(b, i));

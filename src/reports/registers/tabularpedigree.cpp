@@ -62,7 +62,9 @@ Band pedigreeRow(bool grouped)
         field(47, 0, "WRK2:BDAMIDENNUMB", "s14", at(23, 24)),
         field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s14", 23),
         field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s14", 23),
-        field(at(116, 117), 0, "WRK2:PRODGROUP", "s6", at(13, 12)),
+        // The group code in its eight characters, narrowed where it needs
+        // more room than the column has.
+        field(at(116, 117), 0, "WRK2:PRODGROUP", "s8", at(13, 12)).narrowedToFit(),
         field(129, 0, "WRK2:FLKNUMB", "n_5", 6).aligned(HAlign::Left),
         field(136, 0, "WRK2:LACTNUMB", "n2", 6),
         field(142, 0, "WRK2:DAYSLACTAT", "n5B", 9),

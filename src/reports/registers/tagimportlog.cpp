@@ -1,4 +1,5 @@
 #include "reports/registers/tagimportlog.h"
+#include "reports/common/wholecolumns.h"
 
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/viewreport.h"
@@ -34,7 +35,7 @@ ReportLayout makeLog()
 
 const ReportLayout& apr600ImportErrorLogLayout()
 {
-    static const ReportLayout layout = makeLog();
+    static const ReportLayout layout = withWholeColumns(makeLog());
     return layout;
 }
 

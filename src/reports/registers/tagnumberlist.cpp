@@ -1,4 +1,5 @@
 #include "reports/registers/tagnumberlist.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ constexpr HeadedColumn kTagNumberColumns[] = {
     {"", 0, "Identity No.", 1, "WRK1:IDENNUMB", 1, "s14", 23},
     {"RFID / Electronic", 26, "Tag Number", 26, "WRK1:ELTNUMB", 26, "s24", 39},
     {"", 0, "Flk", 67, "WRK1:FLKNUMB", 66, "n_5", 8},
-    {"", 0, "Group", 74, "WRK1:BRD_GROUP", 74, "s8", 13},
+    {"", 0, "Group", 74, "WRK1:BRD_GROUP", 74, "s14", 14},
     {"", 0, "Animals Name", 89, "WRK1:NAME", 89, "s65", 51},
     {"", 0, "LN", 144, "WRK1:LACTNUMB", 143, "n3B", 5},
     {"", 0, "DL", 153, "WRK1:DAYSLACTAT", 150, "n5B", 8},
@@ -36,7 +37,9 @@ ReportLayout makeTagNumberListLayout()
     addHeadedColumns(header, row, kTagNumberColumns, 12);
     for (Control& c : row.controls)
         if (c.text == "WRK1:EXPLAMBDATE") c = c.centred();
-        else if (c.text == "WRK1:BRD_GROUP") c = c.printedWhole();   // its first eight characters
+        // The group code in its fourteen characters: two groups that share
+        // their first eight stay apart.
+        else if (c.text == "WRK1:BRD_GROUP") c = c.narrowedToFit();
     header.controls.push_back(line(0, 19, kTagNumberListWidth, 19));
     l.bands = {header, row, workTablePageFooter()};
     return l;
@@ -46,7 +49,7 @@ ReportLayout makeTagNumberListLayout()
 
 const ReportLayout& tagNumberListLayout()
 {
-    static const ReportLayout layout = makeTagNumberListLayout();
+    static const ReportLayout layout = withWholeColumns(makeTagNumberListLayout());
     return layout;
 }
 

@@ -2,6 +2,8 @@
 // in sort order through the "Progress..." window into the preview.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "reports/common/haltingreads.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -518,6 +520,32 @@ TEST_F(AttentionFamily, TheUserAttentionListPrintsBothDescriptionsWhole)
     EXPECT_GE(shownItem->font.pointSize, 6.5);
     EXPECT_GT(findText(page, "the left hind hoof")->y, shownCode->y);
     EXPECT_EQ(findText(page, "Dispensary Item")->x, shownItem->x);
+}
+
+// A production group code of eight capitals and an identity of fourteen
+// print whole in their columns, clear of the column beside them, in every
+// member that shows them.
+TEST_F(AttentionFamily, GroupCodesAndIdentitiesPrintWhole)
+{
+    addWork1("ZA1", "WWWWWWWWWWWWWW", "", 0, [&](dict::WRK1::Record& r) {
+        r.PRODGROUP = "WWWWWWWW";
+        r.LACTNUMB = 3;
+    });
+    using M = AttentionMember;
+    // The member, the column after the group's and the heading it stands under.
+    const std::tuple<M, const char*> cases[] = {{M::UAR, "Birth Date"}, {M::COM, "LN"}, {M::MED, nullptr}};
+    for (const auto& [member, after] : cases) {
+        HeadlessReportHost host;
+        ASSERT_EQ(PrintAttentionList(ctx(), host, member, {0, 0, kStart, kEnd, ""}, kDay), Response::Completed);
+        ASSERT_TRUE(host.previewed());
+        const Page& page = host.previewed()->pages.at(0);
+        const TextItem* identity = findText(page, "WWWWWWWWWWWWWW");
+        ASSERT_NE(identity, nullptr) << int(member);
+        if (!after) continue;
+        const TextItem* group = findText(page, "WWWWWWWW");
+        ASSERT_NE(group, nullptr) << int(member);
+        EXPECT_LE(group->x + host.measure().width(group->text, group->font), findText(page, after)->x) << int(member);
+    }
 }
 
 TEST_F(AttentionFamily, TheShortenedPdListPrintsNoRemarksAndCountsItsRows)

@@ -108,5 +108,27 @@ TEST_F(BarrenList, WithoutCountedReasonsTheSummaryIsLeftOut)
     EXPECT_TRUE(two);
 }
 
+// An identity of fourteen capitals and a group code of eight print whole,
+// each inside its column.
+TEST_F(BarrenList, CapitalCodesPrintWholeInTheirColumns)
+{
+    barren(std::string(14, 'W'), 2, "");
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w->setOrder(dict::WRK1::STRSORTK);
+        ASSERT_EQ(w->next(), 0);
+        w.rec().PRODGROUP = std::string(8, 'M');
+        ASSERT_EQ(w->update(), 0);
+    }
+    ASSERT_EQ(PrintAttentionsBAR(ctx(), host_, kBarrenFrom, kBarrenTo, 0, kBarrenListToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    for (const auto& [text, room] : {std::pair{std::string(14, 'W'), 24.5}, std::pair{std::string(8, 'M'), 13.5}}) {
+        const TextItem* t = findText(page, text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_LE(host_.measure().width(t->text, t->font), room + 0.01) << text;
+    }
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -73,5 +73,18 @@ TEST_F(PotentialProblemList, AListWithoutRowsSaysSoAndAnUnknownLetterHasNoTitle)
     for (const TextItem* t : textsOf(page)) EXPECT_NE(t->text.find("Potential Problem Animal List"), 0u);
 }
 
+// An identity of fourteen capitals prints whole, clear of the problem
+// beside it.
+TEST_F(PotentialProblemList, AnIdentityInCapitalsPrintsWhole)
+{
+    problem('A', std::string(14, 'W'), "Expected Lamb Date: 01/11/2026");
+    ASSERT_EQ(PrintPotentialProblemAnimals(ctx(), host_, "A", kProblemListToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* iden = findText(page, std::string(14, 'W'));
+    ASSERT_NE(iden, nullptr);
+    EXPECT_LE(iden->x + host_.measure().width(iden->text, iden->font),
+              findText(page, "Expected Lamb Date: 01/11/2026")->x);
+}
+
 }  // namespace
 }  // namespace vlk::test

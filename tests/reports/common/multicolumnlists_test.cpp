@@ -66,6 +66,9 @@ TEST_F(MultiColumn, AnimalsRunDownTheColumnsOfEachPage)
         {40, 50, {{{{1, 40}, {41, 50}, {1, 0}}}}},
         {40, 121, {{{{1, 40}, {41, 80}, {81, 120}}}, {{{121, 121}, {1, 0}, {1, 0}}}}},
         {5, 17, {{{{1, 5}, {6, 10}, {11, 15}}}, {{{16, 17}, {1, 0}, {1, 0}}}}},
+        // More lines than the body holds: a column takes the 60 it holds, so
+        // that each page still reads down its three columns.
+        {255, 200, {{{{1, 60}, {61, 120}, {121, 180}}}, {{{181, 200}, {1, 0}, {1, 0}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, " + std::to_string(c.animals) + " animals");
@@ -107,7 +110,7 @@ TEST_F(MultiColumn, AStockmanCellShowsGroupWhereIsAndAttention)
 // the body holds: every animal is printed exactly once, and the run ends.
 TEST_F(MultiColumn, LinesPerColumnOutsideWhatAPageTakesStillPrintsEveryAnimalOnce)
 {
-    const std::pair<std::optional<int>, std::size_t> cases[] = {{std::nullopt, 2}, {0, 2}, {70, 2}, {255, 3}};
+    const std::pair<std::optional<int>, std::size_t> cases[] = {{std::nullopt, 2}, {0, 2}, {70, 1}, {255, 1}};
     for (const auto& [lines, pages] : cases) {
         SCOPED_TRACE(lines ? std::to_string(*lines) : "none");
         ctx().manager(dict::WRKTAB01::decl()).removeAll();

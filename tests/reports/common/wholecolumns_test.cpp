@@ -1,40 +1,9 @@
-// The registers, lists and analyses give a text column that has room for its
-// picture's characters all of them, in capitals too, inside the column.
+// A text column that has room for its picture's characters prints all of
+// them, in capitals too, inside the column.
 #include <gtest/gtest.h>
 
-#include "reports/analyses/fertilityanalysis.h"
-#include "reports/analyses/flockbreedanalysis.h"
-#include "reports/analyses/flockcomposition.h"
-#include "reports/analyses/lambingstatistics.h"
-#include "reports/analyses/pdebatchfertility.h"
-#include "reports/analyses/ppebatchstatistics.h"
-#include "reports/analyses/recordupdatestatistics.h"
-#include "reports/analyses/reproductionstatistics.h"
-#include "reports/analyses/scorestatistics.h"
-#include "reports/analyses/semenstockprints.h"
-#include "reports/common/multicolumnlists.h"
+#include "reports/common/layouts.h"
 #include "reports/common/wholecolumns.h"
-#include "reports/notifications/cancellationtransferforms.h"
-#include "reports/notifications/lambnotifications.h"
-#include "reports/notifications/notificationlogs.h"
-#include "reports/registers/cancellationregister.h"
-#include "reports/registers/lambingregister.h"
-#include "reports/registers/pedigreereport.h"
-#include "reports/registers/readyformating.h"
-#include "reports/registers/reproductionlist.h"
-#include "reports/registers/serviceregisters.h"
-#include "reports/registers/tabularpedigree.h"
-#include "reports/registers/transactionlogs.h"
-#include "reports/summaries/dispensaryusage.h"
-#include "reports/summaries/extgrowthweighlist.h"
-#include "reports/summaries/flockrollcall.h"
-#include "reports/summaries/groupanimallists.h"
-#include "reports/summaries/groupgrowthanalyses.h"
-#include "reports/summaries/groupsummaries.h"
-#include "reports/summaries/growthanalysismass.h"
-#include "reports/summaries/growthanalysismhb.h"
-#include "reports/summaries/healthactivitystatistics.h"
-#include "reports/summaries/hooftrimming.h"
 
 namespace vlk::reports {
 namespace {
@@ -64,35 +33,18 @@ TEST(WholeColumns, AColumnWithRoomForItsCharactersNarrowsAndAShortenedOneStillCu
     EXPECT_TRUE(cutsOrSpillsItsColumn(l, l.bands[0].controls[0], standardTextMeasure()));
 }
 
-// No register, list or analysis of the Reports menu cuts such a column: a
-// column added to one of them later is held to it at once.
-TEST(WholeColumns, NoRegisterListOrAnalysisCutsAColumnWithRoomForItsCharacters)
+// No fixed report cuts such a column: a report registered later is held to
+// it at once. The full-detail ewe card is laid out box by box and keeps its
+// own cutting, which its pinned pages hold.
+TEST(WholeColumns, NoRegisteredLayoutCutsAColumnWithRoomForItsCharacters)
 {
-    std::vector<const ReportLayout*> layouts{
-        &readyForMatingLayout(), &reproductionListStandardLayout(), &reproductionListLayout(),
-        &serviceRegisterPregLayout(), &serviceRegisterOpenLayout(), &lambingRegisterLayout(),
-        &cancellationRegisterLayout(), &tabularPedigreeListLayout(), &tabularSirePedigreeListLayout(),
-        &tabular11GPedigreeListLayout(), &pedigreeReportLayout(), &dispensaryUsageLayout(),
-        &extGrowthWeighListLayout(), &flockRollCallLayout(), &groupMassAnalysisLayout(), &groupHeightAnalysisLayout(),
-        &groupADGAnalysisLayout(), &productionGroupSummaryLayout(), &feedingGroupSummaryLayout(),
-        &whereisAnimalSummaryLayout(), &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout(),
-        &growthAnalysisMHBLayout(), &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
-        &hoofTrimmingSummaryLayout(), &flockFertilityAnalysisLayout(), &flockFertilityStipulationsLayout(),
-        &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout(), &flockCompositionSummaryLayout(),
-        &flockCompositionSireProgenyLayout(), &interLambingStatisticsLayout(), &progenyWeanedLayout(),
-        &pdeBatchFertilityLayout(), &ppeBatchStatisticsLayout(), &recordUpdateStatisticsLayout(),
-        &reproductionStatisticsLayout(), &bodyConditionStatisticsLayout(), &famachaStatisticsLayout(),
-        &soilingStatisticsLayout(), &semenStockStatisticsLayout(), &semenStockPerSireLayout(),
-        &lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(), &cancellationNotificationsLayout(),
-        &transferNotificationsLayout(), &notificationExportLogLayout(), &stockmanListLayout(),
-        &conGrowthWeighListLayout()};
-    for (const ReportLayout* l : transactionLogLayouts()) layouts.push_back(l);
-    for (const ReportLayout* l : groupAnimalListLayouts()) layouts.push_back(l);
-    for (const ReportLayout* l : layouts)
+    for (const ReportLayout* l : registeredLayouts()) {
+        if (l->name == "PrintAttentionsFDR") continue;
         for (const Band& b : l->bands)
             for (const Control& c : b.controls)
                 EXPECT_FALSE(cutsOrSpillsItsColumn(*l, c, standardTextMeasure()))
                     << l->name << ": " << b.name << ": " << c.text;
+    }
 }
 
 }  // namespace

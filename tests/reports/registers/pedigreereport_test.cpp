@@ -164,9 +164,8 @@ TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
 
 // A name of the field's whole length, in capitals and in its widest
 // letters, and an identity and registration number of theirs in capitals:
-// each box prints as much of them as its pictures hold, and the heading its
-// whole line, each in its room (a smaller size where the letters need more
-// than the box).
+// each box prints them whole, and the heading its whole line, each in its
+// room (a smaller size where the letters need more than the box).
 TEST_F(PedigreeReport, ALongestNamePrintsWholeInItsRoom)
 {
     animal(1, "ZAF2021ABC1234", "001");
@@ -189,7 +188,7 @@ TEST_F(PedigreeReport, ALongestNamePrintsWholeInItsRoom)
         const struct {
             std::string text;
             double room;
-        } printed[] = {{name.substr(0, 48), 65}, {heading, 127}, {"ZAF2021ABC1234", 23}, {"RZAF2021ABC1", 19}};
+        } printed[] = {{name, 65}, {heading, 127}, {"ZAF2021ABC1234", 23}, {"RZAF2021ABC1234", 19}};
         for (const auto& [text, room] : printed) {
             const TextItem* t = findText(page, text);
             ASSERT_NE(t, nullptr) << text;

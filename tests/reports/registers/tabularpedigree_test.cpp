@@ -156,5 +156,32 @@ TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
     EXPECT_NE(findText(host.previewed()->pages.at(0), "No Filter was applied"), nullptr);
 }
 
+// A production group code of eight capitals prints whole in both lists,
+// clear of the flock number beside it.
+TEST_F(TabularPedigree, TheWholeProductionGroupPrints)
+{
+    addAnimalRow("A-1", "S-1", "D-1", 0, "N", 0, true);
+    {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w->clear();
+        w->setOrder(dict::WRK2::STRSORTK);
+        ASSERT_EQ(w->next(), 0);
+        w.rec().PRODGROUP = "WWWWWWWW";
+        w.rec().FLKNUMB = 65535;
+        ASSERT_EQ(w->update(), 0);
+    }
+    for (const bool grouped : {false, true}) {
+        HeadlessReportHost host;
+        const Response r = grouped ? PrintTabularSirePedigreeList(ctx(), host, 0, 'D', flags_, kTabularPedigreeToday)
+                                   : PrintTabularPedigreeList(ctx(), host, 0, flags_, kTabularPedigreeToday);
+        ASSERT_EQ(r, Response::Completed);
+        ASSERT_TRUE(host.previewed());
+        const Page& page = host.previewed()->pages.at(0);
+        const TextItem* group = findText(page, "WWWWWWWW");
+        ASSERT_NE(group, nullptr) << grouped;
+        EXPECT_LE(group->x + host.measure().width(group->text, group->font), findText(page, "65535")->x) << grouped;
+    }
+}
+
 }  // namespace
 }  // namespace vlk::test

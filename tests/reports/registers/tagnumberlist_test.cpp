@@ -1,5 +1,5 @@
 // The allocated tag list: the sort line by kind, the rows in the caller's
-// order, zero figures blank and long values cut at their columns.
+// order, zero figures blank and long values kept inside their columns.
 #include <gtest/gtest.h>
 
 #include "reports/reportfixture.h"
@@ -21,7 +21,7 @@ protected:
         w.rec().STRSORT = sort;
         w.rec().IDENNUMB = iden;
         w.rec().ELTNUMB = "982 000" + iden;
-        w.rec().BRD_GROUP = "SPRINGJOIN";
+        w.rec().BRD_GROUP = "SPRINGJOIN2026";
         w.rec().LACTNUMB = lactation;
         w.rec().EXPLAMBDATE = lactation ? Date::fromYmd(2027, 2, 3) : Date();
         ASSERT_EQ(w->insert(), 0);
@@ -50,13 +50,16 @@ TEST_F(TagNumberList, TheKindNamesTheSortAndTheRowsKeepTheCallersOrder)
     }
 }
 
-TEST_F(TagNumberList, ZeroFiguresAreBlankAndTheGroupShowsItsFirstEight)
+// The breeding group prints its fourteen characters, inside its column.
+TEST_F(TagNumberList, ZeroFiguresAreBlankAndTheGroupShowsWhole)
 {
     add("1", "EWE-A", 2);
     add("2", "EWE-B");
     PrintVID_EID_RFIDTagNumbers(ctx(), host_, 1, kTagNumberListToday);
     const Page& page = previewed().pages.at(0);
-    EXPECT_EQ(countText(previewed(), "SPRINGJO"), 2);
+    EXPECT_EQ(countText(previewed(), "SPRINGJOIN2026"), 2);
+    const TextItem* group = findText(page, "SPRINGJOIN2026");
+    EXPECT_LE(group->x + host_.measure().width(group->text, group->font), findText(page, "Animals Name")->x);
     EXPECT_NE(findText(page, "03/02/27"), nullptr);
     EXPECT_EQ(countText(previewed(), "2"), 1);   // the one lactation number, no zero beside the other
     EXPECT_EQ(countText(previewed(), "0"), 2);   // the flock number alone shows its 0
