@@ -12,6 +12,7 @@
 #include "common/animal/parentinformation.h"
 #include "common/codes/codes.h"
 #include "common/textutils.h"
+#include "reports/common/wholecolumns.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW02A.h"
@@ -821,7 +822,7 @@ private:
 
 const ReportLayout& eweCardLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = withWholeColumns(makeLayout());
     return layout;
 }
 

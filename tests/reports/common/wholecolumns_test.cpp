@@ -34,12 +34,10 @@ TEST(WholeColumns, AColumnWithRoomForItsCharactersNarrowsAndAShortenedOneStillCu
 }
 
 // No fixed report cuts such a column: a report registered later is held to
-// it at once. The full-detail ewe card is laid out box by box and keeps its
-// own cutting, which its pinned pages hold.
+// it at once.
 TEST(WholeColumns, NoRegisteredLayoutCutsAColumnWithRoomForItsCharacters)
 {
     for (const ReportLayout* l : registeredLayouts()) {
-        if (l->name == "PrintAttentionsFDR") continue;
         for (const Band& b : l->bands)
             for (const Control& c : b.controls)
                 EXPECT_FALSE(cutsOrSpillsItsColumn(*l, c, standardTextMeasure()))
