@@ -338,13 +338,7 @@ TEST_F(HealthActivityTest, AnAilmentOfAnEweAnotherStationDeletedWritesNothing)
     EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Treatment, kVet, port_), ActivityField::None);
     EXPECT_EQ(pickTreatments(ctx(), form, {1}), ActivityField::None);
     ASSERT_TRUE(healthActivityOkChecks(ctx(), form, port_).passed) << lastText();
-    {
-        auto ewe = ctx().access<dict::ADATA01A>();
-        ewe->clear();
-        ewe.rec().ANIMNUMB = kEwe;
-        ASSERT_EQ(ewe->fetch(dict::ADAMD::ANIMNUMBK), 0);
-        ASSERT_EQ(ewe->remove(), 0);
-    }
+    deleteAnimalMeanwhile(kEwe);
     port_.clear();
     EXPECT_NE(saveHealthActivity(ctx(), form, "owner"), 0);
     EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);

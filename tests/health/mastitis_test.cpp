@@ -52,13 +52,7 @@ TEST_F(MastitisTest, AnExaminationOfAnEweAnotherStationDeletedWritesNothing)
     ASSERT_TRUE(form);
     form->rec.RFQSTATUS = "M";
     const auto before = rowsOf<dict::ADMED01C>();
-    {
-        auto ewe = ctx().access<dict::ADATA01A>();
-        ewe->clear();
-        ewe.rec().ANIMNUMB = kEwe;
-        ASSERT_EQ(ewe->fetch(dict::ADAMD::ANIMNUMBK), 0);
-        ASSERT_EQ(ewe->remove(), 0);
-    }
+    deleteAnimalMeanwhile(kEwe);
     port_.clear();
     EXPECT_NE(okAndSave(*form), 0);
     EXPECT_EQ(rowsOf<dict::ADMED01C>(), before);

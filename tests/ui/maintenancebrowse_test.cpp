@@ -25,6 +25,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/formfocus.h"
+#include "support/otherstation.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
 #include "support/refusedread.h"
@@ -1334,12 +1335,9 @@ private slots:
     // one it deleted is told as deleted; neither is handed to the member.
     void aMarkOnARowAnotherStationChangedOrDeletedIsRefused()
     {
-        std::string error;
-        auto station = test::openDataSetAgain(ctx().db().paths(), &error);
-        QVERIFY2(station, error.c_str());
-        ScriptedUserPort stationPort;
-        ErrorManager stationErrors(stationPort);
-        DataContext other(*station, stationErrors);
+        test::OtherStation station(ctx().db().paths());
+        QVERIFY2(station, station.error().c_str());
+        DataContext& other = station.ctx();
 
         auto handed = std::make_shared<std::vector<std::int64_t>>();
         BrowseMember def = systemCodes();
