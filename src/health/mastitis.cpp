@@ -30,6 +30,19 @@ UdderHalf startingHalf(std::string_view animalHalf, std::string_view latestHalf,
     return {latest.empty() ? "H" : std::string(latest), false};
 }
 
+int animalStillStored(DataContext& ctx, std::uint32_t animal, std::string_view procedure, std::uint16_t step)
+{
+    auto a = ctx.access<ADATA01A>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    const int rc = a->fetch(ADAMD::ANIMNUMBK);
+    if (rc == ErrorCode::NoRecord) return ctx.errors().recordDeleted(ADATA01A_decl.label);
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to read Animal record");
+    return 0;
+}
+
 void markDeadHalves(DataContext& ctx, std::uint32_t animal, std::string_view right, std::string_view left,
                     std::string_view procedure, std::uint16_t step)
 {
@@ -159,8 +172,11 @@ int saveMastitis(DataContext& ctx, MastitisForm& form, std::string_view login)
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, MastitisProcedure, 4, "ADATA01A,ADMED01C");
-        if (form.inserting())
+        if (form.inserting()) {
+            if (const int gone = animalStillStored(ctx, form.animal.ANIMNUMB, MastitisProcedure, 5); gone != 0)
+                return gone;
             markDeadHalves(ctx, form.animal.ANIMNUMB, r.RFQSTATUS, r.LFQSTATUS, MastitisProcedure, 5);
+        }
         rc = writeRecord(ctx, ADMED01C::decl(), &r, &form.asRead, form.inserting());
         if (rc == 0) common::commitOrHalt(scope, ctx, MastitisProcedure, 4, "ADATA01A,ADMED01C");
     }

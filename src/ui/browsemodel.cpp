@@ -545,6 +545,19 @@ int BrowseModel::refresh(int current)
     return readAround(anchor, true);
 }
 
+BrowseModel::Stored BrowseModel::storedAsListed(int row)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return Stored::Gone;
+    const Row held = rows_[static_cast<std::size_t>(row)];
+    const auto now = cursor_.row(held.rowid);
+    if (cursor_.failed()) return Stored::Unread;
+    if (!now) return Stored::Gone;
+    const std::size_t own = std::min({selected_.size(), held.values.size(), now->values.size()});
+    for (std::size_t c = 0; c < own; ++c)
+        if (!(held.values[c] == now->values[c])) return Stored::Changed;
+    return Stored::AsListed;
+}
+
 SqlValue BrowseModel::value(int row, int queueIndex) const
 {
     const int s = queueSelected_[static_cast<std::size_t>(queueIndex)];

@@ -196,6 +196,12 @@ public:
     int refresh(int current);
 
     std::int64_t rowid(int row) const { return rows_[static_cast<std::size_t>(row)].rowid; }
+    // Whether the record of `row` is stored still as the list read it: its
+    // own columns (not values joined from other tables) compared with the
+    // record its rowid holds now, within the conditions. A rowid that holds
+    // another record since (a list deleted and compiled again) is Changed.
+    enum class Stored { AsListed, Changed, Gone, Unread };
+    Stored storedAsListed(int row);
     // The queue field's value as stored; an empty string for a supplied field.
     SqlValue value(int row, int queueIndex) const;
     // The value of a field the queue reads; throws std::invalid_argument for one it does not.

@@ -65,7 +65,7 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
     if (def_.marks && !def_.doubleClick)
         def_.doubleClick = [](MaintenanceBrowse& list) {
             list.mark([&list](std::int64_t rowid) {
-                if (rowid != 0) list.member().marks->toggle(list.context(), rowid);
+                if (rowid != 0 && list.highlightedAsListed()) list.member().marks->toggle(list.context(), rowid);
             });
         };
     // The main list reads once, as the window opens, whatever its set-up changes.
@@ -217,7 +217,8 @@ void MaintenanceBrowse::layOut()
                                                },
                                                [this](bool on) {
                                                    mark([this, on](std::int64_t rowid) {
-                                                       if (rowid != 0) def_.marks->one(ctx_, rowid, on);
+                                                       if (rowid != 0 && highlightedAsListed())
+                                                           def_.marks->one(ctx_, rowid, on);
                                                    });
                                                },
                                                {}});
@@ -423,6 +424,22 @@ void MaintenanceBrowse::mark(const std::function<void(std::int64_t rowid)>& mark
     showRecord(rowid);
     // The highlight may stay on its row, but what the labels count has changed.
     refreshSummaries();
+}
+
+bool MaintenanceBrowse::highlightedAsListed()
+{
+    switch (main_->model().storedAsListed(main_->browse().currentRow())) {
+    case BrowseModel::Stored::AsListed: return true;
+    case BrowseModel::Stored::Changed: {
+        MessageArgs args;
+        args.file = def_.table->main().label;
+        ctx_.errors().throwMessage(Msg::RecordChanged, args);
+        return false;
+    }
+    case BrowseModel::Stored::Gone: ctx_.errors().recordDeleted(def_.table->main().label); return false;
+    case BrowseModel::Stored::Unread: ctx_.errors().port().tellUnansweredRead(); return false;
+    }
+    return false;
 }
 
 bool MaintenanceBrowse::allowed() const

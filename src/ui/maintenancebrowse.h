@@ -473,6 +473,11 @@ private:
     const TableDecl& followedTable(const FollowingList& f) const;
     // The list's highlighted record into its buffer; false (cleared) when empty.
     bool loadRecord(ListPane& pane);
+    // Whether the highlighted row's record is stored still as the list
+    // shows it; one another station changed or deleted meanwhile (a list
+    // compiled again gives its rowids to other records) is said, message 42
+    // or 41, and nothing is to be written on it.
+    bool highlightedAsListed();
     // The record of list `list` (-1 the main list) and of every list it follows.
     bool loadChain(int list);
     // List `index` ranged on the record in `parent`'s buffer.

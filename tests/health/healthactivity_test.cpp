@@ -329,6 +329,25 @@ TEST_F(HealthActivityTest, AnAilmentTheTableRefusesWritesNothing)
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);
 }
 
+// Another station deletes the ewe while her new ailment is open: OK writes
+// no ailment, treatment or stock debit for her, and says she was deleted
+// once the write has ended.
+TEST_F(HealthActivityTest, AnAilmentOfAnEweAnotherStationDeletedWritesNothing)
+{
+    HealthActivityForm form = opened(ctx(), "GEN", 2);
+    EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Treatment, kVet, port_), ActivityField::None);
+    EXPECT_EQ(pickTreatments(ctx(), form, {1}), ActivityField::None);
+    ASSERT_TRUE(healthActivityOkChecks(ctx(), form, port_).passed) << lastText();
+    deleteAnimalMeanwhile(kEwe);
+    port_.clear();
+    EXPECT_NE(saveHealthActivity(ctx(), form, "owner"), 0);
+    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(10));
+    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos) << lastText();
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
 TEST_F(HealthActivityTest, OkRefusesTheFieldsThatAreStillWrong)
 {
     HealthActivityForm form = opened(ctx(), "GEN", 2);

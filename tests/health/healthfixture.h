@@ -46,6 +46,16 @@ protected:
         addOperator(kVet, "VET", {"007", "019", "020"});
     }
 
+    // Another station deletes the animal's master record, and nothing else.
+    void deleteAnimalMeanwhile(std::uint32_t animal)
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = animal;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(a->remove(), 0);
+    }
+
     // An activity of the category (an "AHAC" code) treating every animal
     // (treatment group "000"), repeated as given.
     void addActivity(std::uint32_t number, const std::string& category, const std::string& code,

@@ -44,6 +44,22 @@ protected:
     }
 };
 
+// Another station deletes the ewe while her new examination is open: OK
+// writes none and says she was deleted.
+TEST_F(MastitisTest, AnExaminationOfAnEweAnotherStationDeletedWritesNothing)
+{
+    auto form = open();
+    ASSERT_TRUE(form);
+    form->rec.RFQSTATUS = "M";
+    const auto before = rowsOf<dict::ADMED01C>();
+    deleteAnimalMeanwhile(kEwe);
+    port_.clear();
+    EXPECT_NE(okAndSave(*form), 0);
+    EXPECT_EQ(rowsOf<dict::ADMED01C>(), before);
+    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos) << lastText();
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
 TEST_F(MastitisTest, ADeadHalfOfANewExaminationIsCarriedToTheEwe)
 {
     auto first = open();

@@ -25,6 +25,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/formfocus.h"
+#include "support/otherstation.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
 #include "support/refusedread.h"
@@ -1326,6 +1327,66 @@ private slots:
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("2"));
         click(QStringLiteral("Select One"));
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("3"));
+    }
+
+    // A mark is written on the record the list shows: one another station
+    // changed since the list read it (a list compiled again hands its rowids
+    // to other records) is refused as "Record Changed" and shown as stored,
+    // one it deleted is told as deleted; neither is handed to the member.
+    void aMarkOnARowAnotherStationChangedOrDeletedIsRefused()
+    {
+        test::OtherStation station(ctx().db().paths());
+        QVERIFY2(station, station.error().c_str());
+        DataContext& other = station.ctx();
+
+        auto handed = std::make_shared<std::vector<std::int64_t>>();
+        BrowseMember def = systemCodes();
+        def.marks = ListMarks{[](DataContext&, bool) {},
+                              [handed](DataContext&, std::int64_t rowid, bool) { handed->push_back(rowid); },
+                              [handed](DataContext&, std::int64_t rowid) { handed->push_back(rowid); },
+                              {}};
+        MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+        browse.show();
+        browse.browse().setCurrentRow(0);
+        const std::int64_t rowid = browse.browse().currentRowid();
+        QVERIFY(rowid != 0);
+        QPushButton* selectOne = nullptr;
+        for (QPushButton* b : browse.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Select One")) selectOne = b;
+        QVERIFY(selectOne);
+        const auto theirs = [&](const std::function<int(TableManager&)>& change) {
+            auto t = other.access<GDATA02A>();
+            QCOMPARE(t->fetchRowid(rowid), 0);
+            QCOMPARE(change(t.manager()), 0);
+        };
+
+        for (const bool byDoubleClick : {false, true}) {
+            theirs([&](TableManager& t) {
+                static_cast<GDSCD::Record*>(t.record())->SCDESCRIP = byDoubleClick ? "Theirs again" : "Theirs";
+                return t.update();
+            });
+            port().clear();
+            if (byDoubleClick) emit browse.browse().rowDoubleClicked(browse.browse().currentRow());
+            else selectOne->click();
+            QVERIFY(handed->empty());
+            QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Record Changed"));
+            QCOMPARE(browse.browse().currentRowid(), rowid);
+            QCOMPARE(browse.model().text(browse.browse().currentRow(), 3),
+                     byDoubleClick ? QStringLiteral("Theirs again") : QStringLiteral("Theirs"));
+            // Now the list shows it as stored, the mark goes through.
+            port().clear();
+            if (byDoubleClick) emit browse.browse().rowDoubleClicked(browse.browse().currentRow());
+            else selectOne->click();
+            QCOMPARE(*handed, std::vector<std::int64_t>{rowid});
+            QVERIFY(port().messages().empty());
+            handed->clear();
+        }
+
+        theirs([](TableManager& t) { return t.remove(); });
+        port().clear();
+        selectOne->click();
+        QVERIFY(handed->empty());
+        QVERIFY(port().lastMessage().text.find(std::string(RecordDeletedText)) != std::string::npos);
     }
 
     // A count under the list that cannot be read is said as its read's

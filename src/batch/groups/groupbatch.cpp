@@ -142,11 +142,18 @@ struct CheckedAnimal {
     ADAMD::Record& record = *static_cast<ADAMD::Record*>(table.record());
 };
 
-void readAnimal(std::string_view procedure, std::uint32_t animal, CheckedAnimal& into)
+// False for an animal another station deleted since the rows were compiled:
+// its row is refused, the others posted. Any other failed read ends the posting.
+bool readAnimal(std::string_view procedure, std::uint32_t animal, CheckedAnimal& into)
 {
     into.table.clear();
     into.record.ANIMNUMB = animal;
-    common::fetchOrHalt(into.table, ADAMD::ANIMNUMBK, procedure, 11, "Unable to Read Animal record");
+    const int rc = into.table.fetch(ADAMD::ANIMNUMBK);
+    if (rc == ErrorCode::NoRecord) return false;
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(into.table.context(), procedure, 11, 1, rc, ADATA01A_decl.label,
+                                   common::readErrorText(into.table.context(), rc), "Unable to Read Animal record");
+    return true;
 }
 
 // The animal written over its stored record from the buffer the check read
@@ -302,12 +309,15 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
                   WRK2::PGDESC,    WRK2::PRODDATE, WRK2::FEEDGROUP, WRK2::FGDESC,   WRK2::FEEDDATE};
     if (member.kind == GroupKind::Production && !given)
         pass.passOver = [checked, animal, procedure](DataContext&, const WRK2::Record& r) {
-            readAnimal(procedure, r.ANIMNUMB, *checked);
-            return animal->LACTSTATUS != 0;
+            // One deleted meanwhile is taken, for its check to refuse it.
+            return readAnimal(procedure, r.ANIMNUMB, *checked) && animal->LACTSTATUS != 0;
         };
     pass.check = [&member, &posting, given, checked, animal, procedure](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;
-        readAnimal(procedure, r.ANIMNUMB, *checked);
+        if (!readAnimal(procedure, r.ANIMNUMB, *checked)) {
+            reasons.emplace_back(RecordDeletedText);
+            return reasons;
+        }
         if (!given) return reasons;
         if (posting.date < animal->BRTDATE) {
             reasons.push_back(birthDateRefusal(animal->BRTDATE, posting.date));

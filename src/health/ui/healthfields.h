@@ -357,6 +357,8 @@ FormField heldCode(int id, const char* label, const char* tip, CodeEntry<S> entr
         // OK runs the form's checks of its own.
         if (form.completing() || form.request() == Request::View) return true;
         bool taken = true;
+        // `ready` puts the focus where it asks for what is wanted first.
+        bool askedFirst = false;
         withState<S>(form, [&](DataContext& ctx, S& s) {
             std::string& code = entry.code(s);
             code = std::string(trimmed(code));
@@ -365,6 +367,7 @@ FormField heldCode(int id, const char* label, const char* tip, CodeEntry<S> entr
             if (!code.empty() || entry.blankLooksUp) {
                 if (entry.ready && !entry.ready(form, ctx, s)) {
                     taken = false;
+                    askedFirst = true;
                     return;
                 }
                 const ui::LookupDefinition lookup = entry.lookup(s);
@@ -382,7 +385,7 @@ FormField heldCode(int id, const char* label, const char* tip, CodeEntry<S> entr
             }
             taken = entry.take(form, ctx, s, number);
         });
-        if (!taken && !form.completing()) {
+        if (!taken && !askedFirst && !form.completing()) {
             // A rule that moved the focus elsewhere keeps it there.
             if (QWidget* focused = QApplication::focusWidget(); !focused || focused == form.editor(self))
                 form.focusField(self);

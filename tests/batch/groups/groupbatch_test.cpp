@@ -128,6 +128,27 @@ TEST_F(GroupBatchTest, AWhereIsCodeIsPostedToEveryAnimalBornByTheNewDate)
     EXPECT_TRUE(animal(3).WISADATE.isNull());
 }
 
+// Another station deletes a marked ewe after the rows were compiled: her row
+// is refused as deleted and the other ewes are posted, the posting whole.
+TEST_F(GroupBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)
+{
+    for (std::uint32_t n : {1u, 2u}) addRow(n);
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 2;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(a->remove(), 0);
+    }
+    const PassOutcome out =
+        postGroupChanges(ctx(), users(), groupMember(GroupKind::WhereIs), posting(GroupKind::WhereIs, "5"));
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.refused, 1u);
+    EXPECT_EQ(row(2).POSTED, kRefused);
+    EXPECT_EQ(row(2).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(animal(1).WISA, 5);
+}
+
 TEST_F(GroupBatchTest, AProductionGroupMoveKeepsItsHistoryAndRefusesAnEarlierDate)
 {
     addRow(1);

@@ -267,6 +267,57 @@ private slots:
         QCOMPARE(rows(ctx(), ADMED01B::decl()), 2);
     }
 
+    // On a desktop a message box takes the activation from the form and the
+    // form gets it back only once the box has gone: an activity typed
+    // before its category and left for the category leaves the focus where
+    // it asked for the category, never on the activity again, where each
+    // way out of it would ask for the category once more.
+    void theCategoryAskedForKeepsTheFocusWhenTheFormComesBack()
+    {
+        struct DesktopPort : ScriptedUserPort {
+            QWidget* form = nullptr;
+            QWidget elsewhere;
+            unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                                 unsigned defaultButton) override
+            {
+                const unsigned answer = ScriptedUserPort::showMessage(text, caption, icon, buttons, defaultButton);
+                if (form) {
+                    elsewhere.show();
+                    QApplication::setActiveWindow(&elsewhere);
+                }
+                return answer;
+            }
+        } desktop;
+        ErrorManager& errors = ctx().errors();
+        UserPort& scripted = errors.port();
+        errors.setPort(desktop);
+        auto frame = openBrowse(test::HealthWindows::kEwe);
+        bool left = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return dialog.reject();
+            form->activateWindow();
+            QTRY_VERIFY(form->isActiveWindow());
+            QLineEdit* activity = test::entryOn(*form, "Animal Health Activity", "Activity Code .:");
+            QLineEdit* category = test::entryOn(*form, "Animal Health Activity", "Health Category .:");
+            test::typeInto(activity, QStringLiteral("MAST"));
+            desktop.form = form;
+            test::leaveFor(activity, category);
+            desktop.form = nullptr;
+            QCOMPARE(desktop.lastMessage().text, std::string("A value is required for: Health Category"));
+            // The box gone, the desktop gives the form its activation back.
+            desktop.elsewhere.hide();
+            QApplication::setActiveWindow(form);
+            QTRY_VERIFY(form->isActiveWindow());
+            QTRY_VERIFY(category->hasFocus());
+            left = true;
+            form->reject();
+        });
+        frame->list(0).run(Request::Insert);
+        errors.setPort(scripted);
+        QVERIFY(left);
+    }
+
     // A new ovary examination is stored as its form opens, so that the
     // treatments of its day can be kept; cancelled, it goes again.
     void anExaminationGoesAgainWhenItsFormIsCancelled()
