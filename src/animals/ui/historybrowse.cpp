@@ -87,6 +87,7 @@ common::AnimalFrameList historyList(ui::ProcedureHost& host, std::filesystem::pa
     };
     list.animal = ADHIS::ANIMNUMB;
     list.tab = QStringLiteral("Tab 2");
+    list.recordName = QStringLiteral("Historical Transaction");
     return list;
 }
 
