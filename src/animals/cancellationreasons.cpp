@@ -28,12 +28,14 @@ void clearReason(ReasonForm& form)
 
 void setCode(ReasonForm& form, const CodeFound& found)
 {
+    const bool otherCategory = form.rec.CULLREASON != found.number;
     form.rec.CULLREASON = static_cast<std::uint16_t>(found.number);
     form.code = found.code;
     form.description = found.description;
     if (form.kind != ReasonKind::Mortality) return;
     form.reasonRequired = !unknownCategory(form);
-    if (!form.reasonRequired) clearReason(form);
+    // A reason is one of its category's: another category's reason goes.
+    if (!form.reasonRequired || otherCategory) clearReason(form);
 }
 
 void setReason(ReasonForm& form, const CodeFound& found)

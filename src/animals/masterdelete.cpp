@@ -83,12 +83,12 @@ namespace {
 constexpr CascadeStep rows(const TableDecl& table, KeyId key, std::uint16_t position, std::string_view message,
                            FieldId number = FieldId{-1}, std::span<const CascadeStep> children = {})
 {
-    return CascadeStep{&table, key, CascadeAction::Delete, {-1}, {-1}, number, children, position, message};
+    return CascadeStep{&table, key, CascadeAction::Delete, {-1}, {-1}, {-1}, number, children, position, message};
 }
 constexpr CascadeStep clearing(const TableDecl& table, KeyId key, FieldId field, FieldId too, std::uint16_t position,
-                               std::string_view message)
+                               std::string_view message, FieldId keepsToo = FieldId{-1})
 {
-    return CascadeStep{&table, key, CascadeAction::Clear, field, too, {-1}, {}, position, message};
+    return CascadeStep{&table, key, CascadeAction::Clear, field, too, keepsToo, {-1}, {}, position, message};
 }
 
 constexpr std::array kClassification{
@@ -171,6 +171,11 @@ constexpr std::array kCascade{
              "Unable to Clear Sire Recommendation Reference"),
     clearing(ADREP03A_decl, ADRES::SIRENUMB4K, ADRES::SIRENUMB4, ADRES::RECOCODE4, 58,
              "Unable to Clear Sire Recommendation Reference"),
+    // Another ewe's heat that nominated the animal as her next sire no
+    // longer names him; the recommendation he came with goes too, unless a
+    // service sire took it over.
+    clearing(ADREP02A_decl, ADOES::NSSIRENUMBK, ADOES::NSSIRENUMB, ADOES::NRECOCODE, 66,
+             "Unable to Clear Nominated Sire Reference", ADOES::SIRENUMB),
     rows(GUSER14B_decl, GUNAD::ANIMNUMBK, 59, "Unable to Delete Nominated Animal Record"),
     clearing(ADREP01A_decl, ADREP::PROGNUMBK, ADREP::PROGNUMB, FieldId{-1}, 60, "Unable to Update Dam's Lambing Record"),
 };
@@ -181,6 +186,7 @@ constexpr std::uint16_t kSubGroupStep = 62;
 constexpr std::uint16_t kGroupStep = 63;
 constexpr std::uint16_t kMasterStep = 64;
 constexpr std::uint16_t kParentStep = 65;
+// 66: the nominated sires of other ewes' heats, in the cascade.
 constexpr std::string_view kScopeTables = "Long List";
 
 // What refuses the delete while it exists: rows of another animal naming
@@ -275,7 +281,8 @@ void runStep(DataContext& ctx, const CascadeStep& step, std::int64_t number)
             rc = t.fetchRowid(rowid);
             if (rc == 0) {
                 setFieldValue(*step.table, t.record(), step.cleared.index, 0, FieldValue(std::int64_t{0}));
-                if (step.clearedToo.index >= 0)
+                if (step.clearedToo.index >= 0 &&
+                    (step.keepsToo.index < 0 || numberOf(*step.table, t.record(), step.keepsToo) == 0))
                     setFieldValue(*step.table, t.record(), step.clearedToo.index, 0, FieldValue(std::int64_t{0}));
                 rc = t.tryUpdate();
             }

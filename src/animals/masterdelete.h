@@ -61,9 +61,11 @@ struct CascadeStep {
     // its parent row's `number`.
     KeyId key{-1};
     CascadeAction action = CascadeAction::Delete;
-    // Clear: the fields set to 0 (the second unused as -1).
+    // Clear: the fields set to 0 (the second unused as -1); the second
+    // stays on a row whose `keepsToo` is set.
     FieldId cleared{-1};
     FieldId clearedToo{-1};
+    FieldId keepsToo{-1};
     // A parent's field whose value selects its children's rows, deleted
     // before the parent.
     FieldId number{-1};

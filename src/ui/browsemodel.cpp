@@ -161,7 +161,7 @@ void BrowseModel::buildTerms()
     for (const int field : order.thenBy) {
         const int column = sql_.firstColumn(field);
         const bool present = std::any_of(terms_.begin(), terms_.end(), [&](const Term& t) { return t.column == column; });
-        if (!present) terms_.push_back({field, 0, column, false});
+        if (!present) terms_.push_back({field, 0, column, order.thenByDescending});
     }
     if (joinedColumn_ >= 0 && (terms_.empty() || terms_.front().column != joined.column)) terms_.push_back(joined);
     for (const BrowseField& f : spec_.queue)

@@ -86,6 +86,8 @@ struct BrowseOrder {
     // the first characters of a row's value; after a pause a character steps
     // as a step locator's does.
     bool typeAhead = false;
+    // The thenBy fields descending: the rows of one key value latest first.
+    bool thenByDescending = false;
 };
 
 // The marks of a header sort, per direction: the header's background and the sorted column's cells'.

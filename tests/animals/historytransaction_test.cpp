@@ -387,6 +387,19 @@ TEST_F(HistoryTest, TheReasonForms)
     ASSERT_EQ(animals::acceptMortalityReason(ctx(), death, "BLT").result, FieldResult::Accepted);
     EXPECT_EQ(death.rec.MORTREASON, 50);
     EXPECT_EQ(animals::reasonOkCheck(death).result, FieldResult::Accepted);
+    // The category taken again (as OK does) keeps its reason; another
+    // category drops a reason of the one before, which OK then asks for,
+    // rather than keep showing it or take the new category's reason of that code.
+    ASSERT_EQ(animals::acceptReasonCode(ctx(), death, "DIG").result, FieldResult::Accepted);
+    EXPECT_EQ(death.rec.MORTREASON, 50);
+    addUserCode(51, "CIR", "BLT");
+    ASSERT_EQ(animals::acceptReasonCode(ctx(), death, "CIR").result, FieldResult::Accepted);
+    EXPECT_EQ(death.rec.MORTREASON, 0);
+    EXPECT_EQ(death.reasonCode, "");
+    EXPECT_EQ(death.reasonDescription, "");
+    EXPECT_EQ(animals::reasonOkCheck(death).focus, animals::ReasonControl::Reason);
+    ASSERT_EQ(animals::acceptMortalityReason(ctx(), death, "BLT").result, FieldResult::Accepted);
+    EXPECT_EQ(death.rec.MORTREASON, 51);
     ASSERT_EQ(animals::acceptReasonCode(ctx(), death, "UNK").result, FieldResult::Accepted);
     EXPECT_FALSE(death.reasonRequired);
     EXPECT_EQ(death.rec.MORTREASON, 0);

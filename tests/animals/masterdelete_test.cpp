@@ -313,6 +313,37 @@ TEST_F(MasterDeleteTest, ALambsParentsNoLongerCountIt)
     EXPECT_EQ(storedAnimal(ctx(), kEwe).NUMBPROG, 0);
 }
 
+// A ram nominated as the next sire in other ewes' heats: the heats stay and
+// no longer name him, so the next animal given his number is nobody's
+// nominated sire; his recommendation goes with him unless a service sire
+// took it over.
+TEST_F(MasterDeleteTest, ARamNominatedInAnotherEwesHeatIsClearedFromIt)
+{
+    addStored(8, "RAM-8", "002");
+    const auto heat = [this](std::uint32_t oes, std::uint32_t serviceSire) {
+        auto h = ctx().access<dict::ADREP02A>();
+        h->clear();
+        h.rec().OESNUMB = oes;
+        h.rec().ANIMNUMB = kEwe;
+        h.rec().OESDATE = Date::fromYmd(2024, 3, static_cast<int>(oes));
+        h.rec().NSSIRENUMB = kRam;
+        h.rec().NRECOCODE = 77;
+        h.rec().SIRENUMB = serviceSire;
+        ASSERT_EQ(h->insert(), 0);
+    };
+    heat(1, 0);
+    heat(2, 8);   // served by another ram
+    yes(2);
+    ASSERT_EQ(animals::deleteMasterAnimal(ctx(), users(), kRam), Response::Completed);
+    EXPECT_EQ(rowsWith(dict::ADREP02A_decl, dict::ADOES::ANIMNUMB, kEwe), 2);
+    EXPECT_EQ(rowsWith(dict::ADREP02A_decl, dict::ADOES::NSSIRENUMB, kRam), 0);
+    const std::string sql = onStore(ctx(), "SELECT OESNUMB, NRECOCODE FROM ADREP02A ORDER BY OESNUMB");
+    const auto rows = db().query(sql, {});
+    ASSERT_TRUE(rows && rows->size() == 2);
+    EXPECT_EQ(std::get<std::int64_t>((*rows)[0][1]), 0);
+    EXPECT_EQ(std::get<std::int64_t>((*rows)[1][1]), 77);
+}
+
 // A ram with semen stock and purchases is asked about the stock alone; Yes
 // takes both.
 TEST_F(MasterDeleteTest, ARamsSemenStockQuestionCoversThePurchases)

@@ -411,6 +411,32 @@ private slots:
         QCOMPARE(model.text(0, 1), QString("c"));
     }
 
+    // Rows of one key value in their thenBy fields descending, read in pages
+    // either way, each row once.
+    void rowsOfOneKeyValueMayRunLatestFirst()
+    {
+        DataSet ds;
+        for (const auto& [d, n] : {std::pair{"b", 1u}, {"a", 2u}, {"b", 3u}, {"a", 4u}, {"b", 5u}}) ds.addWork("X", d, n);
+        BrowseSpec spec = workSpec();
+        BrowseOrder order{"Sort", WRK9::STRSORTDK};
+        order.thenBy = {WRK9::GROUPNUMB.index};
+        order.thenByDescending = true;
+        spec.orders = {order};
+        BrowseModel model(ds.ctx->manager(WRKTAB09_decl), spec);
+        model.setPageSize(2);
+        const auto numbers = [&] {
+            QList<std::int64_t> seen;
+            for (int r = 0; r < model.rowCount(); ++r) seen << intAt(model, r, 4);
+            return seen;
+        };
+        model.toFirst();
+        while (model.canFetchMore({})) model.fetchMore({});
+        QCOMPARE(numbers(), (QList<std::int64_t>{5, 3, 1, 4, 2}));
+        model.toLast();
+        while (model.canFetchBefore()) model.fetchBefore();
+        QCOMPARE(numbers(), (QList<std::int64_t>{5, 3, 1, 4, 2}));
+    }
+
     // A list in a frame's child reads its rows again when the child is
     // activated among its siblings: a row another child changed meanwhile
     // shows as it is now, not as it was read when the list was last active.

@@ -69,7 +69,11 @@ common::AnimalFrameList historyList(ui::ProcedureHost& host, std::filesystem::pa
     m.queue = {ADHIS::CNOTFLAG, ListField(0, GDSCDA::SYSCODE), ListField(0, GDSCDA::SCDESCRIP), ADHIS::TRNDATE,
                ADHIS::HISNUMB, ADHIS::ANIMNUMB, ADHIS::CANCODE};
     m.joins = {ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADHIS::CANCODE}};
-    m.orders = {BrowseOrder{QString(), ADHIS::ANIMNUMBTRNDATEDK, ui::LocatorKind::Step, ADHIS::TRNDATE.index}};
+    // Newest first, also among the transactions of one day.
+    BrowseOrder newest{QString(), ADHIS::ANIMNUMBTRNDATEDK, ui::LocatorKind::Step, ADHIS::TRNDATE.index};
+    newest.thenBy = {ADHIS::HISNUMB.index};
+    newest.thenByDescending = true;
+    m.orders = {newest};
     m.memos = {ui::MemoField{ADHIS::Remarks, QStringLiteral("Historical Transaction Remarks"),
                              QStringLiteral("Any remarks with regard to the cancellation")}};
     m.insertTip = QStringLiteral("Add a new Historical Transaction");
@@ -87,6 +91,7 @@ common::AnimalFrameList historyList(ui::ProcedureHost& host, std::filesystem::pa
     };
     list.animal = ADHIS::ANIMNUMB;
     list.tab = QStringLiteral("Tab 2");
+    list.recordName = QStringLiteral("Historical Transaction");
     return list;
 }
 

@@ -270,6 +270,20 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()})
                 buttons->addWidget(b);
         }
+        followedLines_.push_back(nullptr);
+        if (list.follows >= 0 && !def_.lists[static_cast<std::size_t>(list.follows)].tab.isEmpty() &&
+            def_.lists[static_cast<std::size_t>(list.follows)].tab != list.tab) {
+            // The record this list's rows hang on stands on a tab out of sight.
+            const QString& name = def_.lists[static_cast<std::size_t>(list.follows)].recordName;
+            auto* row = new QHBoxLayout;
+            row->addWidget(new QLabel(name.isEmpty() ? QStringLiteral("For .:") : name + QStringLiteral(" .:"), this));
+            auto* line = new QLineEdit(this);
+            line->setReadOnly(true);
+            line->setFocusPolicy(Qt::NoFocus);
+            row->addWidget(line, 1);
+            column->addLayout(row);
+            followedLines_.back() = line;
+        }
         const bool nextBeside = i + 1 < def_.lists.size() && def_.lists[i + 1].beside;
         memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this,
                                          across || list.beside || nextBeside));
@@ -680,8 +694,28 @@ QLabel* AnimalFrame::summary(std::size_t list, std::size_t index) const
     return summaries_[list][index];
 }
 
+void AnimalFrame::showFollowed()
+{
+    for (std::size_t i = 0; i < followedLines_.size(); ++i) {
+        QLineEdit* line = followedLines_[i];
+        if (!line) continue;
+        ui::ListPane& followed = *lists_[static_cast<std::size_t>(def_.lists[i].follows)];
+        const QAbstractItemModel& model = followed.model();
+        const int row = followed.browse().currentRow();
+        QStringList cells;
+        if (shown_.number != 0 && row >= 0 && row < model.rowCount())
+            for (int c = 0; c < model.columnCount(); ++c) {
+                const QString cell = model.index(row, c).data(Qt::DisplayRole).toString().trimmed();
+                if (!cell.isEmpty()) cells.push_back(cell);
+            }
+        line->setText(cells.join(QStringLiteral("  ")));
+        line->setCursorPosition(0);
+    }
+}
+
 void AnimalFrame::refreshSummaries()
 {
+    showFollowed();
     std::optional<ADAMD::Record> record;
     if (shown_.number != 0) {
         auto a = ctx_->access<ZADATA01AZ>();

@@ -132,6 +132,10 @@ struct AnimalFrameList {
     QString tab{};
     // Beside the list before it on its tab, in place of under it.
     bool beside = false;
+    // What one of this list's records is called ("Historical Transaction"):
+    // a list that follows it from another tab names the highlighted one
+    // above its rows under this prompt, since that tab hides it.
+    QString recordName{};
 };
 
 // Adds `items` to `menu`, each starting its procedure on `animal` through
@@ -209,6 +213,9 @@ public:
     // The box under list `index` showing `memo`, or null.
     QPlainTextEdit* memoBox(std::size_t index, MemoId memo) const;
     QLineEdit* identityEntry() const { return identity_; }
+    // The line above list `index` naming the record it follows from another
+    // tab, or null when it follows none there.
+    QLineEdit* followedLine(std::size_t index) const { return followedLines_.at(index); }
     QLineEdit* nameField() const { return name_; }
     QPushButton* upButton() const { return up_; }
     QPushButton* downButton() const { return down_; }
@@ -265,6 +272,8 @@ private:
     void clearShown();
     void rangeLists();
     void refreshSummaries();
+    // The lines naming the followed records, as their lists highlight them now.
+    void showFollowed();
     // The list's highlighted record into its buffer; false (cleared) when none.
     bool loadRecord(std::size_t list);
     // The record of `list` and of every list it follows, into their buffers.
@@ -302,6 +311,8 @@ private:
     std::vector<GroupButton> groupButtons_;
     std::vector<std::vector<QLabel*>> summaries_;
     std::vector<std::int64_t> followed_;
+    // Per list: the line naming the record it follows from another tab, else null.
+    std::vector<QLineEdit*> followedLines_;
     QTabWidget* listTabs_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
     // The width the panel needed as it was last fitted.

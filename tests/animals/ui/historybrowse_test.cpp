@@ -215,6 +215,53 @@ private slots:
         QVERIFY(test::screenshot(*frame, "historybrowse-buyers.png"));
     }
 
+    // The Buyers and Sellers tabs hide the history list: each names the
+    // transaction its rows and its Insert belong to, as the list highlights it.
+    void theBuyersAndSellersTabsNameTheirTransaction()
+    {
+        QCOMPARE(store(6, 1, "011", "A"), 0);
+        QCOMPARE(store(7, 1, "012", "U"), 0);
+        auto frame = open(1);
+        QVERIFY(frame);
+        frame->show();
+        QVERIFY(!frame->followedLine(1));   // the reasons stand beside the history
+        ui::ListPane& history = frame->list(0);
+        for (int row = 0; row < history.model().rowCount(); ++row) {
+            history.browse().setCurrentRow(row);
+            const QString code = cell(history, row, GDSCDA::SYSCODE, 0);
+            for (std::size_t list : {2u, 3u}) {
+                QLineEdit* line = frame->followedLine(list);
+                QVERIFY(line);
+                QVERIFY2(line->text().contains(code), qPrintable(line->text()));
+                QVERIFY(line->text().contains(cell(history, row, ADHIS::CNOTFLAG)));
+            }
+        }
+        QCOMPARE(history.model().rowCount(), 2);
+        QVERIFY(test::screenshot(*frame, "historybrowse-followed.png"));
+    }
+
+    // Newest first, also among the transactions of one day: a cull and the
+    // re-instatement later that day list the re-instatement on top.
+    void theTransactionsOfOneDayListTheLatestFirst()
+    {
+        QCOMPARE(store(8, 1, "013", "U"), 0);
+        QCOMPARE(store(9, 1, "000", "A"), 0);
+        QCOMPARE(store(3, 1, "011", "A"), 0);
+        auto h = w_->ctx().access<ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = 3;
+        QCOMPARE(h->fetch(ADHIS::HISNUMBK), 0);
+        h.rec().TRNDATE = Date::fromYmd(2026, 12, 1);   // a day later than the others, numbered lower
+        QCOMPARE(h->update(), 0);
+        auto frame = open(1);
+        QVERIFY(frame);
+        ui::ListPane& history = frame->list(0);
+        QCOMPARE(history.model().rowCount(), 3);
+        QStringList codes;
+        for (int row = 0; row < 3; ++row) codes << cell(history, row, GDSCDA::SYSCODE, 0);
+        QCOMPARE(codes, QStringList({"011", "000", "013"}));
+    }
+
     // A transaction and a buyer another user changed while their forms were
     // open: OK tells so, naming what was typed, and the form shows the row as
     // stored; OK again keeps the other user's remarks.

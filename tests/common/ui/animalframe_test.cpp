@@ -503,6 +503,47 @@ private slots:
         QCOMPARE(frame.list(1).run(Request::Insert), Response::Cancelled);
         QCOMPARE(ranFor, 0u);
         QCOMPARE(frame.summary(1, 0)->text(), QString());
+        // The trimmings stand above the tabs, in sight: nothing names the one followed.
+        QVERIFY(!frame.followedLine(1));
+    }
+
+    // A list whose followed list stands on another tab names the record it
+    // follows above its rows, as that list highlights it, under the name of
+    // that list's records; its buttons act on nothing out of sight.
+    void aListFollowingFromAnotherTabNamesTheRecord()
+    {
+        auto h = ctx().access<ADMED11A>();
+        for (const auto& [number, date] : {std::pair{1u, 20}, std::pair{2u, 25}}) {
+            h->clear();
+            h.rec().HHNUMB = number;
+            h.rec().ANIMNUMB = 1;
+            h.rec().TRIMDATE = Date::fromYmd(2024, 3, date);
+            QCOMPARE(h->insert(), 0);
+        }
+        std::uint32_t ranFor = 0;
+        common::AnimalFrameDefinition def = trimmingFrame(&ranFor);
+        def.lists[0].tab = QStringLiteral("Trimmings");
+        def.lists[0].recordName = QStringLiteral("Trimming");
+        AnimalFrame frame(*host_, std::move(def), 1);
+        QVERIFY(frame.opened());
+        frame.show();
+        QVERIFY(!frame.followedLine(0));
+        QLineEdit* line = frame.followedLine(1);
+        QVERIFY(line);
+        QVERIFY(line->isReadOnly());
+        QVERIFY(frame.listTabs()->widget(1)->isAncestorOf(line));
+        const auto prompt = [&] {
+            for (QLabel* l : frame.listTabs()->widget(1)->findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("Trimming .:")) return true;
+            return false;
+        };
+        QVERIFY(prompt());
+        QCOMPARE(line->text(), QStringLiteral("25/03/2024"));
+        frame.list(0).browse().setCurrentRow(1);
+        QCOMPARE(line->text(), QStringLiteral("20/03/2024"));
+        // An animal without trimmings follows none.
+        frame.locate(QStringLiteral("E-03"));
+        QCOMPARE(line->text(), QString());
     }
 
     // The panel may stand on a tab of its own, the first, the lists' tabs after it.
