@@ -269,9 +269,9 @@ bool restoreChosen(BackupFrame& frame, FilterWindow& w, bool& restored)
             return progress.step(static_cast<std::int64_t>(p.done), p.item);
         });
     }
+    // Its outcome is said with the window's one icon, the success as a failure.
     for (const RestoreMessage& message : result.messages)
-        port.message(message.text, message.caption,
-                     message.caption == "Information" ? Icon::Information : Icon::Exclamation, Button::Ok);
+        port.message(message.text, message.caption, Icon::Exclamation, Button::Ok);
     restored = result.ok;
     return true;
 }

@@ -169,6 +169,8 @@ private slots:
         QVERIFY(inst.program->endProgram);
         QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
         QCOMPARE(inst.port.lastMessage().text, std::string("The Data Folder Tables was Successfully Restored..."));
+        // The restore's messages show the exclamation icon, its outcome as the backup's does.
+        QVERIFY(inst.port.lastMessage().icon == Icon::Exclamation);
         QTRY_VERIFY(!inst.frame->isVisible());   // the program ends after its work
     }
 
