@@ -6,6 +6,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
+#include "runtime/formmember.h"
 #include "runtime/textencoding.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -42,6 +43,10 @@ std::size_t folderLimit()
 
 std::uint16_t insertDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
 {
+    if (const auto refusal = blankFolderRefusal(folder)) {
+        ctx.errors().port().message(*refusal, "Data Set", Icon::Exclamation, Button::Ok);
+        return 0;
+    }
     // Cut to its field, the folder would name another folder than the one
     // the user gave (and be offered for creation as such).
     if (utf8Length(folder) > folderLimit()) {
@@ -60,6 +65,12 @@ std::uint16_t insertDataSet(DataContext& ctx, std::string_view name, std::string
 }
 
 }  // namespace
+
+std::optional<std::string> blankFolderRefusal(std::string_view folder)
+{
+    if (!clip(folder).empty()) return std::nullopt;
+    return requiredText("Data Set Folder") + "\rA data set keeps its tables in a folder of its own.";
+}
 
 std::uint16_t addDataSet(DataContext& ctx, AccessControl& access, std::string_view name, std::string_view folder)
 {

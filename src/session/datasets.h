@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +39,14 @@ std::vector<DataSetRecord> listDataSets(DataContext& ctx);
 // The folder a new data set is offered: DATA in the program folder.
 std::string proposedDataSetFolder(const std::filesystem::path& programFolder);
 
+// The refusal of a data set's folder left blank, which names no folder of
+// its own (it would make the program folder the data folder); nullopt for a
+// folder given.
+std::optional<std::string> blankFolderRefusal(std::string_view folder);
+
 // Adds a data set and gives back its number; 0 when the logged-in user has
-// no insert right or the table refused it (the reason has been shown through
-// the context's error manager).
+// no insert right, the folder is blank or too long, or the table refused it
+// (the reason has been shown through the context's error manager).
 std::uint16_t addDataSet(DataContext& ctx, AccessControl& access, std::string_view name, std::string_view folder);
 // Records the data set in use when the list holds none yet (a new
 // installation's first data set, which the start-up made without the list),

@@ -577,6 +577,13 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice, const std::f
     if (!access_->requireRight(port_, DataSetWindow, DataSetControlList, DataSetAccessRight))
         return StartOutcome::Refused;
     std::string folder = clipped(choice.folder);
+    // A data set stored without a folder would open the program folder as its own.
+    if (blankFolderRefusal(folder)) {
+        port_.message("The Data Set: " + clipped(choice.name) +
+                          "\rnames no Data Folder and cannot be Selected.\rInsert a Data Set with its own Folder.",
+                      "Warning...", Icon::Exclamation, Button::Ok);
+        return StartOutcome::Refused;
+    }
     if (isNetworkFolder(env_.programFolder)) {
         const auto mapped = serverFolderFor(dataFolder_.string(), folder);
         if (!mapped) {

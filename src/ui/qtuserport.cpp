@@ -48,14 +48,15 @@ QString dialogStart(const std::filesystem::path& asked, bool newFileAllowed)
     return {};
 }
 
-// The stock file dialog gives a file's size, type and date columns a fixed
-// width that cuts their texts ("2 Jan 2...0:31:43"): each takes the room its
-// longest text needs, however many files its folder lists.
+// The stock file dialog gives a file's name, size, type and date columns a
+// fixed width that cuts their texts ("MV-VLK-DATA001-...1-04-02.ZIP.001",
+// "2 Jan 2...0:31:43"): each takes the room its longest text needs, however
+// many files its folder lists.
 void detailsWhole(QFileDialog& dialog)
 {
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!details) return;
-    for (int column = 1; column <= 3; ++column)
+    for (int column = 0; column <= 3; ++column)
         details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     // Wide enough that they stand beside the name, not behind a scroll bar.
     const QScreen* screen = dialog.screen();

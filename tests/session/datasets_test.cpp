@@ -45,6 +45,20 @@ TEST_F(DataSetsTest, AFolderLongerThanTheListHoldsIsRefusedNotCut)
     EXPECT_EQ(sets[0].folder, fits);
 }
 
+// A data set left without a folder would open the program folder as its data
+// folder: refused, saying what it wants, and nothing stored.
+TEST_F(DataSetsTest, AFolderLeftBlankIsRefusedAndNothingStored)
+{
+    for (const std::string blank : {"", "   "}) {
+        port_.clear();
+        EXPECT_EQ(addDataSet(ctx(), *access_, "Nowhere", blank), 0);
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_NE(port_.lastMessage().text.find("A value is required for: Data Set Folder"), std::string::npos)
+            << port_.lastMessage().text;
+    }
+    EXPECT_TRUE(listDataSets(ctx()).empty());
+}
+
 // The list's operations answer to the user's rights themselves, whoever calls them.
 TEST_F(DataSetsTest, AClerkWithoutTheRightAddsAndRenamesNothing)
 {

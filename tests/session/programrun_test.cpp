@@ -909,6 +909,22 @@ TEST_F(ProgramRunTest, SwitchRefusedLeavesTheDataSetAsItWas)
     EXPECT_TRUE(run->shutdown());
 }
 
+// A data set stored without a folder is not selected: the program folder
+// never becomes a data folder.
+TEST_F(ProgramRunTest, ADataSetWithoutAFolderIsNotSwitchedTo)
+{
+    firstStart();
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    EXPECT_EQ(run->switchDataSet({2, "Nowhere", "  "}), StartOutcome::Refused);
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_NE(port_.lastMessage().text.find("names no Data Folder"), std::string::npos) << port_.lastMessage().text;
+    EXPECT_EQ(run->dataFolder(), dataFolder());
+    EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "DATASET", "LastUsed"), "1");
+    EXPECT_FALSE(fs::exists(env_.programFolder / "VLK-DATA.INI"));
+    EXPECT_TRUE(run->shutdown());
+}
+
 // A chosen folder whose data set cannot be made ends the program, but the
 // next start opens the data set that was in use, not the folder that failed.
 TEST_F(ProgramRunTest, SwitchThatCannotOpenTheChosenDataSetLeavesTheNextStartOnTheOneInUse)

@@ -457,13 +457,14 @@ private slots:
         QVERIFY(!port.progressDialog());
     }
 
-    // A file's size, type and date stand whole in the dialog's columns, with
-    // no scroll bar across to reach them.
+    // A file's name, size, type and date stand whole in the dialog's
+    // columns, with no scroll bar across to reach them.
     void theFileDialogShowsEachFilesDetailsWhole()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char* name : {"TAGS_GOOD.CSV", "A LIFETIME EXPORT OF THE STICK READER.CSV"}) {
+        for (const char* name : {"TAGS_GOOD.CSV", "A LIFETIME EXPORT OF THE STICK READER.CSV",
+                                 "MV-VLK-BERGVLEI_NORTH-2027-01-04-02.ZIP.CSV"}) {
             QFile f(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(18000, 'x'));
@@ -473,10 +474,10 @@ private slots:
         vlk::ui::setModalDriver([&](QDialog& dialog) {
             auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
             QVERIFY(details);
-            QTRY_VERIFY(details->model() && details->model()->rowCount(details->rootIndex()) == 2);
+            QTRY_VERIFY(details->model() && details->model()->rowCount(details->rootIndex()) == 3);
             dialog.show();
             QCoreApplication::processEvents();
-            for (int column = 1; column <= 3; ++column)
+            for (int column = 0; column <= 3; ++column)
                 QTRY_VERIFY2(details->header()->sectionSize(column) >= static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
                              qPrintable(QStringLiteral("column %1 cuts its texts").arg(column)));
             QTRY_COMPARE(details->horizontalScrollBar()->maximum(), 0);

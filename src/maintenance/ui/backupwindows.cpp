@@ -269,9 +269,9 @@ bool restoreChosen(BackupFrame& frame, FilterWindow& w, bool& restored)
             return progress.step(static_cast<std::int64_t>(p.done), p.item);
         });
     }
+    // Its outcome is said with the window's one icon, the success as a failure.
     for (const RestoreMessage& message : result.messages)
-        port.message(message.text, message.caption,
-                     message.caption == "Information" ? Icon::Information : Icon::Exclamation, Button::Ok);
+        port.message(message.text, message.caption, Icon::Exclamation, Button::Ok);
     restored = result.ok;
     return true;
 }
@@ -308,10 +308,12 @@ constexpr const char* RemoveDatePicture = "@d06B";
 constexpr const char* OldBackupsFormat =
     "120L(2)|M~Name~@s255@44L(2)|M~Date~@d06@28L(2)|M~Time~@t1@56R(2)|M~Size~@n13@";
 
-// The folder and the list compiled from it: the removal deletes exactly
-// what was listed, from where it was listed.
+// The folder, the date and the list compiled from them: the removal asks
+// about and deletes exactly what was listed, from where it was listed, before
+// the date it was listed for, whatever the entries hold since.
 struct RemoveState {
     fs::path listedFolder;
+    Date listedBefore;
     std::vector<OldBackup> listed;
 };
 
@@ -334,7 +336,8 @@ Date removeDate(const FilterWindow& w)
 void compileList(FilterWindow& w, RemoveState& state)
 {
     state.listedFolder = trimmedText(w, RemoveFolder);
-    state.listed = listOldBackups(state.listedFolder, removeDate(w));
+    state.listedBefore = removeDate(w);
+    state.listed = listOldBackups(state.listedFolder, state.listedBefore);
     std::vector<ui::ListRow> rows;
     rows.reserve(state.listed.size());
     for (const OldBackup& b : state.listed)
@@ -433,7 +436,9 @@ FilterDefinition removeDefinition(BackupProgram& program, std::shared_ptr<Remove
     };
     def.run = [&port, state](FilterWindow& w) { return compilePressed(port, w, *state); };
     def.secondRun = [&port, state](FilterWindow& w) {
-        const int removed = removeOldBackups(port, state->listedFolder, state->listed, removeDate(w));
+        // Before any compile nothing is listed, and the date is the entry's.
+        const Date before = state->listedBefore.isNull() ? removeDate(w) : state->listedBefore;
+        const int removed = removeOldBackups(port, state->listedFolder, state->listed, before);
         w.setText(RemoveListed, QString::number(removed));
         return true;
     };

@@ -169,6 +169,8 @@ private slots:
         QVERIFY(inst.program->endProgram);
         QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
         QCOMPARE(inst.port.lastMessage().text, std::string("The Data Folder Tables was Successfully Restored..."));
+        // The restore's messages show the exclamation icon, its outcome as the backup's does.
+        QVERIFY(inst.port.lastMessage().icon == Icon::Exclamation);
         QTRY_VERIFY(!inst.frame->isVisible());   // the program ends after its work
     }
 
@@ -433,6 +435,37 @@ private slots:
         QVERIFY(!fs::exists(inst.backups / "SF-VLK-DATA001-2026-01-01-01.ZIP"));
         QVERIFY(fs::exists(inst.backups / "notes.zip"));
         QVERIFY(fs::exists(inst.backups / "SF-VLK-NEW.ZIP"));
+    }
+
+    // The date emptied after the list was compiled: the question names the
+    // date the list was compiled for, and what it counts is what is deleted.
+    void removalAsksAboutAndDeletesTheListAsCompiled()
+    {
+        Installation inst("");
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 60);
+        const char* names[] = {"SF-VLK-DATA001-2026-01-01-01.ZIP", "SF-VLK-DATA001-2026-01-02-01.ZIP"};
+        for (const char* name : names) {
+            test::writeFile(inst.backups / name, "x");
+            fs::last_write_time(inst.backups / name, old);
+        }
+        inst.frame->openRemove();
+        auto* remove = openedWindow(*inst.frame, "RemoveBackupFiles");
+        QVERIFY(remove);
+        const QString compiledFor = remove->entry(RemoveDate)->text();
+        remove->runButton()->click();
+        QCOMPARE(remove->heldRows(RemoveList)->rowCount(), 2);
+        remove->entry(RemoveDate)->clear();
+        inst.port.answer(Button::Yes);
+        remove->secondRunButton()->click();
+        const auto messages = inst.port.messages();
+        const auto asked = std::find_if(messages.begin(), messages.end(),
+                                        [](const auto& m) { return m.icon == Icon::Question; });
+        QVERIFY(asked != messages.end());
+        QVERIFY2(asked->text.find("There is 2 Backup Files Created Before " + compiledFor.toStdString() + ".") == 0,
+                 asked->text.c_str());
+        for (const char* name : names) QVERIFY2(!fs::exists(inst.backups / name), name);
+        QVERIFY2(inst.port.lastMessage().text.find("2 Backup Files was Removed") == 0,
+                 inst.port.lastMessage().text.c_str());
     }
 
     // Escape and Cancel leave each window at once: a folder typed and not
