@@ -286,6 +286,12 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
         refused.notAllowed = true;
         return refused;
     }
+    return postGroupPass(ctx, member, posting);
+}
+
+PassOutcome postGroupPass(DataContext& ctx, const GroupMember& member, const GroupPosting& posting,
+                          const std::function<void()>& step)
+{
     const std::string procedure(member.procedure);
     const bool given = posting.value.number != 0;
     // The animal each row's check read, written by the same row's write.
@@ -301,11 +307,16 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
     pass.reads = {WRK2::ANIMNUMB,  WRK2::WISANUMB, WRK2::WISACODE,  WRK2::WISADESC, WRK2::WISADATE, WRK2::PRODGROUP,
                   WRK2::PGDESC,    WRK2::PRODDATE, WRK2::FEEDGROUP, WRK2::FGDESC,   WRK2::FEEDDATE};
     if (member.kind == GroupKind::Production && !given)
-        pass.passOver = [checked, animal, procedure](DataContext&, const WRK2::Record& r) {
+        pass.passOver = [checked, animal, procedure, &step](DataContext&, const WRK2::Record& r) {
+            if (step) step();
             readAnimal(procedure, r.ANIMNUMB, *checked);
             return animal->LACTSTATUS != 0;
         };
-    pass.check = [&member, &posting, given, checked, animal, procedure](DataContext& c, WRK2::Record& r) {
+    // A row passed over has had its step already.
+    const bool stepsAtCheck = !pass.passOver;
+    pass.check = [&member, &posting, given, checked, animal, procedure, &step, stepsAtCheck](DataContext& c,
+                                                                                           WRK2::Record& r) {
+        if (step && stepsAtCheck) step();
         std::vector<std::string> reasons;
         readAnimal(procedure, r.ANIMNUMB, *checked);
         if (!given) return reasons;

@@ -34,6 +34,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
@@ -252,6 +253,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
     def.settingsFile = browse.procedure().settingsFile();
     def.port = &ctx.errors().port();
     def.caption = QStringLiteral("Post the new ") + groupText(subject);
+    def.progress = true;
     ui::FilterBox box;
     box.stretchColumn = 2;
     box.lines.push_back({FilterCell::label(group ? QStringLiteral("Last Group Date .:")
@@ -323,8 +325,18 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
             case PostFocus::None: return true;  // back to the list
             }
         }
+        // The right asked here, the pass on a worker under the window's bar:
+        // at a whole flock it takes seconds, and Cancel there stops it with
+        // nothing of it posted.
         AccessControl* access = browse.accessControl();
-        posted = access && postGroupChanges(ctx, *access, member, posting).posted > 0;
+        if (!access || !requireBatchRight(ctx, *access, member.procedure)) return true;
+        const auto marked = static_cast<int>(countSelected(ctx));
+        PassOutcome outcome;
+        w.runOnWorker(ctx, [&](DataContext& worker, WorkerProgress& progress) {
+            progress.cycleAt(marked);
+            outcome = postGroupPass(worker, member, posting, [&progress] { progress.step(); });
+        });
+        posted = outcome.posted > 0;
         return true;
     };
     ui::FilterWindow window(def, &browse);
