@@ -303,20 +303,16 @@ PassOutcome postGroupPass(DataContext& ctx, const GroupMember& member, const Gro
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
+    pass.step = step;
     // The animal, and the row's value, description and date of each kind.
     pass.reads = {WRK2::ANIMNUMB,  WRK2::WISANUMB, WRK2::WISACODE,  WRK2::WISADESC, WRK2::WISADATE, WRK2::PRODGROUP,
                   WRK2::PGDESC,    WRK2::PRODDATE, WRK2::FEEDGROUP, WRK2::FGDESC,   WRK2::FEEDDATE};
     if (member.kind == GroupKind::Production && !given)
-        pass.passOver = [checked, animal, procedure, &step](DataContext&, const WRK2::Record& r) {
-            if (step) step();
+        pass.passOver = [checked, animal, procedure](DataContext&, const WRK2::Record& r) {
             readAnimal(procedure, r.ANIMNUMB, *checked);
             return animal->LACTSTATUS != 0;
         };
-    // A row passed over has had its step already.
-    const bool stepsAtCheck = !pass.passOver;
-    pass.check = [&member, &posting, given, checked, animal, procedure, &step, stepsAtCheck](DataContext& c,
-                                                                                           WRK2::Record& r) {
-        if (step && stepsAtCheck) step();
+    pass.check = [&member, &posting, given, checked, animal, procedure](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;
         readAnimal(procedure, r.ANIMNUMB, *checked);
         if (!given) return reasons;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "batch/groups/tagbatch.h"
 #include "batch/frame/reprobatch.h"
 #include "batch/ui/batchcolumns.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
@@ -34,7 +36,6 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
-#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
@@ -330,12 +331,13 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
         // nothing of it posted.
         AccessControl* access = browse.accessControl();
         if (!access || !requireBatchRight(ctx, *access, member.procedure)) return true;
-        const auto marked = static_cast<int>(countSelected(ctx));
         PassOutcome outcome;
-        w.runOnWorker(ctx, [&](DataContext& worker, WorkerProgress& progress) {
-            progress.cycleAt(marked);
-            outcome = postGroupPass(worker, member, posting, [&progress] { progress.step(); });
-        });
+        compileOnWorker(
+            w, ctx,
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                outcome = postGroupPass(worker, member, posting, [&progress] { progress(1); });
+            },
+            countSelected(ctx));
         posted = outcome.posted > 0;
         return true;
     };
