@@ -172,6 +172,7 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
     // Whether the pass takes the row it walked.
     const auto takes = [&](const WRK2::Record& walked) {
         ++outcome.walked;
+        if (pass.step) pass.step();
         if (pass.progress) pass.progress(progress.step());
         if (skipped(pass, walked)) return false;
         return !(pass.passOver && pass.passOver(ctx, walked));

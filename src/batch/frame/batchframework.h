@@ -122,6 +122,9 @@ struct PostingPass {
     // refused, nor unmarked (unset: every row the skip rule leaves).
     std::function<bool(DataContext&, const dict::WRK2::Record&)> passOver;
     std::function<void(std::uint32_t)> progress;
+    // Called once a row walked, inside the pass's write scope: what it throws
+    // (the user's cancel of a pass on a worker) leaves nothing of the pass.
+    std::function<void()> step;
     // The fields of the row that `check`, `write` and `passOver` read or
     // write, the pass's own marks, state and reasons aside: the walk reads
     // those alone. Empty: every field.

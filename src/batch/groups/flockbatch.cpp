@@ -133,6 +133,11 @@ PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const Floc
         refused.notAllowed = true;
         return refused;
     }
+    return postFlockPass(ctx, posting);
+}
+
+PassOutcome postFlockPass(DataContext& ctx, const FlockPosting& posting, const std::function<void()>& step)
+{
     const std::uint16_t to = posting.flock;
     auto animal = std::make_shared<ADAMD::Record>();
     auto family = std::make_shared<std::uint32_t>(0);
@@ -142,6 +147,7 @@ PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const Floc
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
+    pass.step = step;
     pass.reads = {WRK2::ANIMNUMB, WRK2::OFLKNUMB, WRK2::FLKNUMB};
     pass.check = [posting, to, animal, family](DataContext& c, WRK2::Record& r) -> std::vector<std::string> {
         readAnimal(c, r.ANIMNUMB, *animal);

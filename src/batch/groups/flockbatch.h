@@ -5,6 +5,8 @@
 // remarks. A row refused keeps its reason; the others post.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,9 @@ std::optional<std::string> remarksWithMove(std::string_view remarks, std::uint16
 bool checkFlockPosting(DataContext& ctx);
 
 PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const FlockPosting& posting);
+// The same pass, its right asked by the caller beforehand; `step` as the
+// group batches' pass takes it (postGroupPass).
+PassOutcome postFlockPass(DataContext& ctx, const FlockPosting& posting, const std::function<void()>& step = {});
 
 // WRKTAB01 emptied and filled with one line per posted row; the lines written.
 std::uint32_t buildFlockChangeLog(DataContext& ctx);

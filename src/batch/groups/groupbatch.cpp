@@ -293,6 +293,12 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
         refused.notAllowed = true;
         return refused;
     }
+    return postGroupPass(ctx, member, posting);
+}
+
+PassOutcome postGroupPass(DataContext& ctx, const GroupMember& member, const GroupPosting& posting,
+                          const std::function<void()>& step)
+{
     const std::string procedure(member.procedure);
     const bool given = posting.value.number != 0;
     // The animal each row's check read, written by the same row's write.
@@ -304,6 +310,7 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
+    pass.step = step;
     // The animal, and the row's value, description and date of each kind.
     pass.reads = {WRK2::ANIMNUMB,  WRK2::WISANUMB, WRK2::WISACODE,  WRK2::WISADESC, WRK2::WISADATE, WRK2::PRODGROUP,
                   WRK2::PGDESC,    WRK2::PRODDATE, WRK2::FEEDGROUP, WRK2::FGDESC,   WRK2::FEEDDATE};

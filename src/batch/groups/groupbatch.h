@@ -89,6 +89,12 @@ PostReady checkGroupPosting(DataContext& ctx, const GroupMember& member, GroupPo
 // The marked rows posted in one write scope; a row refused keeps its reason.
 PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const GroupMember& member,
                              const GroupPosting& posting);
+// The same pass, its right asked by the caller beforehand (a pass run on a
+// worker asks it on the window's thread): `step` is called once a row is
+// taken, inside the write scope, so that what it throws (the user's cancel)
+// leaves nothing of the pass standing.
+PassOutcome postGroupPass(DataContext& ctx, const GroupMember& member, const GroupPosting& posting,
+                          const std::function<void()>& step = {});
 
 // WRKTAB01 emptied and filled with one line per posted row, in the member's
 // log order; the lines written.

@@ -4,13 +4,16 @@
 // move's date asked in the posting window Post opens) and the moves printed.
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "batch/frame/reprobatch.h"
 #include "batch/groups/flockbatch.h"
 #include "batch/groups/groupbatchfilter.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
@@ -111,6 +114,7 @@ bool runFlockPosting(ui::MaintenanceBrowse& browse)
     def.settingsFile = browse.procedure().settingsFile();
     def.port = &port;
     def.caption = QStringLiteral("Post the new Flock Number");
+    def.progress = true;
     ui::FilterBox box;
     box.stretchColumn = 2;
     box.lines.push_back(
@@ -173,8 +177,18 @@ bool runFlockPosting(ui::MaintenanceBrowse& browse)
             return false;
         }
         if (!checkFlockPosting(ctx)) return true;
+        // As the group batches post: the right asked here, the pass on a
+        // worker under the window's bar, which Cancel stops with nothing posted.
         AccessControl* access = browse.accessControl();
-        posted = access && postFlockNumbers(ctx, *access, s.posting).posted > 0;
+        if (!access || !requireBatchRight(ctx, *access, FlockBatchProcedure)) return true;
+        PassOutcome outcome;
+        compileOnWorker(
+            w, ctx,
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                outcome = postFlockPass(worker, s.posting, [&progress] { progress(1); });
+            },
+            countSelected(ctx));
+        posted = outcome.posted > 0;
         return true;
     };
     ui::FilterWindow window(def, &browse);

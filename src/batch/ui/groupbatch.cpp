@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "batch/groups/tagbatch.h"
 #include "batch/frame/reprobatch.h"
 #include "batch/ui/batchcolumns.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
@@ -252,6 +254,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
     def.settingsFile = browse.procedure().settingsFile();
     def.port = &ctx.errors().port();
     def.caption = QStringLiteral("Post the new ") + groupText(subject);
+    def.progress = true;
     ui::FilterBox box;
     box.stretchColumn = 2;
     box.lines.push_back({FilterCell::label(group ? QStringLiteral("Last Group Date .:")
@@ -323,8 +326,19 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
             case PostFocus::None: return true;  // back to the list
             }
         }
+        // The right asked here, the pass on a worker under the window's bar:
+        // at a whole flock it takes seconds, and Cancel there stops it with
+        // nothing of it posted.
         AccessControl* access = browse.accessControl();
-        posted = access && postGroupChanges(ctx, *access, member, posting).posted > 0;
+        if (!access || !requireBatchRight(ctx, *access, member.procedure)) return true;
+        PassOutcome outcome;
+        compileOnWorker(
+            w, ctx,
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                outcome = postGroupPass(worker, member, posting, [&progress] { progress(1); });
+            },
+            countSelected(ctx));
+        posted = outcome.posted > 0;
         return true;
     };
     ui::FilterWindow window(def, &browse);

@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::test {
 namespace {
@@ -172,6 +173,35 @@ TEST_F(GroupBatchTest, AProductionGroupMoveKeepsItsHistoryAndRefusesAnEarlierDat
     EXPECT_EQ(historyRows("ADATA01E"), 2);
     EXPECT_EQ(single("SELECT LACTNUMB FROM ADATA01E WHERE ANIMNUMB = 1"), 2);
     EXPECT_EQ(clip(row(1).PGDESC), "Production PG1");
+}
+
+// A step that throws part way (the user's cancel on the worker) leaves the
+// whole pass unwritten: every animal, history and row as before, each step
+// taken once a row.
+TEST_F(GroupBatchTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    addRow(1);
+    addRow(2);
+    for (const GroupKind kind : {GroupKind::Production, GroupKind::Feeding}) {
+        int steps = 0;
+        const auto cancelAtSecond = [&steps] {
+            if (++steps == 2) throw WorkCancelled{};
+        };
+        const GroupPosting p = posting(kind, kind == GroupKind::Production ? "PG1" : "FG1");
+        EXPECT_THROW(postGroupPass(ctx(), groupMember(kind), p, cancelAtSecond), WorkCancelled);
+        EXPECT_EQ(steps, 2);
+        EXPECT_EQ(animal(1).PRODNUMB, 0u);
+        EXPECT_EQ(animal(1).FEEDNUMB, 0u);
+        EXPECT_EQ(historyRows(kind == GroupKind::Production ? "ADATA01E" : "ADATA01F"), 0);
+        EXPECT_EQ(row(1).SELECTED, 1);
+        EXPECT_EQ(row(1).POSTED, 0);
+    }
+    int steps = 0;
+    EXPECT_EQ(postGroupPass(ctx(), groupMember(GroupKind::Production), posting(GroupKind::Production, "PG1"),
+                            [&steps] { ++steps; })
+                  .posted,
+              2u);
+    EXPECT_EQ(steps, 2);
 }
 
 TEST_F(GroupBatchTest, TheWhereIsOptionMovesOnlyAnimalsWithAnotherCode)

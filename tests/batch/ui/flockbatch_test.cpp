@@ -24,6 +24,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "batchwindowfixture.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -80,6 +81,40 @@ private slots:
         test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
+
+    // The move runs on a worker under the posting window's bar: Cancel
+    // pressed there as it starts moves nobody, and the window goes back to
+    // the list with every ewe still marked.
+    void cancelWhileTheMobIsMovedMovesNobody()
+    {
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateFlockNumbers");
+        QVERIFY(w);
+        w->show();
+        test::CancelAsWorkStarts cancel;
+        bool left = false;
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& f) {
+            QTRY_VERIFY(f.isActiveWindow());
+            if (f.windowTitle() == QStringLiteral("Filter Flock Number Records...")) {
+                f.runPressed();
+                return;
+            }
+            QVERIFY(f.progressBar());
+            test::typeAndLeave(test::entryOf(f, QStringLiteral("New Flock No .:")), QStringLiteral("2"));
+            cancel.window = &f;
+            f.runPressed();
+            QTRY_VERIFY(!f.isVisible());
+            left = true;
+        });
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
+        QCOMPARE(w->model().rowCount(), 3);
+        test::buttonOf(*w, QStringLiteral("Select All"))->click();
+        set_->port.answer(Button::Yes);
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
+        QVERIFY(left);
+        for (std::uint32_t n = 1; n <= 3; ++n) QCOMPARE(animal(n).HRDNUMB, 1);
+        QCOMPARE(w->summary(0, 1)->text().trimmed(), QStringLiteral("3"));
+        QCOMPARE(w->summary(0, 2)->text().trimmed(), QStringLiteral("0"));
+    }
 
     void theMobMovesToAnotherFlockWithTheMoveInItsRemarks()
     {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <variant>
+#include <vector>
 #include <string>
 
 #include "batch/groups/groupbatch.h"
@@ -34,6 +35,7 @@
 #include "runtime/writescope.h"
 #include "batchwindowfixture.h"
 #include "typedanimal.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -237,6 +239,53 @@ private slots:
         const std::size_t told = set_->port.messages().size();
         w->closeButton()->click();
         QCOMPARE(set_->port.messages().size(), told);
+    }
+
+    // The posting runs on a worker under the posting window's bar: Cancel
+    // pressed there as it starts posts nothing, every ewe keeps her group and
+    // her mark, and the window goes back to the list.
+    void cancelWhileTheMobIsPostedPostsNothing()
+    {
+        auto w = open("BatchUpdateProdGroups");
+        QVERIFY(w);
+        w->show();
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
+        ui::setModalDriver({});
+        const int rows = w->model().rowCount();
+        QVERIFY(rows > 0);
+        test::buttonOf(*w, QStringLiteral("Select All"))->click();
+        const auto productionGroups = [&] {
+            std::vector<std::uint32_t> groups;
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a->setOrder(ADAMD::ANIMNUMBK);
+            while (a->next() == 0) groups.push_back(a.rec().PRODNUMB);
+            return groups;
+        };
+        const std::vector<std::uint32_t> before = productionGroups();
+
+        test::CancelAsWorkStarts cancel;
+        bool left = false;
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& post) {
+            QTRY_VERIFY(post.isActiveWindow());
+            QVERIFY(post.progressBar());
+            test::typeAndLeave(test::entryOf(post, QStringLiteral("New Group .:")), QStringLiteral("pg1"));
+            test::typeAndLeave(test::entryOf(post, QStringLiteral("New Group Date .:")), moveText());
+            cancel.window = &post;
+            set_->port.answer(Button::Yes);  // satisfied with the animals selected
+            post.runPressed();
+            QTRY_VERIFY(!post.isVisible());
+            left = true;
+        });
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
+        QVERIFY(left);
+        QCOMPARE(productionGroups(), before);
+        QCOMPARE(counter(*w, 1), QString::number(rows));
+        QCOMPARE(counter(*w, 2), QStringLiteral("0"));
+        w->closeButton()->click();
     }
 
     // The where-is-animal window finds a code typed as one figure.
