@@ -15,6 +15,7 @@
 #include "health/hoofcarebrowse.h"
 #include "health/medicalbrowse.h"
 #include "reproduction/reproductionfixture.h"
+#include "support/deletedmeanwhile.h"
 #include "runtime/formmember.h"
 
 namespace vlk::test {
@@ -47,14 +48,7 @@ protected:
     }
 
     // Another station deletes the animal's master record, and nothing else.
-    void deleteAnimalMeanwhile(std::uint32_t animal)
-    {
-        auto a = ctx().access<dict::ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = animal;
-        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
-        ASSERT_EQ(a->remove(), 0);
-    }
+    void deleteAnimalMeanwhile(std::uint32_t animal) { test::deleteAnimalMeanwhile(ctx(), animal); }
 
     // An activity of the category (an "AHAC" code) treating every animal
     // (treatment group "000"), repeated as given.

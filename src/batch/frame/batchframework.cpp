@@ -121,6 +121,16 @@ std::string joinReasons(const std::vector<std::string>& reasons)
     return text;
 }
 
+bool readRowAnimal(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,
+                   std::string_view message)
+{
+    const int rc = table.fetch(key);
+    if (rc == 0) return true;
+    table.clear();
+    if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(table, procedure, step, rc, message);
+    return false;
+}
+
 namespace {
 
 // The marked rows of the pass's kind, by identity.

@@ -67,7 +67,7 @@ struct BatchMember {
     PassWalk walk = PassWalk::Marked;
     MemberSkip skip = MemberSkip::PostedRows;
     bool gathersReasons = false;                 // every failing check's reason, one a line
-    bool failedAnimalReadIsFatal = false;
+    bool failedAnimalReadIsFatal = false;        // one deleted since the rows were compiled aside: refused
     MemberProgress progress = MemberProgress::WrapAt256;
     MemberClosing closing = MemberClosing::NoQuestion;
     MemberReport report = MemberReport::None;
@@ -172,5 +172,14 @@ RowCounts countRows(DataContext& ctx, std::string_view kind);
 
 // Joins reasons one a line, as the row's text shows them.
 std::string joinReasons(const std::vector<std::string>& reasons);
+
+// Reads the animal a row was compiled for, by the `key` fields the caller
+// set in `table`'s buffer. False (the buffer cleared) when another station
+// deleted the animal since the rows were compiled: the posting refuses that
+// row with `RecordDeletedText`, as it refuses a row on any other check, and
+// posts the others. Any other failed read ends the procedure at `step` with
+// `message`.
+bool readRowAnimal(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,
+                   std::string_view message = "Unable to Read Animal record");
 
 }  // namespace vlk::batch

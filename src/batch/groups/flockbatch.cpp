@@ -4,6 +4,7 @@
 
 #include "batch/groups/groupbatch.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/frame/batchframework.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
@@ -49,13 +50,15 @@ std::string clippedRight(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
-void readAnimal(DataContext& ctx, std::uint32_t animal, ADAMD::Record& into)
+// False for an animal another station deleted since the rows were compiled.
+bool readAnimal(DataContext& ctx, std::uint32_t animal, ADAMD::Record& into)
 {
     auto a = ctx.access<ADATA01A>();
     a->clear();
     a.rec().ANIMNUMB = animal;
-    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 11, "Unable to Read Animal record");
+    const bool found = readRowAnimal(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 11);
     into = a.rec();
+    return found;
 }
 
 bool identityInFlock(DataContext& ctx, std::uint16_t flock, std::string_view identity)
@@ -150,7 +153,7 @@ PassOutcome postFlockPass(DataContext& ctx, const FlockPosting& posting, const s
     pass.step = step;
     pass.reads = {WRK2::ANIMNUMB, WRK2::OFLKNUMB, WRK2::FLKNUMB};
     pass.check = [posting, to, animal, family](DataContext& c, WRK2::Record& r) -> std::vector<std::string> {
-        readAnimal(c, r.ANIMNUMB, *animal);
+        if (!readAnimal(c, r.ANIMNUMB, *animal)) return {std::string(RecordDeletedText)};
         const ADAMD::Record& a = *animal;
         const std::string n = std::to_string(to);
         if (a.HRDNUMB == to)

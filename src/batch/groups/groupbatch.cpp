@@ -142,18 +142,12 @@ struct CheckedAnimal {
     ADAMD::Record& record = *static_cast<ADAMD::Record*>(table.record());
 };
 
-// False for an animal another station deleted since the rows were compiled:
-// its row is refused, the others posted. Any other failed read ends the posting.
+// False for an animal another station deleted since the rows were compiled.
 bool readAnimal(std::string_view procedure, std::uint32_t animal, CheckedAnimal& into)
 {
     into.table.clear();
     into.record.ANIMNUMB = animal;
-    const int rc = into.table.fetch(ADAMD::ANIMNUMBK);
-    if (rc == ErrorCode::NoRecord) return false;
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(into.table.context(), procedure, 11, 1, rc, ADATA01A_decl.label,
-                                   common::readErrorText(into.table.context(), rc), "Unable to Read Animal record");
-    return true;
+    return readRowAnimal(into.table, ADAMD::ANIMNUMBK, procedure, 11);
 }
 
 // The animal written over its stored record from the buffer the check read

@@ -7,6 +7,7 @@
 #include "batch/groups/groupbatch.h"
 #include "batch/frame/reprobatch.h"
 #include "batch/frame/batchrows.h"
+#include "batch/frame/batchframework.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
@@ -130,7 +131,10 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
         std::vector<std::string> reasons;
         tagged->table.clear();
         tagged->record.ANIMNUMB = r.ANIMNUMB;
-        common::fetchOrHalt(tagged->table, ADAMD::ANIMNUMBK, kProcedure, 4, "Unable to Read Animal record");
+        if (!readRowAnimal(tagged->table, ADAMD::ANIMNUMBK, kProcedure, 4)) {
+            reasons.emplace_back(RecordDeletedText);
+            return reasons;
+        }
         const ADAMD::Record* animal = &tagged->record;
         const std::string tag(clip(r.ELTNUMB));
         if (!tag.empty() && tag != clip(animal->ELTNUMB))

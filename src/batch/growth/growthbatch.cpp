@@ -579,8 +579,14 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
             WRK2::Record& row = walked;
             master.clear();
             static_cast<ADAMD::Record*>(master.record())->ANIMNUMB = row.ANIMNUMB;
-            common::fetchOrHalt(master, ADAMD::ANIMNUMBK, GrowthProcedure, 24,
-                                "Unable to Read Master Animal record for: " + std::string(clip(row.IDENNUMB)));
+            if (!readRowAnimal(master, ADAMD::ANIMNUMBK, GrowthProcedure, 24,
+                               "Unable to Read Master Animal record for: " + std::string(clip(row.IDENNUMB)))) {
+                row.POSTED = kRefused;
+                row.Rejections = std::string(RecordDeletedText);
+                ++out.refused;
+                writeOrHalt(ctx, walk.tryUpdate(), "WRKTAB02", 27, "Unable to Update Work Table Record");
+                continue;
+            }
             // What the checks read, kept apart from the buffer the writes change.
             master.copyReadTo(&animalRead);
             const ADAMD::Record& animal = animalRead;

@@ -2,6 +2,7 @@
 
 #include "batch/frame/batchrows.h"
 #include "batch/records/historicalfilter.h"
+#include "batch/frame/batchframework.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
@@ -16,6 +17,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "health/healthrecords.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
@@ -217,7 +219,8 @@ PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const Histor
         auto a = cx.access<ZADATA01AZ>();
         a->clear();
         a.rec().ANIMNUMB = row.ANIMNUMB;
-        common::fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, HistoricalProcedure, 12, "Unable to Read Animal record");
+        if (!readRowAnimal(a.manager(), ADAMDZ::ANIMNUMBK, HistoricalProcedure, 12))
+            return {std::string(RecordDeletedText)};
         plan.animal = a.rec();
         if (c.date < plan.animal.BRTDATE) return {"The Historical Transaction Cannot be before the Animal's Lamb Date"};
         auto latest = cx.access<ADHIST99>();

@@ -4,6 +4,7 @@
 
 #include "batch/frame/batchrows.h"
 #include "batch/records/sirerecfilter.h"
+#include "batch/frame/batchframework.h"
 #include "common/animal/animalchecks.h"
 #include "common/animal/inbreeding.h"
 #include "common/codes/codes.h"
@@ -338,7 +339,8 @@ PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, con
         auto ewe = c.access<ZADATA01AZ>();
         ewe->clear();
         ewe.rec().ANIMNUMB = row.ANIMNUMB;
-        common::fetchOrHalt(ewe.manager(), ADAMDZ::ANIMNUMBK, SireRecProcedure, 10, "Unable to Read Master Animal record");
+        if (!readRowAnimal(ewe.manager(), ADAMDZ::ANIMNUMBK, SireRecProcedure, 10, "Unable to Read Master Animal record"))
+            return {std::string(RecordDeletedText)};
         const Date born = ewe.rec().BRTDATE;
         if (h.date <= born)
             return {"The new Recommendation Date (" + d06(h.date) + ") is On or Before the Animals Birth Date on: " +

@@ -2,6 +2,7 @@
 
 #include "batch/frame/batchrows.h"
 #include "batch/records/vetbatchfilter.h"
+#include "batch/frame/batchframework.h"
 #include "common/animal/animalchecks.h"
 #include "common/codes/codes.h"
 #include "common/dispensarystock.h"
@@ -364,7 +365,7 @@ std::vector<std::string> checkRow(DataContext& ctx, PassReads& reads, const VetH
     TableManager& a = reads.animal;
     a.clear();
     static_cast<ADAMD::Record*>(a.record())->ANIMNUMB = row.ANIMNUMB;
-    common::fetchOrHalt(a, ADAMD::ANIMNUMBK, VetProcedure, 17, "Unable to Read Animal record");
+    if (!readRowAnimal(a, ADAMD::ANIMNUMBK, VetProcedure, 17)) return {std::string(RecordDeletedText)};
     a.copyReadTo(&plan.animal);
     std::string reason;
     if (common::CheckTreatmentGroup(ctx, plan.animal.ANIMNUMB, group, reason) < 0)

@@ -8,6 +8,7 @@
 #include "batch/frame/batchrows.h"
 #include "batch/repro/matingbatchfilter.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/frame/batchframework.h"
 #include "common/animal/animalchecks.h"
 #include "common/datetimeutils.h"
 #include "common/errorhandler.h"
@@ -18,6 +19,7 @@
 #include "reproduction/matingchecks.h"
 #include "reproduction/semenstock.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/formmember.h"
 #include "runtime/userport.h"
@@ -380,6 +382,14 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
     lactation.readsOnly({ADOES::OESNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE, ADOES::MATDATE,
                          ADOES::MATTIME});
     ADAMD::Record ewe;
+    // A refused row is unmarked with its reason, in the log as on the row.
+    const auto refuse = [&](std::string_view reason) {
+        addRejection(ctx, w, reason, how.procedure);
+        w.POSTED = 2;
+        w.SELECTED = 0;
+        writeOrHalt(ctx, how.procedure, walk.update(), "WRKTAB02", steps.rejected, "Unable to Update Work Table record");
+        ++result.rejected;
+    };
     for (;;) {
         if (const int rc = walk.next(); rc != 0) {
             if (rc != ErrorCode::NoRecord)
@@ -388,7 +398,10 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
         }
         ewes.clear();
         static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = w.ANIMNUMB;
-        common::fetchOrHalt(ewes, ADAMD::ANIMNUMBK, how.procedure, steps.ewe, "Unable to Read Animal record");
+        if (!readRowAnimal(ewes, ADAMD::ANIMNUMBK, how.procedure, steps.ewe)) {
+            refuse(RecordDeletedText);
+            continue;
+        }
         ewes.copyReadTo(&ewe);
         const std::int64_t eweRowid = ewes.currentRowid();
         auto known = paramsOf.find({ewe.HRDNUMB, ewe.BRDCODE});
@@ -413,12 +426,7 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
             verdict.rejection = reproduction::debitSemen(
                 ctx, {p.sire, p.stockRow, p.straws, p.impregnationCode}, params, how.procedure, notices);
         if (verdict.rejection) {
-            addRejection(ctx, w, *verdict.rejection, how.procedure);
-            w.POSTED = 2;
-            w.SELECTED = 0;
-            writeOrHalt(ctx, how.procedure, walk.update(), "WRKTAB02", steps.rejected,
-                        "Unable to Update Work Table record");
-            ++result.rejected;
+            refuse(*verdict.rejection);
             continue;
         }
         writeCycle(ctx, p, ewe, verdict, generatedHeat, login, how, nextNumber);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/repro/pdtreatments.h"
+#include "batch/frame/batchframework.h"
 #include "common/animal/ewestatus.h"
 #include "common/animal/grouphistory.h"
 #include "common/animal/reprocounters.h"
@@ -416,9 +417,19 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 break;
             }
             if (row.SELECTED == Unmarked || row.POSTED != 0) continue;
+            // A refused row keeps what was captured on it, with its reason.
+            const auto refuse = [&](std::string_view reason) {
+                row.POSTED = 2;
+                row.Rejections = std::string(reason);
+                writeOrHalt(ctx, w.update(), "WRKTAB02", 70, "Unable to Update Work Table record");
+                ++out.rejected;
+            };
             ewes.clear();
             static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = row.ANIMNUMB;
-            common::fetchOrHalt(ewes, ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
+            if (!readRowAnimal(ewes, ADAMD::ANIMNUMBK, PDProcedure, 65)) {
+                refuse(RecordDeletedText);
+                continue;
+            }
             ewes.copyReadTo(&ewe);
             const std::int64_t eweRowid = ewes.currentRowid();
             auto known = flocks.find({ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))});
@@ -441,10 +452,7 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
 
             bool moves = false;
             if (const auto reason = refusal(ctx, p, row, ewe, params, lactation, moves)) {
-                row.POSTED = 2;
-                row.Rejections = *reason;
-                writeOrHalt(ctx, w.update(), "WRKTAB02", 70, "Unable to Update Work Table record");
-                ++out.rejected;
+                refuse(*reason);
                 continue;
             }
             if (row.SELECTED == Pregnant)

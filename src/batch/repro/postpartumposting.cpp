@@ -7,6 +7,7 @@
 
 #include "batch/repro/pdresultsposting.h"
 #include "batch/repro/pdtreatments.h"
+#include "batch/frame/batchframework.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -127,16 +128,23 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
                 break;
             }
             if (row.POSTED == 1 || clip(row.PPRESULT).empty()) continue;
-            if (const auto reason = refusal(row)) {
+            // A refused row keeps what was captured on it, with its reason.
+            const auto refuse = [&](std::string_view reason) {
                 row.POSTED = 2;
-                row.Rejections = *reason;
+                row.Rejections = std::string(reason);
                 writeOrHalt(ctx, w.update(), "WRKTAB02", 41, "Unable to Update Work Table record");
                 ++out.rejected;
+            };
+            if (const auto reason = refusal(row)) {
+                refuse(*reason);
                 continue;
             }
             ewes.clear();
             static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = row.ANIMNUMB;
-            common::fetchOrHalt(ewes, ADAMD::ANIMNUMBK, PostPartumProcedure, 43, "Unable to Read Animal record");
+            if (!readRowAnimal(ewes, ADAMD::ANIMNUMBK, PostPartumProcedure, 43)) {
+                refuse(RecordDeletedText);
+                continue;
+            }
             ewes.copyReadTo(&ewe);
             if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
                 auto b = ctx.access<HDATA01B>();

@@ -9,9 +9,12 @@
 #include "batch/walkprobes.h"
 #include "common/flockfixture.h"
 #include "common/servicelog.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
 
 namespace vlk::batch {
@@ -312,6 +315,36 @@ TEST_F(BatchFrameTest, AWorkTableThatCannotBeReadHaltsEveryWalkInsteadOfPostingN
     addRow("LNT", "A", 1);
     ctx().db().exec("DROP TABLE " + table);
     EXPECT_THROW(countRows(ctx(), "LNT"), ProcedureHalted);
+}
+
+// A row's animal deleted since the rows were compiled is the posting's to
+// refuse; a read that fails otherwise ends it, logged with the caller's text.
+TEST_F(BatchFrameTest, ARowsAnimalDeletedMeanwhileIsToldApartFromAReadThatFails)
+{
+    addAnimal(1, "EWE-1");
+    TableManager a(ctx(), dict::ADATA01A::decl());
+    auto& r = *static_cast<dict::ADAMD::Record*>(a.record());
+    r.ANIMNUMB = 1;
+    EXPECT_TRUE(readRowAnimal(a, dict::ADAMD::ANIMNUMBK, "BatchFrameTest", 4));
+    EXPECT_EQ(clip(r.IDENNUMB), "EWE-1");
+    a.clear();
+    r.ANIMNUMB = 2;
+    EXPECT_FALSE(readRowAnimal(a, dict::ADAMD::ANIMNUMBK, "BatchFrameTest", 4));
+    EXPECT_EQ(r.ANIMNUMB, 0u);
+    {
+        test::RefusedRead refused(ctx(), dict::ADATA01A::decl());
+        ASSERT_TRUE(refused.made());
+        a.clear();
+        r.ANIMNUMB = 1;
+        EXPECT_THROW(readRowAnimal(a, dict::ADAMD::ANIMNUMBK, "BatchFrameTest", 4, "Unable to Read Master Animal record"),
+                     ProcedureHalted);
+    }
+    auto log = ctx().access<dict::GDERRLOG>();
+    log->setOrder(dict::GDERR::LOGDATETIMEK);
+    dict::GDERR::Record last;
+    while (log->next() == 0) last = log.rec();
+    EXPECT_EQ(clip(last.MESSAGE), "Unable to Read Master Animal record");
+    EXPECT_EQ(clip(last.TABLE), "ADATA01A");
 }
 
 TEST_F(BatchFrameTest, MarksNeverSelectRefusedOrPostedRows)

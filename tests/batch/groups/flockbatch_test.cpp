@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "support/deletedmeanwhile.h"
 
 namespace vlk::test {
 namespace {
@@ -116,6 +117,23 @@ TEST_F(FlockBatchTest, EachAnimalMovesOrIsRefusedWithItsReasonWhileTheRestPost)
         EXPECT_EQ(row(number).POSTED, kRefused);
         EXPECT_EQ(animal(number).HRDNUMB, number == 4 ? 5 : 3);
     }
+}
+
+TEST_F(FlockBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersMove)
+{
+    sheep(1, "A1");
+    sheep(2, "A2");
+    deleteAnimalMeanwhile(ctx(), 2);
+    FlockPosting posting;
+    posting.flock = 5;
+    posting.moveDate = kMove;
+    const PassOutcome out = postFlockNumbers(ctx(), users(), posting);
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.refused, 1u);
+    EXPECT_EQ(animal(1).HRDNUMB, 5);
+    EXPECT_EQ(row(2).POSTED, kRefused);
+    EXPECT_EQ(row(2).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(buildFlockChangeLog(ctx()), 1u);
 }
 
 TEST_F(FlockBatchTest, RemarksWithoutRoomKeepTheAnimalInItsFlock)

@@ -8,6 +8,7 @@
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "runtime/workerprogress.h"
+#include "support/deletedmeanwhile.h"
 
 namespace vlk::test {
 namespace {
@@ -134,13 +135,7 @@ TEST_F(GroupBatchTest, AWhereIsCodeIsPostedToEveryAnimalBornByTheNewDate)
 TEST_F(GroupBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)
 {
     for (std::uint32_t n : {1u, 2u}) addRow(n);
-    {
-        auto a = ctx().access<dict::ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = 2;
-        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
-        ASSERT_EQ(a->remove(), 0);
-    }
+    deleteAnimalMeanwhile(ctx(), 2);
     const PassOutcome out =
         postGroupChanges(ctx(), users(), groupMember(GroupKind::WhereIs), posting(GroupKind::WhereIs, "5"));
     EXPECT_EQ(out.posted, 1u);

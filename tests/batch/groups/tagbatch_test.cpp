@@ -5,6 +5,7 @@
 
 #include "batch/batchrowsfixture.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "support/deletedmeanwhile.h"
 
 namespace vlk::test {
 namespace {
@@ -74,6 +75,20 @@ TEST_F(TagBatchTest, OfTwoRowsWithOneNewTagTheFirstIsWrittenAndTheSecondNamesIt)
     ASSERT_EQ(log->next(), 0);
     EXPECT_EQ(clip(log.rec().ELTNUMB), "982000777");
     EXPECT_EQ(clip(log.rec().IDENNUMB), "EWE-1");
+}
+
+TEST_F(TagBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersTagged)
+{
+    newTag(1, "982000101");
+    newTag(2, "982000102");
+    deleteAnimalMeanwhile(ctx(), 2);
+    const PassOutcome done = postTagNumbers(ctx(), users(), "L");
+    EXPECT_EQ(done.posted, 1u);
+    EXPECT_EQ(done.refused, 1u);
+    EXPECT_EQ(clip(animal(1).ELTNUMB), "982000101");
+    EXPECT_EQ(row(2).POSTED, kRefused);
+    EXPECT_EQ(row(2).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(buildTagChangeLog(ctx()), 1u);
 }
 
 TEST_F(TagBatchTest, AProgrammedTagBringsItsIdentityUnlessAnotherAnimalHasIt)

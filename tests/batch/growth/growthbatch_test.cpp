@@ -16,6 +16,8 @@
 #include "growth/growthfixture.h"
 #include "runtime/picture.h"
 #include "runtime/procedurehalted.h"
+#include "support/deletedmeanwhile.h"
+#include "support/refusedread.h"
 
 namespace vlk::test {
 namespace {
@@ -219,6 +221,22 @@ TEST_F(GrowthBatchTest, ARowBeforeBirthHasThatOneReasonAndARefusedRowWritesNothi
     EXPECT_EQ(count<dict::ADGRW01A>(), weighings);
     EXPECT_EQ(count<dict::ADGRW08A>(), 0);
     EXPECT_TRUE(changed(before, kEwe).empty());
+}
+
+TEST_F(GrowthBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)
+{
+    tick({GrowthKind::Mass});
+    const auto ram = addRow(kRam, "RAM-20", [](Record& r) { r.WEIGHT = Decimal::fromUnits(805, 1); });
+    const auto lamb = addRow(kLamb, "LAMB-30", [](Record& r) { r.WEIGHT = Decimal::fromUnits(205, 1); });
+    deleteAnimalMeanwhile(ctx(), kLamb);
+    const auto weighings = count<dict::ADGRW01A>();
+    const auto out = post();
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.refused, 1u);
+    EXPECT_EQ(row(ram).POSTED, 1);
+    EXPECT_EQ(count<dict::ADGRW01A>(), weighings + 1);
+    EXPECT_EQ(row(lamb).POSTED, 2);
+    EXPECT_EQ(row(lamb).Rejections, std::string(RecordDeletedText));
 }
 
 TEST_F(GrowthBatchTest, AWeanWeightTypesTheWeighingAndEndsTheEwesLactation)
@@ -448,17 +466,17 @@ TEST_F(GrowthBatchTest, CancelInTheProgressWindowStoresNothing)
     }));
 }
 
-// A pass that ends the procedure (a row's animal no longer on file) takes
+// A pass that ends the procedure (the animals can no longer be read) takes
 // its progress window down with it and stores nothing.
 TEST_F(GrowthBatchTest, APassThatHaltsTakesItsProgressWindowDown)
 {
     tick({GrowthKind::Mass});
     addRow(kRam, "RAM-20", [](Record& w) { w.WEIGHT = Decimal::fromUnits(900, 1); });
-    addRow(0, "GHOST-99", [](Record& w) {
-        w.ANIMNUMB = 999;
-        w.WEIGHT = Decimal::fromUnits(400, 1);
-    });
-    EXPECT_THROW(post(), ProcedureHalted);
+    {
+        RefusedRead refused(ctx(), dict::ADATA01A::decl());
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(post(), ProcedureHalted);
+    }
     EXPECT_EQ(count<dict::ADGRW01A>(), 0);
     const auto entries = port_.entries();
     const auto last = std::find_if(entries.rbegin(), entries.rend(), [](const ScriptedUserPort::Entry& e) {

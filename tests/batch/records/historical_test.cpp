@@ -19,6 +19,7 @@
 #include "reportengine/headlesshost.h"
 #include "reports/registers/historicaltransactions.h"
 #include "reproduction/reproductionfixture.h"
+#include "support/deletedmeanwhile.h"
 
 namespace vlk::batch {
 namespace {
@@ -152,6 +153,20 @@ TEST_F(HistoricalTest, HistoryDatesBeforeTheLatestOrTheBirthAreRefused)
     EXPECT_EQ(history(kMaiden).size(), 2U);
     EXPECT_EQ(row(kMaiden).SELECTED, 0);
     EXPECT_EQ(row(kMaiden).POSTED, kPosted);
+}
+
+TEST_F(HistoricalTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)
+{
+    list(kEwe);
+    list(kRam);
+    test::deleteAnimalMeanwhile(ctx(), kRam);
+    const PassOutcome out = postHistorical(ctx(), users(), capture("014"), "OWNER");
+    EXPECT_EQ(out.posted, 1U);
+    EXPECT_EQ(out.refused, 1U);
+    EXPECT_EQ(stored(kEwe).INHRDSTATUS, codeNumber("CANC", "014"));
+    EXPECT_EQ(row(kRam).POSTED, kRefused);
+    EXPECT_EQ(row(kRam).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(fillHistoricalReport(ctx()), 1U);
 }
 
 TEST_F(HistoricalTest, ASaleKeepsThePregnancyACullEndsItAndBothDryTheEweOff)

@@ -16,6 +16,7 @@
 #include "reports/registers/transactionlogs.h"
 #include "reproduction/reproductionfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/deletedmeanwhile.h"
 #include "support/refusedread.h"
 
 namespace vlk::batch {
@@ -251,6 +252,23 @@ TEST_F(SireRecTest, RowsAreRefusedForTheirDatesAndSpecies)
     log->clear();
     log.rec().INTNUMB = 1;
     EXPECT_EQ(log->fetch(WRK1::INTNUMBK), 0);
+}
+
+TEST_F(SireRecTest, AnEweDeletedMeanwhileIsRefusedIntoTheErrorLogAndTheOthersPosted)
+{
+    for (const std::uint32_t ewe : {kEwe, kMaiden}) {
+        WRK2::Record row = compiled(ewe);
+        ASSERT_EQ(cell(row, 1, "RAM-21"), std::nullopt);
+        listRow(row);
+    }
+    test::deleteAnimalMeanwhile(ctx(), kMaiden);
+    const PassOutcome out = postSireRecommendations(ctx(), users(), header_, "OWNER");
+    EXPECT_EQ(out.posted, 1U);
+    EXPECT_EQ(out.refused, 1U);
+    EXPECT_EQ(saved(kEwe).size(), 1U);
+    EXPECT_EQ(listed(kMaiden).POSTED, kRefused);
+    EXPECT_EQ(listed(kMaiden).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(fillRecommendationErrorLog(ctx()), 1U);
 }
 
 TEST_F(SireRecTest, PostIsRefusedWithoutARecommendationCode)

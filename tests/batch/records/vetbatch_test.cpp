@@ -278,6 +278,20 @@ TEST_F(VetBatchTest, RowsAreRefusedForTheirGroupAndTheActivitysRepeats)
     EXPECT_EQ(row(kEwe).POSTED, kPosted);
 }
 
+TEST_F(VetBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)
+{
+    listBoth();
+    deleteAnimalMeanwhile(kRam);
+    VetHeader h = header(kDip, false);
+    const PassOutcome out = postVeterinary(ctx(), users(), h, "OWNER");
+    EXPECT_EQ(out.posted, 1U);
+    EXPECT_EQ(out.refused, 1U);
+    EXPECT_EQ(row(kEwe).POSTED, kPosted);
+    EXPECT_EQ(row(kRam).POSTED, kRefused);
+    EXPECT_EQ(row(kRam).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(count<ADMED01A>(), 1);
+}
+
 TEST_F(VetBatchTest, PostIsRefusedUntilTheBatchIsComplete)
 {
     VetHeader h;

@@ -14,6 +14,7 @@
 #include "common/selection/worktables.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
+#include "support/deletedmeanwhile.h"
 #include "support/refusedwrite.h"
 #include "support/storesql.h"
 
@@ -319,6 +320,23 @@ TEST_F(MatingBatchTest, RejectedRowsKeepTheirReasonAndTheErrorLogNamesThem)
         EXPECT_EQ(errorLogRows(), 1u);
         EXPECT_EQ(cycleRows().size(), before);
     }
+}
+
+TEST_F(MatingBatchTest, AnEweDeletedMeanwhileIsRefusedIntoTheLogAndTheOthersPosted)
+{
+    addBatchRow(kEwe, "EWE-10");
+    addBatchRow(kMaiden, "EWE-11");
+    test::deleteAnimalMeanwhile(ctx(), kMaiden);
+    const PostingResult result = post();
+    EXPECT_EQ(result.posted, 1u);
+    EXPECT_EQ(result.rejected, 1u);
+    EXPECT_EQ(batchRow(kEwe).POSTED, 1);
+    EXPECT_EQ(batchRow(kMaiden).POSTED, 2);
+    EXPECT_EQ(batchRow(kMaiden).SELECTED, 0);
+    EXPECT_EQ(batchRow(kMaiden).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(errorLogRows(), 1u);
+    ASSERT_EQ(cycleRows().size(), 1u);
+    EXPECT_EQ(cycleRows()[0].ANIMNUMB, kEwe);
 }
 
 TEST_F(MatingBatchTest, AMaidenEweIsHeldToPubertyAgeAndMassOnTheMatingDate)

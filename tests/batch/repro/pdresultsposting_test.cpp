@@ -240,6 +240,21 @@ TEST_F(PDPostingTest, ALaterPDRejectsTheRowAndTheNextVisitIsStillScheduled)
     EXPECT_EQ(post().rejected, 0u);
 }
 
+TEST_F(PDPostingTest, AnEweDeletedMeanwhileIsRefusedAndTheOthersPosted)
+{
+    const std::int64_t ewe = rowFor(kEwe, 1, Pregnant);
+    const std::int64_t maiden = rowFor(kMaiden, 2, Pregnant);
+    deleteAnimalMeanwhile(kMaiden);
+    const PDPosting out = post();
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.rejected, 1u);
+    EXPECT_EQ(batchRow(ewe).POSTED, 1);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_EQ(batchRow(maiden).POSTED, 2);
+    EXPECT_EQ(batchRow(maiden).Rejections, std::string(RecordDeletedText));
+    EXPECT_EQ(lastText(), "There is 1 PD Records with Faults in them!\r\rConsequently, these PD Results were NOT Posted!");
+}
+
 TEST_F(PDPostingTest, AnOpenEwesResorbedHeatIsRecodedAndHerExaminationAndTreatmentsWritten)
 {
     addRow(3, day(2024, 5, 20)).OESCODE = codeNumber("OESC", "003");

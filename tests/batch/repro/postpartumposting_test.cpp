@@ -135,6 +135,20 @@ TEST_F(PostPartumPostingTest, ARowWithoutItsExaminationTypeIsRefusedAndStaysMark
                           "Results were NOT Posted!");
 }
 
+TEST_F(PostPartumPostingTest, AnEweDeletedMeanwhileIsRefusedAndTheOthersPosted)
+{
+    const std::int64_t kept = rowFor(kEwe, "C");
+    const std::int64_t gone = rowFor(12, "C");
+    deleteAnimalMeanwhile(12);
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.rejected, 1u);
+    EXPECT_EQ(batchRow(kept).POSTED, 1);
+    EXPECT_EQ(examinations().size(), 1u);
+    EXPECT_EQ(batchRow(gone).POSTED, 2);
+    EXPECT_EQ(batchRow(gone).Rejections, std::string(RecordDeletedText));
+}
+
 // More rows than one read-ahead of the walk, refused and posted by turns:
 // each is walked once, a posted row leaves the marks, a refused one keeps
 // its mark.
