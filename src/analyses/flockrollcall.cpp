@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyses/groupanimallists.h"
+#include "common/animal/ewestatus.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
@@ -94,7 +95,7 @@ void pregnancy(DataContext& ctx, const ADAMD::Record& a, const Events& ev, Date 
         r.PREGSTS = "P";
         for (const ADOES::Record& e : byMating)
             if (!e.MATDATE.isNull() && !e.PDDATE.isNull() && e.PDRESULT != 0) {
-                r.DAYSINLAMB = daysBetween(e.OESDATE, today);
+                r.DAYSINLAMB = daysBetween(common::servedFrom(e), today);
                 r.DAYSBEFLAMB = a.EXPCALFDATE.isNull() ? 0 : signedDays(today, a.EXPCALFDATE);
                 r.MATINGS = e.NOSERVICES;
                 break;
@@ -115,13 +116,15 @@ void pregnancy(DataContext& ctx, const ADAMD::Record& a, const Events& ev, Date 
     }
     status = "M";
     if (negative(*latest)) status = latest->RECHECK ? "R" : "O";
-    if (status != "O" && !byHeat.empty() && byHeat.front().OESDATE > latest->OESDATE) {
+    // A service saved without its time has no heat: it stands on its mating date.
+    const Date served = common::servedFrom(*latest);
+    if (status != "O" && !byHeat.empty() && byHeat.front().OESDATE > served) {
         const ADOES::Record& heat = byHeat.front();
         if (common::GetExtSystemCodeData(ctx, heat.OESCODE) != "003") status = "O";
         else if (negative(heat)) status = heat.RECHECK ? "R" : "O";
     }
     if (status != "O") {
-        r.DAYSINLAMB = daysBetween(latest->OESDATE, today);
+        r.DAYSINLAMB = daysBetween(served, today);
     } else if (std::any_of(byHeat.begin(), byHeat.end(), [&](const auto& e) {
                    return e.PDDATE.isNull() && e.MATDATE.isNull() && e.OESDATE > latest->MATDATE;
                })) {

@@ -2,6 +2,7 @@
 #include "attention/rules.h"
 #include "attention/ruletests.h"
 #include "attention/skeleton.h"
+#include "common/animal/ewestatus.h"
 
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADGRW01A.h"
@@ -160,7 +161,8 @@ AnimalVisit visitNIL(RuleRun& run)
             if (m && !m->PDDATE.isNull() && m->PDRESULT == 0) status = m->RECHECK != 0 ? Status::Recheck : Status::Open;
             if (status != Status::Open) {
                 const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
-                if (h && h->OESDATE > m->OESDATE) {
+                // A service without a heat of its own stands on its mating date.
+                if (h && h->OESDATE > common::servedFrom(*m)) {
                     const auto code = x.heatCode(*h);
                     if (!code) return;
                     if (*code != "003") status = Status::Open;
@@ -187,12 +189,13 @@ AnimalVisit visitD4B(RuleRun& run)
             return;
         }
         const bool diagnosed = !m->PDDATE.isNull();
+        const Date served = common::servedFrom(*m);
         walkHeatsDown(run, a.ANIMNUMB, a.LACTNUMB, Date(), [&](const ADOES::Record& heat) {
-            if (heat.OESDATE < m->OESDATE || (diagnosed && heat.OESDATE == m->OESDATE)) return false;
+            if (heat.OESDATE < served || (diagnosed && heat.OESDATE == served)) return false;
             const auto code = x.heatCode(heat);
             if (!code) return false;
             if (*code == "003") return true;
-            if (heat.OESDATE > m->OESDATE) {
+            if (heat.OESDATE > served) {
                 if (!isNoHeat(*code)) {
                     x.entry(11, diagnosed ? 47 : 50);
                     return false;

@@ -43,7 +43,7 @@ ServiceState serviceState(const std::vector<Cycle>& heats, const std::vector<con
     if (s.status == 'O') return s;
 
     const Cycle& newest = heats.front();
-    if (newest.heat > latest.heat) {
+    if (newest.heat > servedOn(latest)) {
         // A post-PD heat leaves the service standing unless its own
         // diagnosis found her empty; any other heat means she returned.
         if (code(newest.heatCode, laterHeatStep) != "003")

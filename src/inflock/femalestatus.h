@@ -29,6 +29,14 @@ using CodeOf = std::function<const std::string&(std::uint16_t number, std::uint1
 std::uint16_t dayCount(std::int64_t days);
 std::int16_t signedDayCount(std::int64_t days);
 
+// The day a service's heat stands on: its own heat date, or the mating date
+// for a service recorded without a time (which derives no heat), so that an
+// older heat is never taken for one that came after it.
+inline Date servedOn(const Cycle& service)
+{
+    return service.heat.isNull() ? service.mating : service.heat;
+}
+
 // Whether the current lactation's services leave the female served ("M"),
 // due a re-check ("R") or open ("O"), judged by her latest service, its
 // diagnosis and a heat after it.

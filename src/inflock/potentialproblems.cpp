@@ -115,7 +115,7 @@ std::optional<Problem> breedingOverdue(const ADAMD::Record& animal, const HDHBT:
             return row(AddFlushing);
         return std::nullopt;
     }
-    const bool laterHeat = newest.heat > service.heat;
+    const bool laterHeat = newest.heat > servedOn(service);
     if (service.pregnant != 0) {
         if (!laterHeat) return row(AddPositiveNoLaterHeat);
         const std::string& heatCode = code(newest.heatCode, at(HeatAfterPositiveDiagnosis));

@@ -180,7 +180,7 @@ TEST_F(RollCallTest, PregnancyLettersAndParents)
 {
     const Date may = Date::fromYmd(2023, 5, 1), june = Date::fromYmd(2023, 6, 1);
     addAnimal(9, "SIRE-9", "002");
-    for (std::uint32_t n = 1; n <= 5; ++n) {
+    for (std::uint32_t n = 1; n <= 7; ++n) {
         addAnimal(n, "EWE-" + std::to_string(n), "001", Date::fromYmd(2020, 1, 1));
         changeAnimal(n, [](dict::ADAMD::Record& a) { a.LACTNUMB = 1; });
     }
@@ -195,12 +195,23 @@ TEST_F(RollCallTest, PregnancyLettersAndParents)
     addCycle(4, 1, may, Time(), "001", [&](auto& r) { r.MATDATE = may; });   // mated, then a heat: O
     addCycle(4, 1, june, Time(), "002", [&](auto& r) { r.PDDATE = june; });   // not a heat alone (else C)
     changeAnimal(5, [](dict::ADAMD::Record& a) { a.PREGSTATUS = 1; });      // pregnant without a record: P
+    // A heat, then a mating saved without its time, so without a heat of its own: M from the mating.
+    addCycle(6, 1, may, Time(), "001");
+    addCycle(6, 1, Date(), Time(), "001", [&](auto& r) { r.MATDATE = june; });
+    changeAnimal(7, [](dict::ADAMD::Record& a) { a.PREGSTATUS = 1; });      // in lamb by such a mating: P
+    addCycle(7, 1, Date(), Time(), "001", [&](auto& r) {
+        r.MATDATE = may;
+        r.PDDATE = june;
+        r.PDRESULT = 1;
+    });
     compileFlockRollCall(ctx(), {}, kRollCallToday, progress);
     const auto rows = rowsOf<dict::WRKTAB02>(dict::WRK2::STRSORTK);
-    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(rows.size(), 8u);
     std::string letters;
-    for (std::size_t i = 0; i < 5; ++i) letters += clip(rows[i].PREGSTS);
-    EXPECT_EQ(letters, "CRMOP");
+    for (std::size_t i = 0; i < 7; ++i) letters += clip(rows[i].PREGSTS);
+    EXPECT_EQ(letters, "CRMOPMP");
+    EXPECT_EQ(rows[5].DAYSINLAMB, kRollCallToday - june);
+    EXPECT_EQ(rows[6].DAYSINLAMB, kRollCallToday - may);
     EXPECT_EQ(rows[2].DAYSINLAMB, kRollCallToday - may);
     EXPECT_EQ(rows[4].DAYSINLAMB, 0);
     EXPECT_EQ(rows[4].MATINGS, 0);

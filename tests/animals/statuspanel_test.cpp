@@ -177,6 +177,15 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
          },
          true, alive, none, {"Open (2m)", PanelColour::Yellow}, {"DL 35", PanelColour::Green}, none,
          common::ExpectedField::SinceLastMating, 3},
+        // Mated without a time after a heat: the days run from the mating.
+        {"dry, a heat, then mated without a time", [](StatusPanelTest& t) {
+             const std::uint32_t e = t.ewe(14, 1);
+             t.heat(141, e, 1, 30);
+             t.heat(142, e, 1, 5, true, 0, 0, false);
+             return e;
+         },
+         true, alive, none, {"Open (1m)", PanelColour::Yellow}, {"Dry", PanelColour::Yellow}, none,
+         common::ExpectedField::SinceLastMating, 5},
         {"lambed today", [](StatusPanelTest& t) {
              const std::uint32_t e = t.ewe(5, 1);
              t.updateStored(e, [](dict::ADAMD::Record& r) {

@@ -6,7 +6,19 @@
 namespace vlk::test {
 namespace {
 
-class HeatRulesTest : public AttentionTest {};
+class HeatRulesTest : public AttentionTest {
+protected:
+    // A mating recorded without a time derives no heat: its row has no heat date.
+    void matedWithoutATime(std::uint32_t row, std::uint32_t ewe, Date on)
+    {
+        addHeat(row, ewe, on, [&](auto& r) {
+            mate(r);
+            r.OESDATE = Date();
+            r.OESTIME = Time();
+            r.MATTIME = Time();
+        });
+    }
+};
 
 TEST_F(HeatRulesTest, AHeatIsOverdueFromTheDayCountAfterLambing)
 {
@@ -42,6 +54,11 @@ TEST_F(HeatRulesTest, AMissingHeatCodeWarnsAndSkipsTheEwe)
     addHeat(100, 10, choices_.start.addDays(-20), [](auto& r) { r.OESCODE = 60000; });
     addEwe(11, choices_.start.addDays(-60));
     addHeat(110, 11, choices_.start.addDays(-20));
+    // Served since that heat by a mating without a heat of its own: not due
+    // for breeding.
+    addEwe(12, choices_.start.addDays(-60));
+    addHeat(120, 12, choices_.start.addDays(-20));
+    matedWithoutATime(121, 12, choices_.start.addDays(-5));
     std::vector<std::string> warned;
     attention::CompileHooks hooks;
     hooks.warn = [&](std::string_view text) { warned.emplace_back(text); };
@@ -95,8 +112,12 @@ TEST_F(HeatRulesTest, NotInLambSkipsMatedEwesOnlyWhenAsked)
         r.PDDATE = choices_.start.addDays(-5);
         r.RECHECK = 1;
     });
+    // The heat before a mating without a heat of its own is no return.
+    addEwe(13, choices_.start.addDays(-150));
+    addHeat(130, 13, choices_.start.addDays(-60));
+    matedWithoutATime(131, 13, choices_.start.addDays(-40));
     compile({"NIL"});
-    EXPECT_EQ(animalsOf("NIL"), (std::vector<std::uint32_t>{10, 11, 12}));
+    EXPECT_EQ(animalsOf("NIL"), (std::vector<std::uint32_t>{10, 11, 12, 13}));
     choices_.nilIgnoreMated = attention::kYes;
     compile({"NIL"});
     EXPECT_EQ(animalsOf("NIL"), std::vector<std::uint32_t>{11});

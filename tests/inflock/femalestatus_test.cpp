@@ -99,6 +99,16 @@ TEST_F(FemaleStatusTest, PregnancyLettersAndTheirDays)
              served(e, 45);
              addCycle(e, 1, daysAgo(6), "001");
          }, "DO s=1"},
+        {"served today without a time, so without a heat of its own, after an older heat",
+         [&](std::uint32_t e) {
+             ewe(e);
+             addCycle(e, 1, daysAgo(40), "001");
+             addCycle(e, 1, Date(), "001", [&](auto& r) {
+                 mated(today, codeNumber("IMPC", "001"))(r);
+                 r.OESTIME = Time();
+                 r.MATTIME = Time();
+             });
+         }, "DM s=1"},
         {"heats, never served", [&](std::uint32_t e) {
              ewe(e);
              addCycle(e, 1, daysAgo(30), "001");

@@ -202,6 +202,16 @@ TEST_F(PotentialProblems, ServicesAndTheirDiagnoses)
              addCycle(e, 1, served, "001", diagnosed(1, 0));
              addCycle(e, 1, daysAgo(2), "001");
          }, "DF"},
+        {"in lamb by the diagnosis of a service without a heat of its own, a post-PD heat before it",
+         [&](std::uint32_t e) {
+             lambed(e, long_);
+             addCycle(e, 1, daysAgo(60), "003");
+             addCycle(e, 1, Date(), "001", [&](auto& r) {
+                 diagnosed(1, 0)(r);
+                 r.OESTIME = Time();
+                 r.MATTIME = Time();
+             });
+         }, "D"},
         {"a flushing donor inseminated 20 days ago", [&](std::uint32_t e) {
              lambed(e, long_);
              addCycle(e, 1, daysAgo(20), "001", mated(daysAgo(20), impregnation("007")));

@@ -2,6 +2,7 @@
 
 #include "batch/frame/batchrows.h"
 
+#include "common/animal/ewestatus.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
@@ -64,9 +65,11 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
     }
     w.MATINGS = mated;
     bool inLamb = !negativeDiagnosis(latest) || latest.RECHECK != 0;
+    // A service saved without its time has no heat: it stands on its mating date.
+    const Date served = common::servedFrom(latest);
     if (inLamb) {
         const auto heat = reproduction::newestHeat(ctx, a.ANIMNUMB, a.LACTNUMB);
-        if (heat && heat->OESDATE > latest.OESDATE) {
+        if (heat && heat->OESDATE > served) {
             const std::string code = systemCodeOrHalt(ctx, heat->OESCODE, procedure, 11,
                                                 "Unable to Read Heat System Code record for: " +
                                                     std::string(clip(a.IDENNUMB)));
@@ -76,7 +79,7 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
                 inLamb = heat->RECHECK != 0;
         }
     }
-    if (inLamb) w.DAYSINLAMB = daysSince(latest.OESDATE, today);
+    if (inLamb) w.DAYSINLAMB = daysSince(served, today);
 }
 
 bool passes(DataContext& ctx, const MatingFilter& f, const ADAMD::Record& a, std::uint16_t female)

@@ -243,19 +243,33 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
             p.PREGSTATUS = {pregnant, PanelColour::Green};
         } else {
             int matings = 0;
+            Date lastService;   // the latest service's heat, or its mating when it has none
             lactationRows(ctx, animal, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOES::Record& r) {
-                if (!r.MATDATE.isNull()) ++matings;
+                if (!r.MATDATE.isNull() && matings++ == 0) lastService = servedFrom(r);
                 return true;
             });
             p.PREGSTATUS = {matings != 0 ? "Open (" + std::to_string(matings) + "m)" : std::string("Open"),
                             PanelColour::Yellow};
             if (status == "000" || status == "001") {
+                Date since;
+                bool mated = false;
                 lactationRows(ctx, animal, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, [&](const ADOES::Record& r) {
                     if (r.OESDATE.isNull()) return false;
-                    p.expected = r.MATDATE.isNull() ? ExpectedField::SinceLastHeat : ExpectedField::SinceLastMating;
-                    p.sinceLastHeat = today.count() - r.OESDATE.count();
+                    since = r.OESDATE;
+                    mated = !r.MATDATE.isNull();
                     return false;
                 });
+                // A mating saved without its time derived no heat and comes
+                // last on the heat key: when it is later than the newest
+                // heat, the days run from it.
+                if (lastService > since) {
+                    since = lastService;
+                    mated = true;
+                }
+                if (!since.isNull()) {
+                    p.expected = mated ? ExpectedField::SinceLastMating : ExpectedField::SinceLastHeat;
+                    p.sinceLastHeat = today.count() - since.count();
+                }
             }
         }
         if (animal.LACTSTATUS == 0)

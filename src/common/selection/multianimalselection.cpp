@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/animal/animalages.h"
+#include "common/animal/ewestatus.h"
 #include "common/animal/parentinformation.h"
 #include "common/calcsupport.h"
 #include "common/codes/codes.h"
@@ -338,7 +339,8 @@ std::uint8_t reproductionStatus(DataContext& ctx, const ADAMD::Record& ewe)
         heat.rec().ANIMNUMB = ewe.ANIMNUMB;
         heat.rec().LACTNUMB = ewe.LACTNUMB;
         heat->setRange(ADOESZ::ANIMLACTNUMBOESDATETIME2DK, 2);
-        if (heat->next() == 0 && heat.rec().OESDATE > newest.OESDATE) {
+        // A service saved without its time has no heat: it stands on its mating date.
+        if (heat->next() == 0 && heat.rec().OESDATE > servedFrom(newest)) {
             if (heatCode(ctx, heat.rec().OESCODE, ewe) != "003")
                 status = 2;
             else if (negativeDiagnosis(heat.rec()))

@@ -135,6 +135,22 @@ TEST_F(MatingFilterTest, ServicesAndDaysInLambFollowTheLatestMatingAndHeat)
     }
 }
 
+// A mating saved without its time has no heat of its own: the heat before it
+// is no return, and the days run from the mating.
+TEST_F(MatingFilterTest, AMatingSavedWithoutItsTimeCountsFromItsDate)
+{
+    const Date heat = Date::fromYmd(2024, 3, 1);
+    const Date mating = heat.addDays(20);
+    addRow(1, heat);
+    store(1);
+    addRow(2, Date(), Time()).MATDATE = mating;
+    store(2);
+    const auto row = compiledRow(kEwe);
+    EXPECT_EQ(row.MATDATE, mating);
+    EXPECT_EQ(row.MATINGS, 1);
+    EXPECT_EQ(row.DAYSINLAMB, static_cast<std::uint16_t>(Date::today() - mating));
+}
+
 TEST_F(MatingFilterTest, APregnantEweCountsFromHerPositiveDiagnosis)
 {
     animal(kEwe, [](dict::ADAMD::Record& r) { r.PREGSTATUS = 1; });

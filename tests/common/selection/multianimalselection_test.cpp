@@ -197,11 +197,17 @@ TEST_F(MultiAnimalTest, ReproductionStatusOfAEwe)
     addHeat(1, 1, may, "002");                   // heat, no mating
     addHeat(2, 5, may, "002");                   // pregnant whatever her records say
     addHeat(3, 7, may, "002", may.addDays(1));   // mated
+    // Mated after a heat by a mating saved without its time, so without a
+    // heat of its own: served, not returned.
+    addAnimal(8, "E8", "001");
+    addHeat(4, 8, may, "001");
+    addHeat(5, 8, Date(), "", may.addDays(20));
 
     EXPECT_EQ(reproductionStatus(ctx(), animal(1)), 5);
     EXPECT_EQ(reproductionStatus(ctx(), animal(5)), 1);
     EXPECT_EQ(reproductionStatus(ctx(), animal(6)), 2);
     EXPECT_EQ(reproductionStatus(ctx(), animal(7)), 3);
+    EXPECT_EQ(reproductionStatus(ctx(), animal(8)), 3);
 }
 
 // The list's age column holds five characters, so a young ewe's months keep
