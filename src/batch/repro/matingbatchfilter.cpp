@@ -50,14 +50,14 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
     const ADOES::Record& latest = rows.front();
     w.MATDATE = latest.MATDATE;
     if (source == RowSource::TypedIn) {
-        if (latest.PDRESULT != 0) w.DAYSINLAMB = daysSince(latest.OESDATE, today);
+        if (latest.PDRESULT != 0) w.DAYSINLAMB = daysSince(common::servedFrom(latest), today);
         w.MATINGS = mated;
         return;
     }
     if (a.PREGSTATUS != 0) {
         for (const auto& r : rows)
             if (!r.MATDATE.isNull() && !r.PDDATE.isNull() && r.PDRESULT != 0) {
-                w.DAYSINLAMB = daysSince(r.OESDATE, today);
+                w.DAYSINLAMB = daysSince(common::servedFrom(r), today);
                 w.MATINGS = r.NOSERVICES;
                 break;
             }
@@ -65,7 +65,8 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
     }
     w.MATINGS = mated;
     bool inLamb = !negativeDiagnosis(latest) || latest.RECHECK != 0;
-    // A service saved without its time has no heat: it stands on its mating date.
+    // A service saved without its time has no heat: here and above it stands
+    // on its mating date.
     const Date served = common::servedFrom(latest);
     if (inLamb) {
         const auto heat = reproduction::newestHeat(ctx, a.ANIMNUMB, a.LACTNUMB);

@@ -149,6 +149,19 @@ TEST_F(MatingFilterTest, AMatingSavedWithoutItsTimeCountsFromItsDate)
     EXPECT_EQ(row.MATDATE, mating);
     EXPECT_EQ(row.MATINGS, 1);
     EXPECT_EQ(row.DAYSINLAMB, static_cast<std::uint16_t>(Date::today() - mating));
+
+    // Diagnosed in lamb by that mating, she counts from it too.
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.PREGSTATUS = 1; });
+    {
+        auto h = ctx().access<dict::ADREP02A>();
+        h->clear();
+        h.rec().OESNUMB = 2;
+        ASSERT_EQ(h->fetch(dict::ADOES::OESNUMBK), 0);
+        h.rec().PDDATE = mating.addDays(30);
+        h.rec().PDRESULT = 1;
+        ASSERT_EQ(h->update(), 0);
+    }
+    EXPECT_EQ(compiledRow(kEwe).DAYSINLAMB, static_cast<std::uint16_t>(Date::today() - mating));
 }
 
 TEST_F(MatingFilterTest, APregnantEweCountsFromHerPositiveDiagnosis)
