@@ -440,6 +440,8 @@ int saveHistory(DataContext& ctx, HistoryForm& form, std::string_view login)
             common::haltUnlessStarted(scope, ctx, HistoryProcedure, 13, kSaveTables);
             auto history = ctx.access<ADHIS01A>();
             if (work.inserting()) {
+                // An animal another station deleted while the form was open takes no transaction.
+                if (const int gone = parentStillStored(ctx, member, &r); gone != 0) return gone;
                 const auto number = nextNumber(ctx, member);
                 if (!number) return ErrorCode::DataError;   // told, the procedure ended
                 r.HISNUMB = static_cast<std::uint32_t>(*number);

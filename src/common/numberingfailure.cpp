@@ -1,5 +1,6 @@
 #include "common/numberingfailure.h"
 
+#include "common/animalparent.h"
 #include "common/errorhandler.h"
 
 namespace vlk::common {
@@ -24,6 +25,7 @@ FormMember numberedMember(const TableDecl& table, std::string procedure, const T
     m.numberField = number;
     m.numberReadMessage = std::move(readMessage);
     m.numberFailure = numberingThroughErrorHandler();
+    m.parent = animalParent(table);
     return m;
 }
 

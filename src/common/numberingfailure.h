@@ -14,7 +14,8 @@ NumberingFailure numberingThroughErrorHandler();
 
 // A member of `table` numbered as the areas number theirs: the highest
 // `number` read through `alias` along `key`, plus one; a failed read ends
-// the procedure through the common error handler with `readMessage`.
+// the procedure through the common error handler with `readMessage`. A
+// record of a table that names an animal belongs to her (animalParent).
 FormMember numberedMember(const TableDecl& table, std::string procedure, const TableDecl& alias, KeyId key,
                           FieldId number, std::string readMessage);
 

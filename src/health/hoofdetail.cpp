@@ -148,6 +148,12 @@ int saveHoofDetail(DataContext& ctx, HoofDetailForm& form, std::string_view logi
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, HoofDetailProcedure, 3, kHoofDetailTables);
+        // A hoof-care record another station deleted (with its animal) takes no detail.
+        if (form.inserting())
+            if (const int gone = parentStillStored(ctx, ParentRecord{&ADMED11A::decl(), ADHCH::HHNUMBK, ADHCD::HHNUMB},
+                                                   form.header);
+                gone != 0)
+                return gone;
         rc = writeRecord(ctx, ADMED11B::decl(), &r, &form.asRead, form.inserting());
         if (rc == 0) {
             stampHeader(ctx, form.header, login);

@@ -1,5 +1,6 @@
 #include "health/mastitis.h"
 
+#include "common/animalparent.h"
 #include "common/errorhandler.h"
 #include "runtime/fixedstring.h"
 #include "runtime/writescope.h"
@@ -30,17 +31,9 @@ UdderHalf startingHalf(std::string_view animalHalf, std::string_view latestHalf,
     return {latest.empty() ? "H" : std::string(latest), false};
 }
 
-int animalStillStored(DataContext& ctx, std::uint32_t animal, std::string_view procedure, std::uint16_t step)
+int animalStillStored(DataContext& ctx, std::uint32_t animal)
 {
-    auto a = ctx.access<ADATA01A>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    const int rc = a->fetch(ADAMD::ANIMNUMBK);
-    if (rc == ErrorCode::NoRecord) return ctx.errors().recordDeleted(ADATA01A_decl.label);
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to read Animal record");
-    return 0;
+    return parentStillStored(ctx, common::animalNamedBy(ADAMD::ANIMNUMB), animal);
 }
 
 void markDeadHalves(DataContext& ctx, std::uint32_t animal, std::string_view right, std::string_view left,
@@ -173,7 +166,7 @@ int saveMastitis(DataContext& ctx, MastitisForm& form, std::string_view login)
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, MastitisProcedure, 4, "ADATA01A,ADMED01C");
         if (form.inserting()) {
-            if (const int gone = animalStillStored(ctx, form.animal.ANIMNUMB, MastitisProcedure, 5); gone != 0)
+            if (const int gone = animalStillStored(ctx, form.animal.ANIMNUMB); gone != 0)
                 return gone;
             markDeadHalves(ctx, form.animal.ANIMNUMB, r.RFQSTATUS, r.LFQSTATUS, MastitisProcedure, 5);
         }

@@ -332,6 +332,8 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
         if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
         // Checked against the records as stored, before the number is taken.
         if (asked && !askedAgain(ctx, member, *asked, record, nullptr)) return ErrorCode::Cancelled;
+        // A record of an animal another station deleted meanwhile is not written.
+        if (const int gone = parentStillStored(ctx, member, record); gone != 0) return gone;
         refused = checkRecord(ctx, member);
         if (refused) return ErrorCode::Cancelled;
         if (member.numberAlias) {
@@ -347,6 +349,32 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     if (asked) asked->tellAskedAnew();
     if (rc != 0) typed.restore(rc);
     return rc;
+}
+
+int parentStillStored(DataContext& ctx, const ParentRecord& parent, std::int64_t number)
+{
+    if (!parent.table || number == 0) return 0;
+    TableManager& table = ctx.manager(*parent.table);
+    const auto found = table.rowidsWhere(parent.key.index, {SqlValue(number)});
+    if (!found) {
+        MessageArgs args;
+        args.file = parent.table->main().label;
+        args.errorText = "a read failed: " + ctx.db().errorText();
+        args.errorCode = ErrorCode::DataError;
+        ctx.db().answerFailedRead();
+        ctx.errors().throwMessage(Msg::AccessError, args);
+        return ErrorCode::DataError;
+    }
+    if (found->empty()) return ctx.errors().recordDeleted(parent.table->main().label);
+    return 0;
+}
+
+int parentStillStored(DataContext& ctx, const FormMember& member, const void* record)
+{
+    if (!member.parent || !member.parent->table || !record) return 0;
+    const SqlValue value = elementSqlValue(*member.table, record, member.parent->field.index, 0);
+    const std::int64_t* number = std::get_if<std::int64_t>(&value);
+    return number ? parentStillStored(ctx, *member.parent, *number) : 0;
 }
 
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead)

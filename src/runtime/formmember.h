@@ -177,6 +177,18 @@ struct RecordRefusal {
     MemoId memo{-1};
 };
 
+// The stored record the records of a member belong to (the animal a weighing
+// or a treatment is of): the record of `table` whose first component of `key`
+// equals the member's `field`. A new record is written only while that one is
+// still stored: inside the insert's write scope it is looked for again, and
+// one another station deleted meanwhile refuses the write (message 41),
+// nothing written. A record whose `field` holds 0 names none.
+struct ParentRecord {
+    const TableDecl* table = nullptr;
+    KeyId key{-1};
+    FieldId field{-1};
+};
+
 struct FormMember {
     const TableDecl* table = nullptr;
     std::string procedure;                   // the form's name, as messages and failures give it
@@ -207,6 +219,11 @@ struct FormMember {
     std::string severalDataSetsQuestion;
 
     RightsList rights;
+
+    // The record a new record of the member belongs to; unset: none. The
+    // kit's insert and the first write scope of a form's own write on an
+    // insert look for it again (parentStillStored).
+    std::optional<ParentRecord> parent{};
 
     // Fields only a user holding their entry of `fieldRights` (the form's own
     // control list) may set: an insert or change that gives one a value
@@ -293,6 +310,16 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
 // its entry of `fieldRights` for the user of `rights`; the first refused is
 // told and false comes back. A form with a write of its own asks it too.
 bool guardedFieldsAllowed(DataContext& ctx, const FormMember& member, const WindowRights& rights, const void* asRead);
+
+// 0 while the record `number` of `parent.table` is stored (or `number` is 0);
+// otherwise the record was deleted (told with message 41, its code returned)
+// or could not be read (told, the read answered for, and DataError). Run
+// inside the write scope, so that it finds the records as stored; the
+// table's buffer is left alone.
+int parentStillStored(DataContext& ctx, const ParentRecord& parent, std::int64_t number);
+// The same for the parent `member` names of `record`, a record of its
+// table; 0 for a member that names none.
+int parentStillStored(DataContext& ctx, const FormMember& member, const void* record);
 
 // The member's record check on the record in its table's buffer of `ctx`;
 // a refusal is told (held back while the write scope is open) and returned.

@@ -503,8 +503,9 @@ void UpdateForm::readAgainAsRead()
 namespace {
 
 // The kit's compare inside the write scope a form's own write opens found
-// the record changed: the write goes no further (its scope was rolled back
-// and message 42 told). Not a std::exception, which a write may catch.
+// the record changed, or the record a new one belongs to deleted: the write
+// goes no further (its scope was rolled back and message 42 or 41 told). Not
+// a std::exception, which a write may catch.
 struct ChangedMeanwhile {
     int code;
 };
@@ -554,6 +555,10 @@ void UpdateForm::writeOwn(const std::string& typed)
             if (compares)
                 if (const int changed = table_.unchangedSince(rowid_, asRead_.get(), true); changed != 0)
                     throw ChangedMeanwhile{changed};
+            // A new record of an animal another station deleted meanwhile is not written.
+            if (request_ == Request::Insert)
+                if (const int gone = parentStillStored(ctx_, def_.member, table_.record()); gone != 0)
+                    throw ChangedMeanwhile{gone};
             if (!asked) return;
             asked->replay();
             if (!def_.checks(*this, ChecksPass::InScope) || asked->askedAnew()) throw RefusedInScope{};

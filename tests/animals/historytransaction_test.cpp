@@ -234,6 +234,30 @@ TEST_F(HistoryTest, TwoNewTransactionsOpenedTogetherAreBothStored)
 
 // A failed last write (a reason) takes back the transaction and the change
 // of the animal.
+// Another station deletes the ewe once OK's checks passed: the save writes
+// no transaction and no reason, and says she was deleted.
+TEST_F(HistoryTest, ATransactionOfAnEweAnotherStationDeletedWritesNothing)
+{
+    HistoryForm form = withCode("13");
+    addReason(form, "CULC", "007");
+    ASSERT_EQ(animals::historyOkChecks(ctx(), form, port_).result, FieldResult::Accepted);
+    {
+        auto ewe = ctx().access<dict::ADATA01A>();
+        ewe->clear();
+        ewe.rec().ANIMNUMB = kHistoryEwe;
+        ASSERT_EQ(ewe->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(ewe->remove(), 0);
+    }
+    port_.clear();
+    EXPECT_NE(animals::saveHistory(ctx(), form, "owner"), 0);
+    EXPECT_EQ(rowsIn(dict::ADHIS01A_decl), 0);
+    EXPECT_EQ(rowsIn(dict::ADHIS01B_decl), 0);
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos)
+        << port_.lastMessage().text;
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
 TEST_F(HistoryTest, AFailedWriteLeavesTheAnimalAsItWas)
 {
     HistoryForm form = withCode("013");

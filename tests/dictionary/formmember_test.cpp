@@ -784,6 +784,88 @@ TEST_F(FormMemberTest, ADeleteOfARecordAnotherStationDeletedSaysSo)
     }
 }
 
+// A new record of an animal is written only while the animal is stored: one
+// another station deleted before OK, or inside the insert's scope just before
+// it is looked for, takes nothing, told as deleted; one still there, or a
+// record that names no animal, is written.
+TEST_F(FormMemberTest, ANewRecordOfAnAnimalAnotherStationDeletedWritesNothing)
+{
+    FormMember weighing;
+    weighing.table = &ADGRW01A::decl();
+    weighing.procedure = "UpdWeightStatistics";
+    weighing.parent = ParentRecord{&ADATA01A::decl(), ADAMD::ANIMNUMBK, ADAWS::ANIMNUMB};
+    const WindowRights everyone(nullptr, {});
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    const auto addAnimal = [&](std::uint32_t number) {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "E" + std::to_string(number);
+        a.rec().STRUCTIDNO = "F";
+        ASSERT_EQ(a->insert(), 0);
+    };
+    const auto removeThere = [&](std::uint32_t number) {
+        auto a = station.ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(a->remove(), 0);
+    };
+    const auto type = [&](std::uint32_t animal) {
+        auto w = ctx().access<ADGRW01A>();
+        w->clear();
+        w.rec().ANIMNUMB = animal;
+        w.rec().MEASDATE = Date::fromYmd(2026, 5, 1);
+        w.rec().WEIGHT = Decimal::parse("41.5").value();
+    };
+    const auto weighings = [&](std::uint32_t animal) {
+        auto w = ctx().access<ADGRW01A>();
+        const auto rows = w->rowidsWhere(ADAWS::ANIMNUMBMEASDATEK.index, {SqlValue(std::int64_t{animal})});
+        return rows ? static_cast<int>(rows->size()) : -1;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t animal;
+        bool deletedBefore;
+        bool deletedInScope;
+    };
+    const Case cases[] = {{"deleted before OK", 901, true, false},
+                          {"deleted as the scope begins", 902, false, true},
+                          {"still stored", 903, false, false},
+                          {"no animal named", 0, false, false}};
+    for (const Case& c : cases) {
+        if (c.animal != 0) addAnimal(c.animal);
+        if (c.deletedBefore) removeThere(c.animal);
+        port_.clear();
+        type(c.animal);
+        int rc = 0;
+        {
+            SaveBetween between(ctx(), [&] {
+                if (c.deletedInScope) removeThere(c.animal);
+            });
+            rc = insertRecord(ctx(), weighing, everyone);
+        }
+        const bool gone = c.deletedBefore || c.deletedInScope;
+        EXPECT_EQ(weighings(c.animal), gone ? 0 : 1) << c.name;
+        if (!gone) {
+            EXPECT_EQ(rc, 0) << c.name;
+            EXPECT_TRUE(port_.messages().empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(rc, ErrorCode::RecordNotAvailable) << c.name;
+        ASSERT_EQ(port_.messages().size(), 1u) << c.name;
+        EXPECT_EQ(port_.lastMessage().caption, "Record Update Error") << c.name;
+        EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos)
+            << port_.lastMessage().text;
+        EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation) << c.name;
+        EXPECT_EQ(port_.lastMessage().openTransactions, 0) << c.name;
+        // The form keeps what was typed, for the user to see what was not written.
+        EXPECT_EQ(ctx().access<ADGRW01A>().rec().ANIMNUMB, c.animal) << c.name;
+    }
+}
+
 // A refused window is told once and answers Cancelled; an allowed one says nothing.
 TEST_F(FormMemberTest, ARefusedWindowIsToldAndAnswersCancelled)
 {

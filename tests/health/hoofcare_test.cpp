@@ -226,6 +226,34 @@ TEST(HoofDetailTab, TabGoesToTheSeverityOfAFilledDiagnosisElseOn)
     EXPECT_EQ(tabFromDiagnosis(form, 2, false), (DetailStop{K::Diagnosis, 1}));
 }
 
+// Another station deletes the ewe with her trimming while a finding of it
+// is open: OK writes no finding and says the record was deleted.
+TEST_F(HoofCareTest, AFindingOfATrimmingAnotherStationDeletedWritesNothing)
+{
+    HoofCareForm form = trimming();
+    ASSERT_EQ(okAndSave(form), 0);
+    auto detail = openHoofDetail(ctx(), Request::Insert, kEwe, 1, "", "", port_);
+    ASSERT_TRUE(detail);
+    detail->foot = "RF";
+    detail->claw = "O";
+    ASSERT_TRUE(acceptDetailDiagnosis(ctx(), *detail, 0, codeNumber("HCDC", "001")));
+    detail->severities[0] = "1";
+    ASSERT_TRUE(hoofDetailOkChecks(ctx(), *detail, port_).passed);
+    {
+        auto header = ctx().access<dict::ADMED11A>();
+        header->clear();
+        header.rec().HHNUMB = 1;
+        ASSERT_EQ(header->fetch(dict::ADHCH::HHNUMBK), 0);
+        ASSERT_EQ(header->remove(), 0);
+    }
+    const auto before = findingsOf(ctx(), 1, false).size();
+    port_.clear();
+    EXPECT_NE(saveHoofDetail(ctx(), *detail, "clerk"), 0);
+    EXPECT_EQ(findingsOf(ctx(), 1, false).size(), before);
+    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos) << lastText();
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
 TEST_F(HoofCareTest, TheViewKeepsTheAnimalItWasOpenedFor)
 {
     EXPECT_FALSE(openHoofCareView(ctx(), 0, port_));

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/GUSER03A.h"
 #include "runtime/answeredbefore.h"
 #include "runtime/errormanager.h"
@@ -407,6 +409,86 @@ private slots:
     // stored: the kit compares the agent as stored inside the scope that
     // write opens, where the other station's save (landing just before it)
     // is met and refused, the question asked once and before the scope.
+    void aNewRecordOfAnAnimalAnotherStationDeletedWritesNothing_data()
+    {
+        QTest::addColumn<bool>("ownWrite");
+        QTest::addColumn<bool>("inScope");
+        QTest::newRow("the kit's insert, deleted before OK") << false << false;
+        QTest::newRow("the kit's insert, deleted as its scope begins") << false << true;
+        QTest::newRow("a write of its own, deleted before OK") << true << false;
+        QTest::newRow("a write of its own, deleted as its scope begins") << true << true;
+    }
+    // A weighing of an animal is added while the second station deletes
+    // her: OK says the record was deleted (message 41, once the scope ended)
+    // and writes nothing, the form staying open as typed; once she is stored
+    // again the next OK writes it.
+    void aNewRecordOfAnAnimalAnotherStationDeletedWritesNothing()
+    {
+        QFETCH(bool, ownWrite);
+        QFETCH(bool, inScope);
+        const auto addAnimal = [&] {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 77;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "EWE77";
+            a.rec().STRUCTIDNO = "F";
+            QCOMPARE(a->insert(), 0);
+        };
+        const auto removeThere = [&] {
+            auto a = second_->access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 77;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            QCOMPARE(a->remove(), 0);
+        };
+        const auto weighings = [&] { return ctx().access<ADGRW01A>()->recordCount(); };
+        addAnimal();
+        FormDefinition def;
+        def.member.table = &ADGRW01A::decl();
+        def.member.procedure = "UpdWeighings";
+        def.member.parent = ParentRecord{&ADATA01A::decl(), ADAMD::ANIMNUMBK, ADAWS::ANIMNUMB};
+        def.fields = {FormField{ADAWS::WEIGHT, QStringLiteral("&Mass .:"), QString()}};
+        def.prime = [](FormAccess& f) {
+            auto& w = *static_cast<ADAWS::Record*>(f.record());
+            w.ANIMNUMB = 77;
+            w.MEASDATE = Date::fromYmd(2026, 5, 1);
+        };
+        if (ownWrite)
+            def.write = [](UpdateForm& f) {
+                WriteScope scope(f.context());
+                if (!scope.started()) return 1;
+                if (const int rc = f.context().manager(ADGRW01A::decl()).insert(); rc != 0) return rc;
+                return scope.commit();
+            };
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            typeInto(form, "&Mass .:", "41.5");
+            if (!inScope) removeThere();
+            set_->port.clear();
+            {
+                test::SaveBetween between(ctx(), [&] {
+                    if (inScope) removeThere();
+                });
+                form.okButton()->click();
+            }
+            const auto told = set_->port.messages();
+            QCOMPARE(told.size(), std::size_t{1});
+            QVERIFY2(told[0].text.find(std::string(RecordDeletedText)) != std::string::npos, told[0].text.c_str());
+            QCOMPARE(told[0].icon, Icon::Exclamation);
+            QCOMPARE(told[0].openTransactions, 0);
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.editor(ADAWS::WEIGHT)->text().trimmed(), QStringLiteral("41.5"));
+            QCOMPARE(weighings(), std::int64_t{0});
+            addAnimal();
+            form.okButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Insert;
+        QCOMPARE(runUpdateForm(ctx(), def, 0, nullptr, {}, nullptr), Response::Completed);
+        QCOMPARE(weighings(), std::int64_t{1});
+    }
+
     void aWriteOfTheFormsOwnIsComparedInsideTheScopeItOpens()
     {
         const Response response = [&] {

@@ -5,6 +5,7 @@
 #include "animals/grouphistoryviews.h"
 
 #include "animals/ui/animalrecordwindows.h"
+#include "common/animalparent.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/HDATA06A.h"
@@ -65,6 +66,7 @@ ui::BrowseMember groupHistoryMember(AccessControl* access, GroupKind kind, std::
     def.deleteTip = ui::fromUtf8(texts.deleteTip);
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.form.member.table = t.history;
+    def.form.member.parent = common::animalParent(*def.form.member.table);
     def.form.member.procedure = std::string(texts.formProcedure);
     def.form.member.rights = groupHistoryRights(kind);
     def.runForm = [access, kind](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t*, QWidget*) {

@@ -6,6 +6,7 @@
 #include "attention/attentionbrowse.h"
 #include "attention/ui/attentionwindows.h"
 #include "attention/ui/printwindow.h"
+#include "common/animalparent.h"
 #include "common/codes/codes.h"
 #include "common/ui/attentionfilterdialog.h"
 #include "common/ui/codelookups.h"
@@ -123,6 +124,7 @@ ui::FormDefinition userEntryForm()
 {
     ui::FormDefinition def;
     def.member.table = &ADATT01A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(kUserEntryProcedure);
     def.member.rights = attentionBrowseRights();
     def.insertCaption = QStringLiteral("Add a new User Defined Attention Record");

@@ -2,6 +2,7 @@
 
 #include "batch/groups/semenstock.h"
 #include "batch/groups/semensuppliers.h"
+#include "common/animalparent.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -283,6 +284,7 @@ FormMember semenPurchaseMember(std::shared_ptr<PurchaseBooking> booking)
 {
     FormMember m;
     m.table = &ADCSS03A_decl;
+    m.parent = common::animalParent(*m.table);
     m.procedure = std::string(SemenPurchaseFormProcedure);
     m.rights = semenPurchaseRights();
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/animalparent.h"
 #include "common/errorhandler.h"
 #include "common/numberingfailure.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -91,6 +92,7 @@ FormMember semenStockHeaderMember()
 {
     FormMember m;
     m.table = &ADCSS01A_decl;
+    m.parent = common::animalParent(*m.table);
     m.procedure = std::string(SemenStockHeaderProcedure);
     m.rights = semenStockBrowseRights();
     // The straws used are the form's own right's, whoever saves.

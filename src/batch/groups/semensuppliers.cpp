@@ -1,6 +1,7 @@
 #include "batch/groups/semensuppliers.h"
 
 #include "batch/groups/semenstock.h"
+#include "common/animalparent.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/globals.h"
@@ -15,6 +16,7 @@ FormMember semenSupplierMember()
 {
     FormMember m;
     m.table = &ADCSS02A_decl;
+    m.parent = common::animalParent(*m.table);
     m.procedure = std::string(SemenSuppliersFormProcedure);
     m.rights = standardRights(std::string(SemenSuppliersBrowseProcedure));
     // The purchase and price figures are the form's own rights', whoever saves.

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP04A.h"
 #include "dictionary/generated/ADREP04B.h"
@@ -244,6 +245,8 @@ ui::BrowseMember BrwEmbryoFlushing(ui::ProcedureHost& host)
     def.deleteTip = QStringLiteral("Delete the Highlighted Embryo Flushing Header Record");
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.form.member.table = &ADREP04A::decl();
+    // A flushing belongs to its donor.
+    def.form.member.parent = common::animalNamedBy(ADFLH::BDAMNUMB);
     def.form.member.rights = flushingBrowseRights();
     def.form.setUpRights = [&host](QWidget& window, const RightsList& rights) { host.setUpRights(window, rights); };
     def.memos = {ui::MemoField{ADFLH::Remarks, QStringLiteral("Flushing Remarks"),

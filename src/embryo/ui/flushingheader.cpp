@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "dictionary/generated/ADREP04A.h"
 #include "embryo/ui/embryoparts.h"
 #include "embryo/ui/embryowindows.h"
@@ -214,6 +215,8 @@ ui::FormDefinition headerForm(std::shared_ptr<const HeaderForm> opened, AccessCo
 {
     ui::FormDefinition def;
     def.member.table = &ADREP04A::decl();
+    // A flushing belongs to its donor.
+    def.member.parent = common::animalNamedBy(ADFLH::BDAMNUMB);
     def.member.procedure = std::string(HeaderProcedure);
     def.member.rights = flushingBrowseRights();
     def.formRights = headerFormRights();

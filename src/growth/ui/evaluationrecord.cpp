@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -171,6 +172,7 @@ ui::FormDefinition evaluationForm(const MassForm& opened)
     auto shared = std::make_shared<const MassForm>(opened);
     ui::FormDefinition def;
     def.member.table = m.table;
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(m.procedure);
     def.fields = evaluationFields(m);
     def.memos = {ui::remarksMemo(MemoId{0}, q(m.texts.remarksHelp), true, QString::fromLatin1(kTab))};

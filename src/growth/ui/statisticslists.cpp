@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/animalparent.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "growth/ui/growthwindows.h"
 #include "runtime/errormanager.h"
@@ -80,6 +81,7 @@ common::AnimalFrameList statisticsList(std::string_view procedure, Evaluation ev
     member.headerSort = headerSort;
     member.listControl = control;
     member.form.member.table = m.table;
+    member.form.member.parent = common::animalParent(*member.form.member.table);
     member.form.member.procedure = std::string(m.procedure);
     list.animal = m.animal;
     return list;

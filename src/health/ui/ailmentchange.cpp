@@ -4,6 +4,7 @@
 // examination refers to the ailment.
 #include "health/ailmentchange.h"
 
+#include "common/animalparent.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "health/ui/healthfields.h"
 #include "health/ui/healthwindows.h"
@@ -40,6 +41,7 @@ ui::FormDefinition ailmentForm()
 {
     ui::FormDefinition def;
     def.member.table = &ADMED01A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(StandardProcedure);
     FormField date{ADMED::AILDATE, QStringLiteral("Ailment Date .:"), QString()};
     date.picture = "@d06B";

@@ -9,6 +9,7 @@
 
 #include <QTableView>
 
+#include "common/animalparent.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/ticklistwindows.h"
@@ -422,6 +423,7 @@ ui::FormDefinition activityForm()
 {
     ui::FormDefinition def;
     def.member.table = &ADMED01A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(AdvancedProcedure);
     // The header, the three detail tabs, the treatments and the audit.
     def.fields = headerFields();

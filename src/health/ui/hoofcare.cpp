@@ -5,6 +5,7 @@
 // is ticked; clearing the box locks and blanks it again.
 #include "health/hoofcare.h"
 
+#include "common/animalparent.h"
 #include "common/ui/flocklookups.h"
 #include "dictionary/generated/ADMED11A.h"
 #include "health/ui/healthfields.h"
@@ -117,6 +118,7 @@ ui::FormDefinition hoofCareForm()
 {
     ui::FormDefinition def;
     def.member.table = &ADMED11A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(HoofCareProcedure);
     def.historyKey = ui::HistoryKey::LetterH;
     FormField date{ADHCH::TRIMDATE, QStringLiteral("Trim Date .:"), QStringLiteral("Hoof Trimming Date")};

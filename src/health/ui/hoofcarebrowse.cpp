@@ -5,6 +5,7 @@
 // them, for the animal it was opened for.
 #include "health/hoofcarebrowse.h"
 
+#include "common/animalparent.h"
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -37,6 +38,7 @@ ui::BrowseMember trimmingList(bool view)
     m.orders = {ui::BrowseOrder{QString(), list.order, ui::LocatorKind::Step, ADHCH::TRIMDATE.index}};
     m.memos = {ui::remarksMemo(ADHCH::Remarks, QStringLiteral("Any remarks with regard to the hoofs of the animal"))};
     m.form.member.table = list.table;
+    m.form.member.parent = common::animalParent(*m.form.member.table);
     m.levelTest = true;
     m.updates = !view;
     // The view keeps the header sort of both lists, the browse the findings' only.
@@ -76,6 +78,7 @@ ui::BrowseMember findingList(bool view)
     m.orders = {ui::BrowseOrder{QString(), list.order, ui::LocatorKind::Step,
                                 view ? ADHCD::FOOTID.index : ADHCD::HHNUMB.index}};
     m.form.member.table = list.table;
+    m.form.member.parent = common::animalParent(*m.form.member.table);
     m.levelTest = true;
     m.updates = !view;
     return m;

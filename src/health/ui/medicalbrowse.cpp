@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "common/animalparent.h"
 #include "common/ui/animalframe.h"
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/ADMED01A.h"
@@ -87,6 +88,7 @@ ui::BrowseMember ailmentList(bool view)
                                 ADMED::LACTNUMB.index}};
     m.memos = {ui::remarksMemo(ADMED::Remarks, QStringLiteral("Any remarks with regard to health incident"))};
     m.form.member.table = &ADMED01A::decl();
+    m.form.member.parent = common::animalParent(*m.form.member.table);
     m.insertTip = QStringLiteral("Add a new Animal Health Statistics record");
     m.editTip = QStringLiteral("Edit the Highlighted Animal Health Statistics record");
     m.deleteTip = QStringLiteral("Delete the Highlighted Animal Health Statistics record");

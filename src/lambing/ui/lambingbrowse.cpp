@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
@@ -108,6 +109,7 @@ common::AnimalFrameDefinition lambingBrowse(ui::ProcedureHost& host)
     list.member.editTip = QStringLiteral("Edit the Highlighted Lambing Record");
     list.member.deleteTip = QStringLiteral("Delete the Highlighted Lambing Record");
     list.member.form.member.table = &ADREP01A_decl;
+    list.member.form.member.parent = common::animalParent(*list.member.form.member.table);
     list.member.form.member.procedure = std::string(LambingProcedure);
     list.member.form.member.rights = def.rights;
     AccessControl* access = host.accessControl();

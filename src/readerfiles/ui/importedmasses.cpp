@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/selection/growthoperators.h"
+#include "common/animalparent.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADGRW01B.h"
@@ -316,6 +317,7 @@ ui::BrowseMember massMember(const State& s)
     def.orders = orders();
     def.icons = icons();
     def.form.member.table = &ADGRW01B::decl();
+    def.form.member.parent = common::animalParent(*def.form.member.table);
     def.form.member.procedure = procedure;
     def.form.fields = {dateCell(), massCell()};
     def.inserts = false;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
@@ -367,6 +368,7 @@ ReproductionForm heatForm(std::shared_ptr<const HeatForm> opened, std::shared_pt
     ReproductionForm made;
     ui::FormDefinition& def = made.def;
     def.member.table = &ADREP02A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(HeatProcedure);
     def.member.rights = heatRights();
     def.fields = heatFields(panel);

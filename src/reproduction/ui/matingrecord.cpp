@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "common/ui/flocklookups.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -393,6 +394,7 @@ ReproductionForm matingForm(std::shared_ptr<const MatingForm> opened, AccessCont
     ReproductionForm made;
     ui::FormDefinition& def = made.def;
     def.member.table = &ADREP02A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(mode == Mode::Insert ? NewMatingProcedure : MatingProcedure);
     def.member.rights = matingRights(def.member.procedure);
     def.fields = matingFields(mode);

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -519,6 +520,7 @@ ReproductionForm diagnosisForm(std::shared_ptr<const DiagnosisForm> opened, Acce
     ReproductionForm made;
     ui::FormDefinition& def = made.def;
     def.member.table = &ADREP02A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(insert ? NewDiagnosisProcedure : DiagnosisProcedure);
     def.member.rights = insert ? RightsList{} : diagnosisRights(DiagnosisProcedure);
     def.fields = insert ? insertFields() : changeFields();

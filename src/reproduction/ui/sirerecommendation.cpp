@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "common/animalparent.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/globals.h"
 #include "reproduction/ui/formparts.h"
@@ -167,6 +168,7 @@ ui::FormDefinition recommendationForm(std::shared_ptr<const Opened> opened)
 {
     ui::FormDefinition def;
     def.member.table = &ADREP03A::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(SireRecommendationProcedure);
     def.insertCaption = QStringLiteral("Add a new Sire Recommendation");
     def.changeCaption = QStringLiteral("Edit the Sire Recommendation");

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/animal/animalframe.h"
+#include "common/animalparent.h"
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "reproduction/reproductioncycle.h"
@@ -40,6 +41,7 @@ common::AnimalFrameDefinition BrwSireRecommendations(ui::ProcedureHost& host)
     list.member = recommendationList(true);
     list.member.levelTest = true;
     list.member.form.member.table = &ADREP03A::decl();
+    list.member.form.member.parent = common::animalParent(*list.member.form.member.table);
     list.member.form.member.procedure = def.procedure;
     list.member.form.member.rights = def.rights;
     list.member.insertTip = QStringLiteral("Insert a new Sire Recommendation record");

@@ -4,6 +4,7 @@
 // additions until Cancel, and the delete of a nomination without the form.
 #include "settings/nominatedanimals.h"
 
+#include "common/animalparent.h"
 #include "common/ui/selanimals.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/globals.h"
@@ -92,6 +93,7 @@ ui::FormDefinition nominationForm(Nominee side, AccessControl* access)
     const FieldId through = sire ? HDBGS::SUBGRPNUM : HDBGE::SUBGRPNUM;
     ui::FormDefinition def;
     def.member.table = sire ? &HDATA04C::decl() : &HDATA04D::decl();
+    def.member.parent = common::animalParent(*def.member.table);
     def.member.procedure = std::string(nominationProcedure(side));
     def.insertCaption = sire ? QStringLiteral("Add a new Nominated Sire") : QStringLiteral("Add a new Ewe Record");
     def.batchInsert = true;

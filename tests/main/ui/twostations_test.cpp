@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "codes/ui/systemcodewindows.h"
+#include "common/animalparent.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -1200,6 +1201,9 @@ void walkedFlock(Stations& s)
 struct FormMet {
     bool ownWrite = false;     // it saves through a write of its own
     bool storedRow = false;    // opened on a stored record of its table
+    // Opened for a new record of a table that names an animal, its member
+    // naming no animal it belongs to.
+    bool animalUnnamed = false;
     QString where;             // the window and button it was first met by
 };
 
@@ -1354,6 +1358,10 @@ private:
             FormMet& m = forms[key];
             m.ownWrite = m.ownWrite || static_cast<bool>(form->definition().write);
             m.storedRow = m.storedRow || (form->request() == Request::Change && form->rowid() != 0);
+            const FormMember& member = form->definition().member;
+            m.animalUnnamed = m.animalUnnamed || (form->request() == Request::Insert &&
+                                                  member.table->location == Location::Data &&
+                                                  common::animalParent(*member.table) && !member.parent);
             if (m.where.isEmpty()) m.where = where;
             for (const Opened& around : opened_) ++others[around.name].forms;
         } else if (!pressing.empty()) {
@@ -1439,7 +1447,10 @@ private slots:
     // writes (its insert, and its change after its compare inside the write
     // scope, a member's own change included) is held by the kit, as the
     // system codes and the nominated lists show; a form met only for new
-    // records meets nothing stored.
+    // records meets nothing stored. Every form met for a new record of a
+    // table that names an animal names her as the record's parent, so that
+    // the kit writes it only while she is stored (the kit's test shows it
+    // for its insert and for a write of the form's own).
     void everyFormTheRegisteredWindowsOpenIsHeld()
     {
         Stations s;
@@ -1510,6 +1521,12 @@ private slots:
         for (const auto& [procedure, why] : kNoForm)
             if (!walk.others.count(procedure)) unheld << QString::fromUtf8(procedure) + QStringLiteral(" is excused, and no Edit opens it");
         QVERIFY2(unheld.isEmpty(), qPrintable(unheld.join(QStringLiteral(";\n"))));
+        // A form for a new record of an animal names the animal, for the kit
+        // to write it only while she is still stored.
+        QStringList unnamed;
+        for (const auto& [key, met] : walk.forms)
+            if (met.animalUnnamed) unnamed << QString::fromStdString(key) + QStringLiteral(" (") + met.where + QLatin1Char(')');
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("names no animal: ") + unnamed.join(QStringLiteral(";\n"))));
         // The flock reaches the forms of the table, the kit's among them.
         QVERIFY2(held >= 15, qPrintable(QString::number(held)));
         QVERIFY(walk.forms.count(formKey("UpdSystemCodes", "GDATA02A")) &&
