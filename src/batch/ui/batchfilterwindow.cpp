@@ -32,6 +32,7 @@
 #include "runtime/workerprogress.h"
 #include "ui/filterwindow.h"
 #include "ui/lookupdefinition.h"
+#include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtstring.h"
 
@@ -393,13 +394,28 @@ private:
 
 }  // namespace
 
-bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows)
+namespace {
+
+// The work as a window's worker runs it, its bar spanning `rows` when known.
+ui::WorkerJob compileJob(const CompileWork& work, std::uint32_t rows)
 {
-    return window.runOnWorker(ctx, [&work, rows](DataContext& worker, WorkerProgress& progress) {
+    return [&work, rows](DataContext& worker, WorkerProgress& progress) {
         if (rows > 0) progress.cycleAt(static_cast<int>(std::min<std::uint32_t>(rows, INT_MAX)));
         // A step for every animal read, where Cancel is looked at.
         work(worker, [&progress](int n) { n == 0 ? progress.reset() : progress.step(); });
-    });
+    };
+}
+
+}  // namespace
+
+bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows)
+{
+    return window.runOnWorker(ctx, compileJob(work, rows));
+}
+
+bool compileOnWorker(ui::MaintenanceBrowse& browse, const CompileWork& work, std::uint32_t rows)
+{
+    return browse.runOnWorker(compileJob(work, rows));
 }
 
 bool runBatchFilter(DataContext& ctx, BatchFilterSpec spec, QWidget* parent)

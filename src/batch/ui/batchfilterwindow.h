@@ -19,6 +19,7 @@ class DataContext;
 
 namespace vlk::ui {
 class FilterWindow;
+class MaintenanceBrowse;
 }
 
 namespace vlk::batch {
@@ -34,6 +35,9 @@ using CompileWork = std::function<void(DataContext& worker, const std::function<
 // number of rows (`rows`, above 0) has the bar span them; else the bar
 // starts again every 256.
 bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows = 0);
+// The same on a browse's worker (MaintenanceBrowse::runOnWorker, over the
+// browse's context): Close or Escape there stops it as Cancel does.
+bool compileOnWorker(ui::MaintenanceBrowse& browse, const CompileWork& work, std::uint32_t rows = 0);
 
 struct BatchFilterSpec {
     std::string_view procedure;
