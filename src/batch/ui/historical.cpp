@@ -3,10 +3,10 @@
 // Post records each marked animal's history transaction and, after a sale
 // to a feedlot, offers the feedlot's file.
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@
 #include "batch/records/feedlotexport.h"
 #include "batch/records/historical.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
 #include "batch/ui/recordbatchwindows.h"
@@ -386,14 +387,19 @@ private:
             rows().browse().table()->setFocus();
             return false;
         }
-        if (!accessControl()) return false;
-        QProgressBar* bar = progressBar();
-        const PassOutcome out =
-            postHistorical(ctx_, *accessControl(), c_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
-                bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
-                bar->setValue(static_cast<int>(done));
-            });
+        // As the veterinary batch posts: the right asked here, the pass on a
+        // worker under the window's bar, which Cancel stops with nothing posted.
+        if (!accessControl() || !requireBatchRight(ctx_, *accessControl(), HistoricalProcedure)) return false;
+        const std::string login(trimmed(GBL.CURRENTLOGIN));
+        PassOutcome out;
+        const bool whole = compileOnWorker(
+            *this, ctx_,
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                out = postHistoricalPass(worker, c_, login, [&progress] { progress(1); });
+            },
+            countSelected(ctx_));
         if (out.posted != 0) postedNotPrinted_ = true;
+        if (!whole) return false;
         refreshRows();
         if (c_.cancellation.code == "015" && ask(FeedlotQuestionText, "Question...", Button::Yes)) exportToFeedlot();
         clearCapture();
