@@ -10,6 +10,7 @@
 
 #include "batch/ui/batchfilterwindow.h"
 
+#include "batch/frame/reprobatch.h"
 #include "batch/repro/matingbatchfilter.h"
 #include "batch/ui/batchwindow.h"
 
@@ -416,6 +417,42 @@ bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWo
 bool compileOnWorker(ui::MaintenanceBrowse& browse, const CompileWork& work, std::uint32_t rows)
 {
     return browse.runOnWorker(compileJob(work, rows));
+}
+
+namespace {
+
+PassOnWorker passOnWorker(DataContext& ctx, AccessControl* access, std::string_view procedure, const PassWork& pass,
+                          const std::function<bool(const CompileWork&, std::uint32_t)>& run)
+{
+    PassOnWorker done;
+    if (!access || !requireBatchRight(ctx, *access, procedure)) {
+        done.outcome.notAllowed = true;
+        return done;
+    }
+    done.whole = run(
+        [&](DataContext& worker, const std::function<void(int)>& progress) {
+            done.outcome = pass(worker, [&progress] { progress(1); });
+        },
+        countSelected(ctx));
+    return done;
+}
+
+}  // namespace
+
+PassOnWorker postOnWorker(ui::FilterWindow& window, DataContext& ctx, AccessControl* access,
+                          std::string_view procedure, const PassWork& pass)
+{
+    return passOnWorker(ctx, access, procedure, pass, [&](const CompileWork& work, std::uint32_t rows) {
+        return compileOnWorker(window, ctx, work, rows);
+    });
+}
+
+PassOnWorker postOnWorker(ui::MaintenanceBrowse& browse, AccessControl* access, std::string_view procedure,
+                          const PassWork& pass)
+{
+    return passOnWorker(browse.context(), access, procedure, pass, [&](const CompileWork& work, std::uint32_t rows) {
+        return compileOnWorker(browse, work, rows);
+    });
 }
 
 bool runBatchFilter(DataContext& ctx, BatchFilterSpec spec, QWidget* parent)

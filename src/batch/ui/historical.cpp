@@ -389,17 +389,13 @@ private:
         }
         // As the veterinary batch posts: the right asked here, the pass on a
         // worker under the window's bar, which Cancel stops with nothing posted.
-        if (!accessControl() || !requireBatchRight(ctx_, *accessControl(), HistoricalProcedure)) return false;
         const std::string login(trimmed(GBL.CURRENTLOGIN));
-        PassOutcome out;
-        const bool whole = compileOnWorker(
-            *this, ctx_,
-            [&](DataContext& worker, const std::function<void(int)>& progress) {
-                out = postHistoricalPass(worker, c_, login, [&progress] { progress(1); });
-            },
-            countSelected(ctx_));
-        if (out.posted != 0) postedNotPrinted_ = true;
-        if (!whole) return false;
+        const PassOnWorker pass = postOnWorker(*this, ctx_, accessControl(), HistoricalProcedure,
+                                               [&](DataContext& worker, const std::function<void()>& step) {
+                                                   return postHistoricalPass(worker, c_, login, step);
+                                               });
+        if (pass.outcome.posted != 0) postedNotPrinted_ = true;
+        if (!pass.whole) return false;
         refreshRows();
         if (c_.cancellation.code == "015" && ask(FeedlotQuestionText, "Question...", Button::Yes)) exportToFeedlot();
         clearCapture();

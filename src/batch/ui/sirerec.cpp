@@ -342,17 +342,13 @@ private:
     // False when it did not run to its end (refused or cancelled).
     bool runPass()
     {
-        if (!accessControl() || !requireBatchRight(ctx_, *accessControl(), SireRecProcedure)) return false;
         const std::string login(trimmed(GBL.CURRENTLOGIN));
-        PassOutcome out;
-        const bool whole = compileOnWorker(
-            *this, ctx_,
-            [&](DataContext& worker, const std::function<void(int)>& progress) {
-                out = postSireRecommendationPass(worker, header_, login, [&progress] { progress(1); });
-            },
-            countSelected(ctx_));
-        if (out.walked != 0) postedNotPrinted_ = true;
-        return whole;
+        const PassOnWorker pass = postOnWorker(*this, ctx_, accessControl(), SireRecProcedure,
+                                               [&](DataContext& worker, const std::function<void()>& step) {
+                                                   return postSireRecommendationPass(worker, header_, login, step);
+                                               });
+        if (pass.outcome.walked != 0) postedNotPrinted_ = true;
+        return pass.whole;
     }
     // Work not yet posted, asked about before it is thrown away; true when
     // the caller may go on.

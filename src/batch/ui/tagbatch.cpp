@@ -142,19 +142,13 @@ ImportFolders importFolders(DataContext& ctx)
 // with nothing posted (the window then closes). Whether it ran to its end.
 bool postTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
 {
-    DataContext& ctx = browse.context();
-    AccessControl* access = browse.accessControl();
-    if (!access || !requireBatchRight(ctx, *access, TagBatchProcedure)) return true;
     const std::string tagType(clip(GBL.TAGTYPE));
-    PassOutcome outcome;
-    const bool whole = compileOnWorker(
-        browse,
-        [&](DataContext& worker, const std::function<void(int)>& progress) {
-            outcome = postTagPass(worker, tagType, [&progress] { progress(1); });
-        },
-        countSelected(ctx));
-    if (outcome.posted > 0) changesPosted = true;
-    return whole;
+    const PassOnWorker pass = postOnWorker(browse, browse.accessControl(), TagBatchProcedure,
+                                           [&](DataContext& worker, const std::function<void()>& step) {
+                                               return postTagPass(worker, tagType, step);
+                                           });
+    if (pass.outcome.posted > 0) changesPosted = true;
+    return pass.whole || pass.outcome.notAllowed;
 }
 
 // New tags not posted yet are offered for posting before they would be lost;

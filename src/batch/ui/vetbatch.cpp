@@ -670,15 +670,13 @@ private:
         // The right asked here, the pass on a worker under the window's bar:
         // at a whole flock it takes seconds, and Cancel there stops it with
         // nothing of it posted (the window closes as the work has stopped).
-        if (!accessControl() || !requireBatchRight(ctx_, *accessControl(), VetProcedure)) return false;
         const std::string login(trimmed(GBL.CURRENTLOGIN));
-        const bool whole = compileOnWorker(
-            *this, ctx_,
-            [&](DataContext& worker, const std::function<void(int)>& progress) {
-                postVeterinaryPass(worker, header_, login, [&progress] { progress(1); });
-            },
-            countSelected(ctx_));
-        if (!whole) return false;
+        if (!postOnWorker(*this, ctx_, accessControl(), VetProcedure,
+                          [&](DataContext& worker, const std::function<void()>& step) {
+                              return postVeterinaryPass(worker, header_, login, step);
+                          })
+                 .whole)
+            return false;
         tickAddTreatment(ctx_, header_, false);
         itemFromFilter_ = false;
         refreshList(VetLines);
