@@ -103,12 +103,7 @@ bool clearForTagImport(DataContext& ctx, bool& changesPosted, const std::functio
 
 PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_view tagType)
 {
-    if (!requireBatchRight(ctx, access, kProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
-    return postTagPass(ctx, tagType);
+    return postIfAllowed(ctx, access, kProcedure, [&] { return postTagPass(ctx, tagType); });
 }
 
 PassOutcome postTagPass(DataContext& ctx, std::string_view tagType, const std::function<void()>& step)

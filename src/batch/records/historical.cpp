@@ -336,12 +336,7 @@ PassOutcome historicalPass(DataContext& ctx, const HistoricalCapture& c, std::st
 PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const HistoricalCapture& c,
                            std::string_view login, const std::function<void(std::uint32_t, std::uint32_t)>& progress)
 {
-    if (!requireBatchRight(ctx, access, HistoricalProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
-    return historicalPass(ctx, c, login, progress, {});
+    return postIfAllowed(ctx, access, HistoricalProcedure, [&] { return historicalPass(ctx, c, login, progress, {}); });
 }
 
 PassOutcome postHistoricalPass(DataContext& ctx, const HistoricalCapture& c, std::string_view login,

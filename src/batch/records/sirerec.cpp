@@ -393,12 +393,7 @@ PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, con
                                     std::string_view login,
                                     const std::function<void(std::uint32_t, std::uint32_t)>& progress)
 {
-    if (!requireBatchRight(ctx, access, SireRecProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
-    return sireRecPass(ctx, h, login, progress, {});
+    return postIfAllowed(ctx, access, SireRecProcedure, [&] { return sireRecPass(ctx, h, login, progress, {}); });
 }
 
 PassOutcome postSireRecommendationPass(DataContext& ctx, const SireRecHeader& h, std::string_view login,

@@ -490,14 +490,11 @@ PassOutcome vetPass(DataContext& ctx, const VetHeader& h, std::string_view login
 PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h, std::string_view login,
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress)
 {
-    if (!requireBatchRight(ctx, access, VetProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
-    const PassOutcome outcome = vetPass(ctx, h, login, progress, {});
-    tickAddTreatment(ctx, h, false);
-    return outcome;
+    return postIfAllowed(ctx, access, VetProcedure, [&] {
+        const PassOutcome outcome = vetPass(ctx, h, login, progress, {});
+        tickAddTreatment(ctx, h, false);
+        return outcome;
+    });
 }
 
 PassOutcome postVeterinaryPass(DataContext& ctx, const VetHeader& h, std::string_view login,

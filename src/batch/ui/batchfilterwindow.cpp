@@ -425,15 +425,20 @@ PassOnWorker passOnWorker(DataContext& ctx, AccessControl* access, std::string_v
                           const std::function<bool(const CompileWork&, std::uint32_t)>& run)
 {
     PassOnWorker done;
-    if (!access || !requireBatchRight(ctx, *access, procedure)) {
+    if (!access) {
         done.outcome.notAllowed = true;
         return done;
     }
-    done.whole = run(
-        [&](DataContext& worker, const std::function<void(int)>& progress) {
-            done.outcome = pass(worker, [&progress] { progress(1); });
-        },
-        countSelected(ctx));
+    // The right asked here, on the window's thread; the pass alone on the worker.
+    done.outcome = postIfAllowed(ctx, *access, procedure, [&] {
+        PassOutcome posted;
+        done.whole = run(
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                posted = pass(worker, [&progress] { progress(1); });
+            },
+            countSelected(ctx));
+        return posted;
+    });
     return done;
 }
 

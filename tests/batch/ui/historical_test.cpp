@@ -67,6 +67,19 @@ class HistoricalWindowTest : public QObject {
         QCoreApplication::processEvents();
     }
 
+    // The flock compiled through the filter as it stands, every row marked.
+    static void compileAndSelectAll(ui::FilterWindow& w)
+    {
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        w.button(HistCompile)->click();
+        ui::setModalDriver({});
+        QVERIFY(test::activate(w));
+        QCOMPARE(w.list(HistRows)->model().rowCount(), 3);
+        w.button(HistSelectAll)->click();
+    }
+
     // A live animal of the flock added for one test, or taken out again.
     void oneAnimal(bool add, std::uint32_t number, const std::string& identity = {}, const char* gender = "001")
     {
@@ -326,14 +339,7 @@ private slots:
         auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
         QVERIFY(w);
         QVERIFY(test::activate(*w));
-        ui::setModalDriver([](QDialog& dialog) {
-            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
-        });
-        w->button(HistCompile)->click();
-        ui::setModalDriver({});
-        QVERIFY(test::activate(*w));
-        QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
-        w->button(HistSelectAll)->click();
+        compileAndSelectAll(*w);
         w->setDate(HistDate, Date::today());
         type(*w, HistDate, QString(), HistCancellation);
         type(*w, HistCancellation, QStringLiteral("14"), HistDate);
@@ -367,14 +373,7 @@ private slots:
         QVERIFY(test::activate(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update Historical Transactions"));
         QVERIFY(w->entry(HistTransfer)->isReadOnly());   // until a sale is chosen
-        ui::setModalDriver([](QDialog& dialog) {
-            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
-        });
-        w->button(HistCompile)->click();
-        ui::setModalDriver({});
-        QVERIFY(test::activate(*w));
-        QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
-        w->button(HistSelectAll)->click();
+        compileAndSelectAll(*w);
         QCOMPARE(w->text(HistSelected), QStringLiteral("3"));
 
         w->runButton()->click();   // no date nor reason yet
