@@ -104,6 +104,15 @@ bool requireBatchRight(DataContext& ctx, AccessControl& access, std::string_view
     return requireEntry(access, ctx.errors().port(), rights, entry);
 }
 
+PassOutcome postIfAllowed(DataContext& ctx, AccessControl& access, std::string_view procedure,
+                          const std::function<PassOutcome()>& pass)
+{
+    if (requireBatchRight(ctx, access, procedure)) return pass();
+    PassOutcome refused;
+    refused.notAllowed = true;
+    return refused;
+}
+
 bool rightsOpenWindow(std::string_view rights) { return !rights.empty() && rights[0] == '1'; }
 
 bool rightsAllowButton(std::string_view rights, std::size_t index)

@@ -143,6 +143,10 @@ struct PassOutcome {
 };
 
 PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass);
+// A member's posting: `pass` run once requireBatchRight allows `procedure`'s
+// Post; refused, nothing is walked and the outcome says it was not allowed.
+PassOutcome postIfAllowed(DataContext& ctx, AccessControl& access, std::string_view procedure,
+                          const std::function<PassOutcome()>& pass);
 
 // The marking commands, each in one write scope over the work table and one
 // statement over its rows. A row refused with reasons, or already posted,

@@ -131,12 +131,7 @@ bool checkFlockPosting(DataContext& ctx)
 
 PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const FlockPosting& posting)
 {
-    if (!requireBatchRight(ctx, access, kProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
-    return postFlockPass(ctx, posting);
+    return postIfAllowed(ctx, access, kProcedure, [&] { return postFlockPass(ctx, posting); });
 }
 
 PassOutcome postFlockPass(DataContext& ctx, const FlockPosting& posting, const std::function<void()>& step)

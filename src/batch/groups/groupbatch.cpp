@@ -282,12 +282,7 @@ PostReady checkGroupPosting(DataContext& ctx, const GroupMember& member, GroupPo
 PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const GroupMember& member,
                              const GroupPosting& posting)
 {
-    if (!requireBatchRight(ctx, access, member.procedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
-    return postGroupPass(ctx, member, posting);
+    return postIfAllowed(ctx, access, member.procedure, [&] { return postGroupPass(ctx, member, posting); });
 }
 
 PassOutcome postGroupPass(DataContext& ctx, const GroupMember& member, const GroupPosting& posting,

@@ -103,11 +103,11 @@ bool clearForTagImport(DataContext& ctx, bool& changesPosted, const std::functio
 
 PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_view tagType)
 {
-    if (!requireBatchRight(ctx, access, kProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
+    return postIfAllowed(ctx, access, kProcedure, [&] { return postTagPass(ctx, tagType); });
+}
+
+PassOutcome postTagPass(DataContext& ctx, std::string_view tagType, const std::function<void()>& step)
+{
     const bool programmed = tagType == "H";
     // The animal a row's check reads, in a buffer of the pass's own that its
     // write changes: read in its number, tag and identity.
@@ -126,6 +126,7 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 3;
+    pass.step = step;
     pass.reads = {WRK2::ANIMNUMB, WRK2::ELTNUMB, WRK2::IDENNUMB};
     pass.check = [tagged, programmed](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;

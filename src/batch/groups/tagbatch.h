@@ -36,6 +36,9 @@ bool checkTagPosting(DataContext& ctx, bool skipQuestion);
 // The marked rows' tags (and with tag type "H" their identity numbers)
 // written to the animals in one write scope.
 PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_view tagType);
+// The same pass, its right asked by the caller beforehand; `step` as the
+// group batches' pass takes it (postGroupPass).
+PassOutcome postTagPass(DataContext& ctx, std::string_view tagType, const std::function<void()>& step = {});
 
 // Before an import replaces the rows: tags posted are offered for printing
 // (`printChanges`; printed, the rows go), and rows still in the list are

@@ -189,16 +189,10 @@ struct RowPlan {
     ADAMD::Record animal;
 };
 
-}  // namespace
-
-PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const HistoricalCapture& c,
-                           std::string_view login, const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+PassOutcome historicalPass(DataContext& ctx, const HistoricalCapture& c, std::string_view login,
+                           const std::function<void(std::uint32_t, std::uint32_t)>& progress,
+                           const std::function<void()>& step)
 {
-    if (!requireBatchRight(ctx, access, HistoricalProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
     const std::uint32_t marked = static_cast<std::uint32_t>(
         common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
                              HistoricalProcedure, 10, "Unable to Read Work Table record").size());
@@ -210,6 +204,7 @@ PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const Histor
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
+    pass.step = step;
     // The animal and the transaction's codes and texts the row shows.
     pass.reads = {WRK2::ANIMNUMB, WRK2::WEANDATE,  WRK2::CANCODE,  WRK2::CANDESC,  WRK2::TRFCODE,  WRK2::TRFDESC,
                   WRK2::BUYERCODE, WRK2::BUYERNAME, WRK2::MORTCAT, WRK2::MCATDESC, WRK2::MORTCODE, WRK2::MORTDESC};
@@ -334,6 +329,20 @@ PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const Histor
         if (progress) progress(done < marked ? ++done : 0, marked);
     };
     return runPostingPass(ctx, pass);
+}
+
+}  // namespace
+
+PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const HistoricalCapture& c,
+                           std::string_view login, const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+{
+    return postIfAllowed(ctx, access, HistoricalProcedure, [&] { return historicalPass(ctx, c, login, progress, {}); });
+}
+
+PassOutcome postHistoricalPass(DataContext& ctx, const HistoricalCapture& c, std::string_view login,
+                               const std::function<void()>& step)
+{
+    return historicalPass(ctx, c, login, {}, step);
 }
 
 std::uint32_t fillHistoricalReport(DataContext& ctx)

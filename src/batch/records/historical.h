@@ -83,6 +83,10 @@ std::optional<std::string> historicalPostRefusal(const HistoricalCapture& c);
 // marked, and 0 of them at the end.
 PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const HistoricalCapture& c, std::string_view login,
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
+// The same pass, its right asked by the caller beforehand; `step` as the
+// group batches' pass takes it (postGroupPass).
+PassOutcome postHistoricalPass(DataContext& ctx, const HistoricalCapture& c, std::string_view login,
+                               const std::function<void()>& step = {});
 
 // The rows of the report of the posted rows in WRKTAB01; the rows made.
 std::uint32_t fillHistoricalReport(DataContext& ctx);

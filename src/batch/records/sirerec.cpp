@@ -313,17 +313,10 @@ void failed(DataContext& ctx, int rc, std::string_view table, std::uint16_t step
     common::GLOBALERRORHANDLER(ctx, SireRecProcedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
 }
 
-}  // namespace
-
-PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, const SireRecHeader& h,
-                                    std::string_view login,
-                                    const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+PassOutcome sireRecPass(DataContext& ctx, const SireRecHeader& h, std::string_view login,
+                        const std::function<void(std::uint32_t, std::uint32_t)>& progress,
+                        const std::function<void()>& step)
 {
-    if (!requireBatchRight(ctx, access, SireRecProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
     const std::uint32_t marked = closeGapsOfMarkedRows(ctx, SireRecProcedure);
     std::uint32_t done = 0;
     const std::string type(1, h.type);
@@ -333,6 +326,7 @@ PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, con
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::PostedRows;
     pass.firstStep = 1;
+    pass.step = step;
     pass.reads.assign(std::begin(SlotFields), std::end(SlotFields));
     pass.reads.insert(pass.reads.end(), {WRK2::ANIMNUMB, WRK2::BRDCODE, WRK2::RECODATE, WRK2::HPRRANKING});
     pass.check = [&](DataContext& c, WRK2::Record& row) -> std::vector<std::string> {
@@ -391,6 +385,21 @@ PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, con
         if (progress) progress(done < marked ? ++done : 0, marked);
     };
     return runPostingPass(ctx, pass);
+}
+
+}  // namespace
+
+PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, const SireRecHeader& h,
+                                    std::string_view login,
+                                    const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+{
+    return postIfAllowed(ctx, access, SireRecProcedure, [&] { return sireRecPass(ctx, h, login, progress, {}); });
+}
+
+PassOutcome postSireRecommendationPass(DataContext& ctx, const SireRecHeader& h, std::string_view login,
+                                       const std::function<void()>& step)
+{
+    return sireRecPass(ctx, h, login, {}, step);
 }
 
 std::optional<ADAMD::Record> sireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity)

@@ -94,6 +94,10 @@ std::optional<std::string> sireRecPostRefusal(const SireRecHeader& h);
 PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, const SireRecHeader& h,
                                     std::string_view login,
                                     const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
+// The same pass (its gaps closed first), its right asked by the caller
+// beforehand; `step` as the group batches' pass takes it (postGroupPass).
+PassOutcome postSireRecommendationPass(DataContext& ctx, const SireRecHeader& h, std::string_view login,
+                                       const std::function<void()>& step = {});
 
 // A ewe typed into the list (her identity taken by acceptBatchIdentity): the
 // ewe of that flock made a row, or the refusal. `flockCell`: the flock was typed (its wording of a second row).

@@ -456,16 +456,9 @@ void writeRow(DataContext& ctx, PassReads& reads, const VetHeader& h, const std:
     }
 }
 
-}  // namespace
-
-PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h, std::string_view login,
-                           const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+PassOutcome vetPass(DataContext& ctx, const VetHeader& h, std::string_view login,
+                    const std::function<void(std::uint32_t, std::uint32_t)>& progress, const std::function<void()>& step)
 {
-    if (!requireBatchRight(ctx, access, VetProcedure)) {
-        PassOutcome refused;
-        refused.notAllowed = true;
-        return refused;
-    }
     const std::vector<WRK8::Record> lines = h.addTreatment ? treatmentLines(ctx) : std::vector<WRK8::Record>{};
     const std::uint32_t marked = static_cast<std::uint32_t>(
         common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
@@ -480,6 +473,7 @@ PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 16;
+    pass.step = step;
     pass.reads = {WRK2::ANIMNUMB};
     const std::string group = common::GetExtSystemCodeData(ctx, h.activity.treatmentGroup);
     pass.check = [&](DataContext& c, WRK2::Record& row) { return checkRow(c, reads, h, lines, group, row, plan); };
@@ -488,9 +482,25 @@ PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h
     pass.progress = [&](std::uint32_t) {
         if (progress) progress(done < marked ? ++done : 0, marked);
     };
-    const PassOutcome outcome = runPostingPass(ctx, pass);
-    tickAddTreatment(ctx, h, false);
-    return outcome;
+    return runPostingPass(ctx, pass);
+}
+
+}  // namespace
+
+PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h, std::string_view login,
+                           const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+{
+    return postIfAllowed(ctx, access, VetProcedure, [&] {
+        const PassOutcome outcome = vetPass(ctx, h, login, progress, {});
+        tickAddTreatment(ctx, h, false);
+        return outcome;
+    });
+}
+
+PassOutcome postVeterinaryPass(DataContext& ctx, const VetHeader& h, std::string_view login,
+                               const std::function<void()>& step)
+{
+    return vetPass(ctx, h, login, {}, step);
 }
 
 std::optional<std::string> addVetAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity)

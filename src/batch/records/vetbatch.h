@@ -117,6 +117,13 @@ std::string postQuestion(std::uint32_t selected);
 // the header and the lines are cleared.
 PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h, std::string_view login,
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
+// The pass alone, its right asked by the caller beforehand (a pass run on a
+// worker asks it on the window's thread) and the header left to the caller
+// to clear once it ended whole; `step` as the group batches' pass takes it
+// (postGroupPass): once a row, inside the write scope, where what it throws
+// leaves nothing of the pass standing.
+PassOutcome postVeterinaryPass(DataContext& ctx, const VetHeader& h, std::string_view login,
+                               const std::function<void()>& step = {});
 
 // An animal typed into the list (its identity taken by acceptBatchIdentity)
 // added as a marked row, or the refusal.

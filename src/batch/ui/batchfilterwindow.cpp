@@ -10,6 +10,7 @@
 
 #include "batch/ui/batchfilterwindow.h"
 
+#include "batch/frame/reprobatch.h"
 #include "batch/repro/matingbatchfilter.h"
 #include "batch/ui/batchwindow.h"
 
@@ -32,6 +33,7 @@
 #include "runtime/workerprogress.h"
 #include "ui/filterwindow.h"
 #include "ui/lookupdefinition.h"
+#include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtstring.h"
 
@@ -393,12 +395,68 @@ private:
 
 }  // namespace
 
-bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows)
+namespace {
+
+// The work as a window's worker runs it, its bar spanning `rows` when known.
+ui::WorkerJob compileJob(const CompileWork& work, std::uint32_t rows)
 {
-    return window.runOnWorker(ctx, [&work, rows](DataContext& worker, WorkerProgress& progress) {
+    return [&work, rows](DataContext& worker, WorkerProgress& progress) {
         if (rows > 0) progress.cycleAt(static_cast<int>(std::min<std::uint32_t>(rows, INT_MAX)));
         // A step for every animal read, where Cancel is looked at.
         work(worker, [&progress](int n) { n == 0 ? progress.reset() : progress.step(); });
+    };
+}
+
+}  // namespace
+
+bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows)
+{
+    return window.runOnWorker(ctx, compileJob(work, rows));
+}
+
+bool compileOnWorker(ui::MaintenanceBrowse& browse, const CompileWork& work, std::uint32_t rows)
+{
+    return browse.runOnWorker(compileJob(work, rows));
+}
+
+namespace {
+
+PassOnWorker passOnWorker(DataContext& ctx, AccessControl* access, std::string_view procedure, const PassWork& pass,
+                          const std::function<bool(const CompileWork&, std::uint32_t)>& run)
+{
+    PassOnWorker done;
+    if (!access) {
+        done.outcome.notAllowed = true;
+        return done;
+    }
+    // The right asked here, on the window's thread; the pass alone on the worker.
+    done.outcome = postIfAllowed(ctx, *access, procedure, [&] {
+        PassOutcome posted;
+        done.whole = run(
+            [&](DataContext& worker, const std::function<void(int)>& progress) {
+                posted = pass(worker, [&progress] { progress(1); });
+            },
+            countSelected(ctx));
+        return posted;
+    });
+    return done;
+}
+
+}  // namespace
+
+PassOnWorker postOnWorker(ui::FilterWindow& window, DataContext& ctx, AccessControl* access,
+                          std::string_view procedure, const PassWork& pass)
+{
+    return passOnWorker(ctx, access, procedure, pass, [&](const CompileWork& work, std::uint32_t rows) {
+        return compileOnWorker(window, ctx, work, rows);
+    });
+}
+
+PassOnWorker postOnWorker(ui::MaintenanceBrowse& browse, AccessControl* access, std::string_view procedure,
+                          const PassWork& pass)
+{
+    return passOnWorker(browse.context(), access, procedure, pass, [&](const CompileWork& work, std::uint32_t rows) {
+        return compileOnWorker(browse, work, rows);
     });
 }
 

@@ -9,16 +9,19 @@
 #include <optional>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "batch/records/vetbatchfilter.h"
 
 class QWidget;
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 }
 
 namespace vlk::ui {
 class FilterWindow;
+class MaintenanceBrowse;
 }
 
 namespace vlk::batch {
@@ -34,6 +37,25 @@ using CompileWork = std::function<void(DataContext& worker, const std::function<
 // number of rows (`rows`, above 0) has the bar span them; else the bar
 // starts again every 256.
 bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWork& work, std::uint32_t rows = 0);
+// The same on a browse's worker (MaintenanceBrowse::runOnWorker, over the
+// browse's context): Close or Escape there stops it as Cancel does.
+bool compileOnWorker(ui::MaintenanceBrowse& browse, const CompileWork& work, std::uint32_t rows = 0);
+
+// A batch's posting pass as its Qt-free side runs it: on `worker`, `step`
+// taken once a row inside its write scope (postGroupPass).
+using PassWork = std::function<PassOutcome(DataContext& worker, const std::function<void()>& step)>;
+struct PassOnWorker {
+    PassOutcome outcome;   // nothing walked when refused or cancelled
+    bool whole = false;    // it ran to its end, and the window stays
+};
+// The posting of the marked rows: the right (`procedure`'s Post) asked of
+// the session on the window's thread, then the pass on the window's worker
+// under its bar spanning the marked rows, as compileOnWorker runs a work:
+// Cancel, Close or Escape there stops it with nothing of it posted.
+PassOnWorker postOnWorker(ui::FilterWindow& window, DataContext& ctx, AccessControl* access,
+                          std::string_view procedure, const PassWork& pass);
+PassOnWorker postOnWorker(ui::MaintenanceBrowse& browse, AccessControl* access, std::string_view procedure,
+                          const PassWork& pass);
 
 struct BatchFilterSpec {
     std::string_view procedure;

@@ -179,16 +179,11 @@ bool runFlockPosting(ui::MaintenanceBrowse& browse)
         if (!checkFlockPosting(ctx)) return true;
         // As the group batches post: the right asked here, the pass on a
         // worker under the window's bar, which Cancel stops with nothing posted.
-        AccessControl* access = browse.accessControl();
-        if (!access || !requireBatchRight(ctx, *access, FlockBatchProcedure)) return true;
-        PassOutcome outcome;
-        compileOnWorker(
-            w, ctx,
-            [&](DataContext& worker, const std::function<void(int)>& progress) {
-                outcome = postFlockPass(worker, s.posting, [&progress] { progress(1); });
-            },
-            countSelected(ctx));
-        posted = outcome.posted > 0;
+        posted = postOnWorker(w, ctx, browse.accessControl(), FlockBatchProcedure,
+                              [&](DataContext& worker, const std::function<void()>& step) {
+                                  return postFlockPass(worker, s.posting, step);
+                              })
+                     .outcome.posted > 0;
         return true;
     };
     ui::FilterWindow window(def, &browse);

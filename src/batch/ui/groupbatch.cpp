@@ -329,16 +329,11 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
         // The right asked here, the pass on a worker under the window's bar:
         // at a whole flock it takes seconds, and Cancel there stops it with
         // nothing of it posted.
-        AccessControl* access = browse.accessControl();
-        if (!access || !requireBatchRight(ctx, *access, member.procedure)) return true;
-        PassOutcome outcome;
-        compileOnWorker(
-            w, ctx,
-            [&](DataContext& worker, const std::function<void(int)>& progress) {
-                outcome = postGroupPass(worker, member, posting, [&progress] { progress(1); });
-            },
-            countSelected(ctx));
-        posted = outcome.posted > 0;
+        posted = postOnWorker(w, ctx, browse.accessControl(), member.procedure,
+                              [&](DataContext& worker, const std::function<void()>& step) {
+                                  return postGroupPass(worker, member, posting, step);
+                              })
+                     .outcome.posted > 0;
         return true;
     };
     ui::FilterWindow window(def, &browse);

@@ -3,10 +3,10 @@
 // Post records each marked animal's history transaction and, after a sale
 // to a feedlot, offers the feedlot's file.
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@
 #include "batch/records/feedlotexport.h"
 #include "batch/records/historical.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
 #include "batch/ui/recordbatchwindows.h"
@@ -386,14 +387,15 @@ private:
             rows().browse().table()->setFocus();
             return false;
         }
-        if (!accessControl()) return false;
-        QProgressBar* bar = progressBar();
-        const PassOutcome out =
-            postHistorical(ctx_, *accessControl(), c_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
-                bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
-                bar->setValue(static_cast<int>(done));
-            });
-        if (out.posted != 0) postedNotPrinted_ = true;
+        // As the veterinary batch posts: the right asked here, the pass on a
+        // worker under the window's bar, which Cancel stops with nothing posted.
+        const std::string login(trimmed(GBL.CURRENTLOGIN));
+        const PassOnWorker pass = postOnWorker(*this, ctx_, accessControl(), HistoricalProcedure,
+                                               [&](DataContext& worker, const std::function<void()>& step) {
+                                                   return postHistoricalPass(worker, c_, login, step);
+                                               });
+        if (pass.outcome.posted != 0) postedNotPrinted_ = true;
+        if (!pass.whole) return false;
         refreshRows();
         if (c_.cancellation.code == "015" && ask(FeedlotQuestionText, "Question...", Button::Yes)) exportToFeedlot();
         clearCapture();

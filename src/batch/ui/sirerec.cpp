@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QIcon>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@
 
 #include "batch/frame/batchrows.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/records/sirerec.h"
 #include "batch/records/sirerecfilter.h"
 #include "batch/records/sirerecreplace.h"
@@ -336,15 +337,18 @@ private:
         }
     }
 
-    void runPass()
+    // As the veterinary batch posts: the right asked here, the pass on a
+    // worker under the window's bar, which Cancel stops with nothing posted.
+    // False when it did not run to its end (refused or cancelled).
+    bool runPass()
     {
-        if (!accessControl()) return;
-        QProgressBar* bar = progressBar();
-        postSireRecommendations(ctx_, *accessControl(), header_, trimmed(GBL.CURRENTLOGIN), [this, bar](std::uint32_t done, std::uint32_t of) {
-            bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
-            bar->setValue(static_cast<int>(done));
-            if (done != 0) postedNotPrinted_ = true;
-        });
+        const std::string login(trimmed(GBL.CURRENTLOGIN));
+        const PassOnWorker pass = postOnWorker(*this, ctx_, accessControl(), SireRecProcedure,
+                                               [&](DataContext& worker, const std::function<void()>& step) {
+                                                   return postSireRecommendationPass(worker, header_, login, step);
+                                               });
+        if (pass.outcome.walked != 0) postedNotPrinted_ = true;
+        return pass.whole;
     }
     // Work not yet posted, asked about before it is thrown away; true when
     // the caller may go on.
@@ -423,8 +427,8 @@ private:
             if (header_.code != 0 && !header_.date.isNull()) {
                 if (ask(UnpostedRecommendationsText, "Warning", Button::Yes) &&
                     closeGapsOfMarkedRows(ctx_, SireRecProcedure) != 0 && ask(SurePostText, "Question", Button::No)) {
-                    runPass();
-                    if (const std::uint32_t refused = fillRecommendationErrorLog(ctx_); refused != 0) {
+                    const bool whole = runPass();
+                    if (const std::uint32_t refused = whole ? fillRecommendationErrorLog(ctx_) : 0; refused != 0) {
                         warn(closingErrorLogText(refused));
                         ui::QtReportHost host(port(), procedure().settingsFile(), this);
                         reports::PrintSireRecommendationErrorLog(ctx_, host);

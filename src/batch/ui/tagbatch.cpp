@@ -16,6 +16,7 @@
 #include "common/errorhandler.h"
 #include "batch/groups/tagbatch.h"
 #include "batch/groups/tagfileimport.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
@@ -136,17 +137,31 @@ ImportFolders importFolders(DataContext& ctx)
     return {std::string(clip(paths.rec().GENDIRIMP)), std::string(clip(paths.rec().GENDIRARC))};
 }
 
-// New tags not posted yet are offered for posting before they would be lost.
-void offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
+// The marked rows posted, as the group batches post: the right asked here,
+// the pass on the browse's worker under its bar, which Close or Escape stops
+// with nothing posted (the window then closes). Whether it ran to its end.
+bool postTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
+{
+    const std::string tagType(clip(GBL.TAGTYPE));
+    const PassOnWorker pass = postOnWorker(browse, browse.accessControl(), TagBatchProcedure,
+                                           [&](DataContext& worker, const std::function<void()>& step) {
+                                               return postTagPass(worker, tagType, step);
+                                           });
+    if (pass.outcome.posted > 0) changesPosted = true;
+    return pass.whole || pass.outcome.notAllowed;
+}
+
+// New tags not posted yet are offered for posting before they would be lost;
+// false when that posting was stopped (the window closes).
+bool offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
 {
     DataContext& ctx = browse.context();
-    if (countSelected(ctx) == 0) return;
+    if (countSelected(ctx) == 0) return true;
     if (ctx.errors().port().message("There is Newly Recorded Tags that was not Posted...\r\r\tto Post the changes "
                                     "answer \"Yes\"...\r\tOtherwise it would be lost!",
                                     "Warning", Icon::Exclamation, Button::Yes | Button::No, Button::Yes) != Button::Yes)
-        return;
-    AccessControl* access = browse.accessControl();
-    if (access && postTagNumbers(ctx, *access, clip(GBL.TAGTYPE)).posted > 0) changesPosted = true;
+        return true;
+    return postTags(browse, changesPosted);
 }
 
 // Import: the reader's tag file chosen in the import folder, its lines read
@@ -156,7 +171,7 @@ void importTags(ui::MaintenanceBrowse& browse, bool& changesPosted,
 {
     DataContext& ctx = browse.context();
     UserPort& port = ctx.errors().port();
-    offerPendingPost(browse, changesPosted);
+    if (!offerPendingPost(browse, changesPosted)) return;
     if (!clearForTagImport(ctx, changesPosted, [&] { changes(browse); })) return;
     const ImportFolders folders = importFolders(ctx);
     const auto file = port.chooseFile("Select the Agrident APR600 Tag Numbers File...", folders.import,
@@ -269,10 +284,10 @@ ui::BrowseMember tagBatchMember()
         return runGroupFilter(browse.context(), {GroupKind::WhereIs, true}, browse.procedure().settingsFile(), &browse);
     };
     window.post = [](ui::MaintenanceBrowse& browse) {
-        DataContext& ctx = browse.context();
-        if (!checkTagPosting(ctx, false)) return false;
-        AccessControl* access = browse.accessControl();
-        return access && postTagNumbers(ctx, *access, clip(GBL.TAGTYPE)).posted > 0;
+        if (!checkTagPosting(browse.context(), false)) return false;
+        bool posted = false;
+        postTags(browse, posted);
+        return posted;
     };
     window.print = [](ui::MaintenanceBrowse& browse) {
         DataContext& ctx = browse.context();

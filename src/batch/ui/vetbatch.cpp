@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QIcon>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@
 #include "batch/frame/batchrows.h"
 #include "batch/records/historical.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/records/sirerec.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
@@ -666,12 +667,17 @@ private:
             animals().browse().table()->setFocus();
             return false;
         }
-        if (!accessControl()) return false;
-        QProgressBar* bar = progressBar();
-        postVeterinary(ctx_, *accessControl(), header_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
-            bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
-            bar->setValue(static_cast<int>(done));
-        });
+        // The right asked here, the pass on a worker under the window's bar:
+        // at a whole flock it takes seconds, and Cancel there stops it with
+        // nothing of it posted (the window closes as the work has stopped).
+        const std::string login(trimmed(GBL.CURRENTLOGIN));
+        if (!postOnWorker(*this, ctx_, accessControl(), VetProcedure,
+                          [&](DataContext& worker, const std::function<void()>& step) {
+                              return postVeterinaryPass(worker, header_, login, step);
+                          })
+                 .whole)
+            return false;
+        tickAddTreatment(ctx_, header_, false);
         itemFromFilter_ = false;
         refreshList(VetLines);
         redisplay();

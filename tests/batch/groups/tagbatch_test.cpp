@@ -5,6 +5,7 @@
 
 #include "batch/batchrowsfixture.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "runtime/workerprogress.h"
 #include "support/deletedmeanwhile.h"
 
 namespace vlk::test {
@@ -75,6 +76,31 @@ TEST_F(TagBatchTest, OfTwoRowsWithOneNewTagTheFirstIsWrittenAndTheSecondNamesIt)
     ASSERT_EQ(log->next(), 0);
     EXPECT_EQ(clip(log.rec().ELTNUMB), "982000777");
     EXPECT_EQ(clip(log.rec().IDENNUMB), "EWE-1");
+}
+
+// A step that throws part way (the user's cancel of the pass on a worker)
+// leaves nothing of it: no animal tagged, every row still marked and
+// unposted; a whole pass takes its step once a row.
+TEST_F(TagBatchTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    newTag(1, "982000101");
+    newTag(2, "982000102");
+    int steps = 0;
+    EXPECT_THROW(postTagPass(ctx(), "L",
+                             [&steps] {
+                                 if (++steps == 2) throw WorkCancelled{};
+                             }),
+                 WorkCancelled);
+    EXPECT_EQ(steps, 2);
+    for (const std::uint32_t n : {1u, 2u}) {
+        EXPECT_TRUE(clip(animal(n).ELTNUMB).empty());
+        EXPECT_EQ(row(n).SELECTED, 1);
+        EXPECT_EQ(row(n).POSTED, 0);
+    }
+    steps = 0;
+    EXPECT_EQ(postTagPass(ctx(), "L", [&steps] { ++steps; }).posted, 2u);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(clip(animal(2).ELTNUMB), "982000102");
 }
 
 TEST_F(TagBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersTagged)

@@ -20,6 +20,7 @@
 #include "reports/registers/historicaltransactions.h"
 #include "reproduction/reproductionfixture.h"
 #include "support/deletedmeanwhile.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::batch {
 namespace {
@@ -153,6 +154,34 @@ TEST_F(HistoricalTest, HistoryDatesBeforeTheLatestOrTheBirthAreRefused)
     EXPECT_EQ(history(kMaiden).size(), 2U);
     EXPECT_EQ(row(kMaiden).SELECTED, 0);
     EXPECT_EQ(row(kMaiden).POSTED, kPosted);
+}
+
+// A step that throws part way (the user's cancel of the pass on a worker)
+// leaves nothing of it: no history, every animal still in the flock, every
+// row still marked and unposted; a whole pass takes its step once a row.
+TEST_F(HistoricalTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    list(kEwe);
+    list(kRam);
+    const std::uint16_t inFlock = stored(kEwe).INHRDSTATUS;
+    int steps = 0;
+    EXPECT_THROW(postHistoricalPass(ctx(), capture("014"), "OWNER",
+                                    [&steps] {
+                                        if (++steps == 2) throw WorkCancelled{};
+                                    }),
+                 WorkCancelled);
+    EXPECT_EQ(steps, 2);
+    for (const std::uint32_t animal : {kEwe, kRam}) {
+        EXPECT_TRUE(history(animal).empty());
+        EXPECT_EQ(stored(animal).INHRDSTATUS, inFlock);
+        EXPECT_EQ(row(animal).POSTED, 0);
+        EXPECT_EQ(row(animal).SELECTED, 1);
+    }
+
+    steps = 0;
+    EXPECT_EQ(postHistoricalPass(ctx(), capture("014"), "OWNER", [&steps] { ++steps; }).posted, 2U);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(history(kEwe).size(), 1U);
 }
 
 TEST_F(HistoricalTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)

@@ -18,6 +18,7 @@
 #include "runtime/procedurehalted.h"
 #include "support/deletedmeanwhile.h"
 #include "support/refusedread.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::batch {
 namespace {
@@ -210,6 +211,36 @@ TEST_F(SireRecTest, PostingStoresEachRowForTheBatchDate)
     ASSERT_EQ(saved(kEwe).size(), 2U);
     EXPECT_EQ(saved(kEwe)[1].SIRENUMB2, kRam);
     EXPECT_EQ(saved(kEwe)[1].HPRRANKING, 4);
+}
+
+// A step that throws part way (the user's cancel of the pass on a worker)
+// leaves nothing of it: no recommendation stored, every row still marked and
+// unposted; a whole pass takes its step once a row.
+TEST_F(SireRecTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    for (const std::uint32_t ewe : {kEwe, kMaiden}) {
+        WRK2::Record r = compiled(ewe);
+        ASSERT_EQ(cell(r, 1, "RAM-21"), std::nullopt);
+        listRow(r);
+    }
+    int steps = 0;
+    EXPECT_THROW(postSireRecommendationPass(ctx(), header_, "OWNER",
+                                            [&steps] {
+                                                if (++steps == 2) throw WorkCancelled{};
+                                            }),
+                 WorkCancelled);
+    EXPECT_EQ(steps, 2);
+    for (const std::uint32_t ewe : {kEwe, kMaiden}) {
+        EXPECT_TRUE(saved(ewe).empty());
+        EXPECT_EQ(listed(ewe).POSTED, 0);
+        EXPECT_EQ(listed(ewe).SELECTED, 1);
+    }
+    EXPECT_TRUE(hasUnpostedRecommendations(ctx()));
+
+    steps = 0;
+    EXPECT_EQ(postSireRecommendationPass(ctx(), header_, "OWNER", [&steps] { ++steps; }).posted, 2U);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(saved(kMaiden).size(), 1U);
 }
 
 // The marked rows' list that cannot be read is no list without marks: the

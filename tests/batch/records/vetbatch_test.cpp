@@ -10,6 +10,7 @@
 #include "health/healthfixture.h"
 #include "runtime/procedurehalted.h"
 #include "support/refusedwrite.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::batch {
 namespace {
@@ -170,6 +171,38 @@ TEST_F(VetBatchTest, PostingRecordsTheActivityWithItsTreatmentsAndDebitsTheStock
     EXPECT_EQ(count<WRKTAB08>(), 0);
     EXPECT_FALSE(h.addTreatment);
     EXPECT_EQ(h.activity.number, kVaccine);
+}
+
+// A step that throws part way (the user's cancel of the pass on a worker)
+// leaves nothing of it: no activity, treatment or stock change, every row
+// still marked and unposted, the treatment lines still listed; a whole pass
+// takes its step once a row.
+TEST_F(VetBatchTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    listBoth();
+    VetHeader h = header(kVaccine, true);
+    replaceTreatmentLines(ctx(), h, {kSpray, kDrench});
+    int steps = 0;
+    EXPECT_THROW(postVeterinaryPass(ctx(), h, "OWNER",
+                                    [&steps] {
+                                        if (++steps == 2) throw WorkCancelled{};
+                                    }),
+                 WorkCancelled);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(count<ADMED01A>(), 0);
+    EXPECT_EQ(count<ADMED01B>(), 0);
+    EXPECT_EQ(stock(kSpray), Decimal::fromInt(3));
+    EXPECT_EQ(stock(kDrench), Decimal::fromInt(100));
+    for (const std::uint32_t animal : {kEwe, kRam}) {
+        EXPECT_EQ(row(animal).POSTED, 0);
+        EXPECT_EQ(row(animal).SELECTED, 1);
+    }
+    EXPECT_EQ(count<WRKTAB08>(), 2);
+
+    steps = 0;
+    EXPECT_EQ(postVeterinaryPass(ctx(), h, "OWNER", [&steps] { ++steps; }).posted, 2U);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(count<ADMED01B>(), 4);
 }
 
 TEST_F(VetBatchTest, ARowPostedAgainIsRefusedOrGetsItsTreatmentsAdded)

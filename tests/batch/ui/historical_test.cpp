@@ -28,6 +28,7 @@
 #include "runtime/database.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -64,6 +65,19 @@ class HistoricalWindowTest : public QObject {
         QTest::keyClicks(w.entry(id), text);
         w.control(next)->setFocus();
         QCoreApplication::processEvents();
+    }
+
+    // The flock compiled through the filter as it stands, every row marked.
+    static void compileAndSelectAll(ui::FilterWindow& w)
+    {
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        w.button(HistCompile)->click();
+        ui::setModalDriver({});
+        QVERIFY(test::activate(w));
+        QCOMPARE(w.list(HistRows)->model().rowCount(), 3);
+        w.button(HistSelectAll)->click();
     }
 
     // A live animal of the flock added for one test, or taken out again.
@@ -317,6 +331,38 @@ private slots:
         ui::setModalDriver({});
     }
 
+    // The posting runs on a worker under the window's bar: Cancel pressed
+    // there as it starts writes no history and leaves every animal in the
+    // flock; the window closes, asking nothing about rows to print.
+    void cancelWhileThePassPostsPostsNothing()
+    {
+        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
+        QVERIFY(w);
+        QVERIFY(test::activate(*w));
+        compileAndSelectAll(*w);
+        w->setDate(HistDate, Date::today());
+        type(*w, HistDate, QString(), HistCancellation);
+        type(*w, HistCancellation, QStringLiteral("14"), HistDate);
+        const std::int64_t histories = ctx().access<ADHIS01A>()->recordCount();
+        const std::size_t told = set_->port.messages().size();
+
+        test::CancelAsWorkStarts cancel;
+        cancel.window = w.get();
+        set_->port.answer(Button::Yes);   // satisfied
+        w->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(ctx().access<ADHIS01A>()->recordCount(), histories);
+        const std::uint16_t inFlock = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+        auto a = ctx().access<ADATA01A>();
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            QCOMPARE(a.rec().INHRDSTATUS, inFlock);
+        }
+        QCOMPARE(set_->port.messages().size(), told + 1);   // the question alone
+    }
+
     // A new user records the flock's lambs as sold to the feedlot and hands
     // it their file.
     void aNewUserRecordsASaleWithTheFeedlotFile()
@@ -327,14 +373,7 @@ private slots:
         QVERIFY(test::activate(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update Historical Transactions"));
         QVERIFY(w->entry(HistTransfer)->isReadOnly());   // until a sale is chosen
-        ui::setModalDriver([](QDialog& dialog) {
-            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
-        });
-        w->button(HistCompile)->click();
-        ui::setModalDriver({});
-        QVERIFY(test::activate(*w));
-        QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
-        w->button(HistSelectAll)->click();
+        compileAndSelectAll(*w);
         QCOMPARE(w->text(HistSelected), QStringLiteral("3"));
 
         w->runButton()->click();   // no date nor reason yet

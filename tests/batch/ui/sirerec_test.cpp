@@ -24,6 +24,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -182,6 +183,42 @@ private slots:
         QCOMPARE(row.rec().SIRENUMB1, 11u);
         QCOMPARE(row.rec().POSTED, std::uint8_t{0});
         w->close();
+    }
+
+    // The posting runs on a worker under the window's bar: Cancel pressed
+    // there as it starts stores no recommendation, and the window closes.
+    void cancelWhileThePassPostsStoresNothing()
+    {
+        auto w = open();
+        QVERIFY(w);
+        activate(*w);
+        compile(*w);
+        ui::ListPane* rows = w->list(SireRecRows);
+        QCOMPARE(rows->model().rowCount(), 2);
+        for (const int at : {0, 1}) {
+            rows->browse().setCurrentRow(at);
+            test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+                QTRY_VERIFY(row.isActiveWindow());
+                QLineEdit* second = row.cell(WRK2::SIREIDEN2);
+                second->setFocus();
+                QCoreApplication::processEvents();
+                second->selectAll();
+                second->insert(QStringLiteral("RAM-11"));
+                QTest::keyClick(second, Qt::Key_Return);
+            });
+            rows->editButton()->click();
+            activate(*w);
+        }
+        QCOMPARE(w->text(SireRecSelected), QStringLiteral("2"));
+        const std::int64_t saved = ctx().access<ADREP03A>()->recordCount();
+
+        test::CancelAsWorkStarts cancel;
+        cancel.window = w.get();
+        set_->port.answer(Button::Yes);   // satisfied with the recommendations
+        set_->port.answer(Button::No);    // closing: not posted, and left so
+        w->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(ctx().access<ADREP03A>()->recordCount(), saved);
     }
 
     // Post needs a recommendation code; Close with changed rows and no code

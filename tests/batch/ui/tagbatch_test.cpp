@@ -23,6 +23,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -187,6 +188,33 @@ private slots:
         const auto closed = set_->port.messages();
         QVERIFY(closed.back().text.starts_with("There is Newly Recorded Tags that was not Posted"));
         QCOMPARE(closed.back().icon, Icon::Exclamation);
+    }
+
+    // The posting runs on the browse's worker under its bar: Close pressed
+    // there as it starts tags nobody, and the window closes.
+    void closeWhileTheTagsArePostedTagsNobody()
+    {
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateRFIDTagNumbers");
+        QVERIFY(w);
+        w->show();
+        const auto file = set_->dir.path() / "moretags.csv";
+        test::writeFile(file, "1,,,982000301,EWE-31,,,\n2,,,982000302,EWE-32,,,\n3,,,982000303,EWE-33,,,\n");
+        set_->port.answerFile(file);
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        set_->port.answer(Button::No);  // the file stays where it is
+        test::buttonOf(*w, QStringLiteral("&Import"))->click();
+        ui::setModalDriver({});
+        QCOMPARE(w->model().rowCount(), 3);
+        QCOMPARE(w->summary(0, 1)->text().trimmed(), QStringLiteral("3"));
+        const std::string tags[] = {tagOf(1), tagOf(2), tagOf(3)};
+
+        test::CancelAsWorkStarts cancel;
+        cancel.press = [&w] { w->closeButton()->click(); };
+        set_->port.answer(Button::Yes);  // satisfied the new tags can be posted
+        set_->port.answer(Button::No);   // closing: the tags not posted, and left so
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
+        QTRY_VERIFY(!w->isVisible());
+        for (std::uint32_t n = 1; n <= 3; ++n) QCOMPARE(tagOf(n), tags[n - 1]);
     }
 };
 

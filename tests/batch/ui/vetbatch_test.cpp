@@ -35,6 +35,7 @@
 #include "runtime/tabledecl.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/ownerandclerk.h"
@@ -288,6 +289,53 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(w->findChild<QPlainTextEdit*>() != nullptr);
         w->close();
+    }
+
+    // The posting runs on a worker under the window's bar: Cancel pressed
+    // there as it starts records no activity, no treatment and no stock
+    // change, and the window closes.
+    void cancelWhileThePassPostsRecordsNothing()
+    {
+        auto w = open();
+        QVERIFY(w);
+        activate(*w);
+        driveModals();
+        w->button(VetCompileButton)->click();
+        activate(*w);
+        QCOMPARE(w->list(VetAnimals)->model().rowCount(), kAnimals - 1);
+        w->button(VetSelectAll)->click();
+        w->tabs()->setCurrentIndex(1);
+        w->entry(VetActivityDate)->setFocus();   // an empty date becomes today
+        QCoreApplication::processEvents();
+        type(*w, VetCategoryCode, QStringLiteral("INO"), VetActivityCode);
+        type(*w, VetActivityCode, QStringLiteral("VAC"), VetFollowUpDate);
+        w->tick(VetAddTreatment)->click();
+        QCoreApplication::processEvents();
+        type(*w, VetTreatmentTime, QStringLiteral("0:01"), VetOperatorCode);
+        type(*w, VetOperatorCode, QStringLiteral("VET"), VetActivityDate);
+        w->button(VetInsertItems)->click();
+        activate(*w);
+        QCOMPARE(w->list(VetLines)->model().rowCount(), 1);
+        const std::int64_t activities = count<ADMED01A>(), treatments = count<ADMED01B>();
+        const Decimal units = [&] {
+            auto item = ctx().access<GUSER02B>();
+            item->clear();
+            item.rec().DPENNUMB = 7;
+            return item->fetch(GUDID::DPENNUMBK) == 0 ? item.rec().DPENUNITS : Decimal();
+        }();
+
+        test::CancelAsWorkStarts cancel;
+        cancel.window = w.get();
+        set_->port.answer(Button::Yes);   // satisfied with the animals selected
+        w->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(count<ADMED01A>(), activities);
+        QCOMPARE(count<ADMED01B>(), treatments);
+        auto item = ctx().access<GUSER02B>();
+        item->clear();
+        item.rec().DPENNUMB = 7;
+        QCOMPARE(item->fetch(GUDID::DPENNUMBK), 0);
+        QCOMPARE(item.rec().DPENUNITS, units);
     }
 
     // Insert types an animal in: it comes in marked and counted; one
