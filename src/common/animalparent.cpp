@@ -11,6 +11,11 @@ ParentRecord animalNamedBy(FieldId field)
     return ParentRecord{&ADATA01A::decl(), ADAMD::ANIMNUMBK, field};
 }
 
+int animalStillStored(DataContext& ctx, std::uint32_t animal)
+{
+    return parentStillStored(ctx, animalNamedBy(ADAMD::ANIMNUMB), animal);
+}
+
 std::optional<ParentRecord> animalParent(const TableDecl& table)
 {
     // A work or import table's rows are the run's own, whatever animal they name.

@@ -3,6 +3,7 @@
 // the animal is stored.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "runtime/formmember.h"
@@ -15,5 +16,9 @@ namespace vlk::common {
 std::optional<ParentRecord> animalParent(const TableDecl& table);
 // The animal that `field` of a record names (a donor, a sire).
 ParentRecord animalNamedBy(FieldId field);
+// Inside a write scope that adds a record of `animal`: 0 while she is
+// stored; one another station deleted meanwhile is told (message 41) and
+// takes no record; a read that fails is told and writes nothing too.
+int animalStillStored(DataContext& ctx, std::uint32_t animal);
 
 }  // namespace vlk::common

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/animal/animalchecks.h"
+#include "common/animalparent.h"
 #include "common/codes/codes.h"
 #include "common/dispensarystock.h"
 #include "common/errorhandler.h"
@@ -517,7 +518,7 @@ int saveHealthActivity(DataContext& ctx, HealthActivityForm& form, std::string_v
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, AdvancedProcedure, 12, kTables);
         // An ewe another station deleted while the form was open takes no ailment.
-        if (const int gone = animalStillStored(ctx, r.ANIMNUMB); gone != 0) return gone;
+        if (const int gone = common::animalStillStored(ctx, r.ANIMNUMB); gone != 0) return gone;
         // The table's checks refuse the ailment as typed against the codes as
         // stored, told once the scope has ended.
         header->clear();

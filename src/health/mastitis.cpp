@@ -31,11 +31,6 @@ UdderHalf startingHalf(std::string_view animalHalf, std::string_view latestHalf,
     return {latest.empty() ? "H" : std::string(latest), false};
 }
 
-int animalStillStored(DataContext& ctx, std::uint32_t animal)
-{
-    return parentStillStored(ctx, common::animalNamedBy(ADAMD::ANIMNUMB), animal);
-}
-
 void markDeadHalves(DataContext& ctx, std::uint32_t animal, std::string_view right, std::string_view left,
                     std::string_view procedure, std::uint16_t step)
 {
@@ -166,7 +161,7 @@ int saveMastitis(DataContext& ctx, MastitisForm& form, std::string_view login)
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, MastitisProcedure, 4, "ADATA01A,ADMED01C");
         if (form.inserting()) {
-            if (const int gone = animalStillStored(ctx, form.animal.ANIMNUMB); gone != 0)
+            if (const int gone = common::animalStillStored(ctx, form.animal.ANIMNUMB); gone != 0)
                 return gone;
             markDeadHalves(ctx, form.animal.ANIMNUMB, r.RFQSTATUS, r.LFQSTATUS, MastitisProcedure, 5);
         }

@@ -28,10 +28,6 @@ struct UdderHalf {
 };
 UdderHalf startingHalf(std::string_view animalHalf, std::string_view latestHalf, bool mastitisOnly);
 
-// Inside a write scope that adds a record of `animal`: 0 while she is
-// stored; one another station deleted meanwhile is told (message 41) and
-// takes no record; a read that fails is told and writes nothing too.
-int animalStillStored(DataContext& ctx, std::uint32_t animal);
 // Inside the caller's write scope: the animal re-read and each half recorded
 // dead ("D") made dead on it; only its halves change, and it is written only
 // when one did. A failure ends the procedure at `step`.
