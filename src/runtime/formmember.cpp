@@ -98,6 +98,20 @@ bool askedAgain(DataContext& ctx, const FormMember& member, AnsweredBefore& aske
 // search of the member's own table reads its rows into that buffer.
 bool referenced(DataContext& ctx, const FormMember& member, TableManager& table);
 
+// A read of `table`'s records that failed: told with why and
+// answered for, so that it is not told again as the action ends.
+void tellFailedRead(DataContext& ctx, const TableDecl& table, const std::string& why, int code)
+{
+    // The message holds a view of its texts: they live until it is told.
+    const std::string told = "a read failed: " + why;
+    MessageArgs args;
+    args.file = table.main().label;
+    args.errorText = told;
+    args.errorCode = code;
+    ctx.db().answerFailedRead();
+    ctx.errors().throwMessage(Msg::AccessError, args);
+}
+
 }  // namespace
 
 std::optional<std::size_t> RightsList::position(std::string_view entry) const
@@ -357,12 +371,7 @@ int parentStillStored(DataContext& ctx, const ParentRecord& parent, std::int64_t
     TableManager& table = ctx.manager(*parent.table);
     const auto found = table.rowidsWhere(parent.key.index, {SqlValue(number)});
     if (!found) {
-        MessageArgs args;
-        args.file = parent.table->main().label;
-        args.errorText = "a read failed: " + ctx.db().errorText();
-        args.errorCode = ErrorCode::DataError;
-        ctx.db().answerFailedRead();
-        ctx.errors().throwMessage(Msg::AccessError, args);
+        tellFailedRead(ctx, *parent.table, ctx.db().errorText(), ErrorCode::DataError);
         return ErrorCode::DataError;
     }
     if (found->empty()) return ctx.errors().recordDeleted(parent.table->main().label);
@@ -455,13 +464,7 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const s
         // is refused as for a reference, with why; told, the read is
         // answered for.
         if (failed != 0) {
-            const std::string told = "a read failed: " + why;
-            ctx.db().answerFailedRead();
-            MessageArgs args;
-            args.file = search.table->main().label;
-            args.errorText = told;
-            args.errorCode = failed;
-            ctx.errors().throwMessage(Msg::AccessError, args);
+            tellFailedRead(ctx, *search.table, why, failed);
             return ReferenceResult::Referenced;
         }
         if (found) {

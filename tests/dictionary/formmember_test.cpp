@@ -866,6 +866,45 @@ TEST_F(FormMemberTest, ANewRecordOfAnAnimalAnotherStationDeletedWritesNothing)
     }
 }
 
+// The animal a new record belongs to that cannot be read is told with why,
+// and the record is not written.
+TEST_F(FormMemberTest, ANewRecordWhoseAnimalCannotBeReadIsToldAndNotWritten)
+{
+    FormMember weighing;
+    weighing.table = &ADGRW01A::decl();
+    weighing.procedure = "UpdWeightStatistics";
+    weighing.parent = ParentRecord{&ADATA01A::decl(), ADAMD::ANIMNUMBK, ADAWS::ANIMNUMB};
+    const WindowRights everyone(nullptr, {});
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 904;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "E904";
+        a.rec().STRUCTIDNO = "F";
+        ASSERT_EQ(a->insert(), 0);
+    }
+    auto w = ctx().access<ADGRW01A>();
+    w->clear();
+    w.rec().ANIMNUMB = 904;
+    w.rec().MEASDATE = Date::fromYmd(2026, 5, 1);
+    w.rec().WEIGHT = Decimal::parse("41.5").value();
+    port_.clear();
+    {
+        RefusedRead refused(ctx(), ADATA01A::decl());
+        ASSERT_TRUE(refused.made());
+        EXPECT_EQ(insertRecord(ctx(), weighing, everyone), ErrorCode::DataError);
+        refused.lift();
+    }
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, "Data Access Error");
+    EXPECT_TRUE(port_.lastMessage().text.starts_with("Error: (a read failed: ")) << port_.lastMessage().text;
+    EXPECT_TRUE(port_.lastMessage().text.ends_with(") accessing ADATA01A.")) << port_.lastMessage().text;
+    const auto rows = w->rowidsWhere(ADAWS::ANIMNUMBMEASDATEK.index, {SqlValue(std::int64_t{904})});
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->empty());
+}
+
 // A refused window is told once and answers Cancelled; an allowed one says nothing.
 TEST_F(FormMemberTest, ARefusedWindowIsToldAndAnswersCancelled)
 {
