@@ -113,6 +113,13 @@ PassOutcome postIfAllowed(DataContext& ctx, AccessControl& access, std::string_v
     return refused;
 }
 
+bool runPass(DataContext& ctx, const PassRunner& run, const PassWork& pass)
+{
+    if (run) return run(pass);
+    pass(ctx, [] {});
+    return true;
+}
+
 bool rightsOpenWindow(std::string_view rights) { return !rights.empty() && rights[0] == '1'; }
 
 bool rightsAllowButton(std::string_view rights, std::size_t index)

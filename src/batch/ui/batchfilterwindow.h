@@ -41,9 +41,6 @@ bool compileOnWorker(ui::FilterWindow& window, DataContext& ctx, const CompileWo
 // browse's context): Close or Escape there stops it as Cancel does.
 bool compileOnWorker(ui::MaintenanceBrowse& browse, const CompileWork& work, std::uint32_t rows = 0);
 
-// A batch's posting pass as its Qt-free side runs it: on `worker`, `step`
-// taken once a row inside its write scope (postGroupPass).
-using PassWork = std::function<PassOutcome(DataContext& worker, const std::function<void()>& step)>;
 struct PassOnWorker {
     PassOutcome outcome;   // nothing walked when refused or cancelled
     bool whole = false;    // it ran to its end, and the window stays
