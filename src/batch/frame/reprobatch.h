@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "dictionary/generated/WRKTAB02.h"
 
 namespace vlk {
@@ -45,6 +47,24 @@ bool toggleRow(DataContext& ctx, std::uint32_t intNumb, std::string_view procedu
 // window's Select One, Deselect One and double click do; false when the row
 // holds no animal or is gone.
 bool markBatchRow(DataContext& ctx, std::int64_t rowid, std::optional<bool> selected, std::string_view procedure);
+
+// A posting's pass that counts its rows posted and rejected, run through
+// `run` (runPass) once its questions were answered: the counts taken into
+// `out`, and `out.ran` set, only when it ran whole.
+template <class Posting, class Pass>
+bool runCountedPass(DataContext& ctx, const PassRunner& run, Posting& out, Pass&& pass)
+{
+    Posting done;
+    if (!runPass(ctx, run, [&](DataContext& worker, const std::function<void()>& step) {
+            done = pass(worker, step);
+            return PassOutcome{done.posted + done.rejected, done.posted, done.rejected};
+        }))
+        return false;
+    out.ran = true;
+    out.posted = done.posted;
+    out.rejected = done.rejected;
+    return true;
+}
 
 // Inside the caller's scope: the row keeps the reason and the error log gets
 // a line naming the animal.

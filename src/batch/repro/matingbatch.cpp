@@ -345,10 +345,9 @@ RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const AD
 }
 
 PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::string_view login,
-                         std::vector<std::string>& notices, const CyclePosting& how)
+                         std::vector<std::string>& notices, const CyclePosting& how, const std::function<void()>& step)
 {
     const CyclePosting::Steps& steps = how.steps;
-    common::EMPTYWORKTABLE01(ctx, how.procedure);
     const std::uint16_t generatedHeat = reproduction::codeNumberOf(ctx, "OESC", "999");
     if (generatedHeat == 0)
         common::GLOBALERRORHANDLER(ctx, how.procedure, steps.generated, 1, ErrorCode::NoRecord, "GDATA02A",
@@ -357,6 +356,9 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
     PostingResult result;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, how.procedure, steps.transaction, MatingTables);
+    // The error log emptied inside the scope, so a pass stopped part way
+    // leaves the last posting's log as it stood.
+    common::EMPTYWORKTABLE01(ctx, how.procedure);
     // The selected rows in one walk of their own, apart from the table's
     // shared buffer: each row is read once and posted or refused in the
     // walk's buffer as it is reached. Either unmarks the row, which takes it
@@ -396,6 +398,7 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
                 common::haltOnFailedRead(walk, how.procedure, steps.rejected, rc, "Unable to Update Work Table record");
             break;
         }
+        if (step) step();
         ewes.clear();
         static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = w.ANIMNUMB;
         if (!readRowAnimal(ewes, ADAMD::ANIMNUMBK, how.procedure, steps.ewe)) {
@@ -462,8 +465,7 @@ const RightsList& matingBatchRights()
 }
 
 BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList& rights, const MatingParticulars& p,
-                      std::string_view question,
-                      const std::function<PostingResult(std::vector<std::string>& notices)>& post)
+                      std::string_view question, const CyclePass& pass, const PassRunner& run)
 {
     BatchPost posting;
     UserPort& port = ctx.errors().port();
@@ -479,20 +481,36 @@ BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList&
         return posting;
     }
     if (!reproduction::askWarning(port, question, Icon::Exclamation)) return posting;
+    // Every question asked: the pass alone goes to the worker, what its
+    // debits warn of kept for the user until it has ended.
     std::vector<std::string> notices;
-    posting.result = post(notices);
+    if (!runPass(ctx, run, [&](DataContext& c, const std::function<void()>& step) {
+            posting.result = pass(c, notices, step);
+            const PostingResult& r = posting.result;
+            return PassOutcome{r.posted + r.rejected, r.posted, r.rejected};
+        })) {
+        posting.result = {};
+        return posting;
+    }
     posting.posted = true;
     for (const std::string& notice : notices) reproduction::tellWarning(port, notice);
     posting.errorLog = ctx.access<WRKTAB01>()->recordCount() > 0;
     return posting;
 }
 
-BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login)
+BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login,
+                          const PassRunner& run)
 {
-    return postAsAsked(ctx, access, matingBatchRights(), p,
-                       "Are you satisfied that you selected the animals\rthat were mated according to the "
-                       "information supplied\r",
-                       [&](std::vector<std::string>& notices) { return postMatings(ctx, p, login, notices); });
+    const BatchPost posting = postAsAsked(
+        ctx, access, matingBatchRights(), p,
+        "Are you satisfied that you selected the animals\rthat were mated according to the information supplied\r",
+        [&](DataContext& c, std::vector<std::string>& notices, const std::function<void()>& step) {
+            return postCycles(c, p, login, notices, matingPosting(), step);
+        },
+        run);
+    // Cleared here, on the caller's thread, once the pass has ended whole.
+    if (posting.posted) clearParticulars(p);
+    return posting;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/frame/batchframework.h"
 #include "batch/frame/reprobatch.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -154,26 +155,34 @@ struct CyclePosting {
     bool debitsSemen = true;
 };
 // Every selected row posted or rejected in one write scope, the error log
-// emptied first.
+// emptied inside it first. `step` is taken once a row inside the scope:
+// what it throws (the user's cancel of a pass on a worker) leaves nothing
+// of the pass, the error log as it was.
 PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::string_view login,
-                         std::vector<std::string>& notices, const CyclePosting& how);
+                         std::vector<std::string>& notices, const CyclePosting& how,
+                         const std::function<void()>& step = {});
 
 // Post as the user presses it: the logged-in user's right to post, the
-// selected rows counted, the checks before posting and the question, then
-// postMatings. Each refusal is told; `focus` names the field it concerns.
-// After a posting the stock warnings are told and `errorLog` says whether
-// rows were rejected into the error log.
+// selected rows counted, the checks before posting and the question, all
+// on the caller's thread, then the pass through `run` (on the window's
+// worker; unset, at once). Each refusal is told; `focus` names the field it
+// concerns. After a pass that ran whole the stock warnings are told and
+// `errorLog` says whether rows were rejected into the error log; a pass
+// cancelled posted nothing.
 struct BatchPost {
     bool posted = false;
     MatingField focus = MatingField::None;
     PostingResult result;
     bool errorLog = false;
 };
-BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login);
-// The same for any batch of the family: its rights, its question and its posting.
+BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login,
+                          const PassRunner& run = {});
+// The same for any batch of the family: its rights, its question and its
+// pass, run on the context it is given with the step it is given.
+using CyclePass = std::function<PostingResult(DataContext& ctx, std::vector<std::string>& notices,
+                                              const std::function<void()>& step)>;
 BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList& rights, const MatingParticulars& p,
-                      std::string_view question,
-                      const std::function<PostingResult(std::vector<std::string>& notices)>& post);
+                      std::string_view question, const CyclePass& pass, const PassRunner& run = {});
 
 // An animal typed into the list. Its identity first: an identity two
 // animals share leaves the flock for the user to type (0); one not on file

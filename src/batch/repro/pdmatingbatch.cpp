@@ -130,10 +130,18 @@ PostingResult postPDMatings(DataContext& ctx, PDMatingParticulars& p, std::strin
     return result;
 }
 
-BatchPost postPDMatingBatch(DataContext& ctx, AccessControl& access, PDMatingParticulars& p, std::string_view login)
+BatchPost postPDMatingBatch(DataContext& ctx, AccessControl& access, PDMatingParticulars& p, std::string_view login,
+                            const PassRunner& run)
 {
-    return postAsAsked(ctx, access, pdMatingBatchRights(), p.mating, kQuestion,
-                       [&](std::vector<std::string>& notices) { return postPDMatings(ctx, p, login, notices); });
+    const BatchPost posting = postAsAsked(
+        ctx, access, pdMatingBatchRights(), p.mating, kQuestion,
+        [&](DataContext& c, std::vector<std::string>& notices, const std::function<void()>& step) {
+            return postCycles(c, p.mating, login, notices, pdMatingPosting(p, login), step);
+        },
+        run);
+    // Back to the defaults on the caller's thread, once the pass has ended whole.
+    if (posting.posted) resetPDParticulars(ctx, p);
+    return posting;
 }
 
 }  // namespace vlk::batch

@@ -68,8 +68,8 @@ std::optional<std::string> pdDateRejection(DataContext& ctx, const PDMatingParti
 // particulars return to their defaults afterwards.
 PostingResult postPDMatings(DataContext& ctx, PDMatingParticulars& p, std::string_view login,
                             std::vector<std::string>& notices);
-// Post as the user presses it (postAsAsked).
+// Post as the user presses it (postAsAsked), the pass through `run`.
 BatchPost postPDMatingBatch(DataContext& ctx, AccessControl& access, PDMatingParticulars& p,
-                            std::string_view login);
+                            std::string_view login, const PassRunner& run = {});
 
 }  // namespace vlk::batch

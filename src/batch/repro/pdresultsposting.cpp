@@ -347,31 +347,15 @@ RightsList pdResultsRights()
                       KitEntries{"", "", "", ""}};
 }
 
-PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& p, bool silent,
-                        std::string_view login)
-{
-    PDPosting out;
-    if (!requireEntry(access, ctx.errors().port(), pdResultsRights(), PostEntry)) {
-        out.refused = true;
-        return out;
-    }
-    if ((out.missing = missingField(ctx, p)) != PDField::None) {
-        if (silent)
-            warn(ctx, "There is Compulsory Fields that were not Completed!\r\r     Consequently, the PD Results was "
-                      "NOT Posted!");
-        return out;
-    }
-    if (markedRows(ctx) == 0) {
-        if (!silent) warn(ctx, "You did not select any Animals");
-        return out;
-    }
-    if (!silent && !reproduction::askWarning(ctx.errors().port(),
-                                             "Are you satisfied that you have selected the animals that should\rbe "
-                                             "Confirmed Pregnant, Not Pregnant and/or Re-Checked correctly...\r",
-                                             Icon::Exclamation))
-        return out;
+namespace {
 
-    out.ran = true;
+// The pass alone: every marked row not yet posted, in one write scope with
+// the vet visits, then the breeding groups recounted. `step` is taken once
+// a row walked inside the scope, where what it throws leaves nothing of it.
+PDPosting pdResultsPass(DataContext& ctx, const PDParticulars& p, std::string_view login,
+                        const std::function<void()>& step)
+{
+    PDPosting done;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, PDProcedure, 64, PDTables);
@@ -416,13 +400,15 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                     common::haltOnFailedRead(w, PDProcedure, 90, rc, "Unable to Update Work Table record");
                 break;
             }
+            // Every row walked steps the bar, marked or not.
+            step();
             if (row.SELECTED == Unmarked || row.POSTED != 0) continue;
             // A refused row keeps what was captured on it, with its reason.
             const auto refuse = [&](std::string_view reason) {
                 row.POSTED = 2;
                 row.Rejections = std::string(reason);
                 writeOrHalt(ctx, w.update(), "WRKTAB02", 70, "Unable to Update Work Table record");
-                ++out.rejected;
+                ++done.rejected;
             };
             ewes.clear();
             static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = row.ANIMNUMB;
@@ -464,13 +450,48 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             row.Rejections.clear();
             row.PDDATE = p.pdDate;
             writeOrHalt(ctx, w.update(), "WRKTAB02", 90, "Unable to Update Work Table record");
-            ++out.posted;
+            ++done.posted;
         }
-        keepVetVisits(ctx, p.pdDate, out.rejected == 0, p.nextVetDate, {PDProcedure, 91, 92, 93});
+        keepVetVisits(ctx, p.pdDate, done.rejected == 0, p.nextVetDate, {PDProcedure, 91, 92, 93});
         common::commitOrHalt(scope, ctx, PDProcedure, 64, PDTables);
     }
     if (p.gathering == "B")
         for (const BGrpRow& g : p.groups) common::UpdBreedingGroupRecords(ctx, g.GROUPNUMB);
+    return done;
+}
+
+}  // namespace
+
+PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& p, bool silent,
+                        std::string_view login, const PassRunner& run)
+{
+    PDPosting out;
+    if (!requireEntry(access, ctx.errors().port(), pdResultsRights(), PostEntry)) {
+        out.refused = true;
+        return out;
+    }
+    if ((out.missing = missingField(ctx, p)) != PDField::None) {
+        if (silent)
+            warn(ctx, "There is Compulsory Fields that were not Completed!\r\r     Consequently, the PD Results was "
+                      "NOT Posted!");
+        return out;
+    }
+    if (markedRows(ctx) == 0) {
+        if (!silent) warn(ctx, "You did not select any Animals");
+        return out;
+    }
+    if (!silent && !reproduction::askWarning(ctx.errors().port(),
+                                             "Are you satisfied that you have selected the animals that should\rbe "
+                                             "Confirmed Pregnant, Not Pregnant and/or Re-Checked correctly...\r",
+                                             Icon::Exclamation))
+        return out;
+
+    // Every question asked on the caller's thread: the pass alone goes to
+    // the worker, and the batch's flags follow only a pass that ran whole.
+    if (!runCountedPass(ctx, run, out, [&](DataContext& worker, const std::function<void()>& step) {
+            return pdResultsPass(worker, p, login, step);
+        }))
+        return out;
     p.analysisDue = true;
     if (out.rejected == 0)
         p.unposted = false;

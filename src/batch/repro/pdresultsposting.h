@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "batch/repro/pdresultscompile.h"
 #include "batch/frame/reprobatch.h"
 #include "runtime/formmember.h"
@@ -36,9 +37,13 @@ struct PDPosting {
 
 // `silent` is the window's own posting on the user's answer to its reminder:
 // no question, and what was not posted is told. Otherwise an empty batch is
-// told and the user confirms first.
+// told and the user confirms first. The right, the fields and the question
+// are asked on the caller's thread, then the pass runs through `run` (on
+// the window's worker; unset, at once): one it did not run whole (the
+// user's cancel) posted nothing, reached no scope and leaves the batch's
+// flags as they were.
 PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& p, bool silent,
-                        std::string_view login);
+                        std::string_view login, const PassRunner& run = {});
 
 // Inside the caller's scope: the visit scheduled within a week of `visited`
 // recorded as made when `tookPlace`, and the next visit on `next`, in place

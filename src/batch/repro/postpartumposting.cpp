@@ -8,6 +8,7 @@
 #include "batch/repro/pdresultsposting.h"
 #include "batch/repro/pdtreatments.h"
 #include "batch/frame/batchframework.h"
+#include "batch/frame/reprobatch.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -70,32 +71,15 @@ RightsList postPartumRights()
                       KitEntries{"", "", "", ""}};
 }
 
-PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPartumParticulars& p, bool silent,
-                                 std::string_view login)
-{
-    PostPartumPosting out;
-    UserPort& port = ctx.errors().port();
-    if (!requireEntry(access, port, postPartumRights(), PostEntry)) {
-        out.refused = true;
-        return out;
-    }
-    if ((out.missing = missingField(ctx, p)) != PostPartumField::None) {
-        if (silent)
-            reproduction::tellWarning(port, "There is Compulsory Fields that were not Completed!\r\rConsequently, the "
-                                            "Post Partum Results were NOT Posted!");
-        return out;
-    }
-    if (selectedRows(ctx).empty()) {
-        if (!silent) reproduction::tellWarning(port, "You did not Mark any Animals either as Clean or for Recheck");
-        return out;
-    }
-    if (!silent && !reproduction::askWarning(port,
-                                             "Are you Satisfied that you Record all the\rPost Partum Results as well as "
-                                             "any Treatments\rfor the Animals that were marked for Recheck?",
-                                             Icon::Exclamation))
-        return out;
+namespace {
 
-    out.ran = true;
+// The pass alone: every marked row with a result and not yet posted, in
+// one write scope with the vet visits. `step` is taken once a row walked
+// inside the scope, where what it throws leaves nothing of it.
+PostPartumPosting postPartumPass(DataContext& ctx, const PostPartumParticulars& p, std::string_view login,
+                                 const std::function<void()>& step)
+{
+    PostPartumPosting done;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, PostPartumProcedure, 40, PostPartumTables);
@@ -127,13 +111,14 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
                     common::haltOnFailedRead(w, PostPartumProcedure, 53, rc, "Unable to Update Work Table record");
                 break;
             }
+            step();
             if (row.POSTED == 1 || clip(row.PPRESULT).empty()) continue;
             // A refused row keeps what was captured on it, with its reason.
             const auto refuse = [&](std::string_view reason) {
                 row.POSTED = 2;
                 row.Rejections = std::string(reason);
                 writeOrHalt(ctx, w.update(), "WRKTAB02", 41, "Unable to Update Work Table record");
-                ++out.rejected;
+                ++done.rejected;
             };
             if (const auto reason = refusal(row)) {
                 refuse(*reason);
@@ -163,11 +148,47 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
             row.SELECTED = 0;
             row.Rejections.clear();
             writeOrHalt(ctx, w.update(), "WRKTAB02", 42, "Unable to Update Work Table record");
-            ++out.posted;
+            ++done.posted;
         }
-        keepVetVisits(ctx, p.examDate, out.rejected == 0, p.nextVetDate, {PostPartumProcedure, 54, 55, 56});
+        keepVetVisits(ctx, p.examDate, done.rejected == 0, p.nextVetDate, {PostPartumProcedure, 54, 55, 56});
         common::commitOrHalt(scope, ctx, PostPartumProcedure, 40, PostPartumTables);
     }
+    return done;
+}
+
+}  // namespace
+
+PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPartumParticulars& p, bool silent,
+                                 std::string_view login, const PassRunner& run)
+{
+    PostPartumPosting out;
+    UserPort& port = ctx.errors().port();
+    if (!requireEntry(access, port, postPartumRights(), PostEntry)) {
+        out.refused = true;
+        return out;
+    }
+    if ((out.missing = missingField(ctx, p)) != PostPartumField::None) {
+        if (silent)
+            reproduction::tellWarning(port, "There is Compulsory Fields that were not Completed!\r\rConsequently, the "
+                                            "Post Partum Results were NOT Posted!");
+        return out;
+    }
+    if (selectedRows(ctx).empty()) {
+        if (!silent) reproduction::tellWarning(port, "You did not Mark any Animals either as Clean or for Recheck");
+        return out;
+    }
+    if (!silent && !reproduction::askWarning(port,
+                                             "Are you Satisfied that you Record all the\rPost Partum Results as well as "
+                                             "any Treatments\rfor the Animals that were marked for Recheck?",
+                                             Icon::Exclamation))
+        return out;
+
+    // Every question asked on the caller's thread: the pass alone goes to
+    // the worker, and the batch's flags follow only a pass that ran whole.
+    if (!runCountedPass(ctx, run, out, [&](DataContext& worker, const std::function<void()>& step) {
+            return postPartumPass(worker, p, login, step);
+        }))
+        return out;
     p.analysisDue = true;
     if (out.rejected == 0)
         p.unposted = false;

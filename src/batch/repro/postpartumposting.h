@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "batch/repro/postpartumcompile.h"
 #include "runtime/formmember.h"
 
@@ -33,7 +34,8 @@ struct PostPartumPosting {
 };
 
 // `silent` as for the PD results: no question, and what was not posted told.
+// The questions on the caller's thread and the pass through `run`, as for them.
 PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPartumParticulars& p, bool silent,
-                                 std::string_view login);
+                                 std::string_view login, const PassRunner& run = {});
 
 }  // namespace vlk::batch

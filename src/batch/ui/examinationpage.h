@@ -42,8 +42,9 @@ struct ExaminationWindowKind {
     // Asked when marks were made and not posted.
     std::string_view unposted;
     // The marks posted without the checks' questions, once the user said Yes
-    // to `unposted`; the batch is always the window's own particulars.
-    void (*postUnposted)(DataContext& ctx, AccessControl& access, ExaminationBatch& batch);
+    // to `unposted`; the batch is always the window's own particulars, its
+    // pass run through `run` (the window's worker).
+    void (*postUnposted)(DataContext& ctx, AccessControl& access, ExaminationBatch& batch, const PassRunner& run);
     // Print's tip and its analysis of the rows posted, 1 while it stays
     // unprinted; asked again on leaving while it is.
     std::string_view printTip{};

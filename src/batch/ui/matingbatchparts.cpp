@@ -13,6 +13,7 @@
 #include "batch/repro/matingbatchfilter.h"
 #include "batch/frame/reprobatch.h"
 #include "batch/ui/batchcolumns.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/batchwindows.h"
 #include "common/animal/animalstepping.h"
@@ -270,6 +271,13 @@ ui::FilterDefinition batchPageDefinition(UserPort& port, std::string_view proced
     def.display = [display = std::move(display)](ui::FilterWindow&) { display(); };
     def.run = [post = std::move(post)](ui::FilterWindow&) { return post(); };
     return def;
+}
+
+PassRunner passOnWorker(ui::MaintenanceBrowse& window, std::string_view procedure)
+{
+    return [&window, procedure](const PassWork& pass) {
+        return postOnWorker(window, window.accessControl(), procedure, pass).whole;
+    };
 }
 
 ui::FilterBox batchParticularsFrame(const char* caption)

@@ -60,6 +60,12 @@ ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& k
                                  std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page);
 
 
+// The pass of a batch's posting that asks its own questions first, run on
+// the batch window's worker under its bar (postOnWorker): the Post right of
+// `procedure` asked once more just before it, and Close or Escape stopping
+// it with nothing posted (the window then closes).
+PassRunner passOnWorker(ui::MaintenanceBrowse& window, std::string_view procedure);
+
 // A batch window of any kind: its list and the page beside it (a filter
 // window whose run button is Post, hidden where the Post right refuses it);
 // null when the rights refuse the window.

@@ -134,7 +134,8 @@ bool PDMatingPage::post()
     p_.pregnant = ticked(kPDPregnant);
     p_.mating.remarks = text(kPDRemarks).trimmed().toStdString();
     if (!access_) return false;
-    const BatchPost post = postPDMatingBatch(ctx_, *access_, p_, clip(dict::GBL.CURRENTLOGIN));
+    const BatchPost post = postPDMatingBatch(ctx_, *access_, p_, clip(dict::GBL.CURRENTLOGIN),
+                                              passOnWorker(window_, PDMatingProcedure));
     if (post.focus != MatingField::None) {
         showPage();
         focus(kPDSire);

@@ -202,9 +202,9 @@ constexpr std::string_view kUnposted =
     "Preganancy Determination Results were Captured but not Posted...\r\r   To Post the Preganancy Determination "
     "Results...   Answer \"Yes\" !\r                           Otherwise it would be Lost!";
 
-void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
+void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p, const PassRunner& run)
 {
-    PostPDResults(ctx, access, static_cast<PDParticulars&>(p), true, clip(GBL.CURRENTLOGIN));
+    PostPDResults(ctx, access, static_cast<PDParticulars&>(p), true, clip(GBL.CURRENTLOGIN), run);
 }
 
 std::uint8_t printAnalysis(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p)
@@ -327,7 +327,8 @@ void PDResultsPage::gather()
 bool PDResultsPage::post()
 {
     if (!mayPost()) return false;
-    const PDPosting out = PostPDResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN));
+    const PDPosting out =
+        PostPDResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN), passOnWorker(window_, PDProcedure));
     // A required field left empty: said, and the focus on it.
     const auto missing = [this](const char* field, int control) {
         tell(requiredText(field));

@@ -56,9 +56,9 @@ constexpr std::string_view kUnpostedPostPartum =
     "Post Partum Results were Captured but not Posted...\r\r   To Post the Post Partum Results...   Answer "
     "\"Yes\" !\r             Otherwise it would be Lost!";
 
-void postUnpostedPostPartum(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
+void postUnpostedPostPartum(DataContext& ctx, AccessControl& access, ExaminationBatch& p, const PassRunner& run)
 {
-    PostPPEResults(ctx, access, static_cast<PostPartumParticulars&>(p), true, clip(GBL.CURRENTLOGIN));
+    PostPPEResults(ctx, access, static_cast<PostPartumParticulars&>(p), true, clip(GBL.CURRENTLOGIN), run);
 }
 
 std::uint8_t printStatistics(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p)
@@ -174,7 +174,8 @@ void PostPartumPage::compile()
 bool PostPartumPage::post()
 {
     if (!mayPost()) return false;
-    const PostPartumPosting out = PostPPEResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN));
+    const PostPartumPosting out = PostPPEResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN),
+                                                 passOnWorker(window_, PostPartumProcedure));
     switch (out.missing) {
     case PostPartumField::Activity: focus(kActCode); return false;
     case PostPartumField::Examiner: focus(kExaminer); return false;

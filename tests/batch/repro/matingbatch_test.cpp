@@ -9,11 +9,13 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "batch/matingbatchfixture.h"
+#include "batch/passrunners.h"
 #include "batch/walkprobes.h"
 #include "reproduction/semenstock.h"
 #include "common/selection/worktables.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/writescope.h"
 #include "support/deletedmeanwhile.h"
 #include "support/refusedwrite.h"
 #include "support/storesql.h"
@@ -470,6 +472,50 @@ TEST_F(MatingBatchTest, PostAsksFirstAndPostsOnlyWithTheRight)
     EXPECT_EQ(post.result.posted + post.result.rejected, 2u);
     EXPECT_EQ(post.errorLog, post.result.rejected > 0);
     EXPECT_EQ(post.errorLog, errorLogRows() > 0);
+}
+
+// Post hands its pass to the window's runner once every question was
+// answered: a step that throws part way (the user's cancel of the pass on a
+// worker) leaves nothing of it: no heat or mating, no ewe changed, no straw
+// debited, every row still marked and unposted, the last posting's error log
+// as it stood and the particulars kept; a whole pass takes its step once a
+// row and clears the particulars.
+TEST_F(MatingBatchTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    inseminateFromOneCanister();
+    p_.straws = straws(50);
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.PREGSTATUS = 1; });
+    addBatchRow(kEwe, "EWE-10");
+    addBatchRow(kMaiden, "EWE-11");
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        dict::WRK2::Record last = batchRow(kEwe);
+        addRejection(ctx(), last, "Refused by the last posting", MatingProcedure);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    StepCountingRunner run{ctx(), 2};
+    port_.answer(Button::Yes);
+    const BatchPost stopped = postMatingBatch(ctx(), users(), p_, "BOSS", run.runner());
+    EXPECT_FALSE(stopped.posted);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_TRUE(cycleRows().empty());
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_EQ(canister(1), straws(400));
+    EXPECT_EQ(header(kRam).SEMSTOCK, straws(2000));
+    EXPECT_EQ(countSelected(ctx()), 2u);
+    EXPECT_EQ(countPosted(ctx()), 0u);
+    EXPECT_EQ(errorLogRows(), 1u);
+    EXPECT_EQ(p_.sire, kRam);
+
+    run.stopAt = 0;
+    port_.answer(Button::Yes);
+    const BatchPost posted = postMatingBatch(ctx(), users(), p_, "BOSS", run.runner());
+    EXPECT_TRUE(posted.posted);
+    EXPECT_EQ(posted.result.posted, 2u);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(canister(1), straws(300));
+    EXPECT_EQ(errorLogRows(), 0u);
+    EXPECT_EQ(p_.sire, 0u);
 }
 
 TEST_F(MatingBatchTest, AnInseminatingSireWithoutStockIsRefusedAndCleared)

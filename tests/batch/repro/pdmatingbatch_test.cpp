@@ -6,6 +6,7 @@
 
 #include "batch/frame/reprobatch.h"
 #include "batch/matingbatchfixture.h"
+#include "batch/passrunners.h"
 #include "runtime/accesscontrol.h"
 
 namespace vlk::test {
@@ -111,6 +112,35 @@ TEST_F(PDMatingBatchTest, PostingWritesTheDiagnosisWithItsMatingAndRefusesALater
     EXPECT_TRUE(p_.pdDate.isNull());
     EXPECT_EQ(p_.mating.impregnation, codeNumber("IMPC", "001"));
     EXPECT_EQ(p_.mating.uterus, codeNumber("UTSC", "999"));
+}
+
+// Post hands its pass to the window's runner once the question was
+// answered: a step that throws part way (the user's cancel of the pass on a
+// worker) leaves no diagnosis or mating, no ewe changed, every row marked
+// and unposted and the particulars as typed; a whole pass takes its step
+// once a row and returns the particulars to their defaults.
+TEST_F(PDMatingBatchTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    addBatchRow(kEwe, "EWE-10");
+    addBatchRow(kMaiden, "EWE-11");
+    StepCountingRunner run{ctx(), 2};
+    port_.answer(Button::Yes);
+    EXPECT_FALSE(postPDMatingBatch(ctx(), users(), p_, "VET", run.runner()).posted);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_TRUE(cycleRows().empty());
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
+    EXPECT_EQ(countSelected(ctx()), 2u);
+    EXPECT_EQ(countPosted(ctx()), 0u);
+    EXPECT_EQ(p_.pdDate, kDiagnosis);
+
+    run.stopAt = 0;
+    port_.answer(Button::Yes);
+    const BatchPost posted = postPDMatingBatch(ctx(), users(), p_, "VET", run.runner());
+    EXPECT_TRUE(posted.posted);
+    EXPECT_EQ(posted.result.posted + posted.result.rejected, 2u);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_TRUE(p_.pdDate.isNull());
 }
 
 // The PD Result box cleared: the ewe is not pregnant and has no expected

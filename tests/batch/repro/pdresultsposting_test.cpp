@@ -4,9 +4,11 @@
 #include "batch/repro/pdresultsposting.h"
 
 #include "batch/examinationbatchfixture.h"
+#include "batch/passrunners.h"
 #include "batch/repro/pdtreatments.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/GUSER11A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
 #include "dictionary/generated/WRKTAB08.h"
@@ -82,6 +84,45 @@ TEST_F(PDPostingTest, APregnantMaidenMovesToTheFlocksPregnantGroupWithHerMating)
     EXPECT_EQ(w.POSTED, 1);
     EXPECT_EQ(w.SEQNUMB, 1);
     EXPECT_EQ(w.PRODGROUP, "PREGTH");
+    EXPECT_FALSE(p_.unposted);
+    EXPECT_TRUE(p_.analysisDue);
+}
+
+// The pass runs through the window's runner once the fields and the
+// question were answered: a step that throws part way (the user's cancel of
+// the pass on a worker) leaves nothing of it: no ewe, mating or vet visit
+// changed, every row unposted, and the batch's flags as they were; a whole
+// pass takes its step once a row walked.
+TEST_F(PDPostingTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    addRow(2, day(2024, 4, 1), Time::fromHms(8, 0), kMaiden, 0).MATDATE = day(2024, 4, 1);
+    store(2);
+    const std::int64_t pregnant = rowFor(kEwe, 1, Pregnant);
+    const std::int64_t recheck = rowFor(kMaiden, 2, Recheck);
+    animal(kMaiden, [](dict::ADAMD::Record& r) { r.PREGSTATUS = 1; });
+    p_.unposted = true;
+    p_.analysisDue = false;
+    const std::int64_t visits = count<dict::GUSER11A>();
+    StepCountingRunner run{ctx(), 2};
+    const PDPosting stopped = PostPDResults(ctx(), users(), p_, true, "TESTER", run.runner());
+    EXPECT_FALSE(stopped.ran);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 1);
+    EXPECT_TRUE(row(1)->PDDATE.isNull());
+    EXPECT_EQ(count<dict::GUSER11A>(), visits);
+    EXPECT_EQ(batchRow(pregnant).POSTED, 0);
+    EXPECT_EQ(batchRow(recheck).POSTED, 0);
+    EXPECT_TRUE(p_.unposted);
+    EXPECT_FALSE(p_.analysisDue);
+
+    run.stopAt = 0;
+    const PDPosting posted = PostPDResults(ctx(), users(), p_, true, "TESTER", run.runner());
+    EXPECT_TRUE(posted.ran);
+    EXPECT_EQ(posted.posted, 2u);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_EQ(row(2)->RECHECK, 1);
     EXPECT_FALSE(p_.unposted);
     EXPECT_TRUE(p_.analysisDue);
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "batch/examinationbatchfixture.h"
+#include "batch/passrunners.h"
 #include "runtime/procedurehalted.h"
 #include "support/storesql.h"
 
@@ -79,6 +80,42 @@ TEST_F(PostPartumPostingTest, EachResultIsStoredWithItsRecheckDaysAndTreatments)
     // Posting again passes over the posted rows.
     EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, true, "TESTER").ran);
     EXPECT_EQ(count<dict::ADMED01A>(), 2);
+}
+
+// The pass runs through the window's runner once the fields and the
+// question were answered: a step that throws part way (the user's cancel of
+// the pass on a worker) leaves nothing of it: no activity, examination,
+// treatment or stock change, every row marked and unposted, and the batch's
+// flags as they were; a whole pass takes its step once a row walked.
+TEST_F(PostPartumPostingTest, AStepThatThrowsLeavesNothingOfThePass)
+{
+    const std::int64_t recheck = rowFor(kEwe, "2");
+    const std::int64_t clean = rowFor(12, "C");
+    addItem(60, "OXY", Decimal::fromInt(10));
+    addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
+    p_.unposted = true;
+    p_.analysisDue = false;
+    StepCountingRunner run{ctx(), 2};
+    EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, true, "TESTER", run.runner()).ran);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(count<dict::ADMED01A>(), 0);
+    EXPECT_EQ(count<dict::ADMED01B>(), 0);
+    EXPECT_TRUE(examinations().empty());
+    EXPECT_EQ(stock(60), Decimal::fromInt(10));
+    for (const std::int64_t row : {recheck, clean}) {
+        EXPECT_EQ(batchRow(row).POSTED, 0);
+        EXPECT_EQ(batchRow(row).SELECTED, 1);
+    }
+    EXPECT_TRUE(p_.unposted);
+    EXPECT_FALSE(p_.analysisDue);
+
+    run.stopAt = 0;
+    const PostPartumPosting posted = PostPPEResults(ctx(), users(), p_, true, "TESTER", run.runner());
+    EXPECT_EQ(posted.posted, 2u);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(stock(60), Decimal::fromInt(7));
+    EXPECT_FALSE(p_.unposted);
+    EXPECT_TRUE(p_.analysisDue);
 }
 
 // The pass numbers its records on from the highest already stored, each

@@ -63,6 +63,17 @@ class MatingBatchWindowTest : public QObject {
     static constexpr auto page = &Set::page;
     static constexpr auto type = &Set::type;
     std::unique_ptr<ui::MaintenanceBrowse> open() { return set_->open("BatchUpdateMatings"); }
+    // The batch shown and active, its rows compiled.
+    std::unique_ptr<ui::MaintenanceBrowse> openCompiled()
+    {
+        auto w = open();
+        if (!w) return w;
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        compile(*w);
+        return w;
+    }
     ScriptedUserPort& port() { return set_->set->port; }
 
 private slots:
@@ -288,6 +299,51 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    // The posting runs on the window's worker once the question was
+    // answered: Close pressed as the pass starts stops it with no heat or
+    // mating recorded and no ewe changed, and the window closes.
+    void closeWhileThePassPostsRecordsNothing()
+    {
+        auto w = openCompiled();
+        QVERIFY(w);
+        button(*w, QStringLiteral("Select All"))->click();
+        ui::FilterWindow* p = page(*w);
+        QVERIFY(p);
+        w->sheet()->setCurrentWidget(p);
+        p->entry(kMatDate)->setFocus();
+        QCoreApplication::processEvents();
+        type(*p, kMatDate, QString::fromStdString(Picture::parse("@d06")->format(Date::today().addDays(-50))),
+             kMatTime);
+        type(*p, kMatTime, QStringLiteral("08:00"), kImpCode);
+        const auto ewes = [&] {
+            std::vector<dict::ADAMD::Record> all;
+            auto a = ctx().access<ADATA01A>();
+            a->setOrder(ADAMD::ANIMNUMBK);
+            while (a->next() == 0) all.push_back(a.rec());
+            return all;
+        };
+        const std::vector<dict::ADAMD::Record> before = ewes();
+        const std::int64_t cycles = ctx().access<ADREP02A>()->recordCount();
+
+        test::CancelAsWorkStarts cancel;
+        // A pass that ran would print its error log.
+        test::driveModal<ui::ReportPreview>([](ui::ReportPreview&) {});
+        cancel.press = [&w] { w->closeButton()->click(); };
+        port().answer(Button::Yes);  // satisfied with the animals selected
+        p->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        bool asked = false;
+        for (const auto& m : port().messages()) asked = asked || m.text.starts_with("Are you satisfied");
+        QVERIFY(asked);
+        QCOMPARE(ctx().access<ADREP02A>()->recordCount(), cycles);
+        const std::vector<dict::ADAMD::Record> after = ewes();
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i].PREGSTATUS, before[i].PREGSTATUS);
+            QCOMPARE(after[i].EXPCALFDATE, before[i].EXPCALFDATE);
+        }
+    }
+
     // Compile opens the mating filter over the window's own rows: the ewes of
     // the lactations asked for come in unselected, a cancelled filter keeps
     // the rows, and the counter follows the list.
@@ -338,12 +394,8 @@ private slots:
     void anInseminatingSireWithoutStockIsClearedAndTheBatchStays()
     {
         QVERIFY(set_->addSheep(70, "RAM-70", "002"));
-        auto w = open();
+        auto w = openCompiled();
         QVERIFY(w);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        compile(*w);
         ui::FilterWindow* p = page(*w);
         const std::string noStock = "There is not a Semen Stock record for this Animal";
         type(*p, kSire, QStringLiteral("RAM-70"), kOperator);

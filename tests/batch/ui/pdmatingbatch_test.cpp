@@ -21,6 +21,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -118,6 +119,42 @@ private slots:
         QVERIFY(p->text(kPDDate).trimmed().isEmpty());
         QCOMPARE(p->text(kImpCode), QStringLiteral("001"));
         QVERIFY(p->tick(kPregnant)->isChecked());
+    }
+
+    // The posting runs on the window's worker once the question was
+    // answered: Close pressed as the pass starts stops it with no diagnosis
+    // or mating recorded and no ewe made pregnant, and the window closes.
+    void closeWhileThePassPostsRecordsNothing()
+    {
+        auto w = set_->openShown("BatchUpdatePDMatings");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::page(*w);
+        QVERIFY(p);
+        Set::type(*p, kPDDate, shown(Date::today().addDays(-2)), kDays);
+        Set::type(*p, kDays, QStringLiteral("30"), kMatDate);
+        w->sheet()->setCurrentIndex(0);
+        Set::compile(*w);
+        Set::button(*w, QStringLiteral("Select All"))->click();
+        Set::page(*w);
+        const std::int64_t cycles = ctx().access<ADREP02A>()->recordCount();
+        const auto pregnant = [&] {
+            int n = 0;
+            auto a = ctx().access<ADATA01A>();
+            a->setOrder(ADAMD::ANIMNUMBK);
+            while (a->next() == 0) n += a.rec().PREGSTATUS;
+            return n;
+        };
+        const int before = pregnant();
+
+        test::CancelAsWorkStarts cancel;
+        // A pass that ran would print its error log.
+        test::driveModal<ui::ReportPreview>([](ui::ReportPreview&) {});
+        cancel.press = [&w] { w->closeButton()->click(); };
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(ctx().access<ADREP02A>()->recordCount(), cycles);
+        QCOMPARE(pregnant(), before);
     }
 
     // A mating batch and a PD batch open together: each compiles, marks and

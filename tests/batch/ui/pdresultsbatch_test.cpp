@@ -39,6 +39,7 @@
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 #include "reports/ui/pdfreadback.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -130,6 +131,24 @@ class PDResultsBatchWindowTest : public QObject {
         e.rec().STRDUEDATE = Date::today().addDays(-1);
         e.rec().OESNUMB = n;
         return e->insert() == 0;
+    }
+    // The batch opened on the attention list's PDs, due of the ewes
+    // `due` alone (each served by ram 20), its rows primed.
+    std::unique_ptr<ui::MaintenanceBrowse> openOnTheAttentionList(std::initializer_list<std::uint32_t> due)
+    {
+        {
+            WriteScope scope(ctx());
+            auto e = ctx().access<ADATT01A>();
+            if (e->removeAll() != 0) return nullptr;
+            for (const std::uint32_t n : due)
+                if (!eweDueForPD(n, 20)) return nullptr;
+            if (scope.commit() != 0) return nullptr;
+        }
+        auto w = set_->openShown("BatchUpdatePDResults");
+        if (!w) return nullptr;
+        choose(*Set::pageAnywhere(*w), QStringLiteral(" Attention List"));
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        return w;
     }
     ADAMD::Record ewe(std::uint32_t n)
     {
@@ -698,23 +717,48 @@ private slots:
                              "\"Yes\"...\r        Otherwise it would be lost!"));
     }
 
+    // The posting runs on the window's worker once the question was
+    // answered: Close pressed as the pass starts stops it with nothing of the
+    // diagnosis recorded; the marks are then offered as not posted, and no
+    // analysis of a posting that never was.
+    void closeWhileThePassPostsRecordsNothing()
+    {
+        auto w = openOnTheAttentionList({41, 42});
+        QVERIFY(w);
+        QCOMPARE(w->model().rowCount(), 2);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        w->sheet()->setCurrentIndex(0);
+        Set::press(*w, "Mark 1 Pregnant (Single)", 0);
+        Set::press(*w, "Mark One for Re-Check", 1);
+
+        test::CancelAsWorkStarts cancel;
+        cancel.press = [&w] { w->closeButton()->click(); };
+        port().clear();
+        port().answer(Button::Yes);  // satisfied with the marks
+        port().answer(Button::No);   // closing: the marks not posted, and left so
+        p->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        for (const std::uint32_t n : {41u, 42u}) {
+            QCOMPARE(ewe(n).PREGSTATUS, std::uint8_t{0});
+            auto m = ctx().access<ADREP02A>();
+            m->clear();
+            m.rec().OESNUMB = n;
+            QCOMPARE(m->fetch(ADOES::OESNUMBK), 0);
+            QVERIFY(m.rec().PDDATE.isNull());
+        }
+        QVERIFY(port().messages().size() >= 2);
+        QVERIFY(port().messages().front().text.rfind("Are you satisfied that you have selected", 0) == 0);
+        QVERIFY(port().messages().back().text.rfind("Preganancy Determination Results were Captured", 0) == 0);
+    }
+
     // Printed from its preview, the analysis is not offered again on closing.
     void anAnalysisPrintedIsNotOfferedAgainOnClosing()
     {
-        {
-            WriteScope scope(ctx());
-            auto e = ctx().access<ADATT01A>();
-            QVERIFY(e->removeAll() == 0);
-            QVERIFY(eweDueForPD(31, 20));
-            QVERIFY(scope.commit() == 0);
-        }
-        auto w = set_->openShown("BatchUpdatePDResults");
+        auto w = openOnTheAttentionList({31});
         QVERIFY(w);
-        ui::FilterWindow* p = Set::pageAnywhere(*w);
-        choose(*p, QStringLiteral(" Attention List"));
-        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
         QVERIFY(w->model().rowCount() > 0);
-        Set::pageAnywhere(*w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
         Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
         w->sheet()->setCurrentIndex(0);
         Set::press(*w, "Mark 1 Pregnant (Single)", 0);

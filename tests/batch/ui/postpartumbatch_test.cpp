@@ -20,6 +20,7 @@
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01F.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
@@ -28,6 +29,7 @@
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 #include "reports/ui/pdfreadback.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -70,6 +72,22 @@ class PostPartumBatchWindowTest : public QObject {
         QVERIFY(set_->addActivity(41, "PPE", "PP1", "Post partum check"));
         QVERIFY(set_->addItem(60, "OXY", "Oxytocin"));
         QVERIFY(set_->addFindingCodes());
+        QVERIFY(scope.commit() == 0);
+    }
+
+    // The lambed ewes alone due for their examination on `due`.
+    void onlyLambedEwesDueOn(Date due)
+    {
+        WriteScope scope(ctx());
+        auto e = ctx().access<ADATT01A>();
+        QVERIFY(e->removeAll() == 0);
+        for (std::uint32_t n = 2; n <= Set::kEwes; n += 2) {
+            e->clear();
+            e.rec().ANIMNUMB = n;
+            e.rec().SATTCODE = set_->code("ATTC", "PPE");
+            e.rec().STRDUEDATE = due;
+            QVERIFY(e->insert() == 0);
+        }
         QVERIFY(scope.commit() == 0);
     }
 
@@ -292,25 +310,44 @@ private slots:
         QCOMPARE(Set::counter(*pp, 0), QString::number(pp->model().rowCount()));
     }
 
+    // The posting runs on the window's worker once the question was
+    // answered: Close pressed as the pass starts stops it with no activity
+    // or examination recorded; the results are then offered as not posted.
+    void closeWhileThePassPostsRecordsNothing()
+    {
+        onlyLambedEwesDueOn(Date::today().addDays(-2));
+        auto w = set_->openShown("BatchUpdatePostPartum");
+        QVERIFY(w);
+        QTRY_COMPARE(w->model().rowCount(), 3);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        Set::type(*p, kActCode, QStringLiteral("pp1"), kExaminer);
+        Set::type(*p, kExaminer, QStringLiteral("vet"), kNextVet);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::press(*w, "Enter All Clean", 0);
+        const std::int64_t activities = ctx().access<ADMED01A>()->recordCount();
+        const std::int64_t examinations = ctx().access<ADMED01F>()->recordCount();
+
+        test::CancelAsWorkStarts cancel;
+        cancel.press = [&w] { w->closeButton()->click(); };
+        port().clear();
+        port().answer(Button::Yes);  // satisfied with the results
+        port().answer(Button::No);   // closing: the results not posted, and left so
+        p->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(ctx().access<ADMED01A>()->recordCount(), activities);
+        QCOMPARE(ctx().access<ADMED01F>()->recordCount(), examinations);
+        QVERIFY(port().messages().size() >= 2);
+        QVERIFY(port().messages().front().text.rfind("Are you Satisfied that you Record", 0) == 0);
+        QVERIFY(port().messages().back().text.rfind("Post Partum Results were Captured but not Posted", 0) == 0);
+    }
+
     // Print after Post shows the statistics of the ewes posted; the preview
     // closed without printing, leaving asks whether to print them.
     void printShowsTheStatisticsOfWhatWasPostedAndLeavingAsksAgain()
     {
         GBL.CURRENTLOGIN = "NEWCOMER";
         const Date due = Date::today().addDays(-3);
-        {
-            WriteScope scope(ctx());
-            auto e = ctx().access<ADATT01A>();
-            QVERIFY(e->removeAll() == 0);
-            for (std::uint32_t n = 2; n <= Set::kEwes; n += 2) {
-                e->clear();
-                e.rec().ANIMNUMB = n;
-                e.rec().SATTCODE = set_->code("ATTC", "PPE");
-                e.rec().STRDUEDATE = due;
-                QVERIFY(e->insert() == 0);
-            }
-            QVERIFY(scope.commit() == 0);
-        }
+        onlyLambedEwesDueOn(due);
         auto w = set_->openShown("BatchUpdatePostPartum");
         QVERIFY(w);
         QTRY_COMPARE(w->model().rowCount(), 3);
