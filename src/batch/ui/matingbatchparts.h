@@ -63,7 +63,8 @@ ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& k
 // The pass of a batch's posting that asks its own questions first, run on
 // the batch window's worker under its bar (postOnWorker): the Post right of
 // `procedure` asked once more just before it, and Close or Escape stopping
-// it with nothing posted (the window then closes).
+// it with nothing posted (the window then closes). The list's tab, where
+// the bar stands, is in front meanwhile.
 PassRunner passOnWorker(ui::MaintenanceBrowse& window, std::string_view procedure);
 
 // A batch window of any kind: its list and the page beside it (a filter

@@ -328,10 +328,17 @@ private slots:
         test::CancelAsWorkStarts cancel;
         // A pass that ran would print its error log.
         test::driveModal<ui::ReportPreview>([](ui::ReportPreview&) {});
-        cancel.press = [&w] { w->closeButton()->click(); };
+        // Posted from the mating tab, the bar above the list's buttons is in
+        // sight while the pass runs.
+        bool barShown = false;
+        cancel.press = [&w, &barShown] {
+            barShown = w->progressBar() && w->progressBar()->isVisible();
+            w->closeButton()->click();
+        };
         port().answer(Button::Yes);  // satisfied with the animals selected
         p->runButton()->click();
         QTRY_VERIFY(!w->isVisible());
+        QVERIFY(barShown);
         bool asked = false;
         for (const auto& m : port().messages()) asked = asked || m.text.starts_with("Are you satisfied");
         QVERIFY(asked);

@@ -733,12 +733,17 @@ private slots:
         Set::press(*w, "Mark One for Re-Check", 1);
 
         test::CancelAsWorkStarts cancel;
-        cancel.press = [&w] { w->closeButton()->click(); };
+        bool barShown = false;
+        cancel.press = [&w, &barShown] {
+            barShown = w->progressBar() && w->progressBar()->isVisible();
+            w->closeButton()->click();
+        };
         port().clear();
         port().answer(Button::Yes);  // satisfied with the marks
         port().answer(Button::No);   // closing: the marks not posted, and left so
         p->runButton()->click();
         QTRY_VERIFY(!w->isVisible());
+        QVERIFY(barShown);
         for (const std::uint32_t n : {41u, 42u}) {
             QCOMPARE(ewe(n).PREGSTATUS, std::uint8_t{0});
             auto m = ctx().access<ADREP02A>();
