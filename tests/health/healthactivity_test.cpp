@@ -348,6 +348,25 @@ TEST_F(HealthActivityTest, AnAilmentOfAnEweAnotherStationDeletedWritesNothing)
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);
 }
 
+// Another station deletes one of the items listed while the form is open:
+// OK writes no ailment, no treatment naming the item that is gone (which the
+// next new item would take the number of) and no debit of the other item.
+TEST_F(HealthActivityTest, ATreatmentOfAnItemAnotherStationDeletedWritesNothing)
+{
+    HealthActivityForm form = opened(ctx(), "GEN", 2);
+    EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Treatment, kVet, port_), ActivityField::None);
+    EXPECT_EQ(pickTreatments(ctx(), form, {1, 2}), ActivityField::None);
+    ASSERT_TRUE(healthActivityOkChecks(ctx(), form, port_).passed) << lastText();
+    deleteItemMeanwhile(2);
+    port_.clear();
+    EXPECT_NE(saveHealthActivity(ctx(), form, "owner"), 0);
+    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(10));
+    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos) << lastText();
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
 TEST_F(HealthActivityTest, OkRefusesTheFieldsThatAreStillWrong)
 {
     HealthActivityForm form = opened(ctx(), "GEN", 2);
