@@ -146,6 +146,10 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
                 continue;
             }
             ewes.copyReadTo(&ewe);
+            if (const auto gone = treatmentLinesRefusal(ctx, ewe.ANIMNUMB, PostPartumProcedure, 43)) {
+                refuse(*gone);
+                continue;
+            }
             if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
                 auto b = ctx.access<HDATA01B>();
                 b->clear();
