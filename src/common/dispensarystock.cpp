@@ -12,6 +12,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -109,6 +110,21 @@ void CmpDispensaryStockHistory(DataContext& ctx)
     }
     commitOrHalt(tx, ctx, kCompile, 7, kStockTables);
     progress.finish();
+}
+
+std::optional<std::string> deletedItemRefusal(DataContext& ctx, std::uint32_t item, std::string_view code,
+                                              std::string_view procedure, std::uint16_t step)
+{
+    if (item == 0) return std::nullopt;
+    auto items = ctx.access<GUDITD99>();
+    items->clear();
+    items.rec().DPENNUMB = item;
+    const int rc = items->fetch(GUDIDZ::DPENNUMBK);
+    if (rc == 0) return std::nullopt;
+    if (rc != ErrorCode::NoRecord)
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, GUSER02B::decl().label, readErrorText(ctx, rc),
+                           "Unable to Read Dispensary Item record");
+    return "The Dispensary Item (" + std::string(clip(code)) + ") has been deleted by another user";
 }
 
 int addDispensaryUnits(DataContext& ctx, std::uint32_t item, Decimal units)

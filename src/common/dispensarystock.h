@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "runtime/date.h"
 #include "runtime/decimal.h"
@@ -26,6 +29,14 @@ int addDispensaryUnits(DataContext& ctx, std::uint32_t item, Decimal units);
 int addDispensaryUnits(TableManager& items, std::uint32_t item, Decimal units);
 // The same in a scope of its own: 0, or the failure's code with nothing changed.
 int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units);
+
+// Inside a posting's write scope, of a treatment of dispensary item `item`
+// (`code`) a batch line holds: nullopt while the item is stored (or for 0);
+// for one another station deleted since the line was made, the reason its
+// animal's row is refused, so that no treatment names an item that is gone.
+// A read that fails ends `procedure` at `step`.
+std::optional<std::string> deletedItemRefusal(DataContext& ctx, std::uint32_t item, std::string_view code,
+                                              std::string_view procedure, std::uint16_t step);
 
 // Compiles today's snapshot: one line per item with stock on hand, with its
 // latest unit price and the stock's value. A snapshot compiled earlier today

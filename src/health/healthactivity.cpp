@@ -200,9 +200,9 @@ void writeTreatments(DataContext& ctx, const HealthActivityForm& form, std::uint
         stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
         haltOnWrite(ctx, t->tryInsert(), 13, ADMED01B::decl(), "Unable to Add Treatment Record");
         if (row.item == 0 || row.dosage <= Decimal()) continue;
-        const int rc = common::addDispensaryUnits(ctx, row.item, -row.dosage);
-        if (rc != ErrorCode::NoRecord)  // an item no longer on file is passed over
-            haltOnWrite(ctx, rc, 14, GUSER02B::decl(), "Unable to Update Dispensary Item Record (" + row.code + ")");
+        // The items were found stored in this scope before anything was written.
+        haltOnWrite(ctx, common::addDispensaryUnits(ctx, row.item, -row.dosage), 14, GUSER02B::decl(),
+                    "Unable to Update Dispensary Item Record (" + row.code + ")");
     }
 }
 
@@ -519,6 +519,8 @@ int saveHealthActivity(DataContext& ctx, HealthActivityForm& form, std::string_v
         common::haltUnlessStarted(scope, ctx, AdvancedProcedure, 12, kTables);
         // An ewe another station deleted while the form was open takes no ailment.
         if (const int gone = common::animalStillStored(ctx, r.ANIMNUMB); gone != 0) return gone;
+        for (const TreatmentRow& row : form.treatments)
+            if (const int gone = itemStillStored(ctx, row.item); gone != 0) return gone;
         // The table's checks refuse the ailment as typed against the codes as
         // stored, told once the scope has ended.
         header->clear();

@@ -7,7 +7,9 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "runtime/fixedstring.h"
@@ -41,6 +43,12 @@ void tellRequired(UserPort& port, std::string_view name)
 bool askWarning(UserPort& port, std::string_view text, Icon icon)
 {
     return port.message(text, "Warning", icon, Button::Yes | Button::No, Button::No) == Button::Yes;
+}
+
+int itemStillStored(DataContext& ctx, std::uint32_t item)
+{
+    return parentStillStored(ctx, ParentRecord{&dict::GUSER02B::decl(), dict::GUDID::DPENNUMBK, dict::ADMTS::DPENNUMB},
+                             item);
 }
 
 std::string_view udderHalfWanted(std::string_view category)

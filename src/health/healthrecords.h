@@ -51,6 +51,12 @@ void tellRequired(UserPort& port, std::string_view name);
 // A Yes/No question under "Warning", No the default; true for Yes.
 bool askWarning(UserPort& port, std::string_view text, Icon icon = Icon::Exclamation);
 
+// Inside the write scope that stores a treatment of dispensary item `item`
+// (0: none): 0 while the item is stored; one another station deleted while
+// the form was open is told (message 41) and takes no treatment, so that no
+// treatment names an item that is gone (or the next item given its number).
+int itemStillStored(DataContext& ctx, std::uint32_t item);
+
 // What a treatment without its udder half is told, by its ailment's
 // category: a half for a mastitis or an udder ailment, "999" for any other.
 std::string_view udderHalfWanted(std::string_view category);

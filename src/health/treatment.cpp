@@ -97,6 +97,23 @@ TreatmentField itemDefaults(DataContext& ctx, TreatmentForm& form, const GUDID::
     return answer;
 }
 
+// Whether the dose may come off the item's stock as stored: a stock below it
+// is asked about, unless the user already said Yes to this dose of the item
+// at that stock or a lower one.
+bool stockTaken(DataContext& ctx, TreatmentForm& form, UserPort& port)
+{
+    const ADMTS::Record& r = form.rec;
+    const auto item = itemOf(ctx, r.DPENNUMB);
+    if (!item || item->DPENUNITS >= r.DOSAGE) return true;
+    const auto& below = form.belowStock;
+    if (below && below->item == r.DPENNUMB && below->dosage == r.DOSAGE && item->DPENUNITS >= below->stock) return true;
+    if (!askWarning(port, "The Stock Level (" + plainNumber(item->DPENUNITS) +
+                              ") is below the\rDosage being applied...  Accept the Enter Dosage"))
+        return false;
+    form.belowStock = TreatmentForm::BelowStock{r.DPENNUMB, r.DOSAGE, item->DPENUNITS};
+    return true;
+}
+
 }  // namespace
 
 std::optional<TreatmentForm> openTreatment(DataContext& ctx, Request request, std::uint32_t animal,
@@ -184,10 +201,9 @@ TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& por
     ADMTS::Record& r = form.rec;
     r.DOSAGE = r.DOSAGE.rounded(1);
     if (!form.inserting() || form.okPressed || r.DPENNUMB == 0) return TreatmentField::None;
-    if (const auto item = itemOf(ctx, r.DPENNUMB); item && item->DPENUNITS < r.DOSAGE)
-        if (!askWarning(port, "The Stock Level (" + plainNumber(item->DPENUNITS) +
-                                  ") is below the\rDosage being applied...  Accept the Enter Dosage"))
-            return TreatmentField::Dosage;
+    // Leaving the field asks each time; OK only of a stock fallen meanwhile.
+    form.belowStock.reset();
+    if (!stockTaken(ctx, form, port)) return TreatmentField::Dosage;
     // A cost the form worked out follows the dose; one the user typed stays.
     std::optional<Decimal>& priced = form.proposed.cost;
     if (r.TRTCOST.isZero() || (priced && r.TRTCOST == *priced)) {
@@ -223,12 +239,14 @@ TreatmentField acceptTreatmentOperator(DataContext& ctx, TreatmentForm& form, st
 TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPort& port)
 {
     if (form.viewing()) return {true, TreatmentField::None};
-    // Every field once more, without its defaults and questions; a refusal
-    // gives the fields those back.
+    // Every field once more, without its defaults and questions (but the
+    // stock's, of the stock as stored now); a refusal gives the fields those back.
     form.okPressed = true;
     const ADMTS::Record& r = form.rec;
     TreatmentField f = acceptTreatmentDate(form, port);
     if (f == TreatmentField::None) f = acceptItem(ctx, form, r.DPENNUMB, port);
+    if (f == TreatmentField::None && form.inserting() && !r.DOSAGE.isZero() && !stockTaken(ctx, form, port))
+        f = TreatmentField::Dosage;
     if (f == TreatmentField::None) {
         // The half is asked for, never just the focus put on it.
         f = acceptHalf(ctx, form, r.TREATLOC);
@@ -248,12 +266,17 @@ int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login)
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, TreatmentProcedure, 5, kTables);
+        // An item another station deleted while the form was open takes no treatment.
+        if (const int gone = itemStillStored(ctx, r.DPENNUMB); gone != 0) {
+            form.okPressed = false;
+            return gone;
+        }
         if (form.inserting()) {
             r.TRTNUMB = takeNumber<ADMTRT99>(ctx, ADMTSZ::TRTNUMBK, &ADMTS::Record::TRTNUMB, TreatmentProcedure, 7,
                                              "Unable to Read Last Treatment Record");
             if (r.DPENNUMB != 0 && !r.DOSAGE.isZero()) {
                 const int debit = common::addDispensaryUnits(ctx, r.DPENNUMB, -r.DOSAGE);
-                if (debit != 0 && debit != ErrorCode::NoRecord)
+                if (debit != 0)
                     common::GLOBALERRORHANDLER(ctx, TreatmentProcedure, 6, 1, debit, GUSER02B_decl.label,
                                                common::readErrorText(ctx, debit), "Unable to Update Dispensary record");
             }

@@ -43,6 +43,14 @@ struct TreatmentForm {
         std::optional<Decimal> cost;
     };
     Proposed proposed;
+    // The stock below its dose at which the user said to give the dose of
+    // that item anyway: OK asks again when the stock as stored is lower.
+    struct BelowStock {
+        std::uint32_t item = 0;
+        Decimal dosage;
+        Decimal stock;
+    };
+    std::optional<BelowStock> belowStock;
     bool okPressed = false;
     bool inserting() const { return request == Request::Insert; }
     bool viewing() const { return request == Request::View; }
@@ -80,12 +88,16 @@ struct TreatmentOutcome {
     bool passed = false;
     TreatmentField focus = TreatmentField::None;
 };
-// OK's checks: every field's check again, without the defaults and questions.
+// OK's checks: every field's check again, without the defaults and questions;
+// of a new treatment, the stock as stored then asked about once more when
+// another treatment meanwhile left it below the dose the user had not
+// accepted it at.
 TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPort& port);
 // OK's writes in one scope: a new treatment numbered and stored with its
-// dose taken off the item's stock as stored then (an item no longer on file
-// is passed over); a change written while the stored row is as read. 0 when
-// written; otherwise the failure's code with nothing stored.
+// dose taken off the item's stock as stored then; a change written while the
+// stored row is as read; an item another station deleted meanwhile refuses
+// either (told). 0 when written; otherwise the failure's code with nothing
+// stored.
 int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login);
 
 // The delete request from a list whose rights are `list` (deleteStored):

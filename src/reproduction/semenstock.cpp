@@ -87,13 +87,18 @@ std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, con
     auto row = ctx.access<ADCSS01B>();
     row->clear();
     row.rec().STKNUMB = use.row;
-    common::haltOnFailure(ctx, row->fetch(ADSSD::STKNUMBK), procedure, 30, ADCSS01B_decl.label,
-                          "Unable to Read Semen Stock - Detail record");
+    // A canister or header another station deleted since it was chosen is
+    // refused, as a stock too small is; only a failed read ends the procedure.
+    const int rowRead = row->fetch(ADSSD::STKNUMBK);
+    if (rowRead == ErrorCode::NoRecord) return std::string(DetailDeletedText);
+    common::haltOnFailure(ctx, rowRead, procedure, 30, ADCSS01B_decl.label, "Unable to Read Semen Stock - Detail record");
     if (row.rec().SEMSTOCK < use.straws) return std::string(NotEnoughInCanisterText);
     auto header = ctx.access<ADCSS01A>();
     header->clear();
     header.rec().ANIMNUMB = use.sire;
-    common::haltOnFailure(ctx, header->fetch(ADSSH::ANIMNUMBK), procedure, 32, ADCSS01A_decl.label,
+    const int headerRead = header->fetch(ADSSH::ANIMNUMBK);
+    if (headerRead == ErrorCode::NoRecord) return std::string(HeaderDeletedText);
+    common::haltOnFailure(ctx, headerRead, procedure, 32, ADCSS01A_decl.label,
                           "Unable to Read Semen Stock - Header record");
     ADSSH::Record& h = header.rec();
     // Both refusals come before either write: a batch that goes on with its

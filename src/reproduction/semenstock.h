@@ -27,6 +27,8 @@ inline constexpr std::string_view NoStockText =
     "There is not Semen Stock for this Animal.\r  First load Semen Stock before adding\r     mating records for the "
     "Sire...";
 inline constexpr std::string_view NotEnoughForSireText = "There is not enough Semen Stock for the Sire...";
+inline constexpr std::string_view DetailDeletedText = "The Semen Stock - Detail record has been deleted by another user";
+inline constexpr std::string_view HeaderDeletedText = "The Semen Stock - Header record has been deleted by another user";
 inline constexpr std::string_view NotEnoughInCanisterText =
     "There is not Enough Semen Stock\rin the Selected Flask/Canister";
 
@@ -62,9 +64,10 @@ struct SemenUse {
 // Inside the mating's write scope: the straws come off the chosen row and the
 // sire's header and are added to what he used (and, for a flushing donor's
 // insemination, "007", to what flushings used). A row or header holding fewer
-// straws than used refuses the debit with its message, for the caller to roll
-// back and tell; the re-order warning goes to `notices`. A row or header that
-// cannot be read or written ends the procedure.
+// straws than used, or one another station deleted since it was chosen,
+// refuses the debit with its message, for the caller to roll back and tell;
+// the re-order warning goes to `notices`. A row or header that cannot be read
+// or written ends the procedure.
 std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, const dict::HDHBT::Record& params,
                                       std::string_view procedure, std::vector<std::string>& notices);
 

@@ -5,6 +5,8 @@
 // rules and tabs; and what OK refuses.
 #include "health/healthactivity.h"
 
+#include <functional>
+
 #include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADMED01D.h"
@@ -329,23 +331,31 @@ TEST_F(HealthActivityTest, AnAilmentTheTableRefusesWritesNothing)
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);
 }
 
-// Another station deletes the ewe while her new ailment is open: OK writes
-// no ailment, treatment or stock debit for her, and says she was deleted
-// once the write has ended.
-TEST_F(HealthActivityTest, AnAilmentOfAnEweAnotherStationDeletedWritesNothing)
+// Another station deletes one of the items listed, or the ewe, while her
+// new ailment is open: OK writes no ailment, no treatment (none naming an
+// item that is gone, whose number the next new item would take) and no
+// stock debit, and says what was deleted once the write has ended.
+TEST_F(HealthActivityTest, AnAilmentOfWhatAnotherStationDeletedWritesNothing)
 {
-    HealthActivityForm form = opened(ctx(), "GEN", 2);
-    EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Treatment, kVet, port_), ActivityField::None);
-    EXPECT_EQ(pickTreatments(ctx(), form, {1}), ActivityField::None);
-    ASSERT_TRUE(healthActivityOkChecks(ctx(), form, port_).passed) << lastText();
-    deleteAnimalMeanwhile(kEwe);
-    port_.clear();
-    EXPECT_NE(saveHealthActivity(ctx(), form, "owner"), 0);
-    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);
-    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
-    EXPECT_EQ(stock(1), Decimal::fromInt(10));
-    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos) << lastText();
-    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    // The item first: the ewe is still there for the second form.
+    const struct {
+        std::vector<std::uint32_t> items;
+        std::function<void()> deleteMeanwhile;
+    } cases[] = {{{1, 2}, [this] { deleteItemMeanwhile(2); }}, {{1}, [this] { deleteAnimalMeanwhile(kEwe); }}};
+    for (const auto& [items, deleteMeanwhile] : cases) {
+        HealthActivityForm form = opened(ctx(), "GEN", 2);
+        EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Treatment, kVet, port_), ActivityField::None);
+        EXPECT_EQ(pickTreatments(ctx(), form, items), ActivityField::None);
+        ASSERT_TRUE(healthActivityOkChecks(ctx(), form, port_).passed) << lastText();
+        deleteMeanwhile();
+        port_.clear();
+        EXPECT_NE(saveHealthActivity(ctx(), form, "owner"), 0);
+        EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);
+        EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
+        EXPECT_EQ(stock(1), Decimal::fromInt(10));
+        EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos) << lastText();
+        EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    }
 }
 
 TEST_F(HealthActivityTest, OkRefusesTheFieldsThatAreStillWrong)

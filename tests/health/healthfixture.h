@@ -85,6 +85,15 @@ protected:
         i.rec().MEATWDRAW = withdrawal;
         ASSERT_EQ(i->insert(), 0) << code;
     }
+    // Another station deletes a dispensary item nothing refers to yet.
+    void deleteItemMeanwhile(std::uint32_t item)
+    {
+        auto i = ctx().access<dict::GUSER02B>();
+        i->clear();
+        i.rec().DPENNUMB = item;
+        ASSERT_EQ(i->fetch(dict::GUDID::DPENNUMBK), 0) << item;
+        ASSERT_EQ(i->remove(), 0) << item;
+    }
     Decimal stock(std::uint32_t item)
     {
         auto i = ctx().access<dict::GUDITD99>();

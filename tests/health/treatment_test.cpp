@@ -5,6 +5,7 @@
 // an ailment's change, and its delete refused while a treatment refers to it.
 #include "health/treatment.h"
 
+#include "common/dispensarystock.h"
 #include "dictionary/generated/ADMED01B.h"
 #include "health/ailmentchange.h"
 #include "healthfixture.h"
@@ -188,6 +189,75 @@ TEST_F(TreatmentTest, AStockBelowTheDoseIsAskedAbout)
     EXPECT_EQ(form->rec.TRTCOST, Decimal::fromUnits(513, 2));  // 5.125
     ASSERT_EQ(okAndSave(*form), 0);
     EXPECT_EQ(stock(1), Decimal::fromUnits(-1, 1));  // the stock may go below nothing
+}
+
+// Another station's treatment of the item saved while this form was open
+// left the stock below this dose: OK asks as leaving the dosage would have,
+// and No stores nothing; a stock the user said Yes to is not asked again.
+TEST_F(TreatmentTest, AStockTakenMeanwhileIsAskedAboutAtOk)
+{
+    TreatmentForm form = given(1);  // 4 units for a dose of 4: nothing asked
+    EXPECT_TRUE(port_.messages().empty());
+    TreatmentForm other = given(1);
+    ASSERT_EQ(okAndSave(other), 0);
+    ASSERT_EQ(stock(1), Decimal::fromInt(0));
+
+    port_.answer(Button::No);
+    const TreatmentOutcome refused = treatmentOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(refused.passed);
+    EXPECT_EQ(refused.focus, TreatmentField::Dosage);
+    EXPECT_EQ(lastText(), "The Stock Level (0) is below the\rDosage being applied...  Accept the Enter Dosage");
+    EXPECT_FALSE(form.okPressed);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 1);
+    EXPECT_EQ(stock(1), Decimal::fromInt(0));
+
+    port_.answer(Button::Yes);
+    const std::size_t asked = port_.messages().size();
+    ASSERT_EQ(okAndSave(form), 0);
+    EXPECT_EQ(port_.messages().size(), asked + 1);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 2);
+    EXPECT_EQ(stock(1), Decimal::fromInt(-4));
+    expectNothingShownInTransaction();
+
+    // Yes to a stock of -4 holds for that stock at OK, not for a lower one.
+    port_.answer(Button::Yes);  // asked as the dosage is left
+    TreatmentForm third = given(1);
+    ASSERT_TRUE(third.belowStock);
+    const std::size_t before = port_.messages().size();
+    ASSERT_TRUE(treatmentOkChecks(ctx(), third, port_).passed);
+    EXPECT_EQ(port_.messages().size(), before);
+    third.okPressed = false;
+    ASSERT_EQ(common::addDispensaryStock(ctx(), 1, Decimal::fromInt(-1)), 0);
+    port_.answer(Button::No);
+    EXPECT_FALSE(treatmentOkChecks(ctx(), third, port_).passed);
+    EXPECT_EQ(lastText(), "The Stock Level (-5) is below the\rDosage being applied...  Accept the Enter Dosage");
+}
+
+// The item deleted by another station while a new treatment of it, or a
+// change to it, was open: nothing is stored and the user is told.
+TEST_F(TreatmentTest, ATreatmentOfAnItemAnotherStationDeletedWritesNothing)
+{
+    storeTreatment(1, 1, 1);
+    auto change = openTreatment(ctx(), Request::Change, kEwe, 1, std::nullopt, 1, port_);
+    ASSERT_TRUE(change);
+    ASSERT_EQ(acceptItem(ctx(), *change, 2, port_), TreatmentField::None);
+    ASSERT_TRUE(treatmentOkChecks(ctx(), *change, port_).passed) << lastText();
+    TreatmentForm added = given(2);
+    ASSERT_TRUE(treatmentOkChecks(ctx(), added, port_).passed) << lastText();
+    deleteItemMeanwhile(2);
+    for (TreatmentForm* form : {&added, &*change}) {
+        port_.clear();
+        EXPECT_NE(saveTreatment(ctx(), *form, "owner"), 0);
+        EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos) << lastText();
+        EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+        EXPECT_FALSE(form->okPressed);
+    }
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 1);
+    auto t = ctx().access<dict::ADMTRT99>();
+    t->clear();
+    t.rec().TRTNUMB = 1;
+    ASSERT_EQ(t->fetch(dict::ADMTSZ::TRTNUMBK), 0);
+    EXPECT_EQ(t.rec().DPENNUMB, 1u);
 }
 
 // The treatment is the scope's last write: when it fails the debit goes too,

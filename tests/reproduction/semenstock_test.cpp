@@ -112,5 +112,35 @@ TEST_F(SemenStockTest, AFlushingDonorsStrawsCountTwiceAndALimitedSireReordersSoo
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(100));
 }
 
+// The canister chosen, or the sire's whole stock, deleted by another station
+// while the mating's form was open: the debit is refused with what is gone,
+// for the form to tell, rather than ending the procedure as a failed read.
+TEST_F(SemenStockTest, ACanisterOrHeaderAnotherStationDeletedRefusesTheDebit)
+{
+    addStock(kRam, straws(1000), {{"C1", straws(600)}, {"C2", straws(400)}});
+    const auto removeCanister = [this](std::uint32_t row) {
+        auto d = ctx().access<dict::ADCSS01B>();
+        d->clear();
+        d.rec().STKNUMB = row;
+        ASSERT_EQ(d->fetch(dict::ADSSD::STKNUMBK), 0);
+        ASSERT_EQ(d->remove(), 0);
+    };
+    const auto removeHeader = [this](std::uint32_t sire) {
+        auto h = ctx().access<dict::ADCSS01A>();
+        h->clear();
+        h.rec().ANIMNUMB = sire;
+        ASSERT_EQ(h->fetch(dict::ADSSH::ANIMNUMBK), 0);
+        ASSERT_EQ(h->remove(), 0);
+    };
+    std::optional<std::string> refusal;
+    removeCanister(1);
+    EXPECT_NO_THROW(debit({kRam, 1, straws(100), "003"}, refusal));
+    EXPECT_EQ(refusal, std::string(DetailDeletedText));
+    removeHeader(kRam);
+    EXPECT_NO_THROW(debit({kRam, 2, straws(100), "003"}, refusal));
+    EXPECT_EQ(refusal, std::string(HeaderDeletedText));
+    EXPECT_EQ(canister(2), straws(400));
+}
+
 }  // namespace
 }  // namespace vlk::test

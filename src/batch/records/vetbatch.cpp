@@ -382,6 +382,8 @@ std::vector<std::string> checkRow(DataContext& ctx, PassReads& reads, const VetH
         return {"There is already a Animal Health Activity record for: " + health::messageDate(h.activityDate)};
     if (!h.addTreatment) return {};
     for (const WRK8::Record& line : lines) {
+        if (auto gone = common::deletedItemRefusal(ctx, line.DPENNUMB, line.DPENCODE, VetProcedure, 25))
+            return {*gone};
         const std::uint32_t given = itemApplications(ctx, plan.existing, line.DPENNUMB);
         if (clip(line.REPUNITS) != "N" && given >= line.NOREPEATS)
             return {"This Animal has already received (" + std::to_string(given) +
@@ -452,7 +454,7 @@ void writeRow(DataContext& ctx, PassReads& reads, const VetHeader& h, const std:
         health::stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
         if (const int rc = t->insert(); rc != 0) failVetBatch(ctx, rc, "ADMED01B", 24, "Unable to Add Animal Treatment record");
         const int rc = common::addDispensaryUnits(reads.items, line.DPENNUMB, -line.DOSAGE);
-        if (rc != 0 && rc != ErrorCode::NoRecord) failVetBatch(ctx, rc, "GUSER02B", 25, "Unable to Update Dispensary record");
+        if (rc != 0) failVetBatch(ctx, rc, "GUSER02B", 25, "Unable to Update Dispensary record");
     }
 }
 

@@ -298,6 +298,8 @@ std::optional<std::string> refusal(DataContext& ctx, const PDParticulars& p, con
                " is Recorded for this Lactation: the PD Date must be after it";
     if (row.SELECTED == NotPregnant && !clip(row.EXAMTYPE).empty())
         if (auto recheck = recheckRefusal(row)) return recheck;
+    if (row.SELECTED == NotPregnant)
+        if (auto gone = treatmentLinesRefusal(ctx, ewe.ANIMNUMB, PDProcedure, 69)) return gone;
     moves = row.SELECTED == Pregnant && p.applyProductionDefault && ewe.LACTNUMB == 0 &&
             ewe.PRODNUMB != params.PHPGNUMB;
     if (!moves || ewe.PRODNUMB == 0) return std::nullopt;

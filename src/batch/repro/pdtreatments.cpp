@@ -77,6 +77,14 @@ std::vector<WRK8::Record> linesOf(DataContext& ctx, std::uint32_t ewe)
 
 }  // namespace
 
+std::optional<std::string> treatmentLinesRefusal(DataContext& ctx, std::uint32_t ewe, std::string_view procedure,
+                                                 std::uint16_t step)
+{
+    for (const WRK8::Record& line : linesOf(ctx, ewe))
+        if (auto gone = common::deletedItemRefusal(ctx, line.DPENNUMB, line.DPENCODE, procedure, step)) return gone;
+    return std::nullopt;
+}
+
 bool asksRecheck(std::string_view result)
 {
     const std::string_view r = clip(result);
@@ -182,9 +190,9 @@ bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const AD
         r.Remarks = trimmedText(line.Remarks);
         health::stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
         addOrHalt(ctx, t.manager(), steps.procedure, steps.treatmentAdd, "Unable to Add Animal Treatment record");
-        // An item no longer on file gives its treatment and no debit.
-        if (const int rc = common::addDispensaryUnits(ctx, line.DPENNUMB, -line.DOSAGE);
-            rc != 0 && rc != ErrorCode::NoRecord)
+        // The callers refused the ewe's row before anything of hers was
+        // written when an item of her lines was gone.
+        if (const int rc = common::addDispensaryUnits(ctx, line.DPENNUMB, -line.DOSAGE); rc != 0)
             common::GLOBALERRORHANDLER(ctx, steps.procedure, steps.stock, 1, rc, "GUSER02B",
                                        common::readErrorText(ctx, rc), "Unable to Update Dispensary record");
     }

@@ -73,6 +73,11 @@ inline constexpr ReadField ExaminationFields[] = {
     dict::WRK2::PPRDAYS,   dict::WRK2::PPRDAYS1,  dict::WRK2::PPRDAYS2,  dict::WRK2::PPRDAYS3,  dict::WRK2::PPRDAYS4,
     dict::WRK2::UTERUSSTS, dict::WRK2::LOVARYSTS, dict::WRK2::ROVARYSTS, dict::WRK2::LOFOSTS,   dict::WRK2::ROFOSTS,
     dict::WRK2::LOCLSTS,   dict::WRK2::ROCLSTS};
+// Inside the pass's write scope: the reason the ewe's row is refused when a
+// treatment line of hers names a dispensary item another station deleted
+// since (deletedItemRefusal); nullopt otherwise.
+std::optional<std::string> treatmentLinesRefusal(DataContext& ctx, std::uint32_t ewe, std::string_view procedure,
+                                                 std::uint16_t step);
 bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const dict::ADAMD::Record& ewe,
                      dict::WRK2::Record& row, ExaminationKind kind, const ExaminationSteps& steps,
                      std::string_view login, ExaminationNumbers* numbers = nullptr);

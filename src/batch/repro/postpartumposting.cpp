@@ -131,6 +131,10 @@ PostPartumPosting postPartumPass(DataContext& ctx, const PostPartumParticulars& 
                 continue;
             }
             ewes.copyReadTo(&ewe);
+            if (const auto gone = treatmentLinesRefusal(ctx, ewe.ANIMNUMB, PostPartumProcedure, 43)) {
+                refuse(*gone);
+                continue;
+            }
             if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
                 auto b = ctx.access<HDATA01B>();
                 b->clear();

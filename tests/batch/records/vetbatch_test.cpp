@@ -325,6 +325,28 @@ TEST_F(VetBatchTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)
     EXPECT_EQ(count<ADMED01A>(), 1);
 }
 
+// An item of the lines another station deleted after the lines were made:
+// every row is refused naming it, with no activity, no treatment naming the
+// item that is gone and no debit of the other item.
+TEST_F(VetBatchTest, AnItemDeletedMeanwhileRefusesTheRowsThatWouldTakeIt)
+{
+    listBoth();
+    VetHeader h = header(kVaccine, true);
+    replaceTreatmentLines(ctx(), h, {kSpray, kDrench});
+    ASSERT_EQ(checkBeforePosting(ctx(), h), std::nullopt);
+    deleteItemMeanwhile(kDrench);
+    const PassOutcome out = postVeterinary(ctx(), users(), h, "OWNER");
+    EXPECT_EQ(out.posted, 0U);
+    EXPECT_EQ(out.refused, 2U);
+    for (const std::uint32_t animal : {kEwe, kRam}) {
+        EXPECT_EQ(row(animal).POSTED, kRefused);
+        EXPECT_EQ(row(animal).Rejections, "The Dispensary Item (DRENCH) has been deleted by another user");
+    }
+    EXPECT_EQ(count<ADMED01A>(), 0);
+    EXPECT_EQ(count<ADMED01B>(), 0);
+    EXPECT_EQ(stock(kSpray), Decimal::fromInt(3));
+}
+
 TEST_F(VetBatchTest, PostIsRefusedUntilTheBatchIsComplete)
 {
     VetHeader h;

@@ -448,6 +448,30 @@ TEST_F(MatingBatchTest, EachPostedEweDebitsHerStraws)
     EXPECT_EQ(cycleRows().at(0).SIRENUMB, kRam);
 }
 
+// The canister chosen for the batch, deleted by another station before Post:
+// each ewe is refused with what is gone, nothing of hers written, where the
+// pass ended as on a failed read.
+TEST_F(MatingBatchTest, ACanisterAnotherStationDeletedRefusesTheEwesItWouldServe)
+{
+    inseminateFromOneCanister();
+    p_.straws = straws(50);
+    addBatchRow(kEwe, "EWE-10");
+    addBatchRow(kMaiden, "EWE-11");
+    ASSERT_FALSE(checkBeforePosting(ctx(), p_, countSelected(ctx())));
+    auto d = ctx().access<dict::ADCSS01B>();
+    d->clear();
+    d.rec().STKNUMB = p_.stockRow;
+    ASSERT_EQ(d->fetch(dict::ADSSD::STKNUMBK), 0);
+    ASSERT_EQ(d->remove(), 0);
+    const PostingResult result = post();
+    EXPECT_EQ(result.posted, 0u);
+    EXPECT_EQ(result.rejected, 2u);
+    for (const std::uint32_t ewe : {kEwe, kMaiden})
+        EXPECT_EQ(batchRow(ewe).Rejections, std::string(reproduction::DetailDeletedText));
+    EXPECT_TRUE(cycleRows().empty());
+    EXPECT_EQ(header(kRam).SEMUSED, straws(0));
+}
+
 // Post as the user presses it: nothing selected is told, No to the question
 // posts nothing, Yes posts and says whether rows went to the error log.
 TEST_F(MatingBatchTest, PostAsksFirstAndPostsOnlyWithTheRight)

@@ -319,7 +319,8 @@ TEST_F(PDPostingTest, AnOpenEwesResorbedHeatIsRecodedAndHerExaminationAndTreatme
         r.Remarks = " cystic ";
     });
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
-    addLine(kEwe, 99, "GONE", Decimal::fromInt(1));  // the item is no longer on file
+    addLine(kEwe, 61, "PEN", Decimal::fromInt(1));
+    addItem(61, "PEN", Decimal::fromInt(5));
 
     EXPECT_EQ(post().posted, 1u);
     const auto m = *this->row(3);
@@ -340,8 +341,28 @@ TEST_F(PDPostingTest, AnOpenEwesResorbedHeatIsRecodedAndHerExaminationAndTreatme
     EXPECT_EQ(count<dict::ADMED01A>(), 1);
     EXPECT_EQ(count<dict::ADMED01B>(), 2);
     EXPECT_EQ(stock(60), Decimal::fromInt(7));
+    EXPECT_EQ(stock(61), Decimal::fromInt(4));
     // Every visit within a week is recorded as made.
     EXPECT_EQ(visits(), (std::vector<std::pair<Date, Date>>{{day(2024, 7, 1), Date()}}));
+}
+
+// A dispensary item of an open ewe's lines another station deleted since
+// the lines were made refuses her row: no activity, examination or
+// treatment naming the item that is gone, and no debit of her other item.
+TEST_F(PDPostingTest, AnItemDeletedMeanwhileRefusesTheEweWhoseLinesTakeIt)
+{
+    const std::int64_t row = rowFor(kEwe, 1, NotPregnant);
+    addItem(60, "OXY", Decimal::fromInt(10));
+    addItem(61, "PEN", Decimal::fromInt(5));
+    addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
+    addLine(kEwe, 61, "PEN", Decimal::fromInt(1));
+    deleteItemMeanwhile(61);
+    EXPECT_EQ(post().posted, 0u);
+    EXPECT_EQ(batchRow(row).POSTED, 2);
+    EXPECT_EQ(batchRow(row).Rejections, "The Dispensary Item (PEN) has been deleted by another user");
+    EXPECT_EQ(count<dict::ADMED01A>(), 0);
+    EXPECT_EQ(count<dict::ADMED01B>(), 0);
+    EXPECT_EQ(stock(60), Decimal::fromInt(10));
 }
 
 TEST_F(PDPostingTest, ARecheckLeavesThePDSlotsEmpty)
@@ -431,6 +452,7 @@ TEST_F(PDPostingTest, AFailedWriteLeavesNoEweChanged)
     addRow(2, day(2024, 4, 1), Time::fromHms(8, 0), kMaiden, 0).MATDATE = day(2024, 4, 1);
     store(2);
     rowFor(kMaiden, 2, NotPregnant);
+    addItem(60, "OXY", Decimal::fromInt(10));
     addLine(kMaiden, 60, "OXY", Decimal::fromInt(3));
     refuseInsertsInto("ADMED01B");
     EXPECT_THROW(post(), ProcedureHalted);
@@ -444,6 +466,7 @@ TEST_F(PDPostingTest, AFailedWriteLeavesNoEweChanged)
 TEST_F(PDPostingTest, AFailedReadOfTheLastTreatmentNumberGoesToTheErrorHandler)
 {
     rowFor(kEwe, 1, NotPregnant);
+    addItem(60, "OXY", Decimal::fromInt(10));
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
     ASSERT_EQ(db().exec(test::onStore(ctx(), "DROP TABLE ADMED01B")), 0);
     EXPECT_THROW(post(), ProcedureHalted);

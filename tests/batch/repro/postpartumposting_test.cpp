@@ -59,7 +59,6 @@ TEST_F(PostPartumPostingTest, EachResultIsStoredWithItsRecheckDaysAndTreatments)
     const std::int64_t clean = rowFor(12, "C");
     addItem(60, "OXY", Decimal::fromInt(10));
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
-    addLine(kEwe, 99, "GONE", Decimal::fromInt(1));
 
     const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
     EXPECT_EQ(out.posted, 2u);
@@ -74,7 +73,7 @@ TEST_F(PostPartumPostingTest, EachResultIsStoredWithItsRecheckDaysAndTreatments)
     EXPECT_EQ(batchRow(clean).POSTED, 1);
     EXPECT_EQ(batchRow(clean).SELECTED, 0);
     EXPECT_EQ(count<dict::ADMED01A>(), 2);
-    EXPECT_EQ(count<dict::ADMED01B>(), 2);
+    EXPECT_EQ(count<dict::ADMED01B>(), 1);
     EXPECT_EQ(stock(60), Decimal::fromInt(7));
     EXPECT_FALSE(p_.unposted);
     // Posting again passes over the posted rows.
@@ -186,6 +185,30 @@ TEST_F(PostPartumPostingTest, AnEweDeletedMeanwhileIsRefusedAndTheOthersPosted)
     EXPECT_EQ(batchRow(gone).Rejections, std::string(RecordDeletedText));
 }
 
+// A dispensary item of a ewe's lines another station deleted since the
+// lines were made refuses her row alone: nothing of hers is written, no
+// treatment names the item that is gone, and the other ewe is posted.
+TEST_F(PostPartumPostingTest, AnItemDeletedMeanwhileRefusesTheEweWhoseLinesTakeIt)
+{
+    const std::int64_t refused = rowFor(kEwe, "C");
+    const std::int64_t posted = rowFor(12, "C");
+    addItem(60, "OXY", Decimal::fromInt(10));
+    addItem(61, "PEN", Decimal::fromInt(5));
+    addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
+    addLine(kEwe, 61, "PEN", Decimal::fromInt(1));
+    addLine(12, 60, "OXY", Decimal::fromInt(2));
+    deleteItemMeanwhile(61);
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.rejected, 1u);
+    EXPECT_EQ(batchRow(refused).POSTED, 2);
+    EXPECT_EQ(batchRow(refused).Rejections, "The Dispensary Item (PEN) has been deleted by another user");
+    EXPECT_EQ(batchRow(posted).POSTED, 1);
+    EXPECT_EQ(count<dict::ADMED01A>(), 1);
+    EXPECT_EQ(count<dict::ADMED01B>(), 1);
+    EXPECT_EQ(stock(60), Decimal::fromInt(8));
+}
+
 // More rows than one read-ahead of the walk, refused and posted by turns:
 // each is walked once, a posted row leaves the marks, a refused one keeps
 // its mark.
@@ -225,6 +248,7 @@ TEST_F(PostPartumPostingTest, ARecheckPeriodLongerThanAByteIsRefusedUncut)
 TEST_F(PostPartumPostingTest, AFailedReadOfTheLastTreatmentNumberGoesToTheErrorHandler)
 {
     rowFor(kEwe, "C");
+    addItem(60, "OXY", Decimal::fromInt(10));
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
     ASSERT_EQ(db().exec(test::onStore(ctx(), "DROP TABLE ADMED01B")), 0);
     EXPECT_THROW(PostPPEResults(ctx(), users(), p_, true, "TESTER"), ProcedureHalted);

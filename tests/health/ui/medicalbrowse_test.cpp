@@ -14,12 +14,14 @@
 #include <functional>
 #include <memory>
 
+#include "common/dispensarystock.h"
 #include "common/ui/animalframe.h"
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/GUSER02B.h"
 #include "health/healthactivity.h"
 #include "runtime/picture.h"
 #include "healthwindowfixture.h"
@@ -265,6 +267,42 @@ private slots:
         });
         QCOMPARE(frame->list(0).run(Request::Insert), Response::Completed);
         QCOMPARE(rows(ctx(), ADMED01B::decl()), 2);
+    }
+
+    // Another station's treatment takes most of the item's stock while this
+    // treatment's form is open: OK asks about the stock as stored then, No
+    // keeps the form open with nothing stored, Yes stores it below nothing.
+    void aStockTakenMeanwhileIsAskedAboutAtOk()
+    {
+        addAilment(7, 2, Date::today().addDays(-1));
+        auto frame = openBrowse(test::HealthWindows::kEwe);
+        bool asked = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            form->activateWindow();
+            test::typeOn(*form, "Tab 1", "Dispensary Item .:", "OXY");
+            test::typeOn(*form, "Tab 1", "Herd Operator Iden .:", "VET");
+            QCOMPARE(test::entryOn(*form, "Tab 1", "Dosage .:")->text().trimmed(), QStringLiteral("5.0"));
+            QCOMPARE(common::addDispensaryStock(ctx(), test::HealthWindows::kOxytet, Decimal::fromInt(-18)), 0);
+            w_->set.port.answer(Button::No);
+            form->okButton()->click();
+            QVERIFY(form->isVisible());
+            QCOMPARE(w_->set.port.lastMessage().text,
+                     std::string("The Stock Level (2) is below the\rDosage being applied...  Accept the Enter Dosage"));
+            QCOMPARE(rows(ctx(), ADMED01B::decl()), 0);
+            asked = true;
+            w_->set.port.answer(Button::Yes);
+            form->okButton()->click();
+        });
+        QCOMPARE(frame->list(1).run(Request::Insert), Response::Completed);
+        QVERIFY(asked);
+        QCOMPARE(rows(ctx(), ADMED01B::decl()), 1);
+        auto item = ctx().access<GUDITD99>();
+        item->clear();
+        item.rec().DPENNUMB = test::HealthWindows::kOxytet;
+        QCOMPARE(item->fetch(GUDIDZ::DPENNUMBK), 0);
+        QCOMPARE(item.rec().DPENUNITS, Decimal::fromInt(-3));
     }
 
     // On a desktop a message box takes the activation from the form and the
