@@ -11,6 +11,7 @@
 #include "common/animal/grouphistory.h"
 #include "common/animal/identitystructure.h"
 #include "common/animal/reprocounters.h"
+#include "common/animalparent.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/textutils.h"
@@ -613,13 +614,21 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
     std::vector<Lamb> further;
     Completion c{ctx, form, r, user, damTag, form.dam.FAMILY, {}};
     std::optional<std::string> refusal;
-    int damChanged = 0;
+    int changedMeanwhile = 0;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, LambingProcedure, 23, kTables);
         // Another user's lambing of the dam since the form opened: what it
         // judged of her no longer holds, whatever the checks below say.
-        damChanged = damAsRead(ctx, form);
+        changedMeanwhile = damAsRead(ctx, form);
+        // A sire or donor another station deleted since it was chosen takes
+        // no progeny: OK is refused with nothing written, the field to mend
+        // in focus.
+        const bool transferred = clip(L.IMP.code) == "004";
+        for (const auto& [parent, field] : {std::pair{r.SIRENUMB, LambField::Sire},
+                                            std::pair{transferred ? r.GDAMNUMB : 0u, LambField::GeneticDam}})
+            if (changedMeanwhile == 0 && parent != 0)
+                if ((changedMeanwhile = common::animalStillStored(ctx, parent)) != 0 && focus) *focus = field;
         // The lambs as the codes and the working rows stand stored.
         if (makesMasterRecord(L.REQ.code))
             main = Lamb{{}, lambTag, L.STRUCTNAME, form.progeny.familySequence, L.REQ.code,
@@ -631,7 +640,7 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
             if (const auto d = identityHeld(ctx, flock, identity, {0, 0, 0, false})) refusal = identityHeldText(d->holder);
             return refusal.has_value();
         };
-        bool held = damChanged != 0 || (main && heldMeanwhile(r.PROGHRDNUMB, r.PROGIDEN));
+        bool held = changedMeanwhile != 0 || (main && heldMeanwhile(r.PROGHRDNUMB, r.PROGIDEN));
         for (std::size_t i = 0; !held && i < rows.size(); ++i)
             held = makesMasterRecord(further[i].reqCode) && heldMeanwhile(rows[i].PROGHRDNUMB, rows[i].PROGIDEN);
         if (held) {
@@ -685,9 +694,9 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
             common::commitOrHalt(scope, ctx, LambingProcedure, 23, kTables);
         }
     }
-    if (damChanged != 0) {
+    if (changedMeanwhile != 0) {
         L.OKCHECKED = false;
-        return damChanged;
+        return changedMeanwhile;
     }
     if (refusal) {
         tellWarning(port, *refusal);

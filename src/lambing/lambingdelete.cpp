@@ -1,5 +1,6 @@
 #include "lambing/lambingdelete.h"
 
+#include <algorithm>
 #include <vector>
 #include <functional>
 #include <optional>
@@ -61,13 +62,36 @@ void deleteWhere(DataContext& ctx, KeyId key, int fixed, const std::function<voi
     }
 }
 
+// The lambings of a multiple birth each carry what the birth recorded for the
+// dam: what another of her lambings still on file records stays hers.
+std::vector<ADREP::Record> otherLambingsOfTheDam(DataContext& ctx, const ADREP::Record& l)
+{
+    std::vector<ADREP::Record> others;
+    auto o = ctx.access<ADCALF99>();
+    o->clear();
+    o.rec().ANIMNUMB = l.ANIMNUMB;
+    o->setRange(ADREPZ::ANIMNUMBCALFDATEK, 1);
+    int rc = 0;
+    while ((rc = o->next()) == 0)
+        if (o.rec().BNOTNUMB != l.BNOTNUMB) others.push_back(o.rec());
+    if (rc != ErrorCode::NoRecord)
+        common::GLOBALERRORHANDLER(ctx, DeleteCheckProcedure, 1, 1, rc, ADREP01A_decl.label,
+                                   common::readErrorText(ctx, rc), "Unable to read Lambing record");
+    return others;
+}
+
 void cleanUp(DataContext& ctx, const ADREP::Record& l)
 {
     const auto all = [](const auto&) { return true; };
     deleteWhere<ADREP01C>(
         ctx, ADLNL::BNOTNUMBK, 1, [&](ADLNL::Record& r) { r.BNOTNUMB = l.BNOTNUMB; }, all, 2,
         "Unable to Delete Lamb Notification Log");
-    if (l.DAMPGNUMB != 0)
+    const std::vector<ADREP::Record> others = otherLambingsOfTheDam(ctx, l);
+    const auto elsewhere = [&](const std::function<bool(const ADREP::Record&)>& same) {
+        return std::any_of(others.begin(), others.end(), same);
+    };
+    if (l.DAMPGNUMB != 0 &&
+        !elsewhere([&](const ADREP::Record& o) { return o.DAMPGNUMB == l.DAMPGNUMB && o.DAMPGDATE == l.DAMPGDATE; }))
         deleteWhere<ADATA01E>(
             ctx, ADPGH::ANIMNUMBPGDATETIMEDK, 2,
             [&](ADPGH::Record& r) {
@@ -75,7 +99,8 @@ void cleanUp(DataContext& ctx, const ADREP::Record& l)
                 r.PGDATE = l.DAMPGDATE;
             },
             [&](const ADPGH::Record& r) { return r.PRODNUMB == l.DAMPGNUMB; }, 3, "Unable to Delete Production Group Log");
-    if (l.DAMFGNUMB != 0)
+    if (l.DAMFGNUMB != 0 &&
+        !elsewhere([&](const ADREP::Record& o) { return o.DAMFGNUMB == l.DAMFGNUMB && o.DAMFGDATE == l.DAMFGDATE; }))
         deleteWhere<ADATA01F>(
             ctx, ADFGH::ANIMNUMBFGDATETIMEDK, 2,
             [&](ADFGH::Record& r) {
@@ -83,7 +108,8 @@ void cleanUp(DataContext& ctx, const ADREP::Record& l)
                 r.FGDATE = l.DAMFGDATE;
             },
             [&](const ADFGH::Record& r) { return r.FEEDNUMB == l.DAMFGNUMB; }, 4, "Unable to Delete Feeding Group Log");
-    if (!l.DAMMASS.isZero())
+    if (!l.DAMMASS.isZero() &&
+        !elsewhere([&](const ADREP::Record& o) { return !o.DAMMASS.isZero() && o.DAMWMEASDATE == l.DAMWMEASDATE; }))
         deleteWhere<ADGRW01A>(
             ctx, ADAWS::ANIMNUMBMEASDATEK, 2,
             [&](ADAWS::Record& r) {
@@ -91,7 +117,8 @@ void cleanUp(DataContext& ctx, const ADREP::Record& l)
                 r.MEASDATE = l.DAMWMEASDATE;
             },
             all, 5, "Unable to Delete Mass records");
-    if (l.DAMHEIGHT != 0)
+    if (l.DAMHEIGHT != 0 &&
+        !elsewhere([&](const ADREP::Record& o) { return o.DAMHEIGHT != 0 && o.DAMHMEASDATE == l.DAMHMEASDATE; }))
         deleteWhere<ADGRW02A>(
             ctx, ADAHS::ANIMNUMBMEASDATEK, 2,
             [&](ADAHS::Record& r) {
@@ -99,7 +126,8 @@ void cleanUp(DataContext& ctx, const ADREP::Record& l)
                 r.MEASDATE = l.DAMHMEASDATE;
             },
             all, 6, "Unable to Delete Height record");
-    if (!l.DAMCONDS.isZero())
+    if (!l.DAMCONDS.isZero() &&
+        !elsewhere([&](const ADREP::Record& o) { return !o.DAMCONDS.isZero() && o.DAMCSEVALDATE == l.DAMCSEVALDATE; }))
         deleteWhere<ADGRW03A>(
             ctx, ADACS::ANIMNUMBEVALDATEK, 2,
             [&](ADACS::Record& r) {

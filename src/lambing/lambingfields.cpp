@@ -494,7 +494,7 @@ void selectBreed(DataContext& ctx, LambingForm& form)
     }
 }
 
-FieldOutcome acceptBreed(DataContext& ctx, LambingWindows& windows, LambingForm& form)
+FieldOutcome acceptBreed(DataContext& ctx, LambingWindows& windows, LambingForm& form, UserPort& port)
 {
     R& r = form.rec;
     L& loc = form.LOC;
@@ -518,8 +518,14 @@ FieldOutcome acceptBreed(DataContext& ctx, LambingWindows& windows, LambingForm&
         // A breed typed because the mating gave none: the lamb takes the
         // defaults of its flock and this breed, keeping what was typed.
         if (r.PROGHRDNUMB != 0 &&
-            (form.lambParams.HRDNUMB != r.PROGHRDNUMB || !equalKeyText(form.lambParams.BRDCODE, breed)))
+            (form.lambParams.HRDNUMB != r.PROGHRDNUMB || !equalKeyText(form.lambParams.BRDCODE, breed))) {
             takeLambDefaults(ctx, form, true);
+            // A registration taken before the breed was known laid out no
+            // identity: the structure of this flock and breed lays it out now.
+            if (form.state(LambField::ReqCode).locked && codeIn(clip(loc.REQ.code), {"001", "002"}) &&
+                !clip(r.STRUCTIDNO).empty() && clip(r.PROGIDEN).empty() && acceptStructure(ctx, form, port).passed)
+                acceptNameChoice(ctx, form);
+        }
         if (breed == "SXS" || breed == "GXG") presetCode(ctx, "COLC", breed, "999", r.COLOUR, loc.COL);
         if (clip(loc.REQ.code) == "003") {
             presetCode(ctx, "IDMC", breed, "999", r.CALFIDM, loc.CIDM);

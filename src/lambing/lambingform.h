@@ -258,7 +258,7 @@ FieldOutcome acceptGeneticDam(DataContext& ctx, LambingWindows& windows, Lambing
 FieldOutcome acceptService(DataContext& ctx, LambingWindows& windows, LambingForm& form);
 // Lamb status, dystokia and country: the code look-up alone.
 FieldOutcome acceptPlainCode(DataContext& ctx, LambingWindows& windows, LambingForm& form, LambField field);
-FieldOutcome acceptBreed(DataContext& ctx, LambingWindows& windows, LambingForm& form);
+FieldOutcome acceptBreed(DataContext& ctx, LambingWindows& windows, LambingForm& form, UserPort& port);
 FieldOutcome acceptColour(DataContext& ctx, LambingWindows& windows, LambingForm& form);
 FieldOutcome acceptIdentificationMethod(DataContext& ctx, LambingWindows& windows, LambingForm& form,
                                         UserPort& port, LambField field);

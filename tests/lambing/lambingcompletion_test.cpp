@@ -450,6 +450,34 @@ TEST_F(CompletionTest, AnIdentityTakenMeanwhileWritesNothingAndTheRetryKeepsTheT
 // so its OK is refused as changed, naming her, and stores nothing; the form
 // then holds her as stored. Opened again on her, the form asks about her
 // lactation: No opens nothing, Yes an aborted lambing's form on her.
+// The sire another station deleted after OK's checks passed takes no
+// progeny: OK says so with nothing written and goes back to the sire.
+TEST_F(CompletionTest, ASireDeletedMeanwhileIsRefusedWithNothingWritten)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-1");
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    {
+        auto ram = ctx().access<dict::ADATA01A>();
+        ram->clear();
+        ram.rec().ANIMNUMB = kRam;
+        ASSERT_EQ(ram->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(ram->remove(), 0);
+    }
+    const dict::ADAMD::Record dam = stored(kEwe);
+    port_.clear();
+    LambField focus = LambField::LambDate;
+    EXPECT_EQ(completeLambing(ctx(), form, "owner", port_, &focus), ErrorCode::RecordNotAvailable);
+    EXPECT_EQ(focus, LambField::Sire);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(lastText().find(RecordDeletedText), std::string::npos) << lastText();
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_FALSE(animalByIdentity("L-1"));
+    EXPECT_EQ(differingFields(dict::ADATA01A::decl(), dam, stored(kEwe)), std::vector<std::string>{});
+    expectNothingShownInTransaction();
+}
+
 TEST_F(CompletionTest, ALambingOfADamAnotherStationLambedMeanwhileIsRefusedAsChanged)
 {
     addMating(kMating, matingDay(), kRam);

@@ -106,6 +106,34 @@ TEST_F(LambingDeleteTest, TheLambingGoesWithWhatItRecordedForTheDam)
     expectNothingShownInTransaction();
 }
 
+// Each lambing of a twin birth carries the dam's group change and weighing of
+// the birth: deleting one leaves them to the other, the last takes them.
+TEST_F(LambingDeleteTest, ALambingOfAMultipleBirthLeavesTheDamsRecordsToItsTwin)
+{
+    addLambing(1);
+    {
+        auto l = ctx().access<dict::ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = 1;
+        ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        l.rec().BNOTNUMB = 2;
+        ASSERT_EQ(l->insert(), 0);
+    }
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(deleteLambing(ctx(), users(), 2, port_));
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 1);
+    EXPECT_EQ(rowsOf<dict::ADATA01E>(), 2);
+    EXPECT_EQ(rowsOf<dict::ADREP01C>(), 1);
+
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(deleteLambing(ctx(), users(), 1, port_));
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADATA01E>(), 1);
+    EXPECT_EQ(rowsOf<dict::ADREP01C>(), 0);
+}
+
 // The clean-up and the lambing's delete are one scope: a failure in between
 // keeps them all.
 TEST_F(LambingDeleteTest, AFailedCleanUpDeletesNothing)

@@ -314,7 +314,7 @@ TEST_F(LambingFormTest, AEweWithoutAUsableMatingIsLambedWithTheParentsGiven)
         form.rec.DAMBRDCODE = form.dam.BRDCODE;
         selectBreed(ctx(), form);
         EXPECT_EQ(form.LOC.BRDCODE, "DOP");
-        ASSERT_TRUE(acceptBreed(ctx(), windows_, form).passed) << lastText();
+        ASSERT_TRUE(acceptBreed(ctx(), windows_, form, port_).passed) << lastText();
         EXPECT_EQ(form.rec.BRTSTATUS, codeNumber("BRSC", "004"));
         EXPECT_EQ(form.LOC.CTY.code, "ZA");
         EXPECT_EQ(form.rec.COUNTRY, codeNumber("CTYC", "ZA"));
@@ -373,6 +373,38 @@ TEST_F(LambingFormTest, TheMatingsFlockBringsTheLambsDefaultsWithoutItsFieldLeft
     ASSERT_TRUE(acceptGender(ctx(), windows_, form, port_).passed);
     EXPECT_EQ(form.LOC.REQ.code, "002");
     EXPECT_TRUE(port_.messages().empty()) << lastText();
+}
+
+// A mating without a sire gives no breed: the registration is taken before
+// the lamb's flock and breed are known, and the breed typed afterwards lays
+// out the structured identity its flock keeps, ready to be typed.
+TEST_F(LambingFormTest, ABreedTypedAfterTheRegistrationLaysOutTheStructuredIdentity)
+{
+    structure(1, {0, 1, 2, 0}, {0, 2, 4, 0});
+    addMating(kMating, matingDay(), 0);
+    LambingForm form = atLambDate();
+    ASSERT_TRUE(acceptMatingDate(ctx(), windows_, form, port_).passed) << lastText();
+    form.rec.PROGHRDNUMB = 1;
+    ASSERT_TRUE(acceptProgenyFlock(ctx(), windows_, form, port_).passed) << lastText();
+    type(form.LOC.GEN, "001");
+    ASSERT_TRUE(acceptGender(ctx(), windows_, form, port_).passed) << lastText();
+    type(form.LOC.REQ, "002");
+    ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
+    EXPECT_TRUE(clip(form.rec.PROGIDEN).empty());
+    form.LOC.SIREIDENNUMB = "RAM-20";
+    ASSERT_TRUE(acceptSire(ctx(), windows_, form, port_).passed) << lastText();
+    type(form.LOC.IMP, "001");
+    ASSERT_TRUE(acceptService(ctx(), windows_, form).passed) << lastText();
+    form.LOC.BRDCODE = "DOP";
+    ASSERT_TRUE(acceptBreed(ctx(), windows_, form, port_).passed) << lastText();
+    EXPECT_EQ(form.rec.STRUCTIDNO, "S");
+    EXPECT_EQ(form.rec.PROGIDEN, "25-0001");
+    EXPECT_FALSE(form.progeny.fields[0].locked);
+    EXPECT_FALSE(form.progeny.fields[1].locked);
+    // Typed again, the breed leaves the identity the user may have changed.
+    form.rec.PROGIDEN = "25-0007";
+    ASSERT_TRUE(acceptBreed(ctx(), windows_, form, port_).passed) << lastText();
+    EXPECT_EQ(form.rec.PROGIDEN, "25-0007");
 }
 
 TEST_F(LambingFormTest, ProgenyBornOpensTheMultipleLambsAndTellsItsRange)

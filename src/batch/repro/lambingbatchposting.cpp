@@ -1,7 +1,9 @@
 #include "batch/repro/lambingbatchposting.h"
 
+#include <optional>
 #include <vector>
 
+#include "batch/frame/batchframework.h"
 #include "batch/repro/lambingbatch.h"
 #include "common/animal/breedcomposition.h"
 #include "common/codes/codes.h"
@@ -40,13 +42,16 @@ void haltUnless(DataContext& ctx, int rc, std::uint16_t step, const TableDecl& t
                                    message);
 }
 
+// The row's dam or sire as stored; none when another station deleted it
+// since the row was typed.
 template <class Alias>
-ADAMD::Record animalOrHalt(DataContext& ctx, std::uint32_t number, std::uint16_t step, std::string_view message)
+std::optional<ADAMD::Record> rowAnimal(DataContext& ctx, std::uint32_t number, std::uint16_t step,
+                                       std::string_view message)
 {
     auto a = ctx.access<Alias>();
     a->clear();
     a.rec().ANIMNUMB = number;
-    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, step, message);
+    if (!readRowAnimal(a.manager(), ADAMD::ANIMNUMBK, kProcedure, step, message)) return std::nullopt;
     return a.rec();
 }
 
@@ -278,7 +283,27 @@ void postRow(DataContext& ctx, std::int64_t rowid, const LambingPostSettings& se
     auto rows = ctx.access<WRK09TAB>();
     haltUnless(ctx, rows->fetchRowid(rowid), 40, WRKTAB09_decl, "Unable to Update Work Table Record");
     WRK9::Record row = rows.rec();
-    const ADAMD::Record dam = animalOrHalt<ZADATA01AA>(ctx, row.INTNUMB, 7, "Unable to Read Biological Dam's Record");
+    // The row with its outcome, and the scope committed.
+    const auto putRow = [&] {
+        rows->clear();
+        haltUnless(ctx, rows->fetchRowid(rowid), 40, WRKTAB09_decl, "Unable to Update Work Table Record");
+        rows.rec() = row;
+        haltUnless(ctx, rows->tryUpdate(), 40, WRKTAB09_decl, "Unable to Update Work Table Record");
+        common::commitOrHalt(scope, ctx, kProcedure, 6, kTables);
+    };
+    const auto storedDam = rowAnimal<ZADATA01AA>(ctx, row.INTNUMB, 7, "Unable to Read Biological Dam's Record");
+    const auto storedSire =
+        storedDam ? rowAnimal<ZADATA01AB>(ctx, row.SIRENUMB, 9, "Unable to Read Biological Sire's Record")
+                  : std::nullopt;
+    if (!storedSire) {
+        row.Rejections.clear();
+        addLambingMessage(ctx, row, LambingLog::Errors, RecordDeletedText);
+        row.POSTED = 2;
+        putRow();
+        return;
+    }
+    const ADAMD::Record& dam = *storedDam;
+    const ADAMD::Record& sire = *storedSire;
     auto params = ctx.access<HDHBRB99>();
     params->clear();
     params.rec().HRDNUMB = dam.HRDNUMB;
@@ -287,8 +312,6 @@ void postRow(DataContext& ctx, std::int64_t rowid, const LambingPostSettings& se
                         "Unable to Read Flock(" + std::to_string(dam.HRDNUMB) + ")/Breed (" +
                             std::string(clip(dam.BRDCODE)) + ") Parameter Record for Dam");
     const HDHBT::Record damParams = params.rec();
-    const ADAMD::Record sire =
-        animalOrHalt<ZADATA01AB>(ctx, row.SIRENUMB, 9, "Unable to Read Biological Sire's Record");
 
     row.Rejections.clear();
     const std::vector<std::string> errors = validateLambingRow(ctx, row, dam, damParams, sire);
@@ -306,11 +329,7 @@ void postRow(DataContext& ctx, std::int64_t rowid, const LambingPostSettings& se
         addLambing(w, lamb);
         row.POSTED = w.warned ? 3 : 1;
     }
-    rows->clear();
-    haltUnless(ctx, rows->fetchRowid(rowid), 40, WRKTAB09_decl, "Unable to Update Work Table Record");
-    rows.rec() = row;
-    haltUnless(ctx, rows->tryUpdate(), 40, WRKTAB09_decl, "Unable to Update Work Table Record");
-    common::commitOrHalt(scope, ctx, kProcedure, 6, kTables);
+    putRow();
 }
 
 }  // namespace

@@ -255,7 +255,9 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
     fields.code(LambField::Country, loc(&LambingLocals::CTY), "Country Code .:", "", 3, code(LambField::Country));
     FormField& breed = fields.held(
         LambField::Breed, "Breed Code .:", "", loc(&LambingLocals::BRDCODE), 3,
-        [](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort&) { return acceptBreed(ctx, w, form); });
+        [](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort& port) {
+            return acceptBreed(ctx, w, form, port);
+        });
     breed.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return qtext(Ruled::stateOf(f).form.LOC.BREEDNAME);
     };

@@ -289,6 +289,41 @@ TEST_F(LambingPostingTest, ACrossBredLambWhoseDominantBreedTheFlockDoesNotKeepRe
     EXPECT_EQ(batchRow(31).POSTED, 1);
 }
 
+// A dam, or her row's sire, another station deleted after her row was typed
+// refuses that row as deleted; the others are posted.
+TEST_F(LambingPostingTest, ADamOrSireDeletedSinceTheRowWasTypedRefusesOnlyItsRow)
+{
+    constexpr std::uint32_t kOtherRam = 22;
+    addSheep(kOtherRam, 1, "DOP", "RAM-22", "002");
+    addDam(30, "EWE-30", "DOP", kRam);
+    addDam(31, "EWE-31", "DOP", kOtherRam);
+    typeRow(kEwe, "LAMB-1");
+    typeRow(30, "LAMB-30");
+    typeRow(31, "LAMB-31");
+    for (const std::uint32_t gone : {30u, kOtherRam}) {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = gone;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(a->remove(), 0);
+    }
+
+    EXPECT_EQ(post(), LambingPosting::Posted);
+
+    EXPECT_EQ(batchRow(kEwe).POSTED, 1);
+    EXPECT_TRUE(animalByIdentity("LAMB-1"));
+    for (const std::uint32_t dam : {30u, 31u}) {
+        SCOPED_TRACE(dam);
+        const auto row = batchRow(dam);
+        EXPECT_EQ(row.POSTED, 2);
+        EXPECT_EQ(clip(row.Rejections), RecordDeletedText);
+        EXPECT_TRUE(lambingsOf(dam).empty());
+    }
+    EXPECT_FALSE(animalByIdentity("LAMB-30"));
+    EXPECT_FALSE(animalByIdentity("LAMB-31"));
+    EXPECT_EQ(stored(31).PREGSTATUS, 1);
+}
+
 TEST_F(LambingPostingTest, AFailureInARowLosesOnlyThatRow)
 {
     addDam(30, "EWE-30", "DOP", kRam);
