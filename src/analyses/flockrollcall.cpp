@@ -17,8 +17,10 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::analyses {
@@ -285,18 +287,19 @@ void toggleRollCallRow(DataContext& ctx, std::int64_t rowid)
     setSelected(ctx, rowid, 11, [](std::uint8_t was) { return std::uint8_t(was == 0 ? 1 : 0); });
 }
 
-void markWholeRollCall(DataContext& ctx, bool accounted)
+void markWholeRollCall(DataContext& ctx, bool accounted, WorkerProgress* progress)
 {
     auto t = ctx.access<WRK02TAB>();
     WriteScope scope(ctx, Writes::WorkOnly);
     const std::uint16_t begin = accounted ? 3 : 6, write = accounted ? 4 : 7;
     common::haltUnlessStarted(scope, ctx, kFlockRollCall, begin, kRollCallRows);
-    t->clear();
-    t->setPhysicalOrder();
-    while (t->next() == 0) {
-        t.rec().SELECTED = accounted ? 1 : 0;
-        haltUnlessWritten(ctx, t->tryUpdate(), write, kRollCallRows, kUpdateRow);
-    }
+    // The rows whose mark differs, a block at a time: a cancel met between
+    // two leaves the scope to take back every mark.
+    const std::vector<ColumnChange> mark{ColumnChange(WRK2Z::SELECTED, std::int64_t{accounted ? 1 : 0})};
+    const std::int64_t changed = t->changeRows(mark, {}, [progress](std::int64_t done, std::int64_t blocks) {
+        if (progress) progress->blocksDone(done, blocks);
+    });
+    haltUnlessWritten(ctx, changed < 0 ? ErrorManager::lastError().code : 0, write, kRollCallRows, kUpdateRow);
     common::commitOrHalt(scope, ctx, kFlockRollCall, write, kRollCallRows, kUpdateRow);
 }
 
