@@ -20,6 +20,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablescan.h"
 #include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
@@ -305,18 +306,21 @@ void markWholeRollCall(DataContext& ctx, bool accounted, WorkerProgress* progres
 
 RollCallCounts countRollCall(DataContext& ctx)
 {
+    // The marks alone along their key: the counts under a list of the whole
+    // flock come in one pass, after every Select All, holding none of it.
     RollCallCounts c;
-    auto t = ctx.access<WRK02TAB>();
-    t->clear();
-    t->setOrder(WRK2Z::SELECTEDK);
-    int rc;
-    while ((rc = t->next()) == 0) {
+    const FieldId marks[] = {WRK2Z::SELECTED};
+    KeyOrderScan rows(ctx, WRK02TAB::decl(), WRK2Z::SELECTEDK, marks);
+    while (rows.next()) {
         ++c.rows;
-        ++(t.rec().SELECTED == 1 ? c.accounted : c.notAccounted);
+        ++(rows.integer(0) == 1 ? c.accounted : c.notAccounted);
     }
     // Counts of the rows read before a read failed would disagree with the list.
-    if (rc != ErrorCode::NoRecord)
-        common::haltOnFailedRead(t.manager(), kFlockRollCall, 12, rc, "Unable to Read Work Table record");
+    if (rows.failed()) {
+        auto t = ctx.access<WRK02TAB>();
+        common::haltOnFailedRead(t.manager(), kFlockRollCall, 12, ErrorCode::DataError,
+                                 "Unable to Read Work Table record");
+    }
     return c;
 }
 
