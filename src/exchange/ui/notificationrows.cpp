@@ -71,9 +71,15 @@ QString notificationCount(std::uint32_t n)
 std::function<void(const ui::Highlighted&)> selectKind(ui::MaintenanceBrowse& w, std::string_view procedure,
                                                        const char* kind)
 {
+    // On the window's worker under its bar, as Select All marks its rows.
     return [&w, procedure, kind](const ui::Highlighted&) {
         w.mark([&w, procedure, kind](std::int64_t) {
-            batch::markRows(w.context(), procedure, batch::MarkCommand::SelectKind, kind);
+            w.runOnWorker([procedure, kind](DataContext& worker, WorkerProgress& progress) {
+                batch::markRows(worker, procedure, batch::MarkCommand::SelectKind, kind,
+                                [&progress](std::int64_t done, std::int64_t blocks) {
+                                    progress.blocksDone(done, blocks);
+                                });
+            });
         });
     };
 }
