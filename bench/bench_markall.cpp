@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "batch/frame/batchframework.h"
 #include "batch/frame/reprobatch.h"
 #include "batch/records/sirerecreplace.h"
+#include "runtime/tickpriorities.h"
 #include "batch/repro/matingbatch.h"
 #include "benchdataset.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -417,6 +419,35 @@ void BM_ReplaceSirePlain(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaceSirePlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A selection list's Select All: every row of the list ticked in its order,
+// against a twin that numbers the rows into a map by hand.
+void BM_TickListSelectAll(benchmark::State& state)
+{
+    std::vector<std::int64_t> ids(kRows);
+    for (std::uint32_t i = 0; i < kRows; ++i) ids[i] = static_cast<std::int64_t>(i) + 1;
+    for (auto _ : state) {
+        TickPriorities ticks;
+        ticks.tickAll(ids);
+        benchmark::DoNotOptimize(ticks.count());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TickListSelectAll)->Unit(benchmark::kMillisecond);
+
+void BM_TickListSelectAllPlain(benchmark::State& state)
+{
+    std::vector<std::int64_t> ids(kRows);
+    for (std::uint32_t i = 0; i < kRows; ++i) ids[i] = static_cast<std::int64_t>(i) + 1;
+    for (auto _ : state) {
+        std::map<std::int64_t, int> ticks;
+        int next = 1;
+        for (const std::int64_t id : ids) ticks[id] = next++;
+        benchmark::DoNotOptimize(ticks.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TickListSelectAllPlain)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -427,6 +458,7 @@ int main(int argc, char** argv)
         if (name == "BM_MarkAllEngine") return Twin{"BM_MarkAllStatement", "Mark All / one UPDATE"};
         if (name == "BM_SelectAllEngine") return Twin{"BM_SelectAllStatement", "Select All (notifications) / one UPDATE"};
         if (name == "BM_ReplaceSireEngine") return Twin{"BM_ReplaceSirePlain", "Search and Replace a sire"};
+        if (name == "BM_TickListSelectAll") return Twin{"BM_TickListSelectAllPlain", "a selection list's Select All"};
         return Twin{};
     });
     reporter.alsoAgainst("BM_MarkAllEngine", "BM_MarkAllPlain", "Mark All / a walk marking each row");

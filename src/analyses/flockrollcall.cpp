@@ -17,8 +17,11 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablescan.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::analyses {
@@ -285,35 +288,39 @@ void toggleRollCallRow(DataContext& ctx, std::int64_t rowid)
     setSelected(ctx, rowid, 11, [](std::uint8_t was) { return std::uint8_t(was == 0 ? 1 : 0); });
 }
 
-void markWholeRollCall(DataContext& ctx, bool accounted)
+void markWholeRollCall(DataContext& ctx, bool accounted, WorkerProgress* progress)
 {
     auto t = ctx.access<WRK02TAB>();
     WriteScope scope(ctx, Writes::WorkOnly);
     const std::uint16_t begin = accounted ? 3 : 6, write = accounted ? 4 : 7;
     common::haltUnlessStarted(scope, ctx, kFlockRollCall, begin, kRollCallRows);
-    t->clear();
-    t->setPhysicalOrder();
-    while (t->next() == 0) {
-        t.rec().SELECTED = accounted ? 1 : 0;
-        haltUnlessWritten(ctx, t->tryUpdate(), write, kRollCallRows, kUpdateRow);
-    }
+    // The rows whose mark differs, a block at a time: a cancel met between
+    // two leaves the scope to take back every mark.
+    const std::vector<ColumnChange> mark{ColumnChange(WRK2Z::SELECTED, std::int64_t{accounted ? 1 : 0})};
+    const std::int64_t changed = t->changeRows(mark, {}, [progress](std::int64_t done, std::int64_t blocks) {
+        if (progress) progress->blocksDone(done, blocks);
+    });
+    haltUnlessWritten(ctx, changed < 0 ? ErrorManager::lastError().code : 0, write, kRollCallRows, kUpdateRow);
     common::commitOrHalt(scope, ctx, kFlockRollCall, write, kRollCallRows, kUpdateRow);
 }
 
 RollCallCounts countRollCall(DataContext& ctx)
 {
+    // The marks alone along their key: the counts under a list of the whole
+    // flock come in one pass, after every Select All, holding none of it.
     RollCallCounts c;
-    auto t = ctx.access<WRK02TAB>();
-    t->clear();
-    t->setOrder(WRK2Z::SELECTEDK);
-    int rc;
-    while ((rc = t->next()) == 0) {
+    const FieldId marks[] = {WRK2Z::SELECTED};
+    KeyOrderScan rows(ctx, WRK02TAB::decl(), WRK2Z::SELECTEDK, marks);
+    while (rows.next()) {
         ++c.rows;
-        ++(t.rec().SELECTED == 1 ? c.accounted : c.notAccounted);
+        ++(rows.integer(0) == 1 ? c.accounted : c.notAccounted);
     }
     // Counts of the rows read before a read failed would disagree with the list.
-    if (rc != ErrorCode::NoRecord)
-        common::haltOnFailedRead(t.manager(), kFlockRollCall, 12, rc, "Unable to Read Work Table record");
+    if (rows.failed()) {
+        auto t = ctx.access<WRK02TAB>();
+        common::haltOnFailedRead(t.manager(), kFlockRollCall, 12, ErrorCode::DataError,
+                                 "Unable to Read Work Table record");
+    }
     return c;
 }
 

@@ -42,7 +42,9 @@ bool accountForTag(DataContext& ctx, std::string_view tag, std::string_view tagT
 // A row by hand (Select One, Deselect One, the double click's toggle) and all of them.
 void markRollCallRow(DataContext& ctx, std::int64_t rowid, bool accounted);
 void toggleRollCallRow(DataContext& ctx, std::int64_t rowid);
-void markWholeRollCall(DataContext& ctx, bool accounted);
+// Every row, on a window's worker when `progress` is given: its bar follows
+// the rows' blocks and a cancel takes back every mark.
+void markWholeRollCall(DataContext& ctx, bool accounted, WorkerProgress* progress = nullptr);
 
 struct RollCallCounts {
     std::uint32_t rows = 0, accounted = 0, notAccounted = 0;

@@ -7,6 +7,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::attention {
 
@@ -73,7 +74,7 @@ bool inFlock(DataContext& ctx, std::uint32_t animal, std::uint16_t flock)
 
 namespace vlk::attention {
 
-std::vector<std::int64_t> chosenEntries(DataContext& ctx, const CategoryForm& form)
+std::vector<std::int64_t> chosenEntries(DataContext& ctx, const CategoryForm& form, WorkerProgress* progress)
 {
     const CodeNumbers codes = resolveAttentionCodes(ctx);
     std::vector<std::int64_t> rowids;
@@ -85,6 +86,7 @@ std::vector<std::int64_t> chosenEntries(DataContext& ctx, const CategoryForm& fo
         entries.rec().SATTCODE = code;
         entries->setRange(ADATTZ::SATTCODEK, 1);
         while (entries->next() == 0 && entries.rec().SATTCODE == code) {
+            if (progress) progress->step();
             if (inFlock(ctx, entries.rec().ANIMNUMB, form.flock())) rowids.push_back(entries->currentRowid());
         }
     }

@@ -15,6 +15,7 @@
 
 namespace vlk {
 class DataContext;
+class WorkerProgress;
 }
 
 namespace vlk::attention {
@@ -66,7 +67,9 @@ bool inFlock(DataContext& ctx, std::uint32_t animal, std::uint16_t flock);
 namespace vlk::attention {
 
 // The entries the window works on: those of the ticked codes, in option
-// order, whose animal passes the flock; user entries never.
-std::vector<std::int64_t> chosenEntries(DataContext& ctx, const CategoryForm& form);
+// order, whose animal passes the flock; user entries never. On a window's
+// worker `progress` is stepped once an entry read (a cancel met there).
+std::vector<std::int64_t> chosenEntries(DataContext& ctx, const CategoryForm& form,
+                                        WorkerProgress* progress = nullptr);
 
 }  // namespace vlk::attention

@@ -13,6 +13,9 @@ namespace vlk::attention {
 inline constexpr std::string_view kClearProcedure = "ClrAttentionList";
 
 // "&Clear": the warning to show (nothing deleted) when no option is ticked.
-std::optional<std::string> clearEntries(DataContext& ctx, const CategoryForm& form);
+// On a window's worker its bar follows the entries read, then those
+// deleted, and a cancel met there leaves every entry standing.
+std::optional<std::string> clearEntries(DataContext& ctx, const CategoryForm& form,
+                                        WorkerProgress* progress = nullptr);
 
 }  // namespace vlk::attention

@@ -1,9 +1,14 @@
 #include "attention/markentries.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::attention {
@@ -19,7 +24,8 @@ MarkTexts markTexts(std::uint8_t mode)
             "Deselect All the Attention List Entries for the Selected Categories"};
 }
 
-std::optional<std::string> markEntries(DataContext& ctx, const CategoryForm& form, std::uint8_t mode)
+std::optional<std::string> markEntries(DataContext& ctx, const CategoryForm& form, std::uint8_t mode,
+                                       WorkerProgress* progress)
 {
     if (!form.anyTicked()) {
         return std::string("You must select at least one of the Attention Categories\rfor which the attention list "
@@ -30,7 +36,10 @@ std::optional<std::string> markEntries(DataContext& ctx, const CategoryForm& for
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kMarkProcedure, 2, "ADATT01A");
     auto entry = ctx.access<ADATT01A>();
-    for (const std::int64_t rowid : chosenEntries(ctx, form)) {
+    const std::vector<std::int64_t> chosen = chosenEntries(ctx, form, progress);
+    if (progress) progress->cycleAt(static_cast<int>(std::min<std::size_t>(chosen.size() + 1, INT_MAX)));
+    for (const std::int64_t rowid : chosen) {
+        if (progress) progress->step();
         int rc = entry->fetchRowid(rowid);
         if (rc == 0 && entry.rec().FULLPRNT == mode) continue;
         if (rc == 0) {

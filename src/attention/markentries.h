@@ -23,7 +23,10 @@ struct MarkTexts {
 MarkTexts markTexts(std::uint8_t mode);
 
 // The action button: the warning to show (nothing written) when no option
-// is ticked; else FULLPRNT becomes the mode on every chosen entry.
-std::optional<std::string> markEntries(DataContext& ctx, const CategoryForm& form, std::uint8_t mode);
+// is ticked; else FULLPRNT becomes the mode on every chosen entry. On a
+// window's worker its bar follows the entries read, then those marked, and
+// a cancel met there leaves every mark as it was.
+std::optional<std::string> markEntries(DataContext& ctx, const CategoryForm& form, std::uint8_t mode,
+                                       WorkerProgress* progress = nullptr);
 
 }  // namespace vlk::attention

@@ -27,6 +27,7 @@
 #include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::inflock {
@@ -248,7 +249,7 @@ void insertRow(DataContext& ctx, const Row& row, const TableDecl& decl, std::str
 
 template <class Row>
 BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, const common::AnimalFilter& filter,
-                  Date today)
+                  Date today, WorkerProgress* worker)
 {
     BuildResult result;
     const bool females = s.kind != Kind::Male;
@@ -271,8 +272,20 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
     const std::uint16_t maleGenders[] = {codes.numberOf("GENC", "002"), codes.numberOf("GENC", "004")};
     auto either = [](const std::uint16_t (&numbers)[2], std::uint16_t n) { return n == numbers[0] || n == numbers[1]; };
 
-    ProgressScope progress(ctx.errors().port(), s.caption, 256);
-    progress.step(0, s.progressText);
+    // The window's worker steps its own bar; else the port shows the build's.
+    std::optional<ProgressScope> shown;
+    if (worker) {
+        worker->setText(s.progressText);
+    } else {
+        shown.emplace(ctx.errors().port(), s.caption, 256);
+        shown->step(0, s.progressText);
+    }
+    const auto step = [&](std::uint32_t done) {
+        if (worker)
+            done == 0 ? worker->reset() : worker->step();
+        else
+            shown->step(done);
+    };
     std::uint32_t counter = 0;
 
     std::string identity;   // of the animal being read, for the code reads' messages
@@ -307,7 +320,10 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
     while ((rc = a->next()) == 0) {
         const ADAMD::Record& animal = a.rec();
         counter = (counter + 1) % 256;
-        progress.step(counter);
+        if (worker)
+            worker->step();
+        else
+            step(counter);
         if (counter == 0) {
             reading.reset();
             reading.emplace(ctx.db());
@@ -383,25 +399,28 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
         common::haltOnFailedRead(a.manager(), s.procedure, s.walkStep, rc, "Unable to read ADATA01A record");
     reading.reset();
     common::commitOrHalt(scope, ctx, s.procedure, s.beginStep, s.beginTables);
-    progress.step(0);
+    step(0);
     return result;
 }
 
 }  // namespace
 
-BuildResult BuildInFlockFemaleBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today)
+BuildResult BuildInFlockFemaleBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today,
+                                     WorkerProgress* worker)
 {
-    return build<WRK3::Record>(ctx, kFemale, WRKTAB03::decl(), filter, today);
+    return build<WRK3::Record>(ctx, kFemale, WRKTAB03::decl(), filter, today, worker);
 }
 
-BuildResult BuildInFlockMaleBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today)
+BuildResult BuildInFlockMaleBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today,
+                                   WorkerProgress* worker)
 {
-    return build<WRK4::Record>(ctx, kMale, WRKTAB04::decl(), filter, today);
+    return build<WRK4::Record>(ctx, kMale, WRKTAB04::decl(), filter, today, worker);
 }
 
-BuildResult BuildInFlockAnimalBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today)
+BuildResult BuildInFlockAnimalBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today,
+                                     WorkerProgress* worker)
 {
-    return build<WRKE::Record>(ctx, kAll, WRKTAB14::decl(), filter, today);
+    return build<WRKE::Record>(ctx, kAll, WRKTAB14::decl(), filter, today, worker);
 }
 
 void tellBuildWarnings(UserPort& port, const BuildResult& result)

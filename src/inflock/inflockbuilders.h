@@ -26,6 +26,7 @@
 namespace vlk {
 class DataContext;
 class UserPort;
+class WorkerProgress;
 }  // namespace vlk
 
 namespace vlk::inflock {
@@ -48,11 +49,15 @@ struct BuildResult {
     std::vector<std::string> warnings;
 };
 
+// With `worker` the build runs on a window's worker: it steps that bar once
+// an animal read (and shows no progress of its own), and a cancel met there
+// takes back the whole build, the list's rows as they were.
 BuildResult BuildInFlockFemaleBrowse(DataContext& ctx, const common::AnimalFilter& filter,
-                                     Date today = Date::today());
-BuildResult BuildInFlockMaleBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today = Date::today());
+                                     Date today = Date::today(), WorkerProgress* worker = nullptr);
+BuildResult BuildInFlockMaleBrowse(DataContext& ctx, const common::AnimalFilter& filter, Date today = Date::today(),
+                                   WorkerProgress* worker = nullptr);
 BuildResult BuildInFlockAnimalBrowse(DataContext& ctx, const common::AnimalFilter& filter,
-                                     Date today = Date::today());
+                                     Date today = Date::today(), WorkerProgress* worker = nullptr);
 
 // The build's warnings, each under "Warning" with the warning icon and OK.
 void tellBuildWarnings(UserPort& port, const BuildResult& result);

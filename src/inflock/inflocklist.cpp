@@ -106,12 +106,24 @@ std::int64_t InFlockList::counter(CounterField::Count count) const
     return last_.counts.pregnant;
 }
 
-void InFlockList::build(const ProblemViewer& viewProblems, Date today)
+bool InFlockList::build(const ProblemViewer& viewProblems, Date today, const OnWorker& onWorker)
 {
-    switch (setup_.kind) {
-    case ListKind::Female: last_ = BuildInFlockFemaleBrowse(ctx_, filter_, today); break;
-    case ListKind::Male: last_ = BuildInFlockMaleBrowse(ctx_, filter_, today); break;
-    case ListKind::All: last_ = BuildInFlockAnimalBrowse(ctx_, filter_, today); break;
+    const auto buildOn = [this, today](DataContext& ctx, WorkerProgress* worker) {
+        switch (setup_.kind) {
+        case ListKind::Female: return BuildInFlockFemaleBrowse(ctx, filter_, today, worker);
+        case ListKind::Male: return BuildInFlockMaleBrowse(ctx, filter_, today, worker);
+        case ListKind::All: break;
+        }
+        return BuildInFlockAnimalBrowse(ctx, filter_, today, worker);
+    };
+    if (onWorker) {
+        // What the worker built stands only once it ran to its end.
+        BuildResult built;
+        if (!onWorker([&](DataContext& worker, WorkerProgress& progress) { built = buildOn(worker, &progress); }))
+            return false;
+        last_ = std::move(built);
+    } else {
+        last_ = buildOn(ctx_, nullptr);
     }
     if (!counted_) {
         counted_ = true;
@@ -121,9 +133,9 @@ void InFlockList::build(const ProblemViewer& viewProblems, Date today)
 
     UserPort& port = ctx_.errors().port();
     tellBuildWarnings(port, last_);
-    if (!setup_.problemNotice) return;
+    if (!setup_.problemNotice) return true;
     if (filterOn() && last_.problemsChecked) port.notify(setup_.filterWarning, "Warning", Icon::Information);
-    if (last_.problems == 0) return;
+    if (last_.problems == 0) return true;
     const unsigned answer =
         port.message(problemQuestion(last_.problems), "Warning/Question", Icon::Information, Button::Yes | Button::No,
                      Button::Yes);
@@ -134,6 +146,7 @@ void InFlockList::build(const ProblemViewer& viewProblems, Date today)
         if (viewProblems) viewProblems();
     }
     common::EMPTYWORKTABLE09(ctx_, setup_.procedure);
+    return true;
 }
 
 void InFlockList::keepFilter(const common::AnimalFilter& edited)

@@ -25,6 +25,7 @@
 namespace vlk {
 class DataContext;
 class UserPort;
+class WorkerProgress;
 }  // namespace vlk
 
 namespace vlk::inflock {
@@ -66,7 +67,17 @@ public:
     // and the potential-problem question. Yes stamps the problem date when
     // no filter is in force and calls `viewProblems`; the problem rows are
     // emptied after either answer.
-    void build(const ProblemViewer& viewProblems, Date today = Date::today());
+    //
+    // Given `onWorker`, the table is built through it on a worker's context
+    // (a window's worker, with its bar and Cancel): false when it did not
+    // run to its end (cancelled), the table, the counters and the warnings
+    // then as they were and nothing asked. The question and the problems'
+    // window follow on the caller's thread.
+    using BuildWork = std::function<void(DataContext& worker, WorkerProgress& progress)>;
+    using OnWorker = std::function<bool(const BuildWork& work)>;
+    bool build(const ProblemViewer& viewProblems, Date today = Date::today(), const OnWorker& onWorker = {});
+    // Whether the list's table was built since it opened.
+    bool built() const { return counted_; }
     // SelAnimalFilters confirmed `edited`: kept for the user (the list's
     // filter from now on), not yet built.
     void keepFilter(const common::AnimalFilter& edited);

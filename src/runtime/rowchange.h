@@ -4,6 +4,7 @@
 // text; a text compares as a key's text does, without regard to case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +16,12 @@
 namespace vlk {
 
 // The rows that meet every condition of one of `any`; every row when `any`
-// is empty.
+// is empty. With `toRowid` above 0, only those whose rowid lies from
+// `fromRowid` to `toRowid` (a change made a block of rows at a time).
 struct RowsWhere {
     std::vector<std::vector<CursorCondition>> any;
+    std::int64_t fromRowid = 0;
+    std::int64_t toRowid = 0;
 };
 
 // One column set to `value` on the rows that meet `when`: element `element`

@@ -742,7 +742,15 @@ StoreOutcome ServerTable::changeRows(const std::vector<ColumnChange>& changes, c
             }
             out += (out.empty() ? "(" : " OR (") + (term.empty() ? std::string("TRUE") : term) + ")";
         }
-        return out.empty() ? std::string("TRUE") : out;
+        if (out.empty()) out = "TRUE";
+        if (r.toRowid > 0) {
+            binds.emplace_back(r.fromRowid);
+            out = "(" + out + ") AND " + kRowid + " BETWEEN " + parameter(static_cast<int>(binds.size()))
+                  + "::bigint AND ";
+            binds.emplace_back(r.toRowid);
+            out += parameter(static_cast<int>(binds.size())) + "::bigint";
+        }
+        return out;
     };
     std::string sets;
     std::string differs;
@@ -772,6 +780,17 @@ StoreOutcome ServerTable::remove(std::int64_t rowid)
     if (conn_.changes() != 1) return StoreOutcome::NoRecord;
     noteWrite();
     return StoreOutcome::Done;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> ServerTable::rowidSpan()
+{
+    const auto rows = conn_.query("SELECT COALESCE(MIN(" + kRowid + "), 0)::bigint, COALESCE(MAX(" + kRowid
+                                  + "), 0)::bigint FROM " + qualified_);
+    if (!rows || rows->empty() || rows->front().size() < 2) return std::nullopt;
+    const auto* low = std::get_if<std::int64_t>(&rows->front()[0]);
+    const auto* high = std::get_if<std::int64_t>(&rows->front()[1]);
+    if (!low || !high) return std::nullopt;
+    return std::pair{*low, *high};
 }
 
 std::optional<std::int64_t> ServerTable::count()

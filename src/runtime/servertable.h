@@ -142,6 +142,7 @@ public:
     StoreOutcome removeAll() override;
     StoreOutcome removeWhere(int key, const std::vector<SqlValue>& prefix) override;
     std::optional<std::int64_t> count() override;
+    std::optional<std::pair<std::int64_t, std::int64_t>> rowidSpan() override;
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
     std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/keysetcursor.h"
@@ -147,6 +148,8 @@ public:
     // components, in key order; nullopt when they cannot be read.
     virtual std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) = 0;
     virtual std::optional<std::int64_t> count() = 0;
+    // The lowest and highest rowid of the table (0 and 0 when it is empty).
+    virtual std::optional<std::pair<std::int64_t, std::int64_t>> rowidSpan() = 0;
     // Sets the columns of `changes` on every row that meets `where` and
     // that one of them changes (a column holding another value, text to
     // the byte, on a row its `when` takes), in one statement: the rows
@@ -233,6 +236,7 @@ public:
                           const std::function<void(std::size_t index)>& found) override;
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;
     std::optional<std::int64_t> count() override;
+    std::optional<std::pair<std::int64_t, std::int64_t>> rowidSpan() override;
     StoreOutcome changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
                             std::int64_t* changed) override;
     StoreOutcome remove(std::int64_t rowid) override;

@@ -449,6 +449,15 @@ std::optional<std::vector<std::int64_t>> LocalTable::rowidsWhere(int key, const 
     return rowids;
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> LocalTable::rowidSpan()
+{
+    sqlite3_stmt* st = sql_.rowidSpan();
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    if (Database::step(st) != SQLITE_ROW) return std::nullopt;
+    return std::pair{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
+}
+
 std::optional<std::int64_t> LocalTable::count()
 {
     sqlite3_stmt* st = sql_.countAll();
@@ -512,7 +521,10 @@ public:
                         + bound(c.value);
             out += (out.empty() ? "(" : " OR (") + (term.empty() ? std::string("1") : term) + ")";
         }
-        return out.empty() ? "1" : out;
+        if (out.empty()) out = "1";
+        if (rows.toRowid > 0)
+            out = "(" + out + ") AND rowid BETWEEN " + bound(rows.fromRowid) + " AND " + bound(rows.toRowid);
+        return out;
     }
     // The column's new value, set where its condition holds.
     std::string set(const ColumnChange& change, int column)
@@ -1388,6 +1400,38 @@ int TableManager::remove()
     if (own && own->commit() != SQLITE_OK) return commitFailed(*own, Msg::DeleteError, false);
     rowid_ = 0;
     return ErrorCode::None;
+}
+
+std::int64_t TableManager::changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                                      const BlockDone& eachBlock, std::int64_t blockRows)
+{
+    // The blocks stand or fall together: the caller's scope holds them all.
+    if (outsideItsScope() || context_.db().transactionDepth() == 0) {
+        reportFailure(ErrorCode::DataError, Msg::PutError, false,
+                      outsideItsScope() ? whyOutsideItsScope()
+                                        : std::string("a change of rows in blocks is made inside a write scope"));
+        return -1;
+    }
+    const std::optional<std::pair<std::int64_t, std::int64_t>> span = store().rowidSpan();
+    if (!span) {
+        reportFailure(ErrorCode::DataError, Msg::PutError, false);
+        return -1;
+    }
+    if (blockRows < 1) blockRows = 1;
+    std::int64_t changed = 0;
+    RowsWhere block = where;
+    const std::int64_t blocks = span->second < span->first || span->second <= 0
+                                    ? 0
+                                    : (span->second - span->first) / blockRows + 1;
+    for (std::int64_t done = 0; done < blocks; ++done) {
+        block.fromRowid = span->first + done * blockRows;
+        block.toRowid = block.fromRowid + blockRows - 1;
+        const std::int64_t n = changeRows(changes, block);
+        if (n < 0) return -1;
+        changed += n;
+        if (eachBlock) eachBlock(done + 1, blocks);
+    }
+    return changed;
 }
 
 std::int64_t TableManager::changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where)

@@ -171,6 +171,13 @@ public:
     // when it failed (its code and text are the last error). What was read
     // of the table is read again after it.
     std::int64_t changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where);
+    // The same, a block of `blockRows` rowids at a time inside the caller's
+    // open scope (there is none: -1 and nothing changed), `eachBlock` told
+    // the blocks done and how many there are after each: what it throws (a
+    // cancel) leaves the scope to take back the blocks before it.
+    using BlockDone = std::function<void(std::int64_t done, std::int64_t blocks)>;
+    std::int64_t changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                            const BlockDone& eachBlock, std::int64_t blockRows = 2048);
     // Every record at once, as emptying a work table wants.
     int removeAll();
     // Every record whose first components of `key` equal `prefix`, at once;

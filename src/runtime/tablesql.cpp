@@ -40,7 +40,7 @@ std::string typeSql(ColumnKind kind, bool notNull)
 // Cache keys of the statements a table keeps.
 enum Op : std::uint64_t { SelectByRowid = 1, Insert, Update, Remove, FetchByKey, RowidsByPrefix, ExistsByPrefix,
                           MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach, InsertBlock, AllOfEach,
-                          RemoveByPrefix };
+                          RemoveByPrefix, RowidSpan };
 
 // The values an each-of statement binds, numbered in the order bound, and
 // the table's columns read as `o` beside them.
@@ -442,6 +442,12 @@ sqlite3_stmt* TableSql::insertOf(const std::vector<int>& columns)
 sqlite3_stmt* TableSql::countAll()
 {
     return reading(cacheKey(CountAll), [&] { return "SELECT COUNT(*) FROM " + qualified_; });
+}
+
+sqlite3_stmt* TableSql::rowidSpan()
+{
+    return reading(cacheKey(RowidSpan),
+                   [&] { return "SELECT COALESCE(MIN(rowid), 0), COALESCE(MAX(rowid), 0) FROM " + qualified_; });
 }
 
 // Equality on the first `count` components of `key`, and the key's

@@ -147,6 +147,7 @@ public:
     // Every record equal to the bound values in the first `count` components of `key`.
     sqlite3_stmt* removeByKeyPrefix(int key, int count);
     sqlite3_stmt* countAll();
+    sqlite3_stmt* rowidSpan();
     // Every record's `columns` (indexes into columns()) after its rowid, in
     // the order records were added.
     sqlite3_stmt* scan(const std::vector<int>& columns);

@@ -39,7 +39,10 @@ void TickPriorities::untick(std::int64_t id)
 
 void TickPriorities::tickAll(const std::vector<std::int64_t>& ids)
 {
-    for (std::int64_t id : ids) tick(id);
+    // The highest number found once: looked for again for every row, a list
+    // of the whole flock took seconds to tick.
+    int next = nextPriority();
+    for (std::int64_t id : ids) priorities_[id] = next++;
 }
 
 std::vector<std::int64_t> TickPriorities::inPriorityOrder() const

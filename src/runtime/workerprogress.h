@@ -50,6 +50,15 @@ public:
         if (cancelled()) throw WorkCancelled{};
     }
     int value() const { return count_.load(std::memory_order_relaxed); }
+    // A pass of `of` blocks with `done` of them done: the bar spans the
+    // blocks and stands at `done`; a cancel is met here as at a step.
+    void blocksDone(long long done, long long of)
+    {
+        const long long span = of < 1 ? 1 : of + 1;
+        const int length = span > 1'000'000'000 ? 1'000'000'000 : static_cast<int>(span);
+        if (cycle() != length) cycleAt(length);
+        moveTo(static_cast<int>(done < 0 ? 0 : done > length - 1 ? length - 1 : done));
+    }
 
     void setText(std::string_view text)
     {

@@ -213,7 +213,16 @@ void MaintenanceBrowse::layOut()
     if (def_.marks) {
         const TickButtons marks(*this, def_.marks->texts,
                                 TickOperations{[this](bool on) {
-                                                   mark([this, on](std::int64_t) { def_.marks->all(ctx_, on); });
+                                                   mark([this, on](std::int64_t) {
+                                                       if (!def_.marks->allOnWorker) {
+                                                           def_.marks->all(ctx_, on);
+                                                           return;
+                                                       }
+                                                       runOnWorker([this, on](DataContext& worker,
+                                                                              WorkerProgress& progress) {
+                                                           def_.marks->allOnWorker(worker, on, progress);
+                                                       });
+                                                   });
                                                },
                                                [this](bool on) {
                                                    mark([this, on](std::int64_t rowid) {

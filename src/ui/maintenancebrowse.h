@@ -142,11 +142,16 @@ private:
 // print): the kit's tick buttons at the left of the row of buttons and a
 // double click (or Enter) turning the highlighted row's mark over; each
 // writes at once, and the list is read again on the row it was on.
+// A list that may hold the whole flock marks all its rows on the window's
+// worker instead (`allOnWorker`, runOnWorker): the bar follows its steps and
+// Close, Escape or the close box stop it at the next, its scope taking back
+// what it marked, so the marks stay as they were.
 struct ListMarks {
     std::function<void(DataContext&, bool marked)> all;
     std::function<void(DataContext&, std::int64_t rowid, bool marked)> one;
     std::function<void(DataContext&, std::int64_t rowid)> toggle;
     TickButtonTexts texts{};
+    std::function<void(DataContext& worker, bool marked, WorkerProgress& progress)> allOnWorker{};
 };
 
 struct BrowsePage {

@@ -11,6 +11,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
 #include "support/refusedread.h"
 #include "support/refusedwrite.h"
 
@@ -79,7 +80,14 @@ TEST_F(RollCallTest, CompileAccountAndRegister)
     EXPECT_EQ(std::string(clip(reg[0].STRSORT)), "-EWE-1");   // no group: first
     EXPECT_EQ(std::string(clip(reg[1].STRSORT)), "-RAM-1");
 
-    markWholeRollCall(ctx(), true);
+    // Select All on the window's worker, the user's cancel met once its
+    // first rows are marked: every mark as it was.
+    WorkerProgress cancelled;
+    cancelled.cancel();
+    EXPECT_THROW(markWholeRollCall(ctx(), true, &cancelled), WorkCancelled);
+    EXPECT_EQ(countRollCall(ctx()).accounted, 1u);
+    WorkerProgress bar;
+    markWholeRollCall(ctx(), true, &bar);
     EXPECT_EQ(countRollCall(ctx()).accounted, 3u);
     EXPECT_EQ(writeRollCallRegister(ctx(), 3, 1), 0u);
 

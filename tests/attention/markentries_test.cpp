@@ -6,6 +6,7 @@
 #include "attention/clearentries.h"
 #include "attention/markentries.h"
 #include "attentionfixture.h"
+#include "runtime/workerprogress.h"
 
 using namespace vlk;
 using namespace vlk::attention;
@@ -100,6 +101,30 @@ TEST_F(MarkEntriesTest, ClearingDeletesTheTickedCodesOfTheFlockAndNeverAUserEntr
     EXPECT_TRUE(entries("1PD").empty());
     EXPECT_EQ(animalsOf("DTL"), (std::vector<std::uint32_t>{10}));
     EXPECT_EQ(ctx().access<dict::ADATT01A>()->recordCount(), 2);   // DTL and the user entry
+}
+
+// On the window's worker: a cancel leaves every mark and every entry as it
+// was; run to its end the work does what it does on the window's thread.
+TEST_F(MarkEntriesTest, ACancelOnTheWorkerLeavesEveryEntryAsItWas)
+{
+    CategoryForm form(ctx(), true);
+    ASSERT_TRUE(form.enterFlock(0));
+    ASSERT_FALSE(markEntries(ctx(), form, 1));
+    for (const bool clearing : {false, true}) {
+        SCOPED_TRACE(clearing ? "clear" : "deselect");
+        WorkerProgress cancelled;
+        cancelled.cancel();
+        EXPECT_THROW(clearing ? clearEntries(ctx(), form, &cancelled) : markEntries(ctx(), form, 0, &cancelled),
+                     WorkCancelled);
+        EXPECT_EQ(marked("1PD"), (std::vector<std::uint32_t>{10, 20, 30}));
+        EXPECT_EQ(ctx().access<dict::ADATT01A>()->recordCount(), 5);
+    }
+    WorkerProgress bar;
+    EXPECT_FALSE(markEntries(ctx(), form, 0, &bar));
+    EXPECT_TRUE(marked("1PD").empty());
+    EXPECT_EQ(bar.cycle(), 5);   // the bar spans the four entries marked
+    EXPECT_FALSE(clearEntries(ctx(), form, &bar));
+    EXPECT_EQ(ctx().access<dict::ADATT01A>()->recordCount(), 1);   // the user entry
 }
 
 }  // namespace

@@ -252,5 +252,49 @@ TEST_F(NarrowWalkTest, AChangeOfManyRowsSetsEachColumnWhereItsConditionHolds)
     EXPECT_NE(ErrorManager::lastError().code, 0);
 }
 
+// A change made a block of rows at a time: every block told, the blocks
+// together what the one statement changes; a throw out of a block's call
+// leaves the open scope to take back the blocks before it, and without a
+// scope nothing is changed.
+TEST_F(NarrowWalkTest, AChangeInBlocksStandsOrFallsWithItsScope)
+{
+    TableManager marks(ctx(), WRKTAB02::decl());
+    const std::vector<std::string> before = rows();
+    const std::vector<ColumnChange> mark{ColumnChange(WRK2::SELECTED, std::int64_t{1})};
+    struct Stop {};
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        ASSERT_TRUE(scope.started());
+        std::int64_t told = 0;
+        EXPECT_THROW(marks.changeRows(mark, {},
+                                      [&](std::int64_t done, std::int64_t) {
+                                          told = done;
+                                          if (done == 2) throw Stop{};
+                                      },
+                                      4),
+                     Stop);
+        EXPECT_EQ(told, 2);
+    }
+    EXPECT_EQ(rows(), before);
+
+    EXPECT_EQ(marks.changeRows(mark, {}, [](std::int64_t, std::int64_t) {}, 4), -1);
+    EXPECT_EQ(rows(), before);
+
+    WriteScope scope(ctx(), Writes::WorkOnly);
+    ASSERT_TRUE(scope.started());
+    std::vector<std::pair<std::int64_t, std::int64_t>> told;
+    const RowsWhere light{{{CursorCondition(WRK2::WEIGHT, Compare::LessOrEqual, std::int64_t{100})}}};
+    EXPECT_EQ(marks.changeRows(mark, light, [&](std::int64_t done, std::int64_t of) { told.emplace_back(done, of); },
+                               4),
+              3);   // rows 3, 6 and 9 of the ten that weigh up to 10.0
+    ASSERT_EQ(scope.commit(), 0);
+    const std::int64_t blocks = (kRows + 3) / 4;
+    ASSERT_EQ(static_cast<std::int64_t>(told.size()), blocks);
+    EXPECT_EQ(told.back(), std::make_pair(blocks, blocks));
+    const std::vector<std::string> after = rows();
+    EXPECT_EQ(after[2], "3|Ewe 3|1|0|3.0|remark 3|");
+    EXPECT_EQ(after[11], before[11]);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dictionary/catalogue.h"
+#include "dictionary/generated/WRKTAB03.h"
 #include "dictionary/globals.h"
+#include "runtime/workerprogress.h"
 #include "inflockfixture.h"
 
 namespace vlk::test {
@@ -92,6 +94,61 @@ TEST_F(InFlockListTest, TheDaysProblemsAreOfferedAfterTheBuildAndYesStampsTheDay
     port_.clear();
     list.build(viewer(ctx2), today);
     EXPECT_EQ(captions(), (std::vector<std::string>{}));
+}
+
+// The build on a window's worker: stopped by the user's cancel once it has
+// emptied the list's table it leaves the list's rows and counters as they
+// were and asks nothing; run to its end it stands as a build on the list's
+// own context does, the question put afterwards.
+TEST_F(InFlockListTest, ABuildOnTheWorkerStoppedPartWayLeavesTheListAsItWas)
+{
+    DataContext ctx2(db(), errors_);
+    InFlockList list(ctx2, ListKind::Female, "anna");
+    port_.answer(Button::No);
+    ASSERT_TRUE(list.build(viewer(ctx2), today));
+    ASSERT_EQ(list.counter(CounterField::Count::Rows), 2);
+    const auto listed = [&] {
+        auto t = ctx2.access<dict::WRKTAB03>();
+        std::vector<std::uint32_t> animals;
+        t->setPhysicalOrder();
+        while (t->next() == 0) animals.push_back(t.rec().ANIMNUMB);
+        return animals;
+    };
+    const std::vector<std::uint32_t> before = listed();
+    for (std::uint32_t n = 10; n < 40; ++n) addEwe(n, "N" + std::to_string(n), daysAgo(700));
+    port_.clear();
+
+    // The worker's own context, sharing the list's work tables, as a
+    // window's worker runs the build.
+    int steps = 0;
+    const auto onWorker = [&](bool cancel) {
+        return [&, cancel](const InFlockList::BuildWork& work) {
+            DataContext worker(db(), errors_);
+            worker.shareWorkTablesWith(ctx2);
+            WorkerProgress progress;
+            progress.cycleAt(1'000'000);
+            if (cancel) progress.cancel();
+            try {
+                work(worker, progress);
+            } catch (const WorkCancelled&) {
+                return false;
+            }
+            steps = progress.value();
+            return true;
+        };
+    };
+    EXPECT_FALSE(list.build(viewer(ctx2), today, onWorker(true)));
+    EXPECT_EQ(listed(), before);
+    EXPECT_EQ(list.counter(CounterField::Count::Rows), 2);
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_TRUE(problemRows(ctx2).empty());
+
+    port_.answer(Button::No);
+    EXPECT_TRUE(list.build(viewer(ctx2), today, onWorker(false)));
+    EXPECT_EQ(steps, 0);   // the bar back at its start
+    EXPECT_EQ(list.counter(CounterField::Count::Rows), 32);
+    EXPECT_EQ(listed().size(), 32u);
+    EXPECT_EQ(captions().back(), "Warning/Question");
 }
 
 TEST_F(InFlockListTest, NoLeavesTheDayUnstampedAndStillEmptiesTheProblems)

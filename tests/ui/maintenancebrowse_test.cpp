@@ -1329,6 +1329,71 @@ private slots:
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("3"));
     }
 
+    // Marks that may take the whole flock run on the window's worker: Select
+    // All marks every row there and the count follows; Close while it runs
+    // stops it between two blocks of rows with every mark as it was, and the
+    // window closes.
+    void selectAllOnTheWorkerStopsWithEveryMarkAsItWas()
+    {
+        // The rows of the window's own work table, and those marked.
+        const auto fill = [](DataContext& ctx) {
+            WriteScope scope(ctx, Writes::WorkOnly);
+            auto row = ctx.access<WRKTAB02>();
+            for (std::uint32_t n = 1; n <= 300; ++n) {
+                row->clear();
+                row.rec().INTNUMB = n;
+                if (row->insert() != 0) return false;
+            }
+            return scope.commit() == 0;
+        };
+        const auto marked = [](DataContext& ctx) {
+            const auto rows = ctx.access<WRKTAB02>()->rowidsWhere(WRK2::SELECTEDK.index, {std::int64_t{1}});
+            return rows ? static_cast<int>(rows->size()) : -1;
+        };
+        for (const bool stop : {true, false}) {
+            std::thread::id thread;
+            std::int64_t told = 0;
+            BrowseMember def = systemCodes();
+            def.marks = ListMarks{{}, [](DataContext&, std::int64_t, bool) {}, [](DataContext&, std::int64_t) {}, {},
+                                  [&thread, &told, stop](DataContext& worker, bool on, WorkerProgress& progress) {
+                                      thread = std::this_thread::get_id();
+                                      WriteScope scope(worker, Writes::WorkOnly);
+                                      worker.access<WRKTAB02>()->changeRows(
+                                          {ColumnChange(WRK2::SELECTED, std::int64_t{on ? 1 : 0})}, {},
+                                          [&](std::int64_t done, std::int64_t blocks) {
+                                              told = done;
+                                              progress.blocksDone(done, blocks);
+                                              if (stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                          },
+                                          1);
+                                      if (scope.commit() != 0) throw std::runtime_error("not committed");
+                                  }};
+            def.summaries = {{QStringLiteral("Selected .:"),
+                              [&marked](DataContext& ctx, const void*) { return QString::number(marked(ctx)); }}};
+            MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+            QVERIFY(fill(browse.context()));
+            browse.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&browse));
+            QPushButton* selectAll = nullptr;
+            for (QPushButton* b : browse.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Select All")) selectAll = b;
+            QVERIFY(selectAll);
+            if (stop) QTimer::singleShot(150, &browse, [&] { browse.closeButton()->click(); });
+            selectAll->click();
+            QVERIFY(thread != std::thread::id() && thread != std::this_thread::get_id());
+            if (stop) {
+                QVERIFY2(told > 1 && told < 300, std::to_string(told).c_str());   // stopped part way
+                QCOMPARE(marked(browse.context()), 0);
+                QTRY_VERIFY(!browse.isVisible());
+            } else {
+                QCOMPARE(told, std::int64_t{300});
+                QCOMPARE(marked(browse.context()), 300);
+                QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("300"));
+                QVERIFY(browse.isVisible());
+            }
+        }
+    }
+
     // A mark is written on the record the list shows: one another station
     // changed since the list read it (a list compiled again hands its rowids
     // to other records) is refused as "Record Changed" and shown as stored,

@@ -177,9 +177,13 @@ ui::ListMarks rollCallMarks()
     texts.selectOneTip = QStringLiteral("Mark the Highlighted Animal as Accounted for");
     texts.deselectAllTip = QStringLiteral("Un-Mark all Animals in the Browse List");
     texts.deselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
-    return ui::ListMarks{[](DataContext& ctx, bool on) { markWholeRollCall(ctx, on); },
+    // Every animal marked on the window's worker, under its bar.
+    return ui::ListMarks{{},
                          [](DataContext& ctx, std::int64_t rowid, bool on) { markRollCallRow(ctx, rowid, on); },
-                         [](DataContext& ctx, std::int64_t rowid) { toggleRollCallRow(ctx, rowid); }, texts};
+                         [](DataContext& ctx, std::int64_t rowid) { toggleRollCallRow(ctx, rowid); }, texts,
+                         [](DataContext& worker, bool on, WorkerProgress& progress) {
+                             markWholeRollCall(worker, on, &progress);
+                         }};
 }
 
 // The three counts of one pass over the rows: the first label counts, the

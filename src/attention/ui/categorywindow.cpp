@@ -10,6 +10,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/procedurewindow.h"
 
 namespace vlk::attention {
@@ -72,6 +73,7 @@ ui::FilterDefinition CategoryWindow::definition(CategoryWindow* self, Kind kind,
                                                 QStyle::SP_DialogApplyButton};
     def.cancelButton.tip = QStringLiteral("Close the window without doing anything");
     def.port = nullptr;
+    def.progress = true;
     def.display = [self](ui::FilterWindow&) { self->display(); };
     def.run = [self](ui::FilterWindow&) { return self->act(); };
     return def;
@@ -105,7 +107,18 @@ void CategoryWindow::flockLeft()
 
 bool CategoryWindow::act()
 {
-    const auto refused = kind_ == Kind::Clear ? clearEntries(ctx_, *form_) : markEntries(ctx_, *form_, mode_);
+    // The entries of every flock may be a few hundred thousand: they are
+    // marked or deleted on the window's worker under its bar, and Cancel
+    // there leaves every entry as it was (the window then closes). No
+    // option ticked is told at once, nothing written.
+    const auto work = [this](DataContext& on, WorkerProgress* progress) {
+        return kind_ == Kind::Clear ? clearEntries(on, *form_, progress) : markEntries(on, *form_, mode_, progress);
+    };
+    std::optional<std::string> refused;
+    if (!form_->anyTicked())
+        refused = work(ctx_, nullptr);
+    else if (!runOnWorker(ctx_, [&](DataContext& worker, WorkerProgress& progress) { refused = work(worker, &progress); }))
+        return false;
     if (refused) {
         ctx_.errors().port().notify(*refused, "Warning", kind_ == Kind::Clear ? Icon::Exclamation : Icon::Information);
         focus(1);

@@ -279,16 +279,19 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
 }
 
 std::uint32_t changeWorkRows(DataContext& ctx, std::string_view procedure, std::uint16_t step,
-                             const std::vector<ColumnChange>& changes, const RowsWhere& where)
+                             const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                             const TableManager::BlockDone& eachBlock)
 {
-    const std::int64_t changed = ctx.manager(WRKTAB02::decl()).changeRows(changes, where);
+    TableManager& rows = ctx.manager(WRKTAB02::decl());
+    const std::int64_t changed = eachBlock ? rows.changeRows(changes, where, eachBlock) : rows.changeRows(changes, where);
     if (changed < 0)
         common::GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorManager::lastError().code, "WRKTAB02",
                                    ErrorManager::lastError().text, "Unable to Update Work Table record");
     return changed < 0 ? 0 : static_cast<std::uint32_t>(changed);
 }
 
-std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind)
+std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind,
+                       const TableManager::BlockDone& eachBlock)
 {
     const bool cancellations = command == MarkCommand::SelectKind && kind == "CNT";
     const std::uint16_t scopeStep = command == MarkCommand::SelectAll     ? 3
@@ -305,7 +308,7 @@ std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand
     const std::uint32_t changed =
         changeWorkRows(ctx, procedure, static_cast<std::uint16_t>(scopeStep + 1),
                        {ColumnChange(WRK2::SELECTED, std::int64_t{command == MarkCommand::DeselectAll ? 0 : 1})},
-                       RowsWhere{{where}});
+                       RowsWhere{{where}}, eachBlock);
     common::commitOrHalt(scope, ctx, procedure, scopeStep, "WRKTAB02");
     return changed;
 }

@@ -164,14 +164,19 @@ PassOutcome postIfAllowed(DataContext& ctx, AccessControl& access, std::string_v
 // is never marked again. The error handler's steps are the notification
 // windows': Select All 3 and 4, Deselect All 6 and 7, the lamb rows' 9 and
 // 10, the cancellations' ("CNT") 11 and 12.
+// With `eachBlock` the rows are marked a block at a time (TableManager::
+// changeRows), each told to it: what it throws takes back every mark.
 enum class MarkCommand { SelectAll, DeselectAll, SelectKind };
-std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind = {});
+std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind = {},
+                       const TableManager::BlockDone& eachBlock = {});
 
 // Sets `changes` on the window's work rows that meet `where` in one
-// statement inside the caller's scope: the rows changed. A failure goes to
-// the error handler at `step`, "Unable to Update Work Table record".
+// statement inside the caller's scope (a block of rows at a time, each told
+// to `eachBlock`, when it is set): the rows changed. A failure goes to the
+// error handler at `step`, "Unable to Update Work Table record".
 std::uint32_t changeWorkRows(DataContext& ctx, std::string_view procedure, std::uint16_t step,
-                             const std::vector<ColumnChange>& changes, const RowsWhere& where);
+                             const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                             const TableManager::BlockDone& eachBlock = {});
 // The current row's mark: select only a pending row; false when nothing changed.
 bool markRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid, bool selected);
 // The double click: a marked row is unmarked, an unmarked pending one marked.

@@ -40,13 +40,14 @@ std::uint32_t countPosted(DataContext& ctx)
     return countMarked(ctx, WRK2Z::POSTEDK);
 }
 
-void markAllRows(DataContext& ctx, bool selected, std::string_view procedure, const MarkSteps& steps)
+void markAllRows(DataContext& ctx, bool selected, std::string_view procedure, const MarkSteps& steps,
+                 const TableManager::BlockDone& eachBlock)
 {
     const std::uint16_t scopeStep = selected ? steps.selectScope : steps.deselectScope;
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, procedure, scopeStep, "WRKTAB02");
     changeWorkRows(ctx, procedure, selected ? steps.selectWrite : steps.deselectWrite,
-                   {ColumnChange(WRK2::SELECTED, std::int64_t{selected ? 1 : 0})}, {});
+                   {ColumnChange(WRK2::SELECTED, std::int64_t{selected ? 1 : 0})}, {}, eachBlock);
     common::commitOrHalt(scope, ctx, procedure, scopeStep, "WRKTAB02");
 }
 

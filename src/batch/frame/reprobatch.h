@@ -11,6 +11,7 @@
 
 #include "batch/frame/batchframework.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk {
 class DataContext;
@@ -39,8 +40,10 @@ inline constexpr MarkSteps GroupMarkSteps{4, 5, 7, 8};
 
 // Every row marked (or unmarked) in one work-only scope, posted rows too:
 // one statement over the rows whose mark differs.
+// With `eachBlock` a block of rows at a time, each told to it: what it
+// throws (the user's cancel) takes back every mark.
 void markAllRows(DataContext& ctx, bool selected, std::string_view procedure,
-                 const MarkSteps& steps = BatchMarkSteps);
+                 const MarkSteps& steps = BatchMarkSteps, const TableManager::BlockDone& eachBlock = {});
 // The row of animal `intNumb` toggled; false when it holds no animal.
 bool toggleRow(DataContext& ctx, std::uint32_t intNumb, std::string_view procedure);
 // The list's row `rowid` marked, unmarked or (nullopt) turned over, as the

@@ -20,6 +20,7 @@
 #include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/procedureregistry.h"
@@ -91,11 +92,16 @@ ui::ListMarks batchRowMarks(std::string_view procedure, const MarkSteps& steps, 
     texts.deselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
     texts.selectOneSecond = true;
     const std::string name(procedure);
+    // Every row marked on the window's worker, a block at a time under its bar.
     return ui::ListMarks{
-        [name, steps](DataContext& ctx, bool marked) { markAllRows(ctx, marked, name, steps); },
+        {},
         [name](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, name); },
         [name](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, name); },
-        texts};
+        texts,
+        [name, steps](DataContext& worker, bool marked, WorkerProgress& progress) {
+            markAllRows(worker, marked, name, steps,
+                        [&progress](std::int64_t done, std::int64_t blocks) { progress.blocksDone(done, blocks); });
+        }};
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "batch/frame/reprobatch.h"
 #include "runtime/datacontext.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "runtime/errormanager.h"
@@ -76,7 +77,12 @@ void BatchWindow::recountOn(int rows, std::function<void()> count)
 
 void BatchWindow::markAll(int rows, bool on)
 {
-    markAllRows(*definition().context, on, definition().procedure);
+    // On the window's worker under its bar: Cancel leaves every mark as it was.
+    const std::string procedure = definition().procedure;
+    runOnWorker(*definition().context, [&](DataContext& worker, WorkerProgress& progress) {
+        markAllRows(worker, on, procedure, BatchMarkSteps,
+                    [&progress](std::int64_t done, std::int64_t blocks) { progress.blocksDone(done, blocks); });
+    });
     refreshList(rows);
     if (marked) marked();
 }

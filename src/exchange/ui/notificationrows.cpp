@@ -5,6 +5,7 @@
 
 #include "batch/frame/batchframework.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/workerprogress.h"
 #include "runtime/datacontext.h"
 #include "common/textutils.h"
 #include "runtime/picture.h"
@@ -49,12 +50,17 @@ ui::ListMarks notificationMarks(std::string_view procedure)
     texts.deselectAllTip = QStringLiteral("Clear the selection of all the records in the list");
     texts.deselectOne = QStringLiteral("Deselect One");
     texts.deselectOneTip = QStringLiteral("Clear the selection of the highlighted record");
+    // Every row marked on the window's worker, a block at a time under its bar.
     return ui::ListMarks{
-        [procedure](DataContext& ctx, bool on) {
-            batch::markRows(ctx, procedure, on ? batch::MarkCommand::SelectAll : batch::MarkCommand::DeselectAll);
-        },
+        {},
         [procedure](DataContext& ctx, std::int64_t rowid, bool on) { batch::markRow(ctx, procedure, rowid, on); },
-        [procedure](DataContext& ctx, std::int64_t rowid) { batch::toggleRow(ctx, procedure, rowid); }, texts};
+        [procedure](DataContext& ctx, std::int64_t rowid) { batch::toggleRow(ctx, procedure, rowid); }, texts,
+        [procedure](DataContext& worker, bool on, WorkerProgress& progress) {
+            batch::markRows(worker, procedure, on ? batch::MarkCommand::SelectAll : batch::MarkCommand::DeselectAll,
+                            {}, [&progress](std::int64_t done, std::int64_t blocks) {
+                                progress.blocksDone(done, blocks);
+                            });
+        }};
 }
 
 QString notificationCount(std::uint32_t n)
@@ -65,9 +71,15 @@ QString notificationCount(std::uint32_t n)
 std::function<void(const ui::Highlighted&)> selectKind(ui::MaintenanceBrowse& w, std::string_view procedure,
                                                        const char* kind)
 {
+    // On the window's worker under its bar, as Select All marks its rows.
     return [&w, procedure, kind](const ui::Highlighted&) {
         w.mark([&w, procedure, kind](std::int64_t) {
-            batch::markRows(w.context(), procedure, batch::MarkCommand::SelectKind, kind);
+            w.runOnWorker([procedure, kind](DataContext& worker, WorkerProgress& progress) {
+                batch::markRows(worker, procedure, batch::MarkCommand::SelectKind, kind,
+                                [&progress](std::int64_t done, std::int64_t blocks) {
+                                    progress.blocksDone(done, blocks);
+                                });
+            });
         });
     };
 }

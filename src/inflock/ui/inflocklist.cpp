@@ -296,17 +296,30 @@ struct ListState {
         ui::installJoinedCells(window->context(), window->model(), window->member(), iconCells(*setup));
     }
     void showProblems() const;
-    // The build step: the table built anew, what shows it read anew.
-    void build() const
+    // The build step: the table built anew on the window's worker under its
+    // bar, what shows it read anew; Close there stops it with the list as it
+    // was. False when it did not run to its end.
+    bool build() const
     {
-        list->build([this] { showProblems(); });
+        const bool whole = list->build([this] { showProblems(); }, Date::today(),
+                                       [this](const InFlockList::BuildWork& work) { return window->runOnWorker(work); });
+        if (!whole) return false;
         freshCells();
         window->refreshSummaries();
+        return true;
+    }
+    // The build as the window opens: once the frame has put it on the
+    // screen, so that its bar shows and Close can stop it (Close then
+    // closes the window with nothing built).
+    void buildOnceShown() const
+    {
+        QMetaObject::invokeMethod(
+            window, [this] { window->procedure().guard([this] { rebuild(); }); }, Qt::QueuedConnection);
     }
     // Refresh: built anew and read from the top.
     void rebuild() const
     {
-        build();
+        if (!build()) return;
         ui::BrowseView& view = window->browse();
         view.model().setConditions(view.model().conditions());
         view.setCurrentRow(0);
@@ -440,7 +453,13 @@ void dress(ui::MaintenanceBrowse& browse, const std::shared_ptr<ListState>& stat
         return true;
     };
     filter.on = [&s] { return s.list->filterOn(); };
-    filter.compile = [&s] { s.build(); };
+    // The first compile, as the button is made, waits for the window to show.
+    filter.compile = [&s] {
+        if (s.list->built() || s.window->isVisible())
+            s.build();
+        else
+            s.buildOnceShown();
+    };
     QPushButton* filterButton = ui::filterButton(browse.procedure(), browse.browse(), std::move(filter));
     filterButton->setToolTip(ui::fromUtf8(setup.filterTip));
     filterButton->setObjectName(QStringLiteral("filterButton"));

@@ -446,6 +446,40 @@ TEST_F(BatchFrameTest, MarkAllIsOneStatementOverTheRowsItChanges)
     }
 }
 
+// Mark All on a window's worker marks a block of rows at a time: stopped
+// part way (the user's cancel) it takes back every mark it made, and run to
+// its end it marks what the one statement does.
+TEST_F(BatchFrameTest, MarkAllInBlocksStoppedPartWayLeavesEveryMarkAsItWas)
+{
+    std::vector<std::int64_t> rowids;
+    for (int i = 0; i < 5000; ++i)
+        rowids.push_back(addRow("LNT", "A" + std::to_string(i), i % 2, i % 5 == 0 ? kPosted : kPending));
+    const auto marked = [&] {
+        std::uint32_t n = 0;
+        for (const std::int64_t id : rowids) n += row(id).SELECTED;
+        return n;
+    };
+    const std::uint32_t before = marked();
+    struct Cancelled {};
+    const auto stopAtSecond = [](std::int64_t done, std::int64_t blocks) {
+        EXPECT_GE(blocks, 3);
+        if (done == 2) throw Cancelled{};
+    };
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "select" : "deselect");
+        EXPECT_THROW(markAllRows(ctx(), on, "T", BatchMarkSteps, stopAtSecond), Cancelled);
+        EXPECT_EQ(marked(), before);
+        EXPECT_THROW(markRows(ctx(), "T", on ? MarkCommand::SelectAll : MarkCommand::DeselectAll, {}, stopAtSecond),
+                     Cancelled);
+        EXPECT_EQ(marked(), before);
+    }
+    std::int64_t last = 0;
+    EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectAll, {}, [&](std::int64_t done, std::int64_t) { last = done; }),
+              2000u);   // the pending rows (4,000) not marked yet
+    EXPECT_GE(last, 3);
+    for (std::size_t i = 0; i < rowids.size(); ++i) EXPECT_EQ(row(rowids[i]).SELECTED, i % 5 == 0 ? i % 2 : 1) << i;
+}
+
 // A mark its rows cannot take halts at the step of its window's Part, "Unable
 // to Update Work Table record", with every row as it was.
 TEST_F(BatchFrameTest, AMarkThatCannotBeWrittenHaltsAtItsWindowsStep)

@@ -121,7 +121,10 @@ class InFlockListTest : public QObject {
         const QString name = QString::fromUtf8(inflock::listSetup(kind).procedure.data());
         const auto* factory = ui::ProcedureRegistry::instance().window(name);
         if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(set_->host, {})));
+        std::unique_ptr<ui::MaintenanceBrowse> list(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(set_->host, {})));
+        // The list is built on the window's worker once the window has come up.
+        for (int i = 0; list && i < 1000 && !inflock::inFlockListOf(*list)->built(); ++i) QTest::qWait(10);
+        return list;
     }
     static QString shownIdentity(ui::MaintenanceBrowse& list)
     {
