@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "batch/growth/growthbatch.h"
 #include "batch/growth/growthbatchanalysis.h"
 #include "batch/growth/growthbatchentry.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/growthwindows.h"
 #include "common/selection/growthoperators.h"
 #include "common/selection/worktables.h"
@@ -195,10 +197,26 @@ public:
             showMissing(ready);
             return false;
         }
-        const GrowthPosting out = postGrowth(ctx_, c(), clip(GBL.CURRENTLOGIN));
+        const std::uint32_t rows = static_cast<std::uint32_t>(ctx_.access<WRKTAB02>()->recordCount());
+        if (rows == 0) return false;
+        // The pass on the window's worker under its bar: Close or Escape there
+        // stops it with nothing of it stored (the window then closes). It
+        // posts a copy of the options, whose flags the window takes once the
+        // pass has ended.
+        GrowthCapture posting = c();
+        GrowthPosting out;
+        const std::string login(clip(GBL.CURRENTLOGIN));
+        const bool whole = runPassOnWorker(
+            window_, rows,
+            [&](DataContext& worker, const std::function<void()>& step) {
+                out = postGrowth(worker, posting, login, step);
+            },
+            GrowthProgressText);
         showRows(window_);
         window_.browse().setFocus();
-        if (!out.ran || out.cancelled) return false;
+        if (!whole || !out.ran) return false;
+        c().posted = posting.posted;
+        c().captured = posting.captured;
         if (fromPost && c().isTicked(GrowthKind::Mass) && window_.printButton()) {
             state_->printPosted = true;
             window_.printButton()->click();
