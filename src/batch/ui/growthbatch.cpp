@@ -36,6 +36,7 @@
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 #include "runtime/picture.h"
+#include "ui/countshown.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -380,7 +381,7 @@ void showAnimal(ui::FormAccess& form, const GrowthState& state, const ADAMD::Rec
     form.setText(WRK2::WISACODE, QString::fromStdString(row.WISACODE));
     if (QLabel* count = state.window ? state.window->summary(0, 0) : nullptr)
         if (const std::int64_t rows = form.context().access<WRKTAB02>()->recordCount(); rows >= 0)
-            count->setText(QString::number(rows + 1));
+            count->setText(ui::countShown(rows + 1));
 }
 
 // The animal a new row's identity (and flock) name, its groups shown; the
@@ -638,7 +639,7 @@ ui::BrowseMember growthList(const std::shared_ptr<GrowthState>& state)
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
     def.summaries = {ui::SummaryLabel{QStringLiteral("No. of Animals .:"), [](DataContext& ctx, const void*) {
-                                          return QString::number(ctx.access<WRKTAB02>()->recordCount());
+                                          return ui::countShown(ctx.access<WRKTAB02>()->recordCount());
                                       }}};
     def.listTab = QStringLiteral("Growth List");
     return def;

@@ -30,6 +30,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/countshown.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -207,7 +208,7 @@ QWidget* defaultsPage(const std::shared_ptr<LambingWindow>& s, ui::MaintenanceBr
 
 QString counter(std::uint32_t n)
 {
-    return QString::number(n);
+    return ui::countShown(n);
 }
 
 // ---- the list's cells
