@@ -1,5 +1,6 @@
 #include "common/textutils.h"
 
+#include "runtime/countpicture.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/textencoding.h"
@@ -167,7 +168,7 @@ std::uint8_t VALIDATEREGISTRATIONNUMBER(std::string_view number)
 std::string countText(std::int64_t n)
 {
     // No width: the number takes the room it needs.
-    static const std::optional<Picture> picture = Picture::parse("@n");
+    static const std::optional<Picture> picture = Picture::parse(CountPicture);
     return std::string(trimmed(picture->format(n)));
 }
 

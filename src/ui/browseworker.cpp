@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QPushButton>
 
 #include <exception>
@@ -40,6 +41,11 @@ bool MaintenanceBrowse::runOnWorker(const WorkerJob& work)
     }
     WorkerProgress progress;
     const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
+    // The bar in sight: on a window with pages, the page that holds it comes
+    // forward (a pass started from a page of particulars).
+    if (sheet_)
+        for (int i = 0; i < sheet_->count(); ++i)
+            if (sheet_->widget(i)->isAncestorOf(workStrip_)) sheet_->setCurrentIndex(i);
     const std::vector<QPointer<QWidget>> stilled = stillAllBut(*this, {close_, workStrip_});
     workStrip_->show();
     // Close holds the focus meanwhile: Escape, Enter or a click there stops the work.

@@ -3,6 +3,8 @@
 // range and hooks), and the lines and buttons the windows repeat.
 #include "ui/filterwindow.h"
 
+#include "runtime/countpicture.h"
+
 #include <QStyle>
 
 #include <utility>
@@ -43,6 +45,11 @@ FilterCell FilterCell::entry(int id, int maxLength)
 FilterCell FilterCell::display(int id)
 {
     return cellOf(FilterCellKind::Display, id);
+}
+
+FilterCell FilterCell::count(int id)
+{
+    return display(id).through(std::string(CountPicture)).roomFor(QStringLiteral("9,999,999"));
 }
 
 FilterCell FilterCell::checkBox(int id, QString text)

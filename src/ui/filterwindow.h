@@ -198,6 +198,10 @@ struct FilterCell {
     static FilterCell options(int id, QString caption, std::vector<QString> choices);
     static FilterCell list(int id, std::shared_ptr<const BrowseMember> member);
     static FilterCell heldRows(int id, std::string format);
+    // A count of rows beside a list (a batch's animals, selected, posted):
+    // shown by setNumber with its thousands grouped, as every count of the
+    // program is ("101,000"), in room for the largest a work table holds.
+    static FilterCell count(int id);
 
     FilterCell at(int column, int span = 1) const;
     FilterCell spanning(int span) const;

@@ -2,6 +2,7 @@
 // its own: a tick that switches a code field on, the code's lookup, a range
 // and a date; and a list's filter kept by its member.
 #include "ui/filterwindow.h"
+#include "ui/countshown.h"
 
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
@@ -239,6 +240,25 @@ private slots:
             def.boxes = {box};
             FilterWindow room(std::move(def));
             QVERIFY(room.entry(1)->minimumWidth() > room.entry(1)->fontMetrics().horizontalAdvance(path));
+        }
+        // A count beside a list shows its thousands grouped, as every count
+        // of the program does, in room for the largest a list holds.
+        {
+            FilterDefinition def;
+            def.procedure = "TestCount";
+            def.caption = QStringLiteral("Count");
+            FilterBox box;
+            box.lines = {{FilterCell::label(QStringLiteral("No Records .:")), FilterCell::count(1)}};
+            def.boxes = {box};
+            FilterWindow counted(std::move(def));
+            for (const auto& [n, shown] : std::vector<std::pair<std::int64_t, QString>>{
+                     {0, QStringLiteral("0")}, {999, QStringLiteral("999")}, {101000, QStringLiteral("101,000")},
+                     {9999999, QStringLiteral("9,999,999")}}) {
+                counted.setNumber(1, n);
+                QCOMPARE(counted.text(1), shown);
+                QCOMPARE(counted.text(1), countShown(n));
+                QVERIFY(counted.entry(1)->minimumWidth() > counted.entry(1)->fontMetrics().horizontalAdvance(shown));
+            }
         }
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
         // A stored name with a line break shows on one line.

@@ -958,6 +958,28 @@ private slots:
             }));
             QVERIFY(browse.isVisible() && browse.editButton()->isEnabled());
         }
+        // Started from a page beside the list (a batch's particulars and its
+        // Post), the work brings the list's page forward, where its bar stands.
+        {
+            BrowseMember def = systemCodes();
+            def.listTab = QStringLiteral("Codes");
+            def.pages = {particularsPage(QStringLiteral("Note .:"), FilterCell::entry(1, 10))};
+            MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+            browse.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&browse));
+            browse.sheet()->setCurrentIndex(1);
+            bool barSeen = false;
+            QTimer look;
+            look.setInterval(5);
+            connect(&look, &QTimer::timeout, &browse, [&] {
+                if (browse.working() && browse.progressBar() && browse.progressBar()->isVisible()) barSeen = true;
+            });
+            look.start();
+            QVERIFY(browse.runOnWorker(adding(60, nullptr)));
+            look.stop();
+            QVERIFY(barSeen);
+            QCOMPARE(browse.sheet()->currentIndex(), 0);
+        }
         const std::function<void(MaintenanceBrowse&)> leaveBy[] = {
             [](MaintenanceBrowse& w) { w.closeButton()->click(); },
             [](MaintenanceBrowse& w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape); },

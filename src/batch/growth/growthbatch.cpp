@@ -521,7 +521,8 @@ std::vector<ReadField> masterReads(const GrowthCapture& c)
 
 }  // namespace
 
-GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login)
+GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login,
+                         const std::function<void()>& step)
 {
     GrowthPosting out;
     const GrowthReadiness ready = captureReadiness(capture, false);
@@ -546,14 +547,6 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                         WRK2::WISANUMB, WRK2::POSTED, WRK2::Rejections});
         walk.clear();
         walk.walkForUpdate(WRK2::STRSORTK, 0);
-        UserPort& port = ctx.errors().port();
-        port.progressStart(GrowthProgressCaption, static_cast<std::int64_t>(rows.recordCount()));
-        // The progress window goes however the pass ends, a halt included.
-        struct ProgressShown {
-            UserPort& port;
-            ~ProgressShown() { port.progressFinish(); }
-        } shown{port};
-        std::int64_t steps = 0;
         PostingReads reads(ctx);
         // The animals in a buffer of the pass's own, read in what the checks
         // and writes of the ticked measurements use.
@@ -565,10 +558,8 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                 if (rc != ErrorCode::NoRecord) halt(ctx, 25, rc, "WRKTAB02", "Unable to Update Work Table Record");
                 break;
             }
-            if (!port.progressStep(++steps, GrowthProgressText)) {
-                out.cancelled = true;
-                break;
-            }
+            // What the step throws (the user's cancel) unwinds the scope.
+            if (step) step();
             if (walked.ANIMNUMB == 0) {
                 writeOrHalt(ctx, walk.remove(), "WRKTAB02", 23, "Unable to Delete Work Table Record");
                 ++out.deleted;
@@ -616,8 +607,6 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
             }
             writeOrHalt(ctx, walk.tryUpdate(), "WRKTAB02", failStep, "Unable to Update Work Table Record");
         }
-        // Left uncommitted, the scope takes every row of the pass back.
-        if (out.cancelled) return GrowthPosting{GrowthField::None, true, 0, 0, 0, 0, true};
         common::commitOrHalt(scope, ctx, GrowthProcedure, 22, GrowthTables);
     }
     capture.posted = true;

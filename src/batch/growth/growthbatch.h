@@ -147,17 +147,18 @@ struct GrowthPosting {
     std::uint32_t refused = 0;
     std::uint32_t unchanged = 0;  // passed but had nothing to write
     std::uint32_t deleted = 0;    // rows without an animal
-    bool cancelled = false;       // Cancel in the progress window: nothing stored
 };
 
-inline constexpr std::string_view GrowthProgressCaption = "Batch Data Capture Growth Details...";
+// The line the pass's bar carries.
 inline constexpr std::string_view GrowthProgressText = "Post Captured Growth Data...";
 
 // The posting pass. Rows without an animal are deleted, rows whose state is
 // not pending are skipped; the rest are checked and written in STRSORT
-// order, the port's progress stepping once a row. Cancel there rolls the
-// whole pass back, and the batch stays unposted.
-GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login);
+// order, `step` taken once a row walked inside the pass's one write scope.
+// What the step throws (the user's cancel of a pass on a worker) takes the
+// whole pass back, and the batch stays unposted. Says nothing.
+GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login,
+                         const std::function<void()>& step = {});
 
 // Edit's reset of a row: pending again and without reasons, so the next
 // pass takes it even when posted or refused before.

@@ -1,6 +1,7 @@
 #include "batch/repro/lambingbatchposting.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "batch/frame/batchframework.h"
@@ -374,10 +375,36 @@ RightsList lambingBatchRights()
                       RefusedControl::Hide, KitEntries{"", "", "", ""}};
 }
 
+void postLambingPass(DataContext& ctx, const LambingPostSettings& settings, std::string_view login,
+                     const std::function<void()>& step)
+{
+    // One scope over the whole pass, each row's own a savepoint inside it, so
+    // that a pass stopped part way leaves nothing of the rows it reached.
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 6, kTables);
+    common::EMPTYWORKTABLE01(ctx, kProcedure);
+    // The rows in the dams' flock and identity order, their marks as they stand now.
+    std::vector<std::pair<std::int64_t, std::uint8_t>> order;
+    {
+        // A walk of its own that reads the marks alone.
+        TableManager rows(ctx, WRK09TAB::decl());
+        rows.walkReads({WRK9Z::POSTED});
+        rows.clear();
+        rows.setOrder(WRK9Z::FLKIDENNUMBK);
+        while (rows.next() == 0)
+            order.emplace_back(rows.currentRowid(), static_cast<const WRK9::Record*>(rows.record())->POSTED);
+    }
+    for (const auto& [rowid, posted] : order) {
+        if (step) step();
+        if (posted == 1 || posted == 3) continue;
+        postRow(ctx, rowid, settings, login);
+    }
+    common::commitOrHalt(scope, ctx, kProcedure, 6, kTables);
+}
+
 LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const LambingPostSettings& settings,
                             bool closing, bool complete, std::string_view login, UserPort& port,
-                            reports::ReportHost& host,
-                            const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+                            reports::ReportHost& host, const LambingPassRunner& run)
 {
     if (!requireEntry(access, port, lambingBatchRights(), "PostBtn")) return LambingPosting::Refused;
     if (!complete) {
@@ -391,25 +418,14 @@ LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const Lambi
                                  "Question...", Icon::Question, Button::Yes | Button::No, Button::No) != Button::Yes)
         return LambingPosting::Declined;
 
-    common::EMPTYWORKTABLE01(ctx, kProcedure);
-    // The rows in the dams' flock and identity order, their marks as they stand now.
-    std::vector<std::pair<std::int64_t, std::uint8_t>> order;
-    {
-        // A walk of its own that reads the marks alone.
-        TableManager rows(ctx, WRK09TAB::decl());
-        rows.walkReads({WRK9Z::POSTED});
-        rows.clear();
-        rows.setOrder(WRK9Z::FLKIDENNUMBK);
-        while (rows.next() == 0)
-            order.emplace_back(rows.currentRowid(), static_cast<const WRK9::Record*>(rows.record())->POSTED);
-    }
-    std::uint32_t done = 0;
-    for (const auto& [rowid, posted] : order) {
-        if (progress) progress(++done, static_cast<std::uint32_t>(order.size()));
-        if (posted == 1 || posted == 3) continue;
-        postRow(ctx, rowid, settings, login);
-    }
-    if (progress) progress(0, static_cast<std::uint32_t>(order.size()));
+    const std::string user(login);
+    const auto pass = [&settings, &user](DataContext& on, const std::function<void()>& step) {
+        postLambingPass(on, settings, user, step);
+    };
+    if (!run)
+        pass(ctx, {});
+    else if (!run(pass))
+        return LambingPosting::Stopped;
 
     const LambingCounts counts = CountLambingRows(ctx);
     port.message(lambingPostingSummary(counts), "Information...", Icon::Information, Button::Ok);

@@ -48,17 +48,31 @@ struct LambingPostSettings {
 // user's rights ("Access|PostBtn").
 RightsList lambingBatchRights();
 
-enum class LambingPosting { Posted, Declined, Incomplete, Refused };
+enum class LambingPosting { Posted, Declined, Incomplete, Refused, Stopped };
 
-// Refused (told) unless the logged-in user holds the Post right. `closing`: posted as the window closes, without the question; entries the
-// window found incomplete are told then, and otherwise left to the window to
-// focus. After the posting the counts are told and the error and warning
-// logs printed on `host` when they hold rows. `progress` is told each row
-// read, of all rows.
+// The pass over the rows not yet posted, in the dams' flock and identity
+// order: the error log emptied, then each row validated and written, all in
+// one write scope, `step` taken once a row read inside it. What the step
+// throws (the user's cancel of a pass on a worker) leaves every row, log and
+// record as it was. Says nothing: what it made of the rows is in them.
+void postLambingPass(DataContext& ctx, const LambingPostSettings& settings, std::string_view login,
+                     const std::function<void()>& step = {});
+// Runs the pass somewhere else (on the window's worker, with that worker's
+// context): false when the user stopped it there.
+using LambingPassRunner =
+    std::function<bool(const std::function<void(DataContext& worker, const std::function<void()>& step)>& pass)>;
+
+// Refused (told) unless the logged-in user holds the Post right. `closing`:
+// posted as the window closes, without the question; entries the window
+// found incomplete are told then, and otherwise left to the window to focus.
+// The right, the question and that refusal come before the pass; the pass
+// runs through `run` when given (Stopped when the user stopped it: nothing
+// posted, nothing told), else here. After the posting the counts are told
+// and the error and warning logs printed on `host` when they hold rows.
 LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const LambingPostSettings& settings,
                             bool closing, bool complete,
                             std::string_view login, UserPort& port, reports::ReportHost& host,
-                            const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
+                            const LambingPassRunner& run = {});
 
 // The text that tells the counts after a posting.
 std::string lambingPostingSummary(const LambingCounts& counts);

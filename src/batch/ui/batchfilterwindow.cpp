@@ -397,11 +397,13 @@ private:
 
 namespace {
 
-// The work as a window's worker runs it, its bar spanning `rows` when known.
-ui::WorkerJob compileJob(const CompileWork& work, std::uint32_t rows)
+// The work as a window's worker runs it, its bar spanning `rows` when known
+// and naming it by `text` when given.
+ui::WorkerJob compileJob(const CompileWork& work, std::uint32_t rows, std::string_view text = {})
 {
-    return [&work, rows](DataContext& worker, WorkerProgress& progress) {
+    return [&work, rows, text](DataContext& worker, WorkerProgress& progress) {
         if (rows > 0) progress.cycleAt(static_cast<int>(std::min<std::uint32_t>(rows, INT_MAX)));
+        if (!text.empty()) progress.setText(text);
         // A step for every animal read, where Cancel is looked at.
         work(worker, [&progress](int n) { n == 0 ? progress.reset() : progress.step(); });
     };
@@ -458,6 +460,14 @@ PassOnWorker postOnWorker(ui::MaintenanceBrowse& browse, AccessControl* access, 
     return passOnWorker(browse.context(), access, procedure, pass, [&](const CompileWork& work, std::uint32_t rows) {
         return compileOnWorker(browse, work, rows);
     });
+}
+
+bool runPassOnWorker(ui::MaintenanceBrowse& browse, std::uint32_t rows, const StepWork& pass, std::string_view text)
+{
+    const CompileWork work = [&pass](DataContext& worker, const std::function<void(int)>& progress) {
+        pass(worker, [&progress] { progress(1); });
+    };
+    return browse.runOnWorker(compileJob(work, rows, text));
 }
 
 bool runBatchFilter(DataContext& ctx, BatchFilterSpec spec, QWidget* parent)

@@ -53,6 +53,15 @@ PassOnWorker postOnWorker(ui::FilterWindow& window, DataContext& ctx, AccessCont
                           std::string_view procedure, const PassWork& pass);
 PassOnWorker postOnWorker(ui::MaintenanceBrowse& browse, AccessControl* access, std::string_view procedure,
                           const PassWork& pass);
+// A posting whose right and questions the caller settled on the window's
+// thread before it (or that no right guards): the pass alone on the
+// browse's worker, `step` taken once a row, under the bar spanning `rows`
+// with `text` on its line, as postOnWorker runs one. True when it ran to its
+// end and the window stays; Close or Escape there stops it with nothing of
+// it posted.
+using StepWork = std::function<void(DataContext& worker, const std::function<void()>& step)>;
+bool runPassOnWorker(ui::MaintenanceBrowse& browse, std::uint32_t rows, const StepWork& pass,
+                     std::string_view text = {});
 
 struct BatchFilterSpec {
     std::string_view procedure;

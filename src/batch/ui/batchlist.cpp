@@ -15,12 +15,12 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
-#include "runtime/picture.h"
 #include "runtime/errormanager.h"
 #include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
+#include "ui/countshown.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/procedureregistry.h"
@@ -60,9 +60,7 @@ std::vector<ui::BrowseOrder> batchOrders(std::initializer_list<BatchOrderTab> ta
 
 QString batchCounter(std::uint64_t n)
 {
-    // Six digits and the thousands separator between them.
-    static const std::optional<Picture> picture = Picture::parse("@n7");
-    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
+    return ui::countShown(static_cast<std::int64_t>(n));
 }
 
 std::vector<ui::SummaryLabel> batchCounters()

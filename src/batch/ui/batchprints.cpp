@@ -221,7 +221,7 @@ private:
                          eweCards ? "Clear the Ewe Card Browse List" : "Clear the 3-Generation Pedigree Browse List",
                          &BatchPrintWindow::clear),
              FilterCell::label(QStringLiteral("No Records .:")).at(10),
-             FilterCell::display(Records).roomFor(QStringLiteral("999999"))});
+             FilterCell::count(Records)});
         def.boxes.push_back(std::move(rows));
         if (eweCards) def.boxes.push_back(categoryBox(self));
         def.display = [self](FilterWindow&) { self->display(); };
@@ -246,7 +246,7 @@ private:
         if (kOptionCaptions[i]) options_[i] = on ? "C" : "";
         redisplay();
     }
-    void counters() { setText(Records, QString::number(ctx_.access<WRKTAB02>()->recordCount())); }
+    void counters() { setNumber(Records, ctx_.access<WRKTAB02>()->recordCount()); }
     ui::ListPane& rows() { return *list(Rows); }
     void refreshRows()
     {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "batch/growth/growthbatch.h"
 #include "batch/growth/growthbatchanalysis.h"
 #include "batch/growth/growthbatchentry.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/growthwindows.h"
 #include "common/selection/growthoperators.h"
 #include "common/selection/worktables.h"
@@ -34,6 +36,7 @@
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 #include "runtime/picture.h"
+#include "ui/countshown.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -195,10 +198,26 @@ public:
             showMissing(ready);
             return false;
         }
-        const GrowthPosting out = postGrowth(ctx_, c(), clip(GBL.CURRENTLOGIN));
+        const std::uint32_t rows = static_cast<std::uint32_t>(ctx_.access<WRKTAB02>()->recordCount());
+        if (rows == 0) return false;
+        // The pass on the window's worker under its bar: Close or Escape there
+        // stops it with nothing of it stored (the window then closes). It
+        // posts a copy of the options, whose flags the window takes once the
+        // pass has ended.
+        GrowthCapture posting = c();
+        GrowthPosting out;
+        const std::string login(clip(GBL.CURRENTLOGIN));
+        const bool whole = runPassOnWorker(
+            window_, rows,
+            [&](DataContext& worker, const std::function<void()>& step) {
+                out = postGrowth(worker, posting, login, step);
+            },
+            GrowthProgressText);
         showRows(window_);
         window_.browse().setFocus();
-        if (!out.ran || out.cancelled) return false;
+        if (!whole || !out.ran) return false;
+        c().posted = posting.posted;
+        c().captured = posting.captured;
         if (fromPost && c().isTicked(GrowthKind::Mass) && window_.printButton()) {
             state_->printPosted = true;
             window_.printButton()->click();
@@ -362,7 +381,7 @@ void showAnimal(ui::FormAccess& form, const GrowthState& state, const ADAMD::Rec
     form.setText(WRK2::WISACODE, QString::fromStdString(row.WISACODE));
     if (QLabel* count = state.window ? state.window->summary(0, 0) : nullptr)
         if (const std::int64_t rows = form.context().access<WRKTAB02>()->recordCount(); rows >= 0)
-            count->setText(QString::number(rows + 1));
+            count->setText(ui::countShown(rows + 1));
 }
 
 // The animal a new row's identity (and flock) name, its groups shown; the
@@ -620,7 +639,7 @@ ui::BrowseMember growthList(const std::shared_ptr<GrowthState>& state)
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
     def.summaries = {ui::SummaryLabel{QStringLiteral("No. of Animals .:"), [](DataContext& ctx, const void*) {
-                                          return QString::number(ctx.access<WRKTAB02>()->recordCount());
+                                          return ui::countShown(ctx.access<WRKTAB02>()->recordCount());
                                       }}};
     def.listTab = QStringLiteral("Growth List");
     return def;

@@ -163,13 +163,13 @@ private:
              batchButton(self, HistPrint, "Print", "Print the Posted Historical Transactions",
                          &HistoricalWindow::print),
              FilterCell::label(QStringLiteral("No Records .:")).at(8),
-             FilterCell::display(HistRecords).roomFor(QStringLiteral("999999")),
+             FilterCell::count(HistRecords),
              FilterCell::label(QStringLiteral("Selected .:")),
-             FilterCell::display(HistSelected).roomFor(QStringLiteral("999999")),
+             FilterCell::count(HistSelected),
              FilterCell::label(QStringLiteral("Lactating .:")),
-             FilterCell::display(HistLactating).roomFor(QStringLiteral("999999")),
+             FilterCell::count(HistLactating),
              FilterCell::label(QStringLiteral("Posted .:")),
-             FilterCell::display(HistPosted).roomFor(QStringLiteral("999999"))});
+             FilterCell::count(HistPosted)});
         def.boxes.push_back(std::move(rows));
 
         ui::FilterBox capture;
@@ -223,10 +223,10 @@ private:
         for (const std::int64_t rowid : common::rowidsOrHalt(w.manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
                                                              HistoricalProcedure, 10, "Unable to Read Work Table record"))
             if (w->fetchRowid(rowid) == 0 && w.rec().LACTSTATUS == 1) ++lactating;
-        setText(HistRecords, QString::number(ctx_.access<WRKTAB02>()->recordCount()));
-        setText(HistSelected, QString::number(countSelected(ctx_)));
-        setText(HistLactating, QString::number(lactating));
-        setText(HistPosted, QString::number(countPosted(ctx_)));
+        setNumber(HistRecords, ctx_.access<WRKTAB02>()->recordCount());
+        setNumber(HistSelected, countSelected(ctx_));
+        setNumber(HistLactating, lactating);
+        setNumber(HistPosted, countPosted(ctx_));
     }
     void display()
     {

@@ -16,7 +16,9 @@
 #include <utility>
 
 #include "batch/repro/lambingbatchcells.h"
+#include "batch/repro/lambingbatchposting.h"
 #include "batch/repro/lambingbatchdefaults.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/batchwindows.h"
 #include "batch/ui/lambingwindows.h"
 #include "batch/frame/reprobatch.h"
@@ -28,6 +30,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/countshown.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -205,7 +208,7 @@ QWidget* defaultsPage(const std::shared_ptr<LambingWindow>& s, ui::MaintenanceBr
 
 QString counter(std::uint32_t n)
 {
-    return QString::number(n);
+    return ui::countShown(n);
 }
 
 // ---- the list's cells
@@ -343,28 +346,18 @@ void refreshList(ui::MaintenanceBrowse& w)
     w.refreshSummaries();
 }
 
+// The right and the question asked here, the pass on the window's worker
+// under its bar over every row: Close or Escape there stops it with nothing
+// of it posted (the window then closes); the counts are told after it.
 void post(LambingWindow& s, ui::MaintenanceBrowse& w, AccessControl* access, bool closing)
 {
     DataContext& ctx = w.context();
     UserPort& port = ctx.errors().port();
     if (!access) return;
     ui::QtReportHost host(port, w.procedure().settingsFile(), &w);
-    // Row by row, between the rows' own writes; the last call (0) ends it.
-    bool shown = false;
-    const auto progress = [&](std::uint32_t done, std::uint32_t all) {
-        if (done == 0) {
-            if (shown) port.progressFinish();
-            shown = false;
-            return;
-        }
-        if (!shown) {
-            port.progressStart("Posting the Lambings...", all);
-            port.progressWithoutCancel();
-            shown = true;
-        }
-        port.progressStep(done);
-    };
-    PostLambings(ctx, *access, s.settings(), closing, true, clip(GBL.CURRENTLOGIN), port, host, progress);
+    const std::uint32_t rows = CountLambingRows(ctx).all;
+    PostLambings(ctx, *access, s.settings(), closing, true, clip(GBL.CURRENTLOGIN), port, host,
+                 [&w, rows](const StepWork& pass) { return runPassOnWorker(w, rows, pass, "Posting the Lambings..."); });
 }
 
 void postPressed(LambingWindow& s, ui::MaintenanceBrowse& w, AccessControl* access)

@@ -150,11 +150,11 @@ private:
                          &SireRecWindow::replace),
              batchButton(self, SireRecPrint, "Print", "Print the Sire Recommendations Posted", &SireRecWindow::print),
              FilterCell::label(QStringLiteral("No Records .:")).at(4),
-             FilterCell::display(SireRecRecords).roomFor(QStringLiteral("999999")),
+             FilterCell::count(SireRecRecords),
              FilterCell::label(QStringLiteral("Selected .:")),
-             FilterCell::display(SireRecSelected).roomFor(QStringLiteral("999999")),
+             FilterCell::count(SireRecSelected),
              FilterCell::label(QStringLiteral("Posted .:")),
-             FilterCell::display(SireRecPosted).roomFor(QStringLiteral("999999"))});
+             FilterCell::count(SireRecPosted)});
         // The batch's kind, code and date under the buttons, in the same grid.
         rows.lines.push_back({FilterCell::options(SireRecType, QStringLiteral(" Sire Recommendation Type "),
                                                    {QStringLiteral(" Embryo Flushing"), QStringLiteral(" Natural Service or AI")})
@@ -279,9 +279,9 @@ private:
 
     void counters()
     {
-        setText(SireRecRecords, QString::number(ctx_.access<WRKTAB02>()->recordCount()));
-        setText(SireRecSelected, QString::number(countSelected(ctx_)));
-        setText(SireRecPosted, QString::number(countPosted(ctx_)));
+        setNumber(SireRecRecords, ctx_.access<WRKTAB02>()->recordCount());
+        setNumber(SireRecSelected, countSelected(ctx_));
+        setNumber(SireRecPosted, countPosted(ctx_));
     }
     void display()
     {

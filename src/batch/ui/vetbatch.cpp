@@ -186,11 +186,11 @@ private:
                                           "Gather the Animals for a Batch Medical Treatment Update",
                                           &VetBatchWindow::compile),
                               FilterCell::label(QStringLiteral("No Records .:")).at(6),
-                              FilterCell::display(VetRecords).roomFor(QStringLiteral("999999")),
+                              FilterCell::count(VetRecords),
                               FilterCell::label(QStringLiteral("Selected .:")),
-                              FilterCell::display(VetSelected).roomFor(QStringLiteral("999999")),
+                              FilterCell::count(VetSelected),
                               FilterCell::label(QStringLiteral("Posted .:")),
-                              FilterCell::display(VetPosted).roomFor(QStringLiteral("999999"))});
+                              FilterCell::count(VetPosted)});
         def.boxes.push_back(std::move(list));
 
         ui::FilterBox header;
@@ -320,9 +320,9 @@ private:
 
     void counters()
     {
-        setText(VetRecords, QString::number(ctx_.access<WRKTAB02>()->recordCount()));
-        setText(VetSelected, QString::number(countSelected(ctx_)));
-        setText(VetPosted, QString::number(countPosted(ctx_)));
+        setNumber(VetRecords, ctx_.access<WRKTAB02>()->recordCount());
+        setNumber(VetSelected, countSelected(ctx_));
+        setNumber(VetPosted, countPosted(ctx_));
     }
 
     static QString dateText(Date d)

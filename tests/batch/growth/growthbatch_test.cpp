@@ -3,6 +3,9 @@
 // written into the context's own work table as the window leaves them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "batch/growth/growthbatch.h"
 #include "common/animal/grouphistory.h"
 #include "common/animal/growth.h"
@@ -16,6 +19,7 @@
 #include "growth/growthfixture.h"
 #include "runtime/picture.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
 #include "support/deletedmeanwhile.h"
 #include "support/refusedread.h"
 
@@ -438,37 +442,58 @@ TEST_F(GrowthBatchTest, InsertEditAndPostNeedADateAKindAndItsOperator)
     EXPECT_EQ(batch::nextGrowthRowNumber(ctx()), 301u);
 }
 
-// Cancel in the progress window takes the whole pass back: no record, no
-// row posted, and the batch still waits for its posting.
-TEST_F(GrowthBatchTest, CancelInTheProgressWindowStoresNothing)
+// A pass stopped part way (the user's cancel thrown from its step, or any
+// other failure there) takes the whole pass back: no record, no row posted,
+// and the batch still waits for its posting. Whole, it steps once a row.
+TEST_F(GrowthBatchTest, APassStoppedPartWayStoresNothing)
 {
-    tick({GrowthKind::Mass});
+    tick({GrowthKind::Mass, GrowthKind::ProductionGroup});
     capture.captured = true;
+    auto g = ctx().access<dict::HDATA06A>();
+    g->clear();
+    g.rec().GROUPNUMB = 7;
+    g.rec().GROUPCODE = "LAMBS";
+    ASSERT_EQ(g->insert(), 0);
     const auto first = addRow(kRam, "RAM-20", [](Record& w) { w.WEIGHT = Decimal::fromUnits(900, 1); });
-    const auto second = addRow(kMaiden, "EWE-11", [](Record& w) { w.WEIGHT = Decimal::fromUnits(400, 1); });
-    port_.cancelProgressAt(2);
-    const auto out = post();
-    EXPECT_TRUE(out.cancelled);
-    EXPECT_EQ(out.posted, 0u);
-    EXPECT_EQ(count<dict::ADGRW01A>(), 0);
-    EXPECT_EQ(row(first).POSTED, 0);
-    EXPECT_EQ(row(second).POSTED, 0);
-    EXPECT_TRUE(capture.captured);
-    EXPECT_FALSE(capture.posted);
+    const auto second = addRow(kMaiden, "EWE-11", [](Record& w) {
+        w.WEIGHT = Decimal::fromUnits(400, 1);
+        w.PGNUMB = 7;
+        w.PRODGROUP = "LAMBS";
+    });
+    const dict::ADAMD::Record ramBefore = stored(kRam), maidenBefore = stored(kMaiden);
+    const std::int64_t moves = count<dict::ADATA01E>();
+    const std::function<void()> stops[] = {[] { throw WorkCancelled{}; },
+                                           [] { throw std::runtime_error("the worker failed"); }};
+    for (const auto& stop : stops) {
+        int steps = 0;
+        const auto stepping = [&] {
+            if (++steps == 2) stop();
+        };
+        EXPECT_ANY_THROW(batch::postGrowth(ctx(), capture, "CLERK", stepping));
+        EXPECT_EQ(steps, 2);
+        EXPECT_EQ(count<dict::ADGRW01A>(), 0);
+        EXPECT_EQ(count<dict::ADATA01E>(), moves);
+        EXPECT_EQ(row(first).POSTED, 0);
+        EXPECT_EQ(row(second).POSTED, 0);
+        EXPECT_TRUE(changed(ramBefore, kRam).empty());
+        EXPECT_TRUE(changed(maidenBefore, kMaiden).empty());
+        EXPECT_TRUE(capture.captured);
+        EXPECT_FALSE(capture.posted);
+    }
 
-    const auto again = post();
-    EXPECT_FALSE(again.cancelled);
+    int steps = 0;
+    const auto again = batch::postGrowth(ctx(), capture, "CLERK", [&steps] { ++steps; });
+    EXPECT_EQ(steps, 2);
     EXPECT_EQ(again.posted, 2u);
     EXPECT_EQ(count<dict::ADGRW01A>(), 2);
-    const auto progress = port_.entries();
-    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](const ScriptedUserPort::Entry& e) {
-        return e.caption == "Batch Data Capture Growth Details...";
-    }));
+    EXPECT_EQ(stored(kMaiden).PRODNUMB, 7u);
+    EXPECT_TRUE(capture.posted);
 }
 
-// A pass that ends the procedure (the animals can no longer be read) takes
-// its progress window down with it and stores nothing.
-TEST_F(GrowthBatchTest, APassThatHaltsTakesItsProgressWindowDown)
+// A pass that ends the procedure (the animals can no longer be read) stores
+// nothing, and the pass shows no progress of its own: its bar is the
+// window's.
+TEST_F(GrowthBatchTest, APassThatHaltsStoresNothing)
 {
     tick({GrowthKind::Mass});
     addRow(kRam, "RAM-20", [](Record& w) { w.WEIGHT = Decimal::fromUnits(900, 1); });
@@ -478,12 +503,8 @@ TEST_F(GrowthBatchTest, APassThatHaltsTakesItsProgressWindowDown)
         EXPECT_THROW(post(), ProcedureHalted);
     }
     EXPECT_EQ(count<dict::ADGRW01A>(), 0);
-    const auto entries = port_.entries();
-    const auto last = std::find_if(entries.rbegin(), entries.rend(), [](const ScriptedUserPort::Entry& e) {
-        return e.kind != ScriptedUserPort::Kind::Message;
-    });
-    ASSERT_NE(last, entries.rend());
-    EXPECT_EQ(last->kind, ScriptedUserPort::Kind::ProgressFinish);
+    for (const ScriptedUserPort::Entry& e : port_.entries())
+        EXPECT_EQ(e.kind, ScriptedUserPort::Kind::Message) << e.caption;
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include "reportengine/headlesshost.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 namespace vlk::test {
 namespace {
@@ -324,19 +327,100 @@ TEST_F(LambingPostingTest, ADamOrSireDeletedSinceTheRowWasTypedRefusesOnlyItsRow
     EXPECT_EQ(stored(31).PREGSTATUS, 1);
 }
 
-TEST_F(LambingPostingTest, AFailureInARowLosesOnlyThatRow)
+// The posting is one write scope: a failure in a row takes back the rows
+// before it too, so the batch stands as it did before the Post.
+TEST_F(LambingPostingTest, AFailureInARowTakesBackTheWholePass)
 {
     addDam(30, "EWE-30", "DOP", kRam);
     typeRow(kEwe, "LAMB-1");
     typeRow(30, "LAMB-30");
     refuseInsertsInto("ADREP01A", "NEW.ANIMNUMB = 30");
     EXPECT_THROW(post(), ProcedureHalted);
-    EXPECT_EQ(batchRow(kEwe).POSTED, 1);
-    EXPECT_EQ(lambingsOf(kEwe).size(), 1u);
-    EXPECT_EQ(batchRow(30).POSTED, 0);
+    for (const std::uint32_t dam : {kEwe, 30u}) {
+        EXPECT_EQ(batchRow(dam).POSTED, 0) << dam;
+        EXPECT_TRUE(lambingsOf(dam).empty()) << dam;
+        EXPECT_EQ(stored(dam).PREGSTATUS, 1) << dam;
+    }
+    EXPECT_FALSE(animalByIdentity("LAMB-1"));
     EXPECT_FALSE(animalByIdentity("LAMB-30"));
     EXPECT_EQ(stored(30).LACTNUMB, 1);
-    EXPECT_EQ(stored(30).PREGSTATUS, 1);
+}
+
+// A pass stopped part way, by the user's cancel thrown from its step or by
+// any other failure there, leaves every row, log and record as it was; run
+// through a runner that says it was stopped, the posting tells nothing.
+// The next whole pass posts the rows, a step once a row read.
+TEST_F(LambingPostingTest, APassStoppedPartWayLeavesEveryRecordAsItWas)
+{
+    addDam(30, "EWE-30", "DOP", kRam);
+    addDam(31, "EWE-31", "DOP", kRam);
+    typeRow(kEwe, "LAMB-1");
+    typeRow(30, "LAMB-30");
+    changeRow(30, [](dict::WRK9::Record& r) { r.GENNUMB = 0; });
+    EXPECT_EQ(post(), LambingPosting::Posted);
+    ASSERT_EQ(batchRow(30).POSTED, 2);
+    const std::string reasons(clip(batchRow(30).Rejections));
+    const std::string logged = errorLog(30);
+    ASSERT_FALSE(logged.empty());
+    changeRow(30, [this](dict::WRK9::Record& r) { r.GENNUMB = codeNumber("GENC", "001"); });
+    typeRow(31, "LAMB-31");
+    const std::uint16_t ramProgeny = stored(kRam).NUMBPROG;
+    const std::int64_t animals = ctx().access<dict::ADATA01A>()->recordCount();
+
+    const auto untouched = [&] {
+        EXPECT_EQ(batchRow(kEwe).POSTED, 1);
+        EXPECT_EQ(batchRow(30).POSTED, 2);
+        EXPECT_EQ(clip(batchRow(30).Rejections), reasons);
+        EXPECT_EQ(errorLog(30), logged);
+        EXPECT_EQ(batchRow(31).POSTED, 0);
+        for (const std::uint32_t dam : {30u, 31u}) {
+            EXPECT_TRUE(lambingsOf(dam).empty()) << dam;
+            EXPECT_EQ(stored(dam).LACTNUMB, 1) << dam;
+            EXPECT_EQ(stored(dam).PREGSTATUS, 1) << dam;
+        }
+        EXPECT_EQ(stored(kRam).NUMBPROG, ramProgeny);
+        EXPECT_EQ(ctx().access<dict::ADATA01A>()->recordCount(), animals);
+    };
+    // Stopped at the third row read: of the two before it, one was posted
+    // inside the pass.
+    const std::function<void()> stops[] = {[] { throw WorkCancelled{}; },
+                                           [] { throw std::runtime_error("the worker failed"); }};
+    for (const auto& stop : stops) {
+        int steps = 0;
+        EXPECT_ANY_THROW(postLambingPass(ctx(), settings_, "TESTER", [&] {
+            if (++steps == 3) stop();
+        }));
+        EXPECT_EQ(steps, 3);
+        untouched();
+    }
+    const std::size_t told = port_.messages().size();
+    const LambingPassRunner stopped = [this](const auto& pass) {
+        try {
+            pass(ctx(), [] { throw WorkCancelled{}; });
+        } catch (const WorkCancelled&) {
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(PostLambings(ctx(), users(), settings_, true, true, "TESTER", port_, host_, stopped),
+              LambingPosting::Stopped);
+    EXPECT_EQ(port_.messages().size(), told) << "nothing told of a pass stopped";
+    untouched();
+
+    int steps = 0;
+    const LambingPassRunner whole = [this, &steps](const auto& pass) {
+        pass(ctx(), [&steps] { ++steps; });
+        return true;
+    };
+    EXPECT_EQ(PostLambings(ctx(), users(), settings_, true, true, "TESTER", port_, host_, whole),
+              LambingPosting::Posted);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(batchRow(30).POSTED, 1);
+    EXPECT_EQ(batchRow(31).POSTED, 1);
+    EXPECT_TRUE(errorLog(30).empty());
+    EXPECT_EQ(stored(kRam).NUMBPROG, ramProgeny + 2);
+    EXPECT_EQ(port_.lastMessage().caption, "Information...");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
 }
 
 TEST_F(LambingPostingTest, ThePostingAsksFirstAndAnIncompleteWindowPostsNothing)

@@ -34,6 +34,7 @@
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/pseudoterminal.h"
@@ -494,6 +495,43 @@ private slots:
         QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthClosingQuestion));
         QCOMPARE(weighings(set), std::int64_t{1});
         QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
+    }
+
+    // Post runs its pass on the window's worker under the window's bar:
+    // Close pressed there as it starts stores no weighing and marks no row,
+    // and the window closes, asking first about the rows not posted.
+    void closeWhileThePassPostsStoresNothing()
+    {
+        test::BatchWindowSet set("growthpassclosed");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
+        QCOMPARE(w->model().rowCount(), 2);
+
+        test::CancelAsWorkStarts cancel;
+        std::int64_t pending = -1;
+        cancel.press = [&] {
+            pending = 0;
+            auto rows = w->context().access<dict::WRKTAB02>();
+            rows->clear();
+            rows->setOrder(dict::WRK2::INTNUMBK);
+            while (rows->next() == 0) pending += rows.rec().POSTED == 0 ? 1 : 0;
+            w->closeButton()->click();
+        };
+        set.set->port.answer(Button::No);   // closing: the rows not posted, and lost
+        options->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(pending, std::int64_t{2});
+        QCOMPARE(weighings(set), std::int64_t{0});
+        QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthClosingQuestion));
+        // The pass's progress is the window's bar, not a window of its own.
+        for (const ScriptedUserPort::Entry& e : set.set->port.entries())
+            QVERIFY(e.text != batch::GrowthProgressText);
     }
 
     // Ticking a score sends the focus to its blank operator, which takes the

@@ -286,6 +286,54 @@ private slots:
         lamb(false);
     }
 
+    // A batch window's counters show a count as every count of the program
+    // does, its thousands grouped, in room for it.
+    void theCountersGroupTheirThousands_data()
+    {
+        QTest::addColumn<QByteArray>("procedure");
+        QTest::addColumn<int>("counter");
+        QTest::newRow("veterinary") << QByteArray("BatchUpdateVeterinary") << int(VetRecords);
+        QTest::newRow("historical") << QByteArray("BatchUpdateHistorical") << int(HistRecords);
+        QTest::newRow("sire recommendations") << QByteArray("BatchUpdateSireRecommendations") << int(SireRecRecords);
+        QTest::newRow("ewe cards") << QByteArray("PrtEweCardReports") << 9;
+    }
+    void theCountersGroupTheirThousands()
+    {
+        QFETCH(QByteArray, procedure);
+        QFETCH(int, counter);
+        // The sire recommendations' type is chosen as the window opens.
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* w = dynamic_cast<ui::FilterWindow*>(&dialog)) w->runPressed();
+        });
+        auto e = test::openBatch(set_->host, procedure.constData());
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        QVERIFY(e);
+        // The window's own work rows.
+        DataContext& rowsOf = *e->procedure().context();
+        const auto fill = [&](std::uint32_t rows) {
+            WriteScope scope(rowsOf, Writes::WorkOnly);
+            auto w = rowsOf.access<WRKTAB02>();
+            QCOMPARE(w->removeAll(), 0);
+            for (std::uint32_t n = 1; n <= rows; ++n) {
+                w->clear();
+                w.rec().INTNUMB = n;
+                w.rec().IDENNUMB = "ROW-" + std::to_string(n);
+                QCOMPARE(w->insert(), 0);
+            }
+            QCOMPARE(scope.commit(), 0);
+        };
+        fill(1234);
+        e->redisplay();
+        QCOMPARE(e->text(counter), QStringLiteral("1,234"));
+        QLineEdit* shown = e->entry(counter);
+        QVERIFY(shown->minimumWidth() > shown->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999")));
+        fill(0);
+        e->redisplay();
+        QCOMPARE(e->text(counter), QStringLiteral("0"));
+        e->close();
+        ui::setModalDriver({});
+    }
+
     // Cancel pressed while Print writes the rows of its report (the ewe
     // cards', the pedigrees') stops them where they stand: the window leaves
     // and nothing is asked or printed (no option, no preview).

@@ -29,6 +29,7 @@
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "runtime/accesscontrol.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/ownerandclerk.h"
 #include "ui/listpane.h"
@@ -248,17 +249,13 @@ private slots:
         QCOMPARE(batch::CountLambingRows(w->context()).posted, 1u);
         QCOMPARE(batch::CountLambingRows(w->context()).faults, 1u);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("1"));
-        // The posting's progress went row by row and ended before its summary.
-        std::vector<ScriptedUserPort::Kind> kinds;
+        // The posting's progress went on the window's bar, its summary told
+        // after the pass, no transaction open.
         const auto entries = port().entries();
         for (std::size_t i = told; i < entries.size(); ++i)
-            if (entries[i].kind != ScriptedUserPort::Kind::Message || entries[i].text.starts_with("There is 2"))
-                kinds.push_back(entries[i].kind);
-        using K = ScriptedUserPort::Kind;
-        QVERIFY(kinds.size() >= 5);
-        kinds.erase(kinds.begin(), kinds.end() - 5);  // the work table's own emptying goes first
-        QCOMPARE(kinds, (std::vector<K>{K::ProgressStart, K::ProgressStep, K::ProgressStep, K::ProgressFinish,
-                                        K::Message}));
+            QVERIFY(entries[i].caption != "Posting the Lambings...");
+        QVERIFY(entries.back().text.starts_with("There is 2 Lambing Records"));
+        QCOMPARE(entries.back().openTransactions, 0);
         QCOMPARE(Set::counter(*w, 3), QStringLiteral("1"));
         auto a = ctx().access<ZADATA01AZ>();
         a->clear();
@@ -461,6 +458,52 @@ private slots:
         second.reset();
         first->browse().refresh();
         QCOMPARE(first->model().rowCount(), 1);
+    }
+
+    // Post runs its pass on the window's worker under the window's bar, the
+    // question asked before it: Close pressed there as it starts leaves
+    // every dam, lamb and row as it was, tells no count, and the window
+    // closes, offering the rows not posted (Abort loses them).
+    void closeWhileThePassPostsLeavesEveryRecord()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        addDam(45, "DAM-45");
+        addDam(46, "DAM-46");
+        auto w = open();
+        QVERIFY(w);
+        QVERIFY(Set::show(*w));
+        setDefaults(*w);
+        QCOMPARE(insertRows(*w, {{"DAM-45", "L-450"}, {"DAM-46", "L-460"}}), 3);
+        const std::int64_t animals = ctx().access<ADATA01A>()->recordCount();
+
+        test::CancelAsWorkStarts cancel;
+        cancel.press = [&w] { w->closeButton()->click(); };
+        QString asked;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box) return;
+            asked = box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String("&Abort")) b->click();
+        });
+        port().answer(Button::Yes);   // satisfied with the lambings recorded
+        const std::size_t said = port().messages().size();
+        Set::button(*w, QStringLiteral("P&ost"))->click();
+        QTRY_VERIFY(!w->isVisible());
+        ui::setModalDriver([](QDialog&) {});
+        QCOMPARE(port().messages().size(), said + 1);
+        QCOMPARE(port().lastMessage().text,
+                 std::string("Are you Satisfied that you have Recorded all the Lambing Transactions?"));
+        QVERIFY2(asked.startsWith(QStringLiteral("There is 2 Un-Posted Lambings.")), qPrintable(asked));
+        QCOMPARE(ctx().access<ADATA01A>()->recordCount(), animals);
+        for (const std::uint32_t dam : {45u, 46u}) {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = dam;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            QCOMPARE(int(a.rec().PREGSTATUS), 1);
+            QCOMPARE(int(a.rec().LACTNUMB), 1);
+        }
     }
 
     // A refused row is put right in the list and posted by the next Post:
