@@ -42,7 +42,9 @@ bool MaintenanceBrowse::runOnWorker(const WorkerJob& work)
     WorkerProgress progress;
     const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     // The bar in sight: on a window with pages, the page that holds it comes
-    // forward (a pass started from a page of particulars).
+    // forward (a pass started from a page of particulars), and the page the
+    // user was on comes back once the work has run whole.
+    const int pageWas = sheet_ ? sheet_->currentIndex() : -1;
     if (sheet_)
         for (int i = 0; i < sheet_->count(); ++i)
             if (sheet_->widget(i)->isAncestorOf(workStrip_)) sheet_->setCurrentIndex(i);
@@ -74,7 +76,9 @@ bool MaintenanceBrowse::runOnWorker(const WorkerJob& work)
         QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
     }
     if (end.failure) std::rethrow_exception(end.failure);
-    return !end.cancelled && !closeAsked;
+    const bool whole = !end.cancelled && !closeAsked;
+    if (whole && sheet_ && pageWas >= 0 && pageWas < sheet_->count()) sheet_->setCurrentIndex(pageWas);
+    return whole;
 }
 
 }  // namespace vlk::ui

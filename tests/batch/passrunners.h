@@ -17,7 +17,7 @@ struct StepCountingRunner {
 
     batch::PassRunner runner()
     {
-        return [this](const batch::PassWork& pass) {
+        return [this](const batch::StepWork& pass) {
             steps = 0;
             try {
                 pass(ctx, [this] {

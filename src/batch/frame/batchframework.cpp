@@ -113,7 +113,7 @@ PassOutcome postIfAllowed(DataContext& ctx, AccessControl& access, std::string_v
     return refused;
 }
 
-bool runPass(DataContext& ctx, const PassRunner& run, const PassWork& pass)
+bool runPass(DataContext& ctx, const PassRunner& run, const StepWork& pass)
 {
     if (run) return run(pass);
     pass(ctx, [] {});

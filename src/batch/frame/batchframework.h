@@ -148,12 +148,16 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass);
 // once a row inside its write scope, where what it throws (the user's
 // cancel) leaves nothing of the pass.
 using PassWork = std::function<PassOutcome(DataContext& worker, const std::function<void()>& step)>;
+// A pass whose right and questions were settled before it: on `worker`,
+// `step` taken once a row inside its write scope.
+using StepWork = std::function<void(DataContext& worker, const std::function<void()>& step)>;
 // How a posting that asks its own questions first has its pass run once
-// they were answered: by its window, on the window's worker (postOnWorker),
-// true when the pass ran whole. Unset: at once on the posting's context.
-using PassRunner = std::function<bool(const PassWork& pass)>;
+// they were answered: by its window, on the window's worker
+// (runPassOnWorker), true when the pass ran whole. Unset: at once on the
+// posting's context.
+using PassRunner = std::function<bool(const StepWork& pass)>;
 // `pass` run by `run`, or at once on `ctx` when `run` is unset; whether it ran whole.
-bool runPass(DataContext& ctx, const PassRunner& run, const PassWork& pass);
+bool runPass(DataContext& ctx, const PassRunner& run, const StepWork& pass);
 // A member's posting: `pass` run once requireBatchRight allows `procedure`'s
 // Post; refused, nothing is walked and the outcome says it was not allowed.
 PassOutcome postIfAllowed(DataContext& ctx, AccessControl& access, std::string_view procedure,

@@ -404,7 +404,7 @@ void postLambingPass(DataContext& ctx, const LambingPostSettings& settings, std:
 
 LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const LambingPostSettings& settings,
                             bool closing, bool complete, std::string_view login, UserPort& port,
-                            reports::ReportHost& host, const LambingPassRunner& run)
+                            reports::ReportHost& host, const PassRunner& run)
 {
     if (!requireEntry(access, port, lambingBatchRights(), "PostBtn")) return LambingPosting::Refused;
     if (!complete) {
@@ -422,10 +422,7 @@ LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const Lambi
     const auto pass = [&settings, &user](DataContext& on, const std::function<void()>& step) {
         postLambingPass(on, settings, user, step);
     };
-    if (!run)
-        pass(ctx, {});
-    else if (!run(pass))
-        return LambingPosting::Stopped;
+    if (!runPass(ctx, run, pass)) return LambingPosting::Stopped;
 
     const LambingCounts counts = CountLambingRows(ctx);
     port.message(lambingPostingSummary(counts), "Information...", Icon::Information, Button::Ok);

@@ -1,10 +1,10 @@
 // The lambing batch's posting: every row of the window's WRKTAB09 not yet
-// posted is validated and, without a fault, written in a write scope of its
-// own: the service sire's progeny, the dam's new lactation and groups, the
-// sire recommendations the batch clears, the lamb with its pedigree, breed
-// composition and group history where its registration status asks for one,
-// and the lambing. A row with a fault keeps only its reasons, so a failure
-// or a halt loses at most the row in progress.
+// posted is validated and, without a fault, written: the service sire's
+// progeny, the dam's new lactation and groups, the sire recommendations the
+// batch clears, the lamb with its pedigree, breed composition and group
+// history where its registration status asks for one, and the lambing. A row
+// with a fault keeps only its reasons. The pass is one write scope, so a
+// failure, a halt or a cancel leaves the batch as it stood before the Post.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "runtime/formmember.h"
 
 namespace vlk {
@@ -57,10 +58,6 @@ enum class LambingPosting { Posted, Declined, Incomplete, Refused, Stopped };
 // record as it was. Says nothing: what it made of the rows is in them.
 void postLambingPass(DataContext& ctx, const LambingPostSettings& settings, std::string_view login,
                      const std::function<void()>& step = {});
-// Runs the pass somewhere else (on the window's worker, with that worker's
-// context): false when the user stopped it there.
-using LambingPassRunner =
-    std::function<bool(const std::function<void(DataContext& worker, const std::function<void()>& step)>& pass)>;
 
 // Refused (told) unless the logged-in user holds the Post right. `closing`:
 // posted as the window closes, without the question; entries the window
@@ -72,7 +69,7 @@ using LambingPassRunner =
 LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const LambingPostSettings& settings,
                             bool closing, bool complete,
                             std::string_view login, UserPort& port, reports::ReportHost& host,
-                            const LambingPassRunner& run = {});
+                            const PassRunner& run = {});
 
 // The text that tells the counts after a posting.
 std::string lambingPostingSummary(const LambingCounts& counts);

@@ -59,7 +59,6 @@ PassOnWorker postOnWorker(ui::MaintenanceBrowse& browse, AccessControl* access, 
 // with `text` on its line, as postOnWorker runs one. True when it ran to its
 // end and the window stays; Close or Escape there stops it with nothing of
 // it posted.
-using StepWork = std::function<void(DataContext& worker, const std::function<void()>& step)>;
 bool runPassOnWorker(ui::MaintenanceBrowse& browse, std::uint32_t rows, const StepWork& pass,
                      std::string_view text = {});
 

@@ -366,7 +366,7 @@ ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const Exami
     def.popup = [&host](ui::ListPane& pane, const QPoint& at) { animalViewsPopup(host, pane, at); };
     def.closing = [access = host.accessControl(), p = std::move(p), &kind](ui::MaintenanceBrowse& w) {
         offerUnposted(w, *p, kind.unposted, [&] {
-            if (access) kind.postUnposted(w.context(), *access, *p, passOnWorker(w, kind.procedure));
+            if (access) kind.postUnposted(w.context(), *access, *p, passOnWorker(w));
         });
         offerAnalysis(w, *p, kind, true);
     };
@@ -475,7 +475,7 @@ void ExaminationPage::acceptNextVisit(int entry, const std::function<Refusal()>&
 void ExaminationPage::remindUnposted()
 {
     offerUnposted(window_, batch_, kind_.unposted, [this] {
-        if (access_) kind_.postUnposted(ctx_, *access_, batch_, passOnWorker(window_, kind_.procedure));
+        if (access_) kind_.postUnposted(ctx_, *access_, batch_, passOnWorker(window_));
     });
     offerAnalysis(window_, batch_, kind_, false);
 }

@@ -210,7 +210,7 @@ bool MatingPage::post()
     p_.batchNumber = text(kBatch).trimmed().toStdString();
     p_.remarks = text(kRemarks).trimmed().toStdString();
     if (!access_) return false;
-    const BatchPost post = postMatingBatch(ctx_, *access_, p_, clip(GBL.CURRENTLOGIN), passOnWorker(window_, MatingProcedure));
+    const BatchPost post = postMatingBatch(ctx_, *access_, p_, clip(GBL.CURRENTLOGIN), passOnWorker(window_));
     if (post.focus != MatingField::None) focusOn(post.focus);
     if (!post.posted) return false;
     heat_ = impregnation_ = uterus_ = recommendation_ = observer_ = operator_ = {};

@@ -273,18 +273,10 @@ ui::FilterDefinition batchPageDefinition(UserPort& port, std::string_view proced
     return def;
 }
 
-PassRunner passOnWorker(ui::MaintenanceBrowse& window, std::string_view procedure)
+PassRunner passOnWorker(ui::MaintenanceBrowse& window)
 {
-    return [&window, procedure](const PassWork& pass) {
-        // The bar stands above the list's buttons, on the list's tab: that
-        // tab is in front while the pass runs, and the one the user was on
-        // comes back once it has run whole.
-        QTabWidget* sheet = window.sheet();
-        const int was = sheet ? sheet->currentIndex() : -1;
-        if (sheet) sheet->setCurrentIndex(0);
-        const bool whole = postOnWorker(window, window.accessControl(), procedure, pass).whole;
-        if (whole && sheet) sheet->setCurrentIndex(was);
-        return whole;
+    return [&window](const StepWork& pass) {
+        return runPassOnWorker(window, countSelected(window.context()), pass);
     };
 }
 

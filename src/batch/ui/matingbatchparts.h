@@ -60,12 +60,11 @@ ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& k
                                  std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page);
 
 
-// The pass of a batch's posting that asks its own questions first, run on
-// the batch window's worker under its bar (postOnWorker): the Post right of
-// `procedure` asked once more just before it, and Close or Escape stopping
-// it with nothing posted (the window then closes). The list's tab, where
-// the bar stands, is in front meanwhile.
-PassRunner passOnWorker(ui::MaintenanceBrowse& window, std::string_view procedure);
+// The pass of a batch's posting that asks its own questions first (its Post
+// right among them), run on the batch window's worker under its bar
+// spanning the marked rows (runPassOnWorker): Close or Escape stops it with
+// nothing posted (the window then closes).
+PassRunner passOnWorker(ui::MaintenanceBrowse& window);
 
 // A batch window of any kind: its list and the page beside it (a filter
 // window whose run button is Post, hidden where the Post right refuses it);

@@ -135,7 +135,7 @@ bool PDMatingPage::post()
     p_.mating.remarks = text(kPDRemarks).trimmed().toStdString();
     if (!access_) return false;
     const BatchPost post = postPDMatingBatch(ctx_, *access_, p_, clip(dict::GBL.CURRENTLOGIN),
-                                              passOnWorker(window_, PDMatingProcedure));
+                                              passOnWorker(window_));
     if (post.focus != MatingField::None) {
         showPage();
         focus(kPDSire);

@@ -328,7 +328,7 @@ bool PDResultsPage::post()
 {
     if (!mayPost()) return false;
     const PDPosting out =
-        PostPDResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN), passOnWorker(window_, PDProcedure));
+        PostPDResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN), passOnWorker(window_));
     // A required field left empty: said, and the focus on it.
     const auto missing = [this](const char* field, int control) {
         tell(requiredText(field));

@@ -175,7 +175,7 @@ bool PostPartumPage::post()
 {
     if (!mayPost()) return false;
     const PostPartumPosting out = PostPPEResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN),
-                                                 passOnWorker(window_, PostPartumProcedure));
+                                                 passOnWorker(window_));
     switch (out.missing) {
     case PostPartumField::Activity: focus(kActCode); return false;
     case PostPartumField::Examiner: focus(kExaminer); return false;

@@ -9,6 +9,7 @@
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "batch/lambingbatchfixture.h"
+#include "batch/passrunners.h"
 #include "reportengine/headlesshost.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/userport.h"
@@ -394,27 +395,16 @@ TEST_F(LambingPostingTest, APassStoppedPartWayLeavesEveryRecordAsItWas)
         untouched();
     }
     const std::size_t told = port_.messages().size();
-    const LambingPassRunner stopped = [this](const auto& pass) {
-        try {
-            pass(ctx(), [] { throw WorkCancelled{}; });
-        } catch (const WorkCancelled&) {
-            return false;
-        }
-        return true;
-    };
-    EXPECT_EQ(PostLambings(ctx(), users(), settings_, true, true, "TESTER", port_, host_, stopped),
+    vlk::test::StepCountingRunner stopping{ctx(), 1};
+    EXPECT_EQ(PostLambings(ctx(), users(), settings_, true, true, "TESTER", port_, host_, stopping.runner()),
               LambingPosting::Stopped);
     EXPECT_EQ(port_.messages().size(), told) << "nothing told of a pass stopped";
     untouched();
 
-    int steps = 0;
-    const LambingPassRunner whole = [this, &steps](const auto& pass) {
-        pass(ctx(), [&steps] { ++steps; });
-        return true;
-    };
-    EXPECT_EQ(PostLambings(ctx(), users(), settings_, true, true, "TESTER", port_, host_, whole),
+    vlk::test::StepCountingRunner whole{ctx()};
+    EXPECT_EQ(PostLambings(ctx(), users(), settings_, true, true, "TESTER", port_, host_, whole.runner()),
               LambingPosting::Posted);
-    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(whole.steps, 3);
     EXPECT_EQ(batchRow(30).POSTED, 1);
     EXPECT_EQ(batchRow(31).POSTED, 1);
     EXPECT_TRUE(errorLog(30).empty());
