@@ -959,7 +959,8 @@ private slots:
             QVERIFY(browse.isVisible() && browse.editButton()->isEnabled());
         }
         // Started from a page beside the list (a batch's particulars and its
-        // Post), the work brings the list's page forward, where its bar stands.
+        // Post), the work brings the list's page forward, where its bar
+        // stands, and the page the user was on comes back once it ran whole.
         {
             BrowseMember def = systemCodes();
             def.listTab = QStringLiteral("Codes");
@@ -969,16 +970,21 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&browse));
             browse.sheet()->setCurrentIndex(1);
             bool barSeen = false;
+            int pageWhileWorking = -1;
             QTimer look;
             look.setInterval(5);
             connect(&look, &QTimer::timeout, &browse, [&] {
-                if (browse.working() && browse.progressBar() && browse.progressBar()->isVisible()) barSeen = true;
+                if (browse.working() && browse.progressBar() && browse.progressBar()->isVisible()) {
+                    barSeen = true;
+                    pageWhileWorking = browse.sheet()->currentIndex();
+                }
             });
             look.start();
             QVERIFY(browse.runOnWorker(adding(60, nullptr)));
             look.stop();
             QVERIFY(barSeen);
-            QCOMPARE(browse.sheet()->currentIndex(), 0);
+            QCOMPARE(pageWhileWorking, 0);
+            QCOMPARE(browse.sheet()->currentIndex(), 1);
         }
         const std::function<void(MaintenanceBrowse&)> leaveBy[] = {
             [](MaintenanceBrowse& w) { w.closeButton()->click(); },
