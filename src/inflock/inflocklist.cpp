@@ -106,7 +106,8 @@ std::int64_t InFlockList::counter(CounterField::Count count) const
     return last_.counts.pregnant;
 }
 
-bool InFlockList::build(const ProblemViewer& viewProblems, Date today, const OnWorker& onWorker)
+bool InFlockList::build(const ProblemViewer& viewProblems, Date today, const OnWorker& onWorker,
+                        const std::function<void()>& showBuilt)
 {
     const auto buildOn = [this, today](DataContext& ctx, WorkerProgress* worker) {
         switch (setup_.kind) {
@@ -130,6 +131,7 @@ bool InFlockList::build(const ProblemViewer& viewProblems, Date today, const OnW
         ++builtCount(setup_.kind);
     }
     publishBuilt();
+    if (showBuilt) showBuilt();
 
     UserPort& port = ctx_.errors().port();
     tellBuildWarnings(port, last_);

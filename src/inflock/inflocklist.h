@@ -72,10 +72,12 @@ public:
     // (a window's worker, with its bar and Cancel): false when it did not
     // run to its end (cancelled), the table, the counters and the warnings
     // then as they were and nothing asked. The question and the problems'
-    // window follow on the caller's thread.
+    // window follow on the caller's thread, after `showBuilt` (the window's
+    // rows and counters read anew), so that they stand over the list built.
     using BuildWork = std::function<void(DataContext& worker, WorkerProgress& progress)>;
     using OnWorker = std::function<bool(const BuildWork& work)>;
-    bool build(const ProblemViewer& viewProblems, Date today = Date::today(), const OnWorker& onWorker = {});
+    bool build(const ProblemViewer& viewProblems, Date today = Date::today(), const OnWorker& onWorker = {},
+               const std::function<void()>& showBuilt = {});
     // Whether the list's table was built since it opened.
     bool built() const { return counted_; }
     // SelAnimalFilters confirmed `edited`: kept for the user (the list's

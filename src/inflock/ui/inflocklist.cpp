@@ -301,12 +301,20 @@ struct ListState {
     // was. False when it did not run to its end.
     bool build() const
     {
-        const bool whole = list->build([this] { showProblems(); }, Date::today(),
-                                       [this](const InFlockList::BuildWork& work) { return window->runOnWorker(work); });
-        if (!whole) return false;
+        return list->build(
+            [this] { showProblems(); }, Date::today(),
+            [this](const InFlockList::BuildWork& work) { return window->runOnWorker(work); }, [this] { showBuilt(); });
+    }
+    // What was built, shown before the build's warnings and question: the
+    // rows read anew from the top, the cells and the counters under them.
+    void showBuilt() const
+    {
         freshCells();
         window->refreshSummaries();
-        return true;
+        ui::BrowseView& view = window->browse();
+        view.model().setConditions(view.model().conditions());
+        view.setCurrentRow(0);
+        followRow();
     }
     // The build as the window opens: once the frame has put it on the
     // screen, so that its bar shows and Close can stop it (Close then
@@ -317,14 +325,7 @@ struct ListState {
             window, [this] { window->procedure().guard([this] { rebuild(); }); }, Qt::QueuedConnection);
     }
     // Refresh: built anew and read from the top.
-    void rebuild() const
-    {
-        if (!build()) return;
-        ui::BrowseView& view = window->browse();
-        view.model().setConditions(view.model().conditions());
-        view.setCurrentRow(0);
-        followRow();
-    }
+    void rebuild() const { build(); }
 };
 
 void ListState::showProblems() const

@@ -398,6 +398,15 @@ private slots:
         bool shown = false;
         test::driveModal<inflock::PotentialProblemWindow>([&](inflock::PotentialProblemWindow& window) {
             shown = true;
+            // The question and the problems stand over the list as built.
+            ui::MaintenanceBrowse* behind = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = dynamic_cast<ui::MaintenanceBrowse*>(w);
+                    b && b->windowTitle() == QStringLiteral("Browse In-Flock Female Animal Records"))
+                    behind = b;
+            QVERIFY(behind);
+            QCOMPARE(summary(*behind, 0), QString::number(kEwes));
+            QCOMPARE(shownIdentity(*behind), QString::fromStdString(eweIdentity(1)));
             QCOMPARE(window.windowTitle(), QStringLiteral("Browse Potential Problem Animals as of Today"));
             QCOMPARE(window.caption(0)->text(), QStringLiteral("Lambing Overdue (1)"));
             QCOMPARE(window.caption(1)->text(), QStringLiteral("Wean Overdue"));
