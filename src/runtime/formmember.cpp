@@ -497,19 +497,19 @@ std::string deleteQuestion(DataContext& ctx, const FormMember& member)
     return std::string(ShortDeleteQuestion);
 }
 
+bool readStillStored(DataContext& ctx, const FormMember& member, std::int64_t rowid)
+{
+    const int rc = ctx.manager(*member.table).fetchRowid(rowid);
+    if (rc == ErrorCode::NoRecord && rowid > 0) ctx.errors().recordDeleted(member.table->label);
+    return rc == 0;
+}
+
 Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, std::int64_t rowid)
 {
     UserPort& port = ctx.errors().port();
     if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    // A record another station deleted since the list showed it is told so
-    // (a rowid of 0 is no record at all).
-    const auto gone = [&] {
-        const int rc = table.fetchRowid(rowid);
-        if (rc == ErrorCode::NoRecord && rowid > 0) ctx.errors().recordDeleted(member.table->label);
-        return rc != 0;
-    };
-    if (gone() || referenced(ctx, member, table)) return Response::Cancelled;
+    if (!readStillStored(ctx, member, rowid) || referenced(ctx, member, table)) return Response::Cancelled;
     const std::string_view caption =
         member.deleteCaption.empty() ? ConfirmDeleteCaption : std::string_view(member.deleteCaption);
     if (port.message(deleteQuestion(ctx, member), caption, Icon::Question, Button::Yes | Button::No,
@@ -524,7 +524,8 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     // Searched again inside the scope, for a reference another station added
     // since the question; the record as stored now is what goes (read once
     // more, as a search of the member's own table moves its buffer).
-    if (gone() || referenced(ctx, member, table) || table.fetchRowid(rowid) != 0) return Response::Cancelled;
+    if (!readStillStored(ctx, member, rowid) || referenced(ctx, member, table) || table.fetchRowid(rowid) != 0)
+        return Response::Cancelled;
     const int removed = member.remove ? member.remove(ctx, table.record()) : ctx.relation(*member.table).remove();
     if (removed != 0) return Response::Cancelled;
     return scope.commit() == 0 ? Response::Completed : Response::Cancelled;

@@ -382,6 +382,11 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& table, const 
 // The question "Confirm Delete..." asks for this member now.
 std::string deleteQuestion(DataContext& ctx, const FormMember& member);
 
+// The stored record `rowid` read into the member's buffer, as a form or a
+// delete about to act on it needs it; one another station deleted since the
+// list showed it is told so (a rowid of 0 is no record at all).
+bool readStillStored(DataContext& ctx, const FormMember& member, std::int64_t rowid);
+
 // The delete path for the stored record `rowid`: rights, reference check,
 // question, then in one write scope the reference check again and the
 // delete through the relation manager.

@@ -142,6 +142,19 @@ std::optional<ConditionForm> openConditionForm(DataContext& ctx, Request request
                                                std::int64_t rowid)
 {
     if (selection == 0) return std::nullopt;
+    // A selection, or a condition to change, another station deleted since
+    // the lists showed it is told so; the form does not open on nothing.
+    auto header = ctx.access<GUSER08A>();
+    header->clear();
+    header.rec().SELNUMB = selection;
+    if (const int found = header->fetch(GURSH::SELNUMBK); found == ErrorCode::NoRecord) {
+        ctx.errors().recordDeleted(GUSER08A_decl.label);
+        return std::nullopt;
+    } else if (found != 0) {
+        common::haltOnFailedRead(header.manager(), ConditionFormProcedure, 1, found,
+                                 "Unable to read Selection Header record");
+    }
+    if (request != Request::Insert && !readStillStored(ctx, conditionMember(), rowid)) return std::nullopt;
     common::EMPTYWORKTABLE06(ctx, ConditionFormProcedure);
     common::EMPTYWORKTABLE05(ctx, ConditionFormProcedure);
     PRIMETABLEFIELDW56(ctx);
@@ -149,11 +162,6 @@ std::optional<ConditionForm> openConditionForm(DataContext& ctx, Request request
     ConditionForm form;
     form.request = request;
     form.selection = selection;
-    auto header = ctx.access<GUSER08A>();
-    header->clear();
-    header.rec().SELNUMB = selection;
-    common::fetchOrHalt(header.manager(), GURSH::SELNUMBK, ConditionFormProcedure, 1,
-                        "Unable to read Selection Header record");
     form.selectionIdentity = std::string(clip(header.rec().SELIDEN));
     form.selectionDescription = std::string(clip(header.rec().SELDESC));
     if (const auto category = categoryNumbered(ctx, header.rec().SELCATEG)) {

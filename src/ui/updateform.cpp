@@ -826,6 +826,10 @@ Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t
     Response response = Response::Cancelled;
     if (request == Request::Delete) {
         response = deleteRecord(ctx, def.member, WindowRights(access, def.member.rights), rowid);
+    } else if ((request == Request::Change || request == Request::View) && rowid > 0 &&
+               !readStillStored(ctx, def.member, rowid)) {
+        // A record another station deleted since the list showed it opens
+        // no empty form to be typed into: the deletion is told.
     } else {
         UpdateForm form(ctx, def, request, rowid, access, settingsFile, parent);
         form.runModal();

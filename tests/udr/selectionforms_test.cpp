@@ -7,6 +7,7 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/WRKTAB06.h"
+#include "runtime/errormanager.h"
 #include "runtime/formmember.h"
 #include "udr/selectionforms.h"
 #include "udr/udrfixture.h"
@@ -55,6 +56,37 @@ TEST_F(SelectionForms, TheNextConditionIsProposedAfterTheLastPosition)
     primeCondition(ctx(), *form);
     EXPECT_EQ(form->row.SEQNUMB, 0);
     EXPECT_FALSE(openConditionForm(ctx(), Request::Insert, 0));
+}
+
+// A condition to add to a selection, or one to change, that another station
+// deleted since the lists showed it opens no form: the deletion is told, and
+// nothing ends the window as a failed read.
+TEST_F(SelectionForms, AConditionFormOfASelectionOrConditionDeletedMeanwhileDoesNotOpen)
+{
+    addSelection(1, "SEL");
+    addCriterion(1, 1, field("ADATA01A", "NAME"), 1);
+    auto c = ctx().access<GUSER08B>();
+    c->clear();
+    c.rec().SELNUMB = 1;
+    c.rec().SEQNUMB = 1;
+    ASSERT_EQ(c->fetch(GURSD::SELSEQNUMBK), 0);
+    const std::int64_t rowid = c->currentRowid();
+    ASSERT_TRUE(openConditionForm(ctx(), Request::Change, 1, rowid));
+    ASSERT_EQ(c->remove(), 0);
+    port_.clear();
+    EXPECT_FALSE(openConditionForm(ctx(), Request::Change, 1, rowid));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos);
+
+    auto h = ctx().access<GUSER08A>();
+    h->clear();
+    h.rec().SELNUMB = 1;
+    ASSERT_EQ(h->fetch(GURSH::SELNUMBK), 0);
+    ASSERT_EQ(h->remove(), 0);
+    port_.clear();
+    EXPECT_FALSE(openConditionForm(ctx(), Request::Insert, 1));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(port_.lastMessage().text.find(std::string(RecordDeletedText)), std::string::npos);
 }
 
 TEST_F(SelectionForms, AFieldOpensTheValueAndOperatorsOfItsType)

@@ -1482,6 +1482,32 @@ private slots:
         QVERIFY(port().lastMessage().text.find(std::string(RecordDeletedText)) != std::string::npos);
     }
 
+    // Edit on a row another station deleted since the list showed it opens
+    // no empty form: the deletion is told and the list shows what is stored.
+    void editOnARowAnotherStationDeletedOpensNoForm()
+    {
+        test::OtherStation station(ctx().db().paths());
+        QVERIFY2(station, station.error().c_str());
+        MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+        browse.show();
+        browse.browse().setCurrentRow(0);
+        const std::int64_t rowid = browse.browse().currentRowid();
+        QVERIFY(rowid != 0);
+        {
+            auto t = station.ctx().access<GDATA02A>();
+            QCOMPARE(t->fetchRowid(rowid), 0);
+            QCOMPARE(t->remove(), 0);
+        }
+        setModalDriver([](QDialog& form) { form.reject(); });
+        port().clear();
+        const std::uint64_t modals = modalsRun();
+        browse.editButton()->click();
+        QCOMPARE(modalsRun(), modals);
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QVERIFY(port().lastMessage().text.find(std::string(RecordDeletedText)) != std::string::npos);
+        QVERIFY(browse.browse().currentRowid() != rowid);
+    }
+
     // A count under the list that cannot be read is said as its read's
     // failure and ends the window; it never stands there as -1.
     void aCountUnderTheListThatCannotBeReadIsSaidNotShown()

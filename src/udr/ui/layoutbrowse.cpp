@@ -95,6 +95,10 @@ ui::BrowseMember layoutBrowse(AccessControl* access)
                            QWidget* parent) {
         if (request == Request::Delete)
             return deleteRecord(ctx, layoutMember(access), WindowRights(access, layoutRights()), rowid);
+        // A layout another station deleted since the list showed it is told
+        // so; the form, which reads it as it opens, does not open on nothing.
+        if (request == Request::Change && !readStillStored(ctx, layoutMember(access), rowid))
+            return Response::Cancelled;
         return runLayoutForm(ctx, access, request, rowid, ui::windowSettingsOf(parent), parent, written);
     };
     def.summaries = printLineSummary();

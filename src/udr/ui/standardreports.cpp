@@ -12,6 +12,7 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER09A.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "udr/designcategory.h"
 #include "udr/exportreport.h"
 #include "udr/printreport.h"
@@ -124,10 +125,23 @@ ui::FormDefinition standardReportForm(AccessControl* access)
     return def;
 }
 
+// The highlighted standard report as stored. One another station deleted
+// since the list showed it is told so, and the list shows what is stored.
+const GUSRP::Record* storedReport(ui::MaintenanceBrowse& browse, const ui::Highlighted& highlighted)
+{
+    if (highlighted.record) return static_cast<const GUSRP::Record*>(highlighted.record);
+    DataContext& ctx = browse.context();
+    const std::int64_t rowid = browse.browse().currentRowid();
+    if (rowid != 0 && readStillStored(ctx, standardReportMember(), rowid)) return &ctx.access<GUSER09A>().rec();
+    browse.browse().refresh();
+    return nullptr;
+}
+
 void print(ui::MaintenanceBrowse& browse, const ui::Highlighted& highlighted)
 {
-    if (!highlighted.record) return;
-    const GUSRP::Record report = *static_cast<const GUSRP::Record*>(highlighted.record);
+    const GUSRP::Record* stored = storedReport(browse, highlighted);
+    if (!stored) return;
+    const GUSRP::Record report = *stored;
     ui::QtReportHost host(browse.context().errors().port(), browse.procedure().settingsFile(), &browse);
     printStandardReport(browse.context(), host, report);
     browse.mainList().browse().setFocus();
@@ -135,8 +149,9 @@ void print(ui::MaintenanceBrowse& browse, const ui::Highlighted& highlighted)
 
 void exportReport(ui::MaintenanceBrowse& browse, const ui::Highlighted& highlighted)
 {
-    if (!highlighted.record) return;
-    const GUSRP::Record report = *static_cast<const GUSRP::Record*>(highlighted.record);
+    const GUSRP::Record* stored = storedReport(browse, highlighted);
+    if (!stored) return;
+    const GUSRP::Record report = *stored;
     ui::QtReportHost host(browse.context().errors().port(), browse.procedure().settingsFile(), &browse);
     exportStandardReport(browse.context(), host, report, runFolder(1));
     browse.mainList().browse().setFocus();

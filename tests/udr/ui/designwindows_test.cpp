@@ -25,6 +25,7 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/WRKTAB06.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
@@ -400,6 +401,45 @@ private slots:
                  told[0].text.c_str());
         QCOMPARE(browse->model().rowCount(), 1);
         QCOMPARE(browse->following(0).model().rowCount(), 5);
+    }
+
+    // Edit on a layout another station deleted since the list showed it says
+    // so and opens no form; it never ends the window as a failed read.
+    void editOfALayoutAnotherStationDeletedIsTold()
+    {
+        auto l = ctx().access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = 1;
+        l.rec().REPIDEN = "GONE";
+        l.rec().REPCATEG = 1;
+        l.rec().REPSORTSEQ = "A";
+        QCOMPARE(l->insert(), 0);
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        browse->browse().setCurrentRow(0);
+        const std::int64_t rowid = browse->browse().currentRowid();
+        QVERIFY(rowid != 0);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        {
+            auto theirs = other.ctx().access<GUSER07A>();
+            QCOMPARE(theirs->fetchRowid(rowid), 0);
+            QCOMPARE(theirs->remove(), 0);
+        }
+        bool opened = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            opened = opened || dynamic_cast<LayoutWindow*>(&dialog) != nullptr;
+            dialog.reject();
+        });
+        set_->port.clear();
+        QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+        ui::setModalDriver({});
+        QVERIFY(!opened);
+        QCOMPARE(set_->port.messages().size(), std::size_t{1});
+        QVERIFY2(set_->port.lastMessage().text.find(std::string(RecordDeletedText)) != std::string::npos,
+                 set_->port.lastMessage().text.c_str());
+        QCOMPARE(browse->model().rowCount(), 0);
     }
 
     // At 1366x768 the layout form opens, and grows as fields are included,

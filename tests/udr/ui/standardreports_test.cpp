@@ -35,11 +35,13 @@
 #include "dictionary/generated/ADMED01D.h"
 #include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/GUSER01A.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "support/cataloguefield.h"
 #include "support/exportfolder.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
+#include "support/otherstation.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -439,6 +441,61 @@ private slots:
         std::ifstream in(csv, std::ios::binary);
         const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         QVERIFY(first.rfind("\"Identity\",\"Name\"\r\n\"EWE1\",\"Ewe number 1\"\r\n", 0) == 0);
+    }
+
+    // Print or Export of a standard report another station deleted since the
+    // list showed it says so, prints and writes nothing, and the list shows
+    // what is stored; it never leaves the user with a button that does nothing.
+    void printOrExportOfAReportAnotherStationDeletedIsTold()
+    {
+        flock();
+        for (const std::uint32_t n : {1u, 2u}) {
+            auto r = ctx().access<GUSER09A>();
+            r->clear();
+            r.rec().RPTNUMB = n;
+            r.rec().RPTIDEN = "GONE" + std::to_string(n);
+            r.rec().SELNUMB = 1;
+            r.rec().REPNUMB = 1;
+            QCOMPARE(r->insert(), 0);
+        }
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        test::OtherStation station(ctx().db().paths());
+        QVERIFY2(station, station.error().c_str());
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>(
+            (*registry.window(QStringLiteral("BrwPrtUserDefReports")))(host, {})));
+        QVERIFY(browse);
+        QCOMPARE(browse->model().rowCount(), 2);
+        bool previewed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            previewed = previewed || dynamic_cast<ui::ReportPreview*>(&dialog) != nullptr;
+            dialog.reject();
+        });
+        for (const QString& button : {QStringLiteral("&Print"), QStringLiteral("E&xport")}) {
+            browse->mainList().browse().setCurrentRow(0);
+            const std::int64_t rowid = browse->mainList().browse().currentRowid();
+            QVERIFY(rowid != 0);
+            {
+                auto theirs = station.ctx().access<GUSER09A>();
+                QCOMPARE(theirs->fetchRowid(rowid), 0);
+                QCOMPARE(theirs->remove(), 0);
+            }
+            const int rows = browse->model().rowCount();
+            set_->port.clear();
+            for (QPushButton* b : browse->findChildren<QPushButton*>())
+                if (b->text() == button) b->click();
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            QVERIFY2(set_->port.lastMessage().text.find(std::string(RecordDeletedText)) != std::string::npos,
+                     set_->port.lastMessage().text.c_str());
+            QCOMPARE(browse->model().rowCount(), rows - 1);
+        }
+        ui::setModalDriver({});
+        QVERIFY(!previewed);
+        QVERIFY(std::filesystem::is_empty(folder));
     }
 
     // Print Ewe Family Information: a flock, its family and a layout typed,
