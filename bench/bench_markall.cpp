@@ -176,6 +176,26 @@ void BM_SelectAllEngine(benchmark::State& state)
 }
 BENCHMARK(BM_SelectAllEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// As the batch windows mark on their worker: a block of rowids at a time,
+// each block told to the bar.
+void BM_MarkAllEngineInBlocks(benchmark::State& state)
+{
+    markAll(state, [](Batch& f) {
+        batch::markAllRows(*f.ctx, true, batch::MatingProcedure, batch::BatchMarkSteps,
+                           [](std::int64_t, std::int64_t) {});
+    });
+}
+BENCHMARK(BM_MarkAllEngineInBlocks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SelectAllEngineInBlocks(benchmark::State& state)
+{
+    markAll(state, [](Batch& f) {
+        batch::markRows(*f.ctx, "BatchUpdateNotificationTransactions", batch::MarkCommand::SelectAll, {},
+                        [](std::int64_t, std::int64_t) {});
+    });
+}
+BENCHMARK(BM_SelectAllEngineInBlocks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // By hand: every row walked in rowid order, its mark read, the unmarked ones
 // marked by their rowids; one transaction.
 void BM_MarkAllPlain(benchmark::State& state)
@@ -462,5 +482,8 @@ int main(int argc, char** argv)
         return Twin{};
     });
     reporter.alsoAgainst("BM_MarkAllEngine", "BM_MarkAllPlain", "Mark All / a walk marking each row");
+    reporter.alsoAgainst("BM_MarkAllEngineInBlocks", "BM_MarkAllStatement", "Mark All in blocks / one UPDATE");
+    reporter.alsoAgainst("BM_SelectAllEngineInBlocks", "BM_SelectAllStatement",
+                         "Select All in blocks / one UPDATE");
     return reporter.runRounds();
 }
