@@ -10,11 +10,13 @@
 #include "common/animal/breedcomposition.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -32,8 +34,10 @@ struct Parent {
 };
 
 // The parent's record through its own alias; a failed read ends the
-// procedure. A parent must be of the sex its place asks for: told as the
-// field refuses it when it is left, since it may have changed since.
+// procedure. A parent another station deleted since it was chosen is told
+// as deleted and refuses OK at its field, the form kept as typed. A parent
+// must be of the sex its place asks for: told as the field refuses it when
+// it is left, since it may have changed since.
 template <class Alias>
 std::optional<Parent> readParent(CheckRun& run, std::uint32_t number, KeyId key, std::uint16_t step,
                                  std::string_view failure, std::string_view sex, std::string_view wrongSex,
@@ -42,7 +46,15 @@ std::optional<Parent> readParent(CheckRun& run, std::uint32_t number, KeyId key,
     auto a = run.ctx.access<Alias>();
     a->clear();
     a.rec().ANIMNUMB = number;
-    common::fetchOrHalt(a.manager(), key, MasterRecordsProcedure, step, failure);
+    if (const int rc = a->fetch(key); rc == ErrorCode::NoRecord) {
+        a->clear();
+        run.ctx.errors().recordDeleted(ADATA01A_decl.label);
+        refused = focus;
+        return std::nullopt;
+    } else if (rc != 0) {
+        a->clear();
+        common::haltOnFailedRead(a.manager(), MasterRecordsProcedure, step, rc, failure);
+    }
     const Parent parent{a.rec().BRTDATE, std::string(clip(a.rec().BRDCODE))};
     if (common::GetExtSystemCodeData(run.ctx, a.rec().GENDER) != sex) {
         refused = refuseCheck(run, wrongSex, focus);

@@ -3,6 +3,7 @@
 // identity's stored parts, the duplicates, the number of lambs captured and
 // the fertility question. Every question is asked here, before the
 // completion opens its write scope.
+#include "common/animalparent.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP01B.h"
@@ -92,7 +93,10 @@ std::optional<OkOutcome> parentChecks(DataContext& ctx, LambingForm& form, UserP
     ADREP::Record& r = form.rec;
     const LambingLocals& L = form.LOC;
     if (r.OESNUMB != 0) return std::nullopt;
+    // A sire or donor another station deleted since it was chosen is told as
+    // deleted, the field to mend in focus.
     if (r.SIRENUMB != 0) {
+        if (common::animalStillStored(ctx, r.SIRENUMB) != 0) return refuse(LambField::Sire);
         const auto sire = animalOf(ctx, r.SIRENUMB);
         if (!sire)
             common::GLOBALERRORHANDLER(ctx, LambingProcedure, 2, 1, ErrorCode::NoRecord, ADATA01A_decl.label,
@@ -108,6 +112,7 @@ std::optional<OkOutcome> parentChecks(DataContext& ctx, LambingForm& form, UserP
         }
     }
     if (clip(L.IMP.code) == "004" && r.GDAMNUMB != 0) {
+        if (common::animalStillStored(ctx, r.GDAMNUMB) != 0) return refuse(LambField::GeneticDam);
         const auto donor = animalOf(ctx, r.GDAMNUMB);
         if (!donor)
             common::GLOBALERRORHANDLER(ctx, LambingProcedure, 4, 1, ErrorCode::NoRecord, ADATA01A_decl.label,

@@ -1,6 +1,7 @@
 #include "reproduction/heatrecord.h"
 
 #include "common/animal/animalchecks.h"
+#include "common/animalparent.h"
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
 #include "reproduction/deletecheck.h"
@@ -198,6 +199,8 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
     }
     acceptObservationCode(ctx, form);
     if (r.NSSIRENUMB != 0) {
+        // A sire another station deleted since he was nominated is told as deleted.
+        if (common::animalStillStored(ctx, r.NSSIRENUMB) != 0) return refused(port, {}, HeatField::NominatedSire);
         const auto sire = readAnimal(ctx, r.NSSIRENUMB);
         if (!sire) return refused(port, {}, HeatField::NominatedSire);
         std::string message;

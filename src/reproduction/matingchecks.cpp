@@ -1,6 +1,7 @@
 #include "reproduction/matingchecks.h"
 
 #include "common/animal/animalchecks.h"
+#include "common/animalparent.h"
 #include "common/animal/inbreeding.h"
 #include "common/operatorresponsibilities.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -95,6 +96,8 @@ std::optional<MatingFocus> checkSireAtMating(DataContext& ctx, const Ewe& ewe, s
                                              UserPort& port)
 {
     if (sireNumber == 0) return std::nullopt;
+    // One another station deleted since he was chosen: told as deleted.
+    if (common::animalStillStored(ctx, sireNumber) != 0) return MatingFocus::Sire;
     const auto sire = readAnimal(ctx, sireNumber);
     if (!sire || !isMale(ctx, *sire))
         return told(port, "The Selected Sire is not a Male Animal", MatingFocus::Sire);
@@ -157,6 +160,7 @@ std::optional<MatingFocus> checkDamAtMating(DataContext& ctx, const Ewe& ewe, st
                                             UserPort& port)
 {
     if (damNumber == 0) return std::nullopt;
+    if (common::animalStillStored(ctx, damNumber) != 0) return MatingFocus::BiologicalDam;
     const auto dam = readAnimal(ctx, damNumber);
     if (!dam || !isFemale(ctx, *dam))
         return told(port, "The Selected Biological Dam is not a Female Animal", MatingFocus::BiologicalDam);

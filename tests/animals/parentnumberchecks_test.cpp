@@ -164,6 +164,42 @@ TEST_F(ParentChecksTest, ParentsSpeciesAndDonors)
     }
 }
 
+// A parent another station deleted since the form looked it up is told as
+// deleted and refuses OK at its field; the procedure goes on, the form as typed.
+TEST_F(ParentChecksTest, AParentDeletedMeanwhileRefusesAtItsField)
+{
+    // Each case deletes its parent, the later cases leaving out the parents gone.
+    struct DeletedParent {
+        const char* name;
+        std::uint32_t sire, dam, surrogate, deleted;
+        Control focus;
+    };
+    const DeletedParent cases[] = {
+        {"surrogate dam", 1, 2, 3, 3, Control::SdamIden},
+        {"biological dam", 1, 2, 0, 2, Control::GdamIden},
+        {"sire", 1, 0, 0, 1, Control::SireIden},
+    };
+    MessageArgs deleted;
+    deleted.file = dict::ADATA01A_decl.label;
+    deleted.errorText = RecordDeletedText;
+    for (const DeletedParent& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterRecord form = lamb();
+        form.LOC.SIRENUMB = c.sire;
+        form.LOC.GDAMNUMB = c.dam;
+        form.LOC.SDAMNUMB = c.surrogate;
+        auto animals = ctx().access<dict::ADATA01A>();
+        animals->clear();
+        animals.rec().ANIMNUMB = c.deleted;
+        ASSERT_EQ(animals->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(animals->remove(), 0);
+        expectRefused(form, ErrorManager::text(Msg::PutError, deleted), c.focus);
+        EXPECT_EQ(form.LOC.SIRENUMB, c.sire) << "the parents as typed stay for the user to mend";
+        EXPECT_EQ(form.LOC.GDAMNUMB, c.dam);
+        EXPECT_EQ(form.LOC.SDAMNUMB, c.surrogate);
+    }
+}
+
 // An animal cannot be its own parent: refused before its record is read.
 TEST_F(ParentChecksTest, AnAnimalIsNotItsOwnParent)
 {

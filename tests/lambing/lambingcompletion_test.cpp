@@ -445,6 +445,33 @@ TEST_F(CompletionTest, AnIdentityTakenMeanwhileWritesNothingAndTheRetryKeepsTheT
     expectNothingShownInTransaction();
 }
 
+// A lambing without a mating names its sire itself: one another station
+// deleted before OK is told as deleted at the sire, the form going on.
+TEST_F(CompletionTest, ATypedSireDeletedBeforeOkIsToldAtTheSire)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-1");
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    // The mating's particulars as typed in, with no mating row behind them.
+    form.rec.OESNUMB = 0;
+    form.LOC.OKCHECKED = false;
+    {
+        auto ram = ctx().access<dict::ADATA01A>();
+        ram->clear();
+        ram.rec().ANIMNUMB = kRam;
+        ASSERT_EQ(ram->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ASSERT_EQ(ram->remove(), 0);
+    }
+    port_.clear();
+    const OkOutcome refused = ok(form);
+    EXPECT_FALSE(refused.passed);
+    EXPECT_EQ(refused.focus, LambField::Sire);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(lastText().find(RecordDeletedText), std::string::npos) << lastText();
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+}
+
 // Two stations open a lambing of the ewe before either saves. B's is stored
 // and starts her third lactation; A's form judged her as she was before it,
 // so its OK is refused as changed, naming her, and stores nothing; the form

@@ -360,6 +360,21 @@ TEST_F(HeatTest, TheRecommendedSireIsProposedForTheMatingsSoFar)
     EXPECT_EQ(flushing.rec.NSSIRENUMB, 0u);
 }
 
+// A nominated sire another station deleted before OK is told as deleted.
+TEST_F(HeatTest, ANominatedSireDeletedMeanwhileIsTold)
+{
+    HeatForm form = heatOn(Date::fromYmd(2024, 3, 18), Time::fromHms(8, 0));
+    form.rec.NSSIRENUMB = 9999;
+    const HeatOutcome outcome = heatOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.focus, HeatField::NominatedSire);
+    MessageArgs args;
+    args.file = dict::ADATA01A_decl.label;
+    args.errorText = RecordDeletedText;
+    EXPECT_EQ(lastText(), ErrorManager::text(Msg::PutError, args));
+    EXPECT_EQ(rowsOf<dict::ADREP02A>(), 0);
+}
+
 TEST_F(HeatTest, TheNominatedSireIsCheckedAndNamedInTheRemarks)
 {
     HeatForm form = heatOn(Date::fromYmd(2024, 3, 18), Time::fromHms(8, 0));

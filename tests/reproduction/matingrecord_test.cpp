@@ -358,6 +358,14 @@ TEST_F(MatingTest, ABiologicalDamIsHeldToHerOwnFlockAndBreedOnAChange)
     EXPECT_EQ(clip(lastLogged().MODULE), "UpdMatingRecords");
 }
 
+std::string deletedText()
+{
+    MessageArgs args;
+    args.file = dict::ADATA01A_decl.label;
+    args.errorText = RecordDeletedText;
+    return ErrorManager::text(Msg::PutError, args);
+}
+
 TEST_F(MatingTest, OkRefusesWhatCannotBeAMating)
 {
     addStock(kRam, straws(500), {{"C1", straws(500)}});
@@ -386,6 +394,10 @@ TEST_F(MatingTest, OkRefusesWhatCannotBeAMating)
         {"more straws than stock", [](MatingForm& f) { f.rec.NOSTRAWS = straws(600); },
          "There is not enough Semen Stock for the Sire...",
          MatingField::Straws},
+        // Chosen, then deleted by another station before OK: told as deleted, not as of the wrong sex.
+        {"a sire deleted meanwhile", [](MatingForm& f) { f.rec.SIRENUMB = 9999; }, deletedText(), MatingField::Sire},
+        {"a donor deleted meanwhile", [](MatingForm& f) { f.rec.GDAMNUMB = 9998; }, deletedText(),
+         MatingField::BiologicalDam},
     };
     for (const Case& c : cases) {
         MatingForm form = insemination();
