@@ -10,11 +10,11 @@
 #include "embryo/flushingbrowse.h"
 #include "embryo/flushingrefint.h"
 #include "embryo/embryofixture.h"
+#include "support/answeredthen.h"
 #include "support/otherstation.h"
 
 #include <functional>
 #include <string>
-#include <utility>
 
 namespace vlk::test {
 namespace {
@@ -428,22 +428,6 @@ TEST_F(EmbryoDetailTest, ATransferWithALaterHeatOrALambingIsNotUndone)
     EXPECT_TRUE(cycle(heat).MATDATE.isNull());
     EXPECT_EQ(freshTransferMismatch(ctx(), 1), std::nullopt);
 }
-
-// A port whose user answers, and then another station does its work, as if
-// it did it while the question stood open.
-class AnsweredThen : public ScriptedUserPort {
-public:
-    std::function<void()> then;
-
-protected:
-    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
-                         unsigned defaultButton) override
-    {
-        const unsigned answer = ScriptedUserPort::showMessage(text, caption, icon, buttons, defaultButton);
-        if (then) std::exchange(then, nullptr)();
-        return answer;
-    }
-};
 
 // While the delete's or the removal's question stands, another station
 // records the surrogate's lambing on the transfer's mating, or deletes the
