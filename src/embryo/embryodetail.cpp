@@ -337,8 +337,9 @@ bool deleteEmbryo(DataContext& ctx, std::int64_t rowid, AccessControl* access, U
     common::haltUnlessStarted(action, ctx, DetailProcedure, 12, "ADATA01A,ADREP02A,ADREP04B,ADREP04A");
     if (e->fetchRowid(rowid) != 0) return false;
     const ADFLD::Record now = e.rec();
-    // A transfer recorded meanwhile is checked again before it is undone.
-    if (now.SDAMNUMB != stored.SDAMNUMB && transferUndoRefusal(ctx, now)) return false;
+    // Checked again as stored: a transfer, or a heat, lambing or examination
+    // on its mating, another station recorded since the question keeps it.
+    if (refusedUndo(ctx, now, port)) return false;
     clearTransferMating(ctx, now, DetailProcedure);
     if (e->fetchRowid(rowid) != 0 || ctx.relate<ADREP04B>().remove() != 0) return false;
     recountFlushingHeader(ctx, now.FLUSHNUMB, DetailProcedure, 12);

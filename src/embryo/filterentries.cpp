@@ -55,8 +55,7 @@ EntryOutcome chooseAnimal(DataContext& ctx, AnimalEntry& entry, std::uint32_t an
 
 void animalLookupCancelled(AnimalEntry& entry)
 {
-    entry.name.clear();
-    entry.number = 0;
+    entry = {};
 }
 
 EntryOutcome acceptCode(DataContext& ctx, CodeEntry& entry, std::string_view typed, std::string_view category,
@@ -81,8 +80,7 @@ void chooseCode(CodeEntry& entry, std::uint16_t number, std::string_view code, s
 
 void codeLookupCancelled(CodeEntry& entry)
 {
-    entry.description.clear();
-    entry.number = 0;
+    entry = {};
 }
 
 RangeEnd checkRangeStart(Date from, const RangeTexts& texts, UserPort& port, Date today)

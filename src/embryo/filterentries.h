@@ -44,7 +44,8 @@ EntryOutcome acceptAnimal(DataContext& ctx, AnimalEntry& entry, std::string_view
 // The animal chosen in the lookup, checked as a typed one is.
 EntryOutcome chooseAnimal(DataContext& ctx, AnimalEntry& entry, std::uint32_t animal, const AnimalRule& rule,
                           UserPort& port);
-// The lookup cancelled: the name and number go, the text stays to be mended.
+// The lookup cancelled: no animal was taken, so the entry shows none; the
+// filter never runs on an identity it does not use.
 void animalLookupCancelled(AnimalEntry& entry);
 
 struct CodeEntry {
@@ -59,6 +60,7 @@ struct CodeEntry {
 EntryOutcome acceptCode(DataContext& ctx, CodeEntry& entry, std::string_view typed, std::string_view category,
                         bool padded);
 void chooseCode(CodeEntry& entry, std::uint16_t number, std::string_view code, std::string_view description);
+// The lookup cancelled: the entry shows no code, as the filter takes none.
 void codeLookupCancelled(CodeEntry& entry);
 
 // A range of dates, each end checked as it is left: the end that gets the

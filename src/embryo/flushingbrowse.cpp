@@ -14,7 +14,7 @@ using namespace vlk::dict;
 
 std::optional<std::string> removeRefusal(DataContext& ctx, const ADFLD::Record& embryo)
 {
-    if (embryo.SDAMNUMB == 0) return std::string("The Embryo was not Transfered yet... Nothing to Remove !");
+    if (embryo.SDAMNUMB == 0) return std::string(NothingToRemoveText);
     if (reproduction::codeOf(ctx, embryo.EMBPRESMETH) == "F")
         return std::string("Mating information of a Freshly Transfered Embryo cannot be Remove.\r\r"
                            "Use the \"Delete\" button to delete the mating and embryo information\r");

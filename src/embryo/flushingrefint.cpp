@@ -57,6 +57,13 @@ bool healthActivityOn(DataContext& ctx, std::uint32_t animal, std::uint16_t lact
 
 }  // namespace
 
+bool refusedUndo(DataContext& ctx, const ADFLD::Record& embryo, UserPort& port)
+{
+    const auto refusal = transferUndoRefusal(ctx, embryo);
+    if (refusal) port.message(*refusal, kRefusalCaption, Icon::Exclamation, Button::Ok);
+    return refusal.has_value();
+}
+
 std::optional<std::string> transferUndoRefusal(DataContext& ctx, const ADFLD::Record& embryo)
 {
     if (embryo.SDAMNUMB == 0) return std::nullopt;
@@ -133,10 +140,7 @@ std::uint8_t ChkFlushingRefInt(DataContext& ctx, std::uint32_t flushing, std::ui
     common::fetchOrHalt(stored.manager(), ADFLDZ::EMBNUMBK, RefIntProcedure, 2,
                         "Unable to Read Flushing Detail record");
     const ADFLD::Record asRead = stored.rec();
-    if (const auto refusal = transferUndoRefusal(ctx, asRead)) {
-        port.message(*refusal, kRefusalCaption, Icon::Exclamation, Button::Ok);
-        return 3;
-    }
+    if (refusedUndo(ctx, asRead, port)) return 3;
     if (port.message("Are you sure that you want to delete the highlighted record?", "Confirm Delete",
                      Icon::Question, Button::Yes | Button::No, Button::No) != Button::Yes)
         return 3;
@@ -147,8 +151,21 @@ std::uint8_t ChkFlushingRefInt(DataContext& ctx, std::uint32_t flushing, std::ui
     auto e = ctx.access<ADREP04B>();
     e->clear();
     e.rec().EMBNUMB = embryo;
-    common::fetchOrHalt(e.manager(), ADFLD::EMBNUMBK, RefIntProcedure, 2, "Unable to Read Flushing Detail record");
-    // Read again in the scope: what another user did meanwhile is what is undone.
+    // Read again in the scope: what another user did meanwhile is what is
+    // undone, or what keeps the transfer. The refusal is told once the scope
+    // has ended.
+    if (const int rc = e->fetch(ADFLD::EMBNUMBK); rc == ErrorCode::NoRecord) {
+        reproduction::tellWarning(port, EmbryoDeletedMeanwhileText);
+        return 3;
+    } else if (rc != 0) {
+        common::GLOBALERRORHANDLER(ctx, RefIntProcedure, 2, 1, rc, ADREP04B_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to Read Flushing Detail record");
+    }
+    if (e.rec().SDAMNUMB == 0) {
+        reproduction::tellWarning(port, NothingToRemoveText);
+        return 3;
+    }
+    if (refusedUndo(ctx, e.rec(), port)) return 3;
     clearTransferMating(ctx, e.rec(), RefIntProcedure);
     const std::uint16_t frozen = reproduction::codeNumberOf(ctx, "EMSC", "001");
     if (frozen == 0)

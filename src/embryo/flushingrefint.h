@@ -30,6 +30,13 @@ enum class RefIntMode { Delete, Remove };
 // it may be undone (an embryo never transferred always may).
 std::optional<std::string> transferUndoRefusal(DataContext& ctx, const dict::ADFLD::Record& embryo);
 
+// Whether transferUndoRefusal refuses; its refusal is told under
+// "Referential Integrity Deletion Error...".
+bool refusedUndo(DataContext& ctx, const dict::ADFLD::Record& embryo, UserPort& port);
+
+inline constexpr std::string_view NothingToRemoveText = "The Embryo was not Transfered yet... Nothing to Remove !";
+inline constexpr std::string_view EmbryoDeletedMeanwhileText = "The Embryo record has been deleted by another user";
+
 // Inside the caller's write scope: the surrogate's mating of `embryo` loses
 // its mating and diagnosis parts (the heat stays), and she is no longer
 // pregnant. A surrogate or mating no longer on file is passed over.

@@ -10,6 +10,8 @@
 #include "embryo/flushingbrowse.h"
 #include "embryo/flushingrefint.h"
 #include "embryo/embryofixture.h"
+#include "support/answeredthen.h"
+#include "support/otherstation.h"
 
 #include <functional>
 #include <string>
@@ -425,6 +427,79 @@ TEST_F(EmbryoDetailTest, ATransferWithALaterHeatOrALambingIsNotUndone)
     EXPECT_EQ(rowsOf<dict::ADREP04B>(), 0);
     EXPECT_TRUE(cycle(heat).MATDATE.isNull());
     EXPECT_EQ(freshTransferMismatch(ctx(), 1), std::nullopt);
+}
+
+// While the delete's or the removal's question stands, another station
+// records the surrogate's lambing on the transfer's mating, or deletes the
+// embryo: the transfer is checked again as stored inside the write scope and
+// kept, the refusal told once the scope has ended, and nothing ends the
+// program.
+TEST_F(EmbryoDetailTest, WhatAnotherStationDidDuringTheQuestionKeepsTheTransfer)
+{
+    const std::uint32_t heat = surrogateHeat(60, kSurrogate2, 150);
+    addEmbryo(1, 1, "002", kSurrogate2, day().addDays(1));
+    const std::uint16_t transfer = codeNumber("IMPC", "004");
+    changeCycle(heat, [transfer](dict::ADOES::Record& r) {
+        r.MATDATE = day().addDays(1);
+        r.IMPREGNATION = transfer;
+        r.EMBNUMB = 1;
+    });
+    OtherStation other(db().paths());
+    ASSERT_TRUE(other) << other.error();
+    const auto lambing = [&] {
+        auto l = other.ctx().access<dict::ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = 1;
+        l.rec().ANIMNUMB = kSurrogate2;
+        l.rec().OESNUMB = heat;
+        l.rec().CALFDATE = day().addDays(148);
+        ASSERT_EQ(l->insert(), 0);
+    };
+    const std::string lambed = "There is already a Lambing record that\ris associated with this mating record...\r\r"
+                               "It cannot be deleted while this reference exists !";
+    struct Case {
+        const char* what;
+        std::function<bool(UserPort&)> undo;
+    };
+    const Case cases[] = {
+        {"remove", [&](UserPort& port) { return removeTransfer(ctx(), 1, nullptr, port); }},
+        {"delete", [&](UserPort& port) { return deleteEmbryo(ctx(), embryoRow(1), nullptr, port); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnsweredThen asking;
+        asking.answer(Button::Yes);
+        asking.then = lambing;
+        EXPECT_FALSE(c.undo(asking));
+        EXPECT_FALSE(asking.then);
+        ASSERT_EQ(asking.messages().size(), 2u);
+        EXPECT_EQ(asking.lastMessage().caption, "Referential Integrity Deletion Error...");
+        EXPECT_EQ(asking.lastMessage().text, lambed);
+        EXPECT_EQ(asking.lastMessage().openTransactions, 0);
+        EXPECT_EQ(rowsOf<dict::ADREP04B>(), 1);
+        EXPECT_EQ(embryo(1).SDAMNUMB, kSurrogate2);
+        EXPECT_EQ(cycle(heat).EMBNUMB, 1u);
+        EXPECT_EQ(cycle(heat).MATDATE, day().addDays(1));
+        auto l = ctx().access<dict::ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = 1;
+        ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        ASSERT_EQ(l->remove(), 0);
+    }
+
+    AnsweredThen asking;
+    asking.answer(Button::Yes);
+    asking.then = [&] {
+        auto e = other.ctx().access<dict::ADREP04B>();
+        e->clear();
+        e.rec().EMBNUMB = 1;
+        ASSERT_EQ(e->fetch(dict::ADFLD::EMBNUMBK), 0);
+        ASSERT_EQ(e->remove(), 0);
+    };
+    EXPECT_FALSE(removeTransfer(ctx(), 1, nullptr, asking));
+    EXPECT_EQ(asking.lastMessage().text, "The Embryo record has been deleted by another user");
+    EXPECT_EQ(asking.lastMessage().openTransactions, 0);
+    EXPECT_EQ(cycle(heat).EMBNUMB, 1u);
 }
 
 }  // namespace

@@ -69,6 +69,16 @@ TEST_F(StockFilterTest, EntriesAreHeldToTheirTicks)
     e.tick(SurrogateTick, true);
     EXPECT_EQ(e.acceptAnimal(ctx(), SurrogateTick, "RAM-A", port_), EntryOutcome::Refused);
     EXPECT_EQ(port_.lastMessage().text, "The Selected Surrogate Dam is not a Female Animal");
+    // An identity not on file, its lookup left unchosen: the entry shows
+    // no animal, as the filter takes none.
+    EXPECT_EQ(e.acceptAnimal(ctx(), SurrogateTick, "NOT-ON-FILE", port_), EntryOutcome::Lookup);
+    e.animalLookupCancelled(SurrogateTick);
+    EXPECT_EQ(e.surrogate().identity, "");
+    EXPECT_EQ(e.filters().surrogateDam, 0u);
+    EXPECT_EQ(e.acceptCode(ctx(), StatusTick, "9Z"), EntryOutcome::Lookup);
+    e.codeLookupCancelled(StatusTick);
+    EXPECT_EQ(e.status().code, "");
+    EXPECT_EQ(e.status().number, 0u);
     EXPECT_EQ(e.acceptAnimal(ctx(), SurrogateTick, "SURR-30", port_), EntryOutcome::Accepted);
     EXPECT_EQ(e.filters().surrogateDam, kSurrogate);
 

@@ -20,6 +20,7 @@
 #include "reproductionfixture.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
+#include "support/answeredthen.h"
 #include "support/otherstation.h"
 
 namespace vlk::test {
@@ -495,22 +496,6 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{0, 0}));
     expectNothingShownInTransaction();
 }
-
-// The port the delete asks on: its question answered as scripted, and then
-// `then` run, once (another station's save landing after the answer).
-class AnsweredThen : public ScriptedUserPort {
-public:
-    std::function<void()> then;
-
-protected:
-    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
-                         unsigned defaultButton) override
-    {
-        const unsigned answer = ScriptedUserPort::showMessage(text, caption, icon, buttons, defaultButton);
-        if (then) std::exchange(then, nullptr)();
-        return answer;
-    }
-};
 
 // The other station records the lambing of the mating between the delete's
 // question and its scope: the delete searches again there, as stored, and
