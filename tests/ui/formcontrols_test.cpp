@@ -521,9 +521,10 @@ private slots:
         }
     }
 
-    // A field shown only stays on white unless the rules lock it: then it is
-    // on aqua, as every locked field is.
-    void aFieldShownOnlyThatTheRulesLockIsOnAqua()
+    // A field shown only is on aqua, as every field the user cannot change,
+    // and stays there when the rules lock it too; a field the user types in
+    // is not.
+    void aFieldShownOnlyIsOnAqua()
     {
         FormDefinition def = dosages();
         def.fields[2].displayOnly = true;
@@ -536,7 +537,8 @@ private slots:
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         form.show();
         QCOMPARE(form.editor(GUDID::DOSAGE)->palette().color(QPalette::Base), kLockedBase);
-        QVERIFY(form.editor(GUDID::MEATWDRAW)->palette().color(QPalette::Base) != kLockedBase);
+        QCOMPARE(form.editor(GUDID::MEATWDRAW)->palette().color(QPalette::Base), kLockedBase);
+        QVERIFY(form.editor(def.fields[1].field)->palette().color(QPalette::Base) != kLockedBase);
         form.cancelButton()->click();
     }
 
