@@ -36,6 +36,17 @@ bool crossbred(std::string_view breed)
     return equalKeyText(breed, "GXG") || equalKeyText(breed, "SXS");
 }
 
+// The registration number the registry gave a lamb, whole and without its
+// leading zeros ("0" when blank); empty when it is not a number of at most
+// ten digits, which cut to ten would be another animal's number.
+std::string registryNumber(std::string_view cell)
+{
+    const std::string text = leftClipped(cell);
+    if (!numericText(text)) return {};
+    std::string number = wholeNumber(text);
+    return number.size() > 10 ? std::string() : number;
+}
+
 bool ownExport(std::string_view batch)
 {
     const std::string b = upperAscii(batch);
@@ -63,7 +74,7 @@ bool registerResultLamb(DataContext& ctx, const ADREP::Record& l, std::string_vi
     if (!section.found())
         common::haltOnFailedRead(ctx, section, kLambProcedure, 7,
                                  "Unable to Read Section System Code (" + code + ") for Breed:" + breed);
-    if (required == "001") lamb.rec().REGNUMB = wholeNumber(leftClipped(r[2]).substr(0, 10));
+    if (required == "001") lamb.rec().REGNUMB = registryNumber(r[2]);
     lamb.rec().REGSTATUS = status.number;
     lamb.rec().HBSECTION = section.number;
     lamb.rec().USERNAME = GBL.CURRENTLOGIN;
@@ -131,6 +142,10 @@ bool applyLambRow(DataContext& ctx, const ResultRecord& r, Date today, ImportLog
         if (!required.found())
             common::haltOnFailedRead(ctx, required, kLambProcedure, 5,
                                      "Unable to Read Required Reg. status System Code record");
+    }
+    if (required.code == "001" && lambing.PROGNUMB != 0 && registryNumber(r[2]).empty()) {
+        log.push_back({label, "The Registration Number is not a Number of at most 10 Digits (" + leftClipped(r[2]) + ")"});
+        return false;
     }
     if ((required.code == "001" || required.code == "002") && lambing.PROGNUMB != 0
         && !registerResultLamb(ctx, lambing, required.code, r, today, log))

@@ -134,6 +134,39 @@ TEST_F(LambResultsTest, AReferencePastTenDigitsIsNotCutAndNoRequiredStatusIsAcce
               "Cannot Locate Lambing Record for the Progeny; Reference No: 12345678901");
 }
 
+// The registration number of a lamb to be registered is taken whole: one past
+// ten digits or with a letter is refused and changes nothing, where cut to
+// ten characters it would have been another animal's number; leading zeros
+// past ten places still give the number itself.
+TEST_F(LambResultsTest, ARegistrationNumberPastTenDigitsOrNotANumberIsRefused)
+{
+    addSent(77, 20, "LAMB-LONG", "001");
+    addSent(78, 21, "LAMB-ALPHA", "001");
+    addSent(79, 22, "LAMB-ZEROS", "001");
+    const ResultImportOutcome outcome = importLambResults(
+        ctx(), file("AMER0012345D012,77,12345678901,LAMB-LONG,A\r\n"
+                    "AMER0012345D012,78,98A7,LAMB-ALPHA,A\r\n"
+                    "AMER0012345D012,79,0000001234567890,LAMB-ZEROS,A\r\n"));
+    ASSERT_TRUE(outcome.refusal.empty()) << outcome.refusal;
+    EXPECT_EQ(outcome.accepted, 1u);
+    EXPECT_EQ(lambing(77).BNOTFLAG, "T");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "T");
+    EXPECT_EQ(animal(20).REGNUMB, "");
+    EXPECT_EQ(animal(21).REGNUMB, "");
+    EXPECT_EQ(animal(20).REGSTATUS, animal(21).REGSTATUS);
+    EXPECT_NE(animal(20).REGSTATUS, codeNumber("REGC", "001"));
+    EXPECT_EQ(lambing(79).BNOTFLAG, "A");
+    EXPECT_EQ(animal(22).REGNUMB, "1234567890");
+    // The accepted lamb's section check against its dam may add a warning of its own.
+    const std::vector<ImportLogEntry> log = outcome.errors.rows();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].identity, "LAMB-LONG");
+    EXPECT_EQ(log[0].message, "The Registration Number is not a Number of at most 10 Digits (12345678901)");
+    EXPECT_EQ(log[1].identity, "LAMB-ALPHA");
+    EXPECT_EQ(log[1].message, "The Registration Number is not a Number of at most 10 Digits (98A7)");
+    for (std::size_t n = 2; n < log.size(); ++n) EXPECT_EQ(log[n].identity, "LAMB-ZEROS") << log[n].message;
+}
+
 // A blank line is a row received that the own-export check rejects, between
 // rows and at the file's end alike; the rows around it are applied.
 TEST_F(LambResultsTest, ABlankLineIsReceivedAndRejected)

@@ -27,7 +27,9 @@ ReportLayout makeLayout(bool exportLog)
     l.body = exportLog ? Area{10, 30, 270, 155} : Area{10, 30, 185, 240};
     l.footer = exportLog ? Area{10, 185, 270, 10} : Area{10, 270, 185, 10};
     l.variables = {"LOC:HEAD00"};
-    l.groups = {{"WRK2:PRODGROUP", false}};
+    // The page heading names the kind of the rows below it, so each kind
+    // starts a page of its own: lambs never stand under the cancellations' name.
+    l.groups = {{"WRK2:PRODGROUP", true}};
     Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 2, "LOC:HEAD00", "s100", width).withFont(titleFont()).centred(),

@@ -44,16 +44,23 @@ TEST_F(NotificationLogs, TheExportLogListsThePostedRowsOfTheKindsAskedByKind)
     asExported.member = "0004711";
     asExported.breed = "MER";
     EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, asExported, kNotificationLogsToday), Response::Completed);
+    // Each kind on a page of its own under its own name: the lambs never
+    // stand under the heading of the cancellations that opened the log.
     const PageDocument& doc = previewed();
-    ASSERT_EQ(doc.pageCount(), 1u);
-    const Page& page = doc.pages[0];
-    EXPECT_NE(findText(page, "Notification Transaction Log for Flock: 1 Breed: MER Member: 0004711"), nullptr);
+    ASSERT_EQ(doc.pageCount(), 2u);
+    for (const Page& page : doc.pages)
+        EXPECT_NE(findText(page, "Notification Transaction Log for Flock: 1 Breed: MER Member: 0004711"), nullptr);
     // The landscape page footer's date stands in the same column.
-    EXPECT_EQ(columnAt(page, 11), (std::vector<std::string>{"C-1", "C-2", "L-1", "L-2", "L-3", "19/12/2026"}));
-    EXPECT_EQ(columnAt(page, 42), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(columnAt(doc.pages[0], 11), (std::vector<std::string>{"C-1", "C-2", "19/12/2026"}));
+    EXPECT_EQ(columnAt(doc.pages[1], 11), (std::vector<std::string>{"L-1", "L-2", "L-3", "19/12/2026"}));
+    EXPECT_EQ(columnAt(doc.pages[0], 42), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(columnAt(doc.pages[1], 42), (std::vector<std::string>{"3"}));
     EXPECT_EQ(countText(doc, "Transactions Printed:"), 2);
-    EXPECT_NE(findText(page, "Cancellation Notifications"), nullptr) << "the kind that starts the page";
-    EXPECT_NE(findText(page, "01/12/2026"), nullptr);
+    EXPECT_NE(findText(doc.pages[0], "Cancellation Notifications"), nullptr);
+    EXPECT_EQ(findText(doc.pages[0], "Lamb Notifications"), nullptr);
+    EXPECT_NE(findText(doc.pages[1], "Lamb Notifications"), nullptr);
+    EXPECT_EQ(findText(doc.pages[1], "Cancellation Notifications"), nullptr);
+    EXPECT_NE(findText(doc.pages[1], "01/12/2026"), nullptr);
 }
 
 TEST_F(NotificationLogs, KindsAfterTheTwentiethCharacterAreNotListed)
