@@ -49,15 +49,18 @@ bool semenService(std::string_view code)
     return code == "003" || code == "006" || code == "007";
 }
 
-// The sire's inseminations of the period, newest mating first along his key.
+// The sire's inseminations of the period, newest mating first along his key;
+// each mating read is a step of the bar, where Cancel stops the walk.
 template <class Each>
-void inseminations(DataContext& ctx, CodeNames& codes, std::uint32_t sire, Date start, Date end, Each each)
+void inseminations(DataContext& ctx, CodeNames& codes, WorkerProgress& progress, std::uint32_t sire, Date start,
+                   Date end, Each each)
 {
     auto matings = ctx.access<ADREP02A>();
     matings->clear();
     matings.rec().SIRENUMB = sire;
     matings->setRange(ADOES::SIRENUMBK, 1);
     while (matings->next() == 0) {
+        progress.step();
         const ADOES::Record& m = matings.rec();
         if (m.MATDATE.isNull() || m.IMPREGNATION == 0 || m.MATDATE < start || m.MATDATE > end) continue;
         const std::string& code = codes.code(m.IMPREGNATION);
@@ -139,7 +142,7 @@ CompileOutcome BuildServiceSireSelection(DataContext& ctx, Date start, Date end,
         }
         const ADAMD::Record a = animal.rec();
         bool used = false;
-        inseminations(ctx, codes, sire, start, end, [&](const ADOES::Record&, const std::string&) { return !(used = true); });
+        inseminations(ctx, codes, progress, sire, start, end, [&](const ADOES::Record&, const std::string&) { return !(used = true); });
         if (!used) continue;
         WRK9::Record& w = rows.next(row, 8);
         w.INTNUMB = w.SIRENUMB = sire;
@@ -311,7 +314,7 @@ CompileOutcome CompileSemenUsageStatistics(DataContext& ctx, Date start, Date en
         const WRK9::Record listed = sires.rec();
         WRK8::Record s{};
         primeSireRow(ctx, listed, result.misses, s);
-        inseminations(ctx, codes, listed.SIRENUMB, start, end, [&](const ADOES::Record& m, const std::string& code) {
+        inseminations(ctx, codes, progress, listed.SIRENUMB, start, end, [&](const ADOES::Record& m, const std::string& code) {
             WRK2::Record& w = rows.next(matingRow, 14);
             countInsemination(ctx, codes, result.misses, m, code, s, w);
             return true;

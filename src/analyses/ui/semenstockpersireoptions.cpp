@@ -81,10 +81,12 @@ void rebuild(ui::MaintenanceBrowse& w, const StockPerSireState& s)
     s->listedStart = s->start;
     s->listedEnd = s->end;
     CompileOutcome built;
-    {
-        const ui::WaitCursor wait;
-        WorkerProgress progress;
-        built = BuildServiceSireSelection(w.context(), s->start, s->end, progress);
+    // Close there stops the build, and the window closes with it.
+    if (!w.runOnWorker([&](DataContext& worker, WorkerProgress& progress) {
+            built = BuildServiceSireSelection(worker, s->start, s->end, progress);
+        })) {
+        s->listedStart = s->listedEnd = Date();
+        return;
     }
     s->listed = built.rows;
     for (const std::string& warning : built.warnings) warnStockPerSire(w, warning, "Warning...");
@@ -128,11 +130,11 @@ void printStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)
         return;
     }
     CompileOutcome compiled;
-    {
-        const ui::WaitCursor wait;
-        WorkerProgress progress;
-        compiled = CompileSemenUsageStatistics(w.context(), s->start, s->end, progress);
-    }
+    // Close there stops the compile with nothing printed, and the window closes.
+    if (!w.runOnWorker([&](DataContext& worker, WorkerProgress& progress) {
+            compiled = CompileSemenUsageStatistics(worker, s->start, s->end, progress);
+        }))
+        return;
     compiled.misses.tell(portOfStockPerSire(w));
     if (compiled.rows == 0) {
         warnStockPerSire(w, NoSemenUsageText);

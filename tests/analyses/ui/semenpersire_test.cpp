@@ -1,0 +1,130 @@
+// The semen usage per sire as the Reports menu opens it, over a sire whose
+// straws served thousands of ewes: the period's list of sires is built and
+// the statistics compiled on the window's worker under its bar, so Close
+// pressed while the compile is part way stops it with nothing printed and
+// the window closed.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "analyses/ui/breedingreports.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "exchange/ui/registryflock.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/qtransactionguard.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportfixture.h"
+#include "ui/reportpreview.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class SemenPerSireWindowTest : public QObject {
+    Q_OBJECT
+
+    static constexpr std::uint32_t kInseminations = 20000;
+    std::unique_ptr<test::RegistryFlock> flock_;
+    DataContext& ctx() { return flock_->ctx(); }
+    static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06B")->format(d)).trimmed(); }
+
+private slots:
+    void initTestCase()
+    {
+        flock_ = std::make_unique<test::RegistryFlock>("semenpersire");
+        analyses::registerBreedingReportProcedures(ui::ProcedureRegistry::instance());
+        // Sire 11's straws in stock, and a year of his inseminations of dam 10.
+        WriteScope scope(ctx());
+        auto stock = ctx().access<ADCSS01A>();
+        stock->clear();
+        stock.rec().ANIMNUMB = 11;
+        stock.rec().SEMSTOCK = Decimal::fromUnits(100000, 2);
+        QCOMPARE(stock->insert(), 0);
+        const std::uint16_t ai = flock_->code("IMPC", "003");
+        auto heat = ctx().access<ADREP02A>();
+        for (std::uint32_t n = 1; n <= kInseminations; ++n) {
+            heat->clear();
+            heat.rec().OESNUMB = n;
+            heat.rec().ANIMNUMB = 10;
+            heat.rec().LACTNUMB = 1;
+            heat.rec().OESDATE = heat.rec().MATDATE = Date::fromYmd(2024, 1, 1).addDays(static_cast<int>(n % 360));
+            // Each on a time of its own: one ewe's heats are keyed by their date and time.
+            const int k = static_cast<int>(n / 360);
+            heat.rec().OESTIME = heat.rec().MATTIME = Time::fromHms(k % 24, k / 24);
+            heat.rec().IMPREGNATION = ai;
+            heat.rec().SIRENUMB = 11;
+            heat.rec().NOSTRAWS = Decimal::fromUnits(100, 2);
+            QCOMPARE(heat->insert(), 0);
+        }
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+    }
+    void cleanupTestCase() { flock_.reset(); }
+
+    void closeWhileTheCompileIsPartWayPrintsNothing()
+    {
+        auto w = flock_->open("PrtSemenStockStatisticsperSire");
+        QVERIFY(w);
+        w->resize(1366, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+
+        // The period typed and left: the sire is listed (on the worker), selected.
+        w->headerEntry(1)->setFocus();
+        QTest::keyClicks(w->headerEntry(1), shown(Date::fromYmd(2024, 1, 1)));
+        QTest::keyClick(w->headerEntry(1), Qt::Key_Tab);
+        QTest::keyClicks(w->headerEntry(2), shown(Date::fromYmd(2024, 12, 31)));
+        QTest::keyClick(w->headerEntry(2), Qt::Key_Tab);
+        QTRY_COMPARE(test::RegistryFlock::counter(*w, 0), QStringLiteral("1"));
+        QCOMPARE(test::RegistryFlock::counter(*w, 1), QStringLiteral("1"));
+        QVERIFY(w->isVisible());
+
+        bool previewed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            previewed = dynamic_cast<ui::ReportPreview*>(&dialog) != nullptr;
+            dialog.reject();
+        });
+        // Close pressed once the bar has moved, the window still answering.
+        int barAtClose = 0;
+        bool othersStill = false;
+        QTimer look;
+        look.setInterval(1);
+        connect(&look, &QTimer::timeout, w.get(), [&] {
+            if (barAtClose > 0 || !w->working() || !w->progressBar() || w->progressBar()->value() == 0) return;
+            barAtClose = w->progressBar()->value();
+            othersStill = !test::RegistryFlock::button(*w, QStringLiteral("&Print"))->isEnabled() &&
+                          w->closeButton()->isEnabled();
+            w->closeButton()->click();
+        });
+        look.start();
+        test::RegistryFlock::button(*w, QStringLiteral("&Print"))->click();
+        look.stop();
+        QVERIFY(barAtClose > 0);
+        QVERIFY(othersStill);
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!previewed);
+        // The compile's rows went back with it: fewer than one per insemination.
+        QVERIFY(ctx().access<WRKTAB02>()->recordCount() < kInseminations);
+        ui::setModalDriver({});
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::SemenPerSireWindowTest)
+#include "semenpersire_test.moc"
