@@ -20,6 +20,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
+#include "ui/countshown.h"
 #include "ui/lookupdefinition.h"
 #include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
@@ -327,7 +328,7 @@ ui::BrowseMember usageMember(const Usage& u)
     def.form.member.procedure = procedure;
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.summaries = {{QStringLiteral("Number of Treatments .:"), [](DataContext& ctx, const void*) {
-                          return QString::number(ctx.access<WRKTAB01>()->recordCount());
+                          return ui::countShown(ctx.access<WRKTAB01>()->recordCount());
                       }}};
     def.dress = [u](ui::MaintenanceBrowse& w) {
         const auto beforeClose = [&w] { return w.buttonRow()->indexOf(w.closeButton()); };

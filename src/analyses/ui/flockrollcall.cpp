@@ -25,6 +25,7 @@
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
+#include "ui/countshown.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -193,12 +194,12 @@ std::vector<ui::SummaryLabel> counts(const RollCall& rc)
     return {{QStringLiteral("Gathered Animal Records .:"),
              [rc](DataContext& ctx, const void*) {
                  rc->counted = countRollCall(ctx);
-                 return QString::number(rc->counted.rows);
+                 return ui::countShown(rc->counted.rows);
              }},
             {QStringLiteral("Accounted for .:"),
-             [rc](DataContext&, const void*) { return QString::number(rc->counted.accounted); }},
+             [rc](DataContext&, const void*) { return ui::countShown(rc->counted.accounted); }},
             {QStringLiteral("Not Accounted for .:"),
-             [rc](DataContext&, const void*) { return QString::number(rc->counted.notAccounted); }}};
+             [rc](DataContext&, const void*) { return ui::countShown(rc->counted.notAccounted); }}};
 }
 
 std::vector<ui::BrowseOrder> rollCallOrders()

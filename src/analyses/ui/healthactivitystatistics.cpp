@@ -22,6 +22,7 @@
 #include "reports/summaries/healthactivitystatistics.h"
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
+#include "ui/countshown.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -210,7 +211,7 @@ ui::BrowseMember statisticsMember(const Statistics& st)
     def.form.member.procedure = procedure;
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.summaries = {{QStringLiteral("Animal Records .:"), [](DataContext& ctx, const void*) {
-                          return QString::number(ctx.access<WRKTAB15>()->recordCount());
+                          return ui::countShown(ctx.access<WRKTAB15>()->recordCount());
                       }}};
     def.dress = [st](ui::MaintenanceBrowse& w) {
         showActivities(w, {});

@@ -20,6 +20,7 @@
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
+#include "ui/countshown.h"
 #include "ui/listdefinition.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -183,10 +184,10 @@ std::vector<ui::SummaryLabel> countersStockPerSire()
     return {{QStringLiteral("Number of Sires .:"),
              [](DataContext& ctx, const void*) {
                  auto rows = ctx.access<WRKTAB09>();
-                 return QString::number(rows->recordCount());
+                 return ui::countShown(rows->recordCount());
              }},
             {QStringLiteral("Number of Selected Sires .:"),
-             [](DataContext& ctx, const void*) { return QString::number(CountSelectedSires(ctx)); }}};
+             [](DataContext& ctx, const void*) { return ui::countShown(CountSelectedSires(ctx)); }}};
 }
 
 void dressStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)

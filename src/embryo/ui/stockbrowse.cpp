@@ -23,6 +23,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
+#include "ui/countshown.h"
 #include "ui/filterwindow.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
@@ -177,7 +178,7 @@ ui::BrowseMember BrwEmbryoStock(ui::ProcedureHost& host)
     def.memos = {ui::MemoField{WRKA::Remark, QStringLiteral("Transplant comment"),
                                QStringLiteral("The remarks of the highlighted embryo")}};
     def.summaries = {ui::SummaryLabel{QStringLiteral("Number of Embryo Stock Records .:"),
-                                      [](DataContext& ctx, const void*) { return QString::number(stockRows(ctx)); }}};
+                                      [](DataContext& ctx, const void*) { return ui::countShown(stockRows(ctx)); }}};
     def.printButton = true;
     def.printTip = QStringLiteral("Print Embryo Stock Information");
     def.report = [state](DataContext& ctx, reports::ReportHost& reportHost, int order) {

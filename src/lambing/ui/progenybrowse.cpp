@@ -24,6 +24,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "ui/browseview.h"
+#include "ui/countshown.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
@@ -125,7 +126,7 @@ void viewsPopup(ui::ProcedureHost& host, common::AnimalFrame& frame, ui::ListPan
 ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint16_t ProgenyList::*count)
 {
     return {QString::fromUtf8(label),
-            [shown, count](DataContext&, const void*) { return QString::number(shown->list.*count); }};
+            [shown, count](DataContext&, const void*) { return ui::countShown(shown->list.*count); }};
 }
 
 void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)

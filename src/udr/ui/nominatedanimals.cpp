@@ -24,6 +24,7 @@
 #include "runtime/userport.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browseview.h"
+#include "ui/countshown.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
@@ -242,7 +243,7 @@ ui::BrowseMember nominatedBrowse(AccessControl* access)
                                     return savedPage(s, window, parent);
                                 }}};
     def.summaries = {ui::SummaryLabel{QStringLiteral("No. Records .:"), [](DataContext& ctx, const void*) {
-                                          return QString::number(scratchCount(ctx));
+                                          return ui::countShown(scratchCount(ctx));
                                       }}};
     def.dress = [s, access](ui::MaintenanceBrowse& browse) {
         // The scratch list is the window's own: empty as it opens and as it closes.
