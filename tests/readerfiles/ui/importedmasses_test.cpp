@@ -85,6 +85,15 @@ class ImportedMassesWindowTest : public QObject {
             }
         return nullptr;
     }
+    // The browse's work stopped: Close as it starts, or Escape once its bar
+    // moved with the window's controls stilled.
+    static test::StopTheWork stopping(QPointer<ui::MaintenanceBrowse>& w, bool underWay)
+    {
+        return test::StopTheWork(w, !underWay, [&w] { w->closeButton()->click(); }, [&w] {
+            return w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
+                   !w->deleteButton()->isEnabled();
+        });
+    }
     static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
     {
         for (auto* b : w.findChildren<QPushButton*>())
@@ -451,10 +460,7 @@ private slots:
             set_->port.clear();
             set_->port.answer(Button::Yes);   // the list cleared
             set_->port.answerFile(file);
-            test::StopTheWork stop(w, !underWay, [&] { w->closeButton()->click(); }, [&] {
-                return w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
-                       !w->deleteButton()->isEnabled();
-            });
+            test::StopTheWork stop = stopping(w, underWay);
             button(*w, QStringLiteral("Import"))->click();
             QTRY_VERIFY(!w || !w->isVisible());
             QCOMPARE(stop.moved, underWay);
@@ -498,10 +504,7 @@ private slots:
             QPointer<ui::MaintenanceBrowse> w = openBrowse(1, day);
             QVERIFY(w);
             set_->port.clear();
-            test::StopTheWork stop(w, !underWay, [&] { w->closeButton()->click(); }, [&] {
-                return w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
-                       !w->deleteButton()->isEnabled();
-            });
+            test::StopTheWork stop = stopping(w, underWay);
             button(*w, QStringLiteral("Post"))->click();
             QTRY_VERIFY(!w || !w->isVisible());
             QCOMPARE(stop.moved, underWay);

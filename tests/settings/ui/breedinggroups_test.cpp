@@ -104,6 +104,21 @@ class BreedingGroupsTest : public QObject {
         s->fetch(HDSBG::SUBGRPNUMK);
         return s.rec();
     }
+    // The multiple selection a Batch opens: its criteria compiled as they
+    // stand and every row ticked, then `chosen` once its OK was pressed.
+    static void tickEveryAnimal(std::function<void()> chosen = {})
+    {
+        setModalDriver([chosen = std::move(chosen)](QDialog& dialog) {
+            if (auto* criteria = dynamic_cast<common::MultiAnimalCriteriaDialog*>(&dialog)) {
+                criteria->compileButton()->click();
+            } else if (auto* ticks = dynamic_cast<common::MultiAnimalTickList*>(&dialog)) {
+                ticks->compileButton()->click();
+                ticks->selectAllButton()->click();
+                ticks->okButton()->click();
+                if (chosen) chosen();
+            }
+        });
+    }
     static void click(MaintenanceBrowse& browse, const char* text)
     {
         QPushButton* b = GroupWindows::button(browse, QString::fromUtf8(text));
@@ -226,15 +241,7 @@ private slots:
         QCOMPARE(shown(browse->following(SubGroups), 0, 2), QStringLiteral("1"));
 
         // The ewes of the selection: the criteria compiled as they stand, every row ticked.
-        setModalDriver([](QDialog& dialog) {
-            if (auto* criteria = dynamic_cast<common::MultiAnimalCriteriaDialog*>(&dialog)) {
-                criteria->compileButton()->click();
-            } else if (auto* ticks = dynamic_cast<common::MultiAnimalTickList*>(&dialog)) {
-                ticks->compileButton()->click();
-                ticks->selectAllButton()->click();
-                ticks->okButton()->click();
-            }
-        });
+        tickEveryAnimal();
         ListPane& ewes = browse->following(Ewes);
         QPushButton* batch = nullptr;
         for (QPushButton* b : browse->findChildren<QPushButton*>())
@@ -273,16 +280,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(browse.get()));
         std::optional<test::CancelAsWorkStarts> stop;
         // The stop set once the selection's own work is done.
-        setModalDriver([&](QDialog& dialog) {
-            if (auto* criteria = dynamic_cast<common::MultiAnimalCriteriaDialog*>(&dialog)) {
-                criteria->compileButton()->click();
-            } else if (auto* ticks = dynamic_cast<common::MultiAnimalTickList*>(&dialog)) {
-                ticks->compileButton()->click();
-                ticks->selectAllButton()->click();
-                ticks->okButton()->click();
-                stop.emplace().press = [&] { browse->closeButton()->click(); };
-            }
-        });
+        tickEveryAnimal([&] { stop.emplace().press = [&] { browse->closeButton()->click(); }; });
         w_->set.port.clear();
         w_->set.port.answer(Button::Yes);   // the ewe there replaced
         QPushButton* batch = nullptr;
