@@ -1,5 +1,8 @@
 #include "readerfiles/importedmasses.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "common/animal/growth.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -15,6 +18,8 @@
 #include "runtime/formmember.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
+#include "runtime/writescope.h"
 
 namespace vlk::readerfiles {
 
@@ -56,21 +61,23 @@ RightsList importedMassRights()
     return standardRights(std::string(kImportedMassBrowse));
 }
 
-MassPosting postImportedMasses(DataContext& ctx, AccessControl& access, std::uint16_t weigher,
-                               std::string_view login, Date today, Time now, const std::function<void(int)>& progress)
+namespace {
+
+// The pass of a posting in one scope whose blocks of 256 rows are its
+// savepoints: `step` is taken once a row inside it, and what it throws (the
+// user's cancel) leaves every row and weighing as it was.
+void postInScope(DataContext& ctx, std::uint16_t weigher, std::string_view login, Date today, Time now,
+                 MassPosting& result, const std::function<void()>& step)
 {
-    MassPosting result;
-    if (!requireEntry(access, ctx.errors().port(), importedMassRights(), AccessEntry)) {
-        result.notAllowed = true;
-        return result;
-    }
+    WriteScope whole(ctx);
+    common::haltUnlessStarted(whole, ctx, kImportedMassesProc, 3, "ADGRW01A,ADGRW01B");
     BlockCommits blocks(ctx, Writes::DataSet, kImportedMassesProc, 3, 4, "ADGRW01A,ADGRW01B", 256);
     auto rows = ctx.access<ADGRW01B>();
     rows->clear();
     rows->setOrder(ADAMS::IDENNUMBK);
     while (rows->next() == 0) {
-        const int block = blocks.nextRow();
-        if (progress) progress(block);
+        blocks.nextRow();
+        if (step) step();
         ADAMS::Record& row = rows.rec();
         if (row.POSTED == 1 || row.NEWMEASDATE.isNull() || row.NEWMASS.isZero()) continue;
         auto a = ctx.access<ADATA01A>();
@@ -115,7 +122,29 @@ MassPosting postImportedMasses(DataContext& ctx, AccessControl& access, std::uin
                                        "Unable to Update Mass Work Table Record");
     }
     blocks.finish();
-    if (progress) progress(0);
+    common::commitOrHalt(whole, ctx, kImportedMassesProc, 3, "ADGRW01A,ADGRW01B");
+}
+
+}  // namespace
+
+MassPosting postImportedMasses(DataContext& ctx, AccessControl& access, std::uint16_t weigher,
+                               std::string_view login, Date today, Time now, const WorkRunner& run)
+{
+    MassPosting result;
+    if (!requireEntry(access, ctx.errors().port(), importedMassRights(), AccessEntry)) {
+        result.notAllowed = true;
+        return result;
+    }
+    // The right asked here; the pass alone runs where `run` puts it.
+    const std::uint32_t rowCount = static_cast<std::uint32_t>(ctx.access<ADGRW01B>()->recordCount());
+    const bool whole = runWork(ctx, run, [&](DataContext& work, WorkerProgress& progress) {
+        result.posted = result.refused = 0;
+        progress.cycleAt(static_cast<int>(std::min<std::uint32_t>(rowCount, INT_MAX - 1)) + 1);
+        progress.setText("Posting the Imported Mass Records");
+        postInScope(work, weigher, login, today, now, result, [&progress] { progress.step(); });
+        progress.reset();
+    });
+    if (!whole) result = MassPosting{0, 0, false, true};
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "dictionary/generated/ADGRW01B.h"
 #include "runtime/date.h"
 #include "runtime/formmember.h"
+#include "runtime/workrunner.h"
 
 namespace vlk {
 class AccessControl;
@@ -36,18 +37,21 @@ struct MassPosting {
     std::uint32_t posted = 0;
     std::uint32_t refused = 0;   // a weighing on or after the new date stands
     bool notAllowed = false;     // the logged-in user may not post (told)
+    bool cancelled = false;      // the user stopped the pass: nothing of it stands
 };
 
 // What the posting asks of the logged-in user: the browse's Access entry.
 RightsList importedMassRights();
 
-// Every row not posted, with a date and a mass, in identity order, 256 rows a
-// commit; a row refused now is tried again at the next posting. `progress`
-// is told each row's place in its block. Nothing is posted for a user the
-// rights refuse, or with nobody logged in.
+// Every row not posted, with a date and a mass, in identity order, its
+// blocks of 256 rows the savepoints of one scope; a row refused now is tried
+// again at the next posting. Nothing is posted for a user the rights refuse,
+// or with nobody logged in: the right is asked on the caller's thread, then
+// the pass alone runs through `run` (a window's worker under its bar, at
+// once on `ctx` when unset), where a cancel leaves every row and weighing
+// as it was (`cancelled`).
 MassPosting postImportedMasses(DataContext& ctx, AccessControl& access, std::uint16_t weigher,
-                               std::string_view login, Date today, Time now,
-                               const std::function<void(int)>& progress = {});
+                               std::string_view login, Date today, Time now, const WorkRunner& run = {});
 
 // The rows posted (the growth analysis prints them).
 std::uint32_t countPostedMasses(DataContext& ctx);

@@ -8,18 +8,6 @@
 
 namespace vlk::readerfiles {
 
-bool runImportWork(DataContext& ctx, const ImportRunner& runner, const ImportWork& work)
-{
-    if (runner) return runner(work);
-    WorkerProgress progress;
-    try {
-        work(ctx, progress);
-    } catch (const WorkCancelled&) {
-        return false;
-    }
-    return true;
-}
-
 bool namesCsvFile(const std::filesystem::path& file)
 {
     std::error_code ec;

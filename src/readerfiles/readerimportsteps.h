@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "readerfiles/archivemove.h"
+#include "runtime/workrunner.h"
 
 namespace vlk {
 class DataContext;
@@ -20,16 +21,14 @@ class WorkerProgress;
 
 namespace vlk::readerfiles {
 
-// The reading and writing of an import, where the user may stop it: `work`
-// is given a context (on a window's worker, one with a connection of its
-// own) and the progress the window's bar follows, whose cancel throws
-// WorkCancelled out of the work so that its write scope keeps nothing.
-using ImportWork = std::function<void(DataContext& ctx, WorkerProgress& progress)>;
-// Runs the work (a window hands its worker here); false when it was
-// cancelled or the window is to close. Unset, the work runs on the caller's
-// thread and context, nobody to cancel it.
-using ImportRunner = std::function<bool(const ImportWork& work)>;
-bool runImportWork(DataContext& ctx, const ImportRunner& runner, const ImportWork& work);
+// The reading and writing of an import, where the user may stop it, and
+// who runs it (a window hands its worker here; runtime/workrunner.h).
+using ImportWork = WorkerWork;
+using ImportRunner = WorkRunner;
+inline bool runImportWork(DataContext& ctx, const ImportRunner& runner, const ImportWork& work)
+{
+    return runWork(ctx, runner, work);
+}
 
 bool namesCsvFile(const std::filesystem::path& file);
 

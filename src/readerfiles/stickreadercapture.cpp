@@ -1,5 +1,9 @@
 #include "readerfiles/stickreadercapture.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
 #include "common/selection/worktables.h"
@@ -91,7 +95,8 @@ RowsWhere selectable(ReaderCategory c)
 
 }  // namespace
 
-void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool select)
+void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool select,
+                       const TableManager::BlockDone& eachBlock)
 {
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, kCaptureProc, select ? 5 : 7, "WRK02TAB");
@@ -102,26 +107,38 @@ void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool 
         if (select) changes.emplace_back(readerMarks(c).selectedField, std::int64_t{1}, selectable(c));
         else changes.emplace_back(readerMarks(c).selectedField, std::int64_t{0});
     }
-    if (ctx.manager(WRKTAB02::decl()).changeRows(changes, {}) < 0)
+    TableManager& rows = ctx.manager(WRKTAB02::decl());
+    if ((eachBlock ? rows.changeRows(changes, {}, eachBlock) : rows.changeRows(changes, {})) < 0)
         common::GLOBALERRORHANDLER(ctx, kCaptureProc, select ? 6 : 8, 1, ErrorManager::lastError().code, "WRKTAB02",
                                    ErrorManager::lastError().text, "Unable to Update Work Table record");
     common::commitOrHalt(scope, ctx, kCaptureProc, select ? 5 : 7, "WRK02TAB");
 }
 
-ReaderCounts countReaderRows(DataContext& ctx)
+ReaderCounts countReaderRows(DataContext& ctx, WorkerProgress* progress)
 {
     ReaderCounts counts;
-    auto rows = ctx.access<WRKTAB02>();
-    rows->clear();
-    rows->setOrder(WRK2::INTNUMBK);
-    while (rows->next() == 0) {
+    TableManager rows(ctx, WRKTAB02::decl());
+    WRK2::Record& row = *static_cast<WRK2::Record*>(rows.record());
+    // The marks alone are read of each row.
+    std::vector<ReadField> marks;
+    for (ReaderCategory c : kReaderCategories) {
+        marks.emplace_back(readerMarks(c).selectedField);
+        marks.emplace_back(readerMarks(c).postedField);
+    }
+    rows.walkReads(marks);
+    if (progress) progress->cycleAt(static_cast<int>(std::min<std::int64_t>(rows.recordCount(), INT_MAX - 1)) + 1);
+    rows.clear();
+    rows.setOrder(WRK2::INTNUMBK);
+    while (rows.next() == 0) {
+        if (progress) progress->step();
         ++counts.rows;
         for (ReaderCategory c : kReaderCategories) {
             const std::size_t i = categoryIndex(c);
-            if (rows.rec().*readerMarks(c).selected == 1) ++counts.selected[i];
-            if (rows.rec().*readerMarks(c).posted == 1) ++counts.posted[i];
+            if (row.*readerMarks(c).selected == 1) ++counts.selected[i];
+            if (row.*readerMarks(c).posted == 1) ++counts.posted[i];
         }
     }
+    if (progress) progress->reset();
     return counts;
 }
 
@@ -249,20 +266,38 @@ ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const Han
 
 Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice& chosen, const PerCategory& selected,
                           const ReaderOperators& operators, const PostingStamp& stamp,
-                          const ReaderProgress& progress)
+                          const ReaderProgress& progress, const WorkRunner& run)
 {
+    constexpr std::string_view kTables = "WRK02TAB,ADATA01A,ADREP02A,HDATA04A,HDATA04B,HDATA04D,ADGRW01A,ADGRW03A,"
+                                         "ADGRW08A,ADGRW09A";
     Date diagnosed;
-    for (ReaderCategory c : kReaderCategories) {
-        const std::size_t i = categoryIndex(c);
-        if (!chosen[i] || selected[i] == 0) continue;
-        progress.tell(postingMessage(c));
-        const ReaderPosting done =
-            postReaderCategory(ctx, c, operators, stamp, [&](std::uint32_t n) { progress.at(n, selected[i]); });
-        progress.at(0, selected[i]);
-        progress.tell({});
-        if (c == ReaderCategory::Pregnancy) diagnosed = done.lastDiagnosisDate;
-        for (const std::string& w : done.warnings) port.notify(w, "Warning...", Icon::Exclamation);
-    }
+    std::vector<std::string> warnings;
+    // The categories' postings are savepoints of one scope, where a cancel
+    // leaves every row and record as it was; what they found is told after it.
+    const bool whole = runWork(ctx, run, [&](DataContext& work, WorkerProgress& bar) {
+        diagnosed = Date();
+        warnings.clear();
+        const ReaderProgress told =
+            run ? ReaderProgress{[&bar](std::string_view text) { bar.setText(text); },
+                                 [&bar](std::uint32_t done, std::uint32_t total) { bar.blocksDone(done, total); }}
+                : progress;
+        WriteScope scope(work);
+        common::haltUnlessStarted(scope, work, kCaptureProc, 14, kTables);
+        for (ReaderCategory c : kReaderCategories) {
+            const std::size_t i = categoryIndex(c);
+            if (!chosen[i] || selected[i] == 0) continue;
+            told.tell(postingMessage(c));
+            ReaderPosting done =
+                postReaderCategory(work, c, operators, stamp, [&](std::uint32_t n) { told.at(n, selected[i]); });
+            told.at(0, selected[i]);
+            told.tell({});
+            if (c == ReaderCategory::Pregnancy) diagnosed = done.lastDiagnosisDate;
+            for (std::string& w : done.warnings) warnings.push_back(std::move(w));
+        }
+        common::commitOrHalt(scope, work, kCaptureProc, 14, kTables);
+    });
+    if (!whole) return Date();
+    for (const std::string& w : warnings) port.notify(w, "Warning...", Icon::Exclamation);
     return diagnosed;
 }
 

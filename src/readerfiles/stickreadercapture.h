@@ -19,10 +19,12 @@
 #include "readerfiles/stickreaderdata.h"
 #include "readerfiles/stickreaderposting.h"
 #include "readerfiles/tagnumberimport.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk {
 class DataContext;
 class UserPort;
+class WorkerProgress;
 }
 
 namespace vlk::reports {
@@ -48,15 +50,20 @@ bool maySelect(const dict::WRK2::Record& row, ReaderCategory category);
 // The list's row `rowid` marked (a select the row may not take changes
 // nothing) or unmarked in one category; false when it holds no animal or is gone.
 bool markReaderRow(DataContext& ctx, std::int64_t rowid, ReaderCategory category, bool select);
-// Every row marked or unmarked in the chosen categories, in one scope.
-void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool select);
+// Every row marked or unmarked in the chosen categories, in one scope; with
+// `eachBlock` a block of rows at a time, each told to it, where what it
+// throws (a cancel) takes back every mark.
+void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool select,
+                       const TableManager::BlockDone& eachBlock = {});
 
 struct ReaderCounts {
     PerCategory selected{};
     PerCategory posted{};
     std::uint32_t rows = 0;
 };
-ReaderCounts countReaderRows(DataContext& ctx);
+// One walk of the rows' marks; `progress`, when given, spans the rows and
+// is stepped once a row (its cancel thrown out of the walk).
+ReaderCounts countReaderRows(DataContext& ctx, WorkerProgress* progress = nullptr);
 
 // A category's operator entry is open only while rows are selected in it.
 inline bool operatorAsked(const ReaderCounts& counts, ReaderCategory c)
@@ -128,12 +135,15 @@ std::string readerImportStatistics(const StickReaderCounts& counts);
 std::string_view postingMessage(ReaderCategory c);
 
 // Post: each category ticked that has selected rows, in the order of the
-// categories, with its operator; a ewe her breeding group does not list is
-// told after its category's posting. The PD date of the last pregnancy
-// posting, or a null date when none ran.
+// categories, with its operator, all of them in one scope run through `run`
+// (a window's worker under its bar, which then follows the postings in
+// place of `progress`; at once on `ctx` when unset): a cancel there leaves
+// every row and record as it was and tells nothing. A ewe her breeding
+// group does not list is told after the posting. The PD date of the last
+// pregnancy posting, or a null date when none ran.
 Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice& chosen, const PerCategory& selected,
                           const ReaderOperators& operators, const PostingStamp& stamp,
-                          const ReaderProgress& progress = {});
+                          const ReaderProgress& progress = {}, const WorkRunner& run = {});
 
 // Print: the analysis of each category ticked, or its warning when nothing
 // of it was posted. `diagnosed` is where the pregnancy analysis starts.

@@ -29,8 +29,13 @@ public:
     {
         count_.store((count_.load(std::memory_order_relaxed) + 1) % cycle_.load(std::memory_order_relaxed),
                      std::memory_order_relaxed);
+        if (cancelAt_.load(std::memory_order_relaxed) > 0 && cancelAt_.fetch_sub(1) == 1) cancel();
         if (cancelled()) throw WorkCancelled{};
     }
+    // The user's cancel given at the `steps`-th step (or move along the bar)
+    // from now: a work stopped part way at a known record, whatever the
+    // machine's speed.
+    void cancelAfter(int steps) { cancelAt_.store(steps < 1 ? 0 : steps); }
     // The count starts again at 0 once it reaches `length` (at least 1), and
     // is back at 0 now.
     void cycleAt(int length)
@@ -47,6 +52,7 @@ public:
     {
         const int cycle = cycle_.load(std::memory_order_relaxed);
         count_.store(value < 0 ? 0 : value % cycle, std::memory_order_relaxed);
+        if (cancelAt_.load(std::memory_order_relaxed) > 0 && cancelAt_.fetch_sub(1) == 1) cancel();
         if (cancelled()) throw WorkCancelled{};
     }
     int value() const { return count_.load(std::memory_order_relaxed); }
@@ -91,6 +97,7 @@ private:
     std::atomic<int> count_{0};
     std::atomic<int> cycle_{256};
     std::atomic<bool> cancelled_{false};
+    std::atomic<int> cancelAt_{0};
     mutable std::mutex mutex_;
     std::string text_;
     bool keepTexts_ = false;

@@ -1,6 +1,8 @@
 #include "settings/breedinggroups.h"
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 
 #include "common/errorhandler.h"
 #include "runtime/errormanager.h"
@@ -8,6 +10,7 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 #include "settings/groupinbreeding.h"
 #include "settings/lambingstatistics.h"
@@ -64,6 +67,64 @@ void removeAll(DataContext& ctx, Nominee side, std::uint32_t subGroup)
         recountNominations(ctx, side, sub->GROUPNUMB, kProcedure, static_cast<std::uint16_t>(first + 5));
     }
     common::commitOrHalt(scope, ctx, kProcedure, first, "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01A");
+}
+
+// The batch nomination's writes in one scope of their own: the replaced
+// nominations removed, the other side's warnings cleared, then each animal
+// not nominated here yet and in no group whose breeding period encloses
+// this one's added with its breeding group (the refused ones' texts kept
+// for after the scope), the counts following. `step` is taken once an
+// animal inside the scope: what it throws takes every write back.
+void nominateInScope(DataContext& ctx, Nominee side, std::uint32_t subGroup, bool replace,
+                     const std::vector<std::uint32_t>& animals, std::vector<std::string>& refused,
+                     const std::function<void()>& step)
+{
+    const bool sires = side == Nominee::Sire;
+    const std::uint16_t base = sires ? 0 : 12;
+    constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01A";
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, static_cast<std::uint16_t>(base + 2), kTables);
+    const HDSBG::Record s = subGroupOrHalt(ctx, subGroup, kProcedure, static_cast<std::uint16_t>(base + 3));
+    const HDBGT::Record group = breedingGroupOrHalt(ctx, s.GROUPNUMB, kProcedure, static_cast<std::uint16_t>(base + 4));
+    if (replace) {
+        if (sires)
+            removeInScope<Nominee::Sire>(ctx, s, 29);
+        else
+            removeInScope<Nominee::Ewe>(ctx, s, 36);
+    }
+    // Earlier inbreeding warnings no longer hold.
+    if (sires ? s.NOEWES != 0 : s.NOSIRES != 0) {
+        if (sires)
+            ClearEweWarningFlags(ctx, subGroup, true);
+        else
+            ClearSireWarningFlags(ctx, subGroup, true);
+    }
+    auto master = ctx.access<ZADATA01AB>();
+    for (const std::uint32_t animal : animals) {
+        if (step) step();
+        if (isNominated(ctx, side, subGroup, animal)) continue;
+        master->clear();
+        master.rec().ANIMNUMB = animal;
+        common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kProcedure, static_cast<std::uint16_t>(base + 6),
+                            "Unable to Read Master Animal Record");
+        const std::string identity(clip(master.rec().IDENNUMB));
+        if (const auto code = enclosingGroupCode(ctx, side, animal, group, subGroup, kProcedure,
+                                                 static_cast<std::uint16_t>(base + 3))) {
+            refused.push_back(allocatedElsewhereText(identity, *code) +
+                              (sires ? "\r\r\tThe Animal is Not Added as a Nominated Sire!"
+                                     : "\r\r\t\tThe Animal is Not Added as a Nominated Ewe!"));
+            continue;
+        }
+        if (const int rc = insertNomination(ctx, side, subGroup, animal); rc != 0)
+            haltOnFailedWrite(ctx, kProcedure, sires ? 8 : 20, rc, sires ? HDATA04C::decl() : HDATA04D::decl(),
+                              sires ? "Unable to Add Nominated Sire Record" : "Unable to Add Nominated Ewe Record");
+        changeAnimal(ctx, animal, kProcedure, static_cast<std::uint16_t>(base + 6), [&](ADAMD::Record& a) {
+            a.BRDGNUMB = group.GROUPNUMB;
+            a.BGDATE = Date::today();
+        });
+    }
+    recountNominations(ctx, side, s.GROUPNUMB, kProcedure, static_cast<std::uint16_t>(base + 11));
+    common::commitOrHalt(scope, ctx, kProcedure, static_cast<std::uint16_t>(base + 2), kTables);
 }
 
 }  // namespace
@@ -161,11 +222,10 @@ void RemoveNominatedEwes(DataContext& ctx, AccessControl& access, std::uint32_t 
 }
 
 std::uint16_t batchNominate(DataContext& ctx, AccessControl& access, Nominee side, std::uint32_t subGroup,
-                            std::vector<SelAnimRow>& selected)
+                            std::vector<SelAnimRow>& selected, const WorkRunner& run)
 {
     UserPort& port = ctx.errors().port();
     const bool sires = side == Nominee::Sire;
-    const std::uint16_t base = sires ? 0 : 12;
     const auto sub = readSubGroup(ctx, subGroup);
     if (!requireBreedingGroupRight(access, port, nomineeEntries(side).batch)) {
         selected.clear();
@@ -197,67 +257,22 @@ std::uint16_t batchNominate(DataContext& ctx, AccessControl& access, Nominee sid
     std::sort(animals.begin(), animals.end());
     animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
 
-    constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01A";
+    // The answers given, the writes alone run where `run` puts them (a
+    // window's worker under its bar): a cancel there throws out of the
+    // scope, which takes every write back.
     std::vector<std::string> refused;
-    bool cancelled = false;
-    {
-        ProgressScope progress(port, sires ? "Batch Insert Sires" : "Batch Insert Ewes",
-                               static_cast<std::int64_t>(animals.size()));
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, kProcedure, static_cast<std::uint16_t>(base + 2), kTables);
-        const HDSBG::Record s = subGroupOrHalt(ctx, subGroup, kProcedure, static_cast<std::uint16_t>(base + 3));
-        const HDBGT::Record group = breedingGroupOrHalt(ctx, s.GROUPNUMB, kProcedure, static_cast<std::uint16_t>(base + 4));
-        if (replace) {
-            if (sires)
-                removeInScope<Nominee::Sire>(ctx, s, 29);
-            else
-                removeInScope<Nominee::Ewe>(ctx, s, 36);
-        }
-        // Earlier inbreeding warnings no longer hold.
-        if (sires ? s.NOEWES != 0 : s.NOSIRES != 0) {
-            if (sires)
-                ClearEweWarningFlags(ctx, subGroup, true);
-            else
-                ClearSireWarningFlags(ctx, subGroup, true);
-        }
-        std::int64_t done = 0;
-        auto master = ctx.access<ZADATA01AB>();
-        for (const std::uint32_t animal : animals) {
-            if (!progress.step(++done)) {
-                cancelled = true;
-                break;
-            }
-            if (isNominated(ctx, side, subGroup, animal)) continue;
-            master->clear();
-            master.rec().ANIMNUMB = animal;
-            common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kProcedure, static_cast<std::uint16_t>(base + 6),
-                                "Unable to Read Master Animal Record");
-            const std::string identity(clip(master.rec().IDENNUMB));
-            if (const auto code = enclosingGroupCode(ctx, side, animal, group, subGroup, kProcedure,
-                                                     static_cast<std::uint16_t>(base + 3))) {
-                refused.push_back(allocatedElsewhereText(identity, *code) +
-                                  (sires ? "\r\r\tThe Animal is Not Added as a Nominated Sire!"
-                                         : "\r\r\t\tThe Animal is Not Added as a Nominated Ewe!"));
-                continue;
-            }
-            if (const int rc = insertNomination(ctx, side, subGroup, animal); rc != 0)
-                haltOnFailedWrite(ctx, kProcedure, sires ? 8 : 20, rc,
-                                  sires ? HDATA04C::decl() : HDATA04D::decl(),
-                                  sires ? "Unable to Add Nominated Sire Record" : "Unable to Add Nominated Ewe Record");
-            changeAnimal(ctx, animal, kProcedure, static_cast<std::uint16_t>(base + 6), [&](ADAMD::Record& a) {
-                a.BRDGNUMB = group.GROUPNUMB;
-                a.BGDATE = Date::today();
-            });
-        }
-        if (!cancelled) {
-            recountNominations(ctx, side, s.GROUPNUMB, kProcedure, static_cast<std::uint16_t>(base + 11));
-            common::commitOrHalt(scope, ctx, kProcedure, static_cast<std::uint16_t>(base + 2), kTables);
-        }
-    }
+    const std::string_view line = sires ? "Batch Insert Sires" : "Batch Insert Ewes";
+    const bool whole = runWork(ctx, run, [&](DataContext& work, WorkerProgress& progress) {
+        refused.clear();
+        progress.cycleAt(static_cast<int>(std::min<std::size_t>(animals.size() + 1, INT_MAX)));
+        progress.setText(line);
+        nominateInScope(work, side, subGroup, replace, animals, refused, [&progress] { progress.step(); });
+        progress.reset();
+    });
     selected.clear();
     const auto after = readSubGroup(ctx, subGroup);
     const std::uint16_t count = after ? (sires ? after->NOSIRES : after->NOEWES) : 0;
-    if (cancelled) return count;
+    if (!whole) return count;
     for (const std::string& text : refused) tellGroupWarning(port, text);
     port.message(std::to_string(count) + (sires ? " Male Record(s) were Saved" : " Female Record(s) were Saved"),
                  "Information...", Icon::Exclamation, Button::Ok);

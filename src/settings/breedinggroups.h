@@ -13,6 +13,7 @@
 #include "dictionary/globals.h"
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
+#include "runtime/workrunner.h"
 #include "settings/groupmatings.h"
 #include "settings/nominations.h"
 
@@ -78,9 +79,12 @@ void RemoveNominatedEwes(DataContext& ctx, AccessControl& access, std::uint32_t 
 // the other side's warnings cleared, and each animal not yet nominated here
 // and not nominated in a group whose breeding period encloses this one's
 // added with its breeding group; the animals refused and the count saved are
-// told after it. A Cancel of its progress leaves everything as it was.
-// Returns the sub-group's count of this side afterwards.
+// told after it. The questions are asked and the outcome told on the
+// caller's thread; the writes alone run through `run` (a window's worker
+// under its bar, at once on `ctx` when unset), where a cancel leaves every
+// record as it was and tells nothing. Returns the sub-group's count of this
+// side afterwards.
 std::uint16_t batchNominate(DataContext& ctx, AccessControl& access, Nominee side, std::uint32_t subGroup,
-                            std::vector<dict::SelAnimRow>& selected);
+                            std::vector<dict::SelAnimRow>& selected, const WorkRunner& run = {});
 
 }  // namespace vlk::settings

@@ -5,6 +5,7 @@
 #include "dictionary/generated/GDATA03A.h"
 #include "readerfiles/readerfixture.h"
 #include "readerfiles/scalemassimport.h"
+#include "support/runninghere.h"
 
 namespace vlk::test {
 namespace {
@@ -64,6 +65,29 @@ TEST_F(ImportedMasses, RowsPostAsWeighingsOrWaitWithTheirReason)
     EXPECT_EQ(readerfiles::countPostedMasses(ctx()), 2u);
     // Posted rows are left alone by the next posting.
     EXPECT_EQ(postImportedMasses(ctx(), users(), 4, "OWNER", kToday, Time::fromHms(10, 5)).posted, 0u);
+}
+
+// The right asked on the caller's thread, the pass where the window's runner
+// puts it (its worker): cancelled there at the second row, once EWE-10's
+// weighing was added, no row and no weighing changes; run whole, its bar
+// spans the rows.
+TEST_F(ImportedMasses, APostingCancelledOnItsWorkerPostsNothing)
+{
+    const auto cancelled =
+        postImportedMasses(ctx(), users(), 4, "OWNER", kToday, Time::fromHms(10, 0), runningHereUntil(ctx(), 2));
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.posted, 0u);
+    EXPECT_FALSE(weighing(kEwe, kWeighDay));
+    EXPECT_EQ(massRow("EWE-10").POSTED, 0);
+    EXPECT_EQ(readerfiles::countPostedMasses(ctx()), 0u);
+
+    int span = 0;
+    const auto whole =
+        postImportedMasses(ctx(), users(), 4, "OWNER", kToday, Time::fromHms(10, 0), runningHereUntil(ctx(), 0, &span));
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.posted, 3u);
+    EXPECT_EQ(span, 4);
+    EXPECT_TRUE(weighing(kEwe, kWeighDay));
 }
 
 TEST_F(ImportedMasses, CorrectionsAreCheckedAndWorkedOutAgain)

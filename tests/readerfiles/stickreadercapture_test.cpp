@@ -10,6 +10,7 @@
 #include "runtime/workerprogress.h"
 #include "support/previewlog.h"
 #include "support/refusedwrite.h"
+#include "support/runninghere.h"
 
 namespace vlk::test {
 namespace {
@@ -319,6 +320,33 @@ TEST_F(StickReaderCapture, PostRunsTheTickedCategoriesAndPrintWarnsOfWhatWasNotP
     EXPECT_EQ(port_.messages()[0].text, readerfiles::nothingPostedWarning(ReaderCategory::Famacha));
     EXPECT_EQ(port_.messages()[0].caption, "Warning");
     EXPECT_EQ(host.shown.size(), 1u);
+}
+
+// Post's categories run where the window's runner puts them (its worker),
+// all in one scope: cancelled there at the scores, once the weight was
+// posted, no category is posted and nothing is told; the rows' count on the
+// worker spans the rows.
+TEST_F(StickReaderCapture, APostingCancelledOnItsWorkerPostsNoCategory)
+{
+    import("EID,VID,DATE,W-MASS,C.SCORE\r\n982000111,EWE-10,15/04/2026,41.5,3\r\n");
+    const readerfiles::PostingStamp stamp{"OWNER", Date::fromYmd(2026, 4, 16), Time()};
+    const auto selected = countReaderRows(ctx()).selected;
+    port_.clear();
+    std::vector<std::string> lines;
+    readerfiles::postReaderCategories(ctx(), port_, {false, true, true, false, false}, selected, {0, 4, 0, 0, 0},
+                                      stamp, {}, runningHereUntil(ctx(), 3));
+    EXPECT_EQ(countReaderRows(ctx()).posted, (readerfiles::PerCategory{}));
+    EXPECT_EQ(countReaderRows(ctx()).selected, selected);
+    EXPECT_EQ(ctx().access<dict::ADGRW03A>()->recordCount(), 0);
+    EXPECT_TRUE(port_.messages().empty());
+
+    readerfiles::postReaderCategories(ctx(), port_, {false, true, true, false, false}, selected, {0, 4, 0, 0, 0},
+                                      stamp, {}, runningHere(ctx(), false, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Post the Selected Weight Records...", "",
+                                               "Post the Selected Body Condition Score Records...", ""}));
+    WorkerProgress bar;
+    EXPECT_EQ(countReaderRows(ctx(), &bar).posted, (readerfiles::PerCategory{0, 1, 1, 0, 0}));
+    EXPECT_EQ(bar.cycle(), 2);
 }
 
 // A ewe her breeding group does not list is posted, and told of once the

@@ -24,5 +24,18 @@ TEST(WorkerProgressTest, MovingAlongTheBarStaysInsideItAndMeetsACancel)
     EXPECT_EQ(progress.value(), 60) << "the bar shows where the work stopped";
 }
 
+// A cancel given at a known step: the steps before it go on, that one throws.
+TEST(WorkerProgressTest, ACancelAfterStepsStopsTheWorkAtThatStep)
+{
+    WorkerProgress progress;
+    progress.cancelAfter(3);
+    progress.step();
+    progress.step();
+    EXPECT_FALSE(progress.cancelled());
+    EXPECT_THROW(progress.step(), WorkCancelled);
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_EQ(progress.value(), 3);
+}
+
 }  // namespace
 }  // namespace vlk

@@ -14,6 +14,7 @@
 #include "support/otherstation.h"
 #include "support/ownerandclerk.h"
 #include "support/refusedwrite.h"
+#include "support/runninghere.h"
 #include "support/savebetween.h"
 #include "support/secondstation.h"
 
@@ -353,6 +354,42 @@ TEST_F(Nominations, ABatchTellsTheAnimalsOfAnEnclosingGroupAfterItsWrite)
     std::vector<SelAnimRow> none;
     batchNominate(ctx(), users(), Nominee::Ewe, 20, none);
     EXPECT_EQ(port_.lastMessage().text, "No Female Record(s) were Selected for Allocation to the Sub-Breeding Group");
+    expectNothingShownInTransaction();
+}
+
+// A batch's writes run where the window's runner puts them (its worker),
+// the question asked before and the count told after: a cancel there, met
+// at the second ewe once the replaced one was taken out and the first
+// nominated, leaves every nomination, count and animal as it was and tells
+// nothing; run whole, the bar spans the animals.
+TEST_F(Nominations, ABatchCancelledOnItsWorkerLeavesEveryRecordAsItWas)
+{
+    nominateEwe(10, 200);
+    animal(200, [](ADAMD::Record& a) { a.BRDGNUMB = 1; });
+    for (std::uint32_t e = 201; e <= 203; ++e) addEwe(e, "EWE-" + std::to_string(e));
+    const auto selection = [] { return std::vector<SelAnimRow>{{201}, {202}, {203}}; };
+    std::vector<SelAnimRow> selected = selection();
+    port_.answer(Button::Yes);   // the ewe there replaced
+    EXPECT_EQ(batchNominate(ctx(), users(), Nominee::Ewe, 10, selected, runningHereUntil(ctx(), 2)), 1);
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(rowsOf<HDATA04D>(), 1);
+    EXPECT_EQ(ewe(10, 200).ANIMNUMB, 200u);
+    EXPECT_EQ(subGroup(10).NOEWES, 1);
+    EXPECT_EQ(group(1).NOEWES, 1);
+    EXPECT_EQ(stored(200).BRDGNUMB, 1u);
+    EXPECT_EQ(stored(201).BRDGNUMB, 0u);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text, "There is 1 Ewe(s) Allocated to the Sub-Breeding Group\rCan they be "
+                                        "removed and be Replaced with the Newly Selected Animals?");
+
+    selected = selection();
+    port_.answer(Button::Yes);
+    int span = 0;
+    EXPECT_EQ(batchNominate(ctx(), users(), Nominee::Ewe, 10, selected, runningHereUntil(ctx(), 0, &span)), 3);
+    EXPECT_EQ(span, 4);
+    EXPECT_EQ(rowsOf<HDATA04D>(), 3);
+    EXPECT_EQ(stored(201).BRDGNUMB, 1u);
+    EXPECT_EQ(port_.lastMessage().text, "3 Female Record(s) were Saved");
     expectNothingShownInTransaction();
 }
 

@@ -152,20 +152,19 @@ void post(ui::MaintenanceBrowse& w, const State& s)
 {
     if (!weigherTaken(w, s)) return;
     DataContext& ctx = w.context();
-    UserPort& port = portOf(ctx);
     AccessControl* access = w.accessControl();
     if (!access) return;
     if (rowsHeld(ctx) == 0) {
         if (s->importButton) s->importButton->setFocus();
         return;
     }
-    {
-        const ui::WaitCursor wait;
-        // Each block of 256 rows is committed as it is done: the posting runs to the end.
-        ProgressScope progress(port, "Browse Imported Mass Records", 256, false);
+    // The right asked here, the pass on the window's worker under its bar:
+    // Close or Escape there stops it with nothing of it posted, and the
+    // window closes.
+    const MassPosting done =
         postImportedMasses(ctx, *access, s->weigher.number, clip(GBL.CURRENTLOGIN), Date::today(), Time::now(),
-                           [&](int block) { progress.step(block, "Posting the Imported Mass Records"); });
-    }
+                           [&w](const WorkerWork& work) { return w.runOnWorker(work); });
+    if (done.cancelled) return;
     w.browse().refresh();
 }
 

@@ -215,7 +215,8 @@ public:
     {
         folders_ = handHeldFolders(ctx_, std::filesystem::path(std::string(clip(GAR.FOLDERS[1]))), kCaptureWindow);
         open();
-        refresh();
+        // What another window of the run left, before the window is on the screen.
+        refresh(countReaderRows(ctx_));
     }
 
 private:
@@ -228,7 +229,8 @@ private:
     void display();
     // The counts given, when the work that wrote the rows counted them.
     void refresh(const std::optional<ReaderCounts>& counted = std::nullopt);
-    void recount();
+    // False when the user stopped the count (the window closes).
+    bool recount();
     void operatorState(ReaderCategory c);
     void importFile();
     void markOne(ReaderCategory c, bool select);
@@ -236,17 +238,6 @@ private:
     void acceptOperator(ReaderCategory c, bool lookup);
     bool post();
     void print();
-    // The message line and progress bar of a long step, shown as it goes.
-    ReaderProgress progress()
-    {
-        return {[this](std::string_view text) {
-                    setText(CaptureMessage, ui::fromUtf8(text));
-                    control(CaptureMessage)->repaint();
-                },
-                [this](std::uint32_t done, std::uint32_t total) {
-                    setProgress(total == 0 ? 0 : static_cast<int>(std::min(done, total) * 256 / total));
-                }};
-    }
     std::optional<CategoryChoice> chooseDataCategories();
 
     DataContext& ctx_;
@@ -377,10 +368,17 @@ void StickReaderCaptureWindow::display()
     }
 }
 
-void StickReaderCaptureWindow::recount()
+// The rows counted on the window's worker under its bar: a large import's
+// rows are not walked on the window's thread.
+bool StickReaderCaptureWindow::recount()
 {
-    const ui::WaitCursor wait;
-    counts_ = countReaderRows(ctx_);
+    ReaderCounts counted;
+    if (!runOnWorker(
+            ctx_, [&](DataContext& worker, WorkerProgress& progress) { counted = countReaderRows(worker, &progress); },
+            CaptureMessage))
+        return false;
+    counts_ = counted;
+    return true;
 }
 
 // A category without selected rows has no operator.
@@ -395,8 +393,8 @@ void StickReaderCaptureWindow::refresh(const std::optional<ReaderCounts>& counte
 {
     if (counted)
         counts_ = *counted;
-    else
-        recount();
+    else if (!recount())
+        return;
     for (ReaderCategory c : kReaderCategories) operatorState(c);
     redisplay();
     refreshList(CaptureRows);
@@ -423,7 +421,7 @@ void StickReaderCaptureWindow::markOne(ReaderCategory c, bool select)
 {
     const std::int64_t rowid = rows().browse().currentRowid();
     if (rowid == 0 || !markReaderRow(ctx_, rowid, c, select)) return;
-    recount();
+    if (!recount()) return;
     operatorState(c);
     redisplay();
     refreshList(CaptureRows);
@@ -442,11 +440,20 @@ void StickReaderCaptureWindow::markAll(bool select)
 {
     const auto chosen = chooseDataCategories();
     if (!chosen) return;
-    {
-        const ui::WaitCursor wait;
-        markAllReaderRows(ctx_, *chosen, select);
-    }
-    refresh();
+    // The marks and the count on the window's worker under its bar: Close
+    // there leaves every mark as it was.
+    ReaderCounts counted;
+    if (!runOnWorker(
+            ctx_,
+            [&](DataContext& worker, WorkerProgress& progress) {
+                markAllReaderRows(worker, *chosen, select, [&progress](std::int64_t done, std::int64_t blocks) {
+                    progress.blocksDone(done, blocks);
+                });
+                counted = countReaderRows(worker, &progress);
+            },
+            CaptureMessage))
+        return;
+    refresh(counted);
 }
 
 void StickReaderCaptureWindow::acceptOperator(ReaderCategory c, bool lookup)
@@ -480,7 +487,7 @@ void StickReaderCaptureWindow::acceptOperator(ReaderCategory c, bool lookup)
 
 bool StickReaderCaptureWindow::post()
 {
-    recount();
+    if (!recount()) return false;
     redisplay();
     const PerCategory selected = counts_.selected;
     bool any = false;
@@ -503,14 +510,17 @@ bool StickReaderCaptureWindow::post()
         ops.conditionScorer = operators_[2].number;
         ops.famachaScorer = operators_[3].number;
         ops.dagScorer = operators_[4].number;
-        const ui::WaitCursor wait;
-        const Date diagnosed =
-            postReaderCategories(ctx_, port_, *chosen, selected, ops,
-                                 PostingStamp{std::string(clip(GBL.CURRENTLOGIN)), Date::today(), Time::now()},
-                                 progress());
+        // The questions asked, the postings on the window's worker under its
+        // bar: Close there stops them with nothing posted, and the window closes.
+        bool whole = true;
+        const Date diagnosed = postReaderCategories(
+            ctx_, port_, *chosen, selected, ops,
+            PostingStamp{std::string(clip(GBL.CURRENTLOGIN)), Date::today(), Time::now()}, {},
+            [&](const WorkerWork& work) { return whole = runOnWorker(ctx_, work, CaptureMessage); });
+        if (!whole) return false;
         if (!diagnosed.isNull()) diagnosed_ = diagnosed;
     }
-    recount();
+    if (!recount()) return false;
     redisplay();
     refreshList(CaptureRows);
     rows().browse().table()->setFocus();

@@ -274,7 +274,9 @@ void dress(ui::MaintenanceBrowse& browse, AccessControl* access)
                 const std::uint32_t sub = highlightedSubGroup(browse);
                 if (sub != 0) {
                     common::SelMultipleAnimalRecords(work, work.errors().port(), sires ? "M" : "F", &browse);
-                    batchNominate(work, *access, side, sub, GQU.SELANIM);
+                    // The answers on the window's thread, the writes on its worker under its bar.
+                    batchNominate(work, *access, side, sub, GQU.SELANIM,
+                                  [&browse](const WorkerWork& job) { return browse.runOnWorker(job); });
                 }
                 return sires ? BreedingList::Sires : BreedingList::Ewes;
             });

@@ -25,9 +25,11 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/globals.h"
+#include "readerfiles/importedmasses.h"
 #include "readerfiles/ui/readerfileswindows.h"
 #include "readerfiles/ui/readerwindows.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 #include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -82,6 +84,15 @@ class ImportedMassesWindowTest : public QObject {
                 return b;
             }
         return nullptr;
+    }
+    // The browse's work stopped: Close as it starts, or Escape once its bar
+    // moved with the window's controls stilled.
+    static test::StopTheWork stopping(QPointer<ui::MaintenanceBrowse>& w, bool underWay)
+    {
+        return test::StopTheWork(w, !underWay, [&w] { w->closeButton()->click(); }, [&w] {
+            return w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
+                   !w->deleteButton()->isEnabled();
+        });
     }
     static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
     {
@@ -299,10 +310,8 @@ private slots:
         weigher->setText(QStringLiteral("WGH"));
         set_->port.clear();
         button(*w, QStringLiteral("Post"))->click();
-        bool progress = false;
-        for (const auto& e : set_->port.entries())
-            progress = progress || (e.kind == ScriptedUserPort::Kind::ProgressStart && !e.cancelOffered);
-        QVERIFY(progress);
+        // Under the window's own bar with its Close, no progress window without a Cancel.
+        for (const auto& e : set_->port.entries()) QVERIFY(e.kind != ScriptedUserPort::Kind::ProgressStart);
         const auto posted = weighing(1, weighDay);
         QVERIFY(posted);
         QCOMPARE(posted->WEIGHT.toString(), std::string("44.1"));
@@ -451,10 +460,7 @@ private slots:
             set_->port.clear();
             set_->port.answer(Button::Yes);   // the list cleared
             set_->port.answerFile(file);
-            test::StopTheWork stop(w, !underWay, [&] { w->closeButton()->click(); }, [&] {
-                return w->working() && w->progressBar() && w->progressBar()->value() > 0 &&
-                       !w->deleteButton()->isEnabled();
-            });
+            test::StopTheWork stop = stopping(w, underWay);
             button(*w, QStringLiteral("Import"))->click();
             QTRY_VERIFY(!w || !w->isVisible());
             QCOMPARE(stop.moved, underWay);
@@ -466,6 +472,57 @@ private slots:
             QCOMPARE(set_->port.lastMessage().text, std::string("Can the Browse List with Previous Mass Records be Cleared?"));
             test::endWindowTest();
         }
+    }
+
+    // A long Post runs on the browse's worker under its bar: Close as it
+    // starts, or Escape once it is under way, stops it and the window closes
+    // with no weighing added and every row as it stood, nothing told.
+    void aStoppedPostingPostsNothing()
+    {
+        const Date day = today();
+        {
+            // EWE-1 posts first; the many rows after her are refused (a
+            // weighing of EWE-4 stands after their date), each written back.
+            WriteScope scope(ctx());
+            auto rows = ctx().access<ADGRW01B>();
+            rows->removeAll();
+            const auto add = [&](const std::string& identity, std::uint32_t animal, Date date) {
+                rows->clear();
+                rows.rec().IDENNUMB = identity;
+                rows.rec().ANIMNUMB = animal;
+                rows.rec().HRDNUMB = 1;
+                rows.rec().BRDCODE = "DOP";
+                rows.rec().NEWMEASDATE = date;
+                rows.rec().NEWMASS = Decimal::fromUnits(450, 1);
+                return rows->insert() == 0;
+            };
+            QVERIFY(add("EWE-1", 1, day));
+            for (int i = 0; i < 4000; ++i) QVERIFY(add("REF-" + std::to_string(10000 + i), 4, day.addDays(-40 - i)));
+            QCOMPARE(scope.commit(), 0);
+        }
+        for (const bool underWay : {false, true}) {
+            QPointer<ui::MaintenanceBrowse> w = openBrowse(1, day);
+            QVERIFY(w);
+            set_->port.clear();
+            test::StopTheWork stop = stopping(w, underWay);
+            button(*w, QStringLiteral("Post"))->click();
+            QTRY_VERIFY(!w || !w->isVisible());
+            QCOMPARE(stop.moved, underWay);
+            QVERIFY(set_->port.messages().empty());
+            QCOMPARE(readerfiles::countPostedMasses(ctx()), 0u);
+            auto weighings = ctx().access<ADGRW01A>();
+            weighings->clear();
+            weighings.rec().ANIMNUMB = 1;
+            weighings.rec().MEASDATE = day;
+            QVERIFY(weighings->fetch(ADAWS::ANIMNUMBMEASDATEK) != 0);
+            auto refused = ctx().access<ADGRW01BZ>();
+            refused->clear();
+            refused.rec().POSTED = 2;
+            refused->setRange(ADAMSZ::POSTEDIDENNUMBK, 1);
+            QVERIFY(refused->next() != 0);
+            test::endWindowTest();
+        }
+        ctx().access<ADGRW01B>()->removeAll();
     }
 
     // The heaviest mass a row holds (9999.9) is shown in the list, not as

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -32,38 +31,6 @@ inline ui::FilterWindow* openReaderWindow(QtProcedureHost& host, const QString& 
         if (auto* f = dynamic_cast<ui::FilterWindow*>(w); f && f->isVisible()) return f;
     return nullptr;
 }
-
-// Once `underWay` (a window's work on its worker, its bar moved), Escape
-// is pressed where the focus is: the work stopped part way.
-inline void escapeOnceUnderWay(QWidget* window, std::function<bool()> underWay)
-{
-    auto* timer = new QTimer(window);
-    timer->setInterval(2);
-    QObject::connect(timer, &QTimer::timeout, window, [timer, window, underWay = std::move(underWay)] {
-        if (!underWay()) return;
-        timer->stop();
-        timer->deleteLater();
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_Escape);
-    });
-    timer->start();
-}
-
-// How a window test stops a window's work: as it starts (`press`, run on
-// the window's thread as the worker opens its connection), or with Escape
-// once `underWay` holds (`moved` then set), as escapeOnceUnderWay does.
-struct StopTheWork {
-    std::optional<CancelAsWorkStarts> starts;
-    bool moved = false;
-    StopTheWork(QWidget* window, bool atStart, std::function<void()> press, std::function<bool()> underWay)
-    {
-        if (atStart) {
-            starts.emplace().press = std::move(press);
-            return;
-        }
-        escapeOnceUnderWay(window, [this, underWay = std::move(underWay)] { return moved = underWay(); });
-    }
-};
 
 inline bool setFolderPaths(DataContext& ctx, const std::function<void(dict::SDDIR::Record&)>& change)
 {

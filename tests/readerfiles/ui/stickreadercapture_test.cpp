@@ -602,6 +602,48 @@ private slots:
         w->cancelButton()->click();
     }
 
+    // A long Post runs on the window's worker under its bar, once its
+    // categories were chosen: Cancel as it starts, or Escape once it is
+    // under way, stops it and the window closes with no weighing and no
+    // score added and nothing told.
+    void aStoppedPostingPostsNothing()
+    {
+        std::string text = "EID,VID,DATE,W-MASS,C.SCORE\r\n";
+        for (int i = 0; i < 4000; ++i)
+            text += "98200000000000" + std::to_string(1 + i % 3) + ",EWE-" + std::to_string(1 + i % 3) +
+                    ",15/04/2026,4" + std::to_string(i % 10) + ",3\r\n";
+        for (const bool underWay : {false, true}) {
+            const std::size_t weighed = weighings(1).size() + weighings(2).size() + weighings(3).size();
+            const std::int64_t scored = ctx().access<ADGRW03A>()->recordCount();
+            QPointer<ui::FilterWindow> w = open();
+            QVERIFY(w);
+            set_->port.clear();
+            set_->port.answerFile(write("MANY.CSV", text));
+            w->button(CaptureImport)->click();
+            QCOMPARE(w->list(CaptureRows)->model().rowCount() > 0, true);
+            QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("4000"));
+            set_->port.clear();
+            std::optional<test::StopTheWork> stop;
+            ui::setModalDriver([&](QDialog& dialog) {
+                auto* d = dynamic_cast<ui::FilterWindow*>(&dialog);
+                if (!d) return;
+                d->runButton()->click();
+                stop.emplace(
+                    w, !underWay, [&] { w->cancelButton()->click(); },
+                    [&] { return w->working() && w->progressBar()->value() > 0 && !w->button(CaptureImport)->isEnabled(); });
+            });
+            w->runButton()->click();
+            QTRY_VERIFY(!w || !w->isVisible());
+            ui::setModalDriver({});
+            QVERIFY(stop);
+            QCOMPARE(stop->moved, underWay);
+            QVERIFY(set_->port.messages().empty());
+            QCOMPARE(weighings(1).size() + weighings(2).size() + weighings(3).size(), weighed);
+            QCOMPARE(ctx().access<ADGRW03A>()->recordCount(), scored);
+            test::endWindowTest();
+        }
+    }
+
     // A long file is read on the window's worker under its bar: Cancel as
     // the reading starts, or Escape once it is under way, stops it and the
     // window closes (its rows with it) with nothing told and the file left

@@ -16,8 +16,10 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 #include "settings/breedinggroups.h"
 #include "settings/nominatedanimals.h"
+#include "support/cancelonworker.h"
 #include "support/formfocus.h"
 #include "support/otherstation.h"
 #include "support/ownerandclerk.h"
@@ -101,6 +103,21 @@ class BreedingGroupsTest : public QObject {
         s.rec().SUBGRPNUM = 10;
         s->fetch(HDSBG::SUBGRPNUMK);
         return s.rec();
+    }
+    // The multiple selection a Batch opens: its criteria compiled as they
+    // stand and every row ticked, then `chosen` once its OK was pressed.
+    static void tickEveryAnimal(std::function<void()> chosen = {})
+    {
+        setModalDriver([chosen = std::move(chosen)](QDialog& dialog) {
+            if (auto* criteria = dynamic_cast<common::MultiAnimalCriteriaDialog*>(&dialog)) {
+                criteria->compileButton()->click();
+            } else if (auto* ticks = dynamic_cast<common::MultiAnimalTickList*>(&dialog)) {
+                ticks->compileButton()->click();
+                ticks->selectAllButton()->click();
+                ticks->okButton()->click();
+                if (chosen) chosen();
+            }
+        });
     }
     static void click(MaintenanceBrowse& browse, const char* text)
     {
@@ -224,15 +241,7 @@ private slots:
         QCOMPARE(shown(browse->following(SubGroups), 0, 2), QStringLiteral("1"));
 
         // The ewes of the selection: the criteria compiled as they stand, every row ticked.
-        setModalDriver([](QDialog& dialog) {
-            if (auto* criteria = dynamic_cast<common::MultiAnimalCriteriaDialog*>(&dialog)) {
-                criteria->compileButton()->click();
-            } else if (auto* ticks = dynamic_cast<common::MultiAnimalTickList*>(&dialog)) {
-                ticks->compileButton()->click();
-                ticks->selectAllButton()->click();
-                ticks->okButton()->click();
-            }
-        });
+        tickEveryAnimal();
         ListPane& ewes = browse->following(Ewes);
         QPushButton* batch = nullptr;
         for (QPushButton* b : browse->findChildren<QPushButton*>())
@@ -249,6 +258,53 @@ private slots:
         ewe.rec().ANIMNUMB = 12;
         QCOMPARE(ewe->fetch(ADAMD::ANIMNUMBK), 0);
         QCOMPARE(ewe.rec().BRDGNUMB, std::uint32_t{1});
+    }
+
+    // A batch over the flock's ewes: the selection and the question on the
+    // window's thread, the writes on its worker under its bar. Close as the
+    // work starts stops it and the window closes: the sub-group keeps the
+    // ewe it had, every animal its group, and nothing is told after the
+    // question. (A cancel at a later ewe: the nominations' own tests.)
+    void aBatchStoppedOnTheWorkerKeepsEveryNomination()
+    {
+        {
+            WriteScope scope(ctx());
+            for (std::uint32_t n = 100; n < 400; ++n)
+                w_->addSheep(n, "EWE-" + std::to_string(n), "001", Date::fromYmd(2022, 9, 1));
+            QCOMPARE(scope.commit(), 0);
+        }
+        nominate(false, 10, 11);
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        browse->show();
+        QVERIFY(QTest::qWaitForWindowExposed(browse.get()));
+        std::optional<test::CancelAsWorkStarts> stop;
+        // The stop set once the selection's own work is done.
+        tickEveryAnimal([&] { stop.emplace().press = [&] { browse->closeButton()->click(); }; });
+        w_->set.port.clear();
+        w_->set.port.answer(Button::Yes);   // the ewe there replaced
+        QPushButton* batch = nullptr;
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Batch") && b->toolTip().contains(QStringLiteral("Female"))) batch = b;
+        QVERIFY(batch);
+        batch->click();
+        QVERIFY(stop);
+        QTRY_VERIFY(!browse->isVisible());
+        QCOMPARE(w_->set.port.messages().size(), std::size_t{1});
+        QCOMPARE(w_->lastText(), QStringLiteral("There is 1 Ewe(s) Allocated to the Sub-Breeding Group\rCan "
+                                                "they be removed and be Replaced with the Newly Selected Animals?"));
+        auto ewes = ctx().access<HDATA04D>();
+        QCOMPARE(ewes->recordCount(), std::int64_t{1});
+        ewes->clear();
+        ewes->setOrder(HDBGE::SUBGRPANIMNUMBK);
+        QCOMPARE(ewes->next(), 0);
+        QCOMPARE(ewes.rec().ANIMNUMB, std::uint32_t{11});
+        QCOMPARE(subGroup().NOEWES, std::uint16_t{1});
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 300;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(a.rec().BRDGNUMB, std::uint32_t{0});
     }
 
     // F4 in a nomination's identity offers the animals of the gender it takes:
