@@ -22,6 +22,8 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view kProcedure = BreedingGroupsProcedure;
+// The most animals a sub-group's or a group's count holds.
+constexpr std::size_t kMostNominated = 65535;
 
 void recountInScope(DataContext& ctx, Nominee side, std::uint32_t group)
 {
@@ -238,6 +240,23 @@ std::uint16_t batchNominate(DataContext& ctx, AccessControl& access, Nominee sid
         return sub ? (sires ? sub->NOSIRES : sub->NOEWES) : 0;
     }
     const std::uint16_t held = sires ? sub->NOSIRES : sub->NOEWES;
+    std::vector<std::uint32_t> animals;
+    for (const SelAnimRow& row : selected) animals.push_back(row.ANIMNUMB);
+    std::sort(animals.begin(), animals.end());
+    animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
+    // A sub-group and its group count their animals in 16 bits: a batch that
+    // would take either past 65,535 is refused before anything is written,
+    // where its count would have wrapped (95,063 ewes saved as 29,527).
+    const HDBGT::Record group = breedingGroupOrHalt(ctx, sub->GROUPNUMB, kProcedure, sires ? 4 : 16);
+    const std::size_t inGroup = sires ? group.NOSIRES : group.NOEWES;
+    const std::size_t others = inGroup - std::min<std::size_t>(held, inGroup);
+    if (animals.size() > kMostNominated || others + animals.size() > kMostNominated) {
+        tellGroupWarning(port, std::string(sires ? "A Breeding Group can hold at most 65,535 Sires: "
+                                                 : "A Breeding Group can hold at most 65,535 Ewes: ") +
+                                   std::to_string(animals.size()) + " were Selected");
+        selected.clear();
+        return held;
+    }
     bool replace = false;
     if (held != 0) {
         const std::string question = "There is " + std::to_string(held) +
@@ -251,11 +270,6 @@ std::uint16_t batchNominate(DataContext& ctx, AccessControl& access, Nominee sid
         }
         replace = true;
     }
-
-    std::vector<std::uint32_t> animals;
-    for (const SelAnimRow& row : selected) animals.push_back(row.ANIMNUMB);
-    std::sort(animals.begin(), animals.end());
-    animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
 
     // The answers given, the writes alone run where `run` puts them (a
     // window's worker under its bar): a cancel there throws out of the

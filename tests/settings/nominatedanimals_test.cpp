@@ -393,6 +393,41 @@ TEST_F(Nominations, ABatchCancelledOnItsWorkerLeavesEveryRecordAsItWas)
     expectNothingShownInTransaction();
 }
 
+// A sub-group and its group count their animals in 16 bits: a batch that
+// would take either count past 65,535 is refused before its question, with
+// nothing written, where the count had wrapped.
+TEST_F(Nominations, ABatchPastWhatTheCountsHoldIsRefusedWithNothingWritten)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t inOtherSubGroups;
+        std::uint32_t ticked;
+    };
+    for (const Case c : {Case{"one sub-group past 65,535", 0, 65536}, Case{"the group past 65,535", 65000, 600}}) {
+        SCOPED_TRACE(c.name);
+        {
+            auto g = ctx().access<dict::HDATA04A>();
+            g->clear();
+            g.rec().GROUPNUMB = 1;
+            ASSERT_EQ(g->fetch(dict::HDBGT::GROUPNUMBK), 0);
+            g.rec().NOEWES = c.inOtherSubGroups;
+            ASSERT_EQ(g->update(), 0);
+        }
+        std::vector<SelAnimRow> selected;
+        for (std::uint32_t n = 1; n <= c.ticked; ++n) selected.push_back({1000 + n});
+        const std::size_t told = port_.messages().size();
+        EXPECT_EQ(batchNominate(ctx(), users(), Nominee::Ewe, 10, selected), 0);
+        ASSERT_EQ(port_.messages().size(), told + 1) << "no question asked";
+        EXPECT_EQ(port_.lastMessage().text,
+                  "A Breeding Group can hold at most 65,535 Ewes: " + std::to_string(c.ticked) + " were Selected");
+        EXPECT_TRUE(selected.empty());
+        EXPECT_EQ(rowsOf<HDATA04D>(), 0);
+        EXPECT_EQ(subGroup(10).NOEWES, 0);
+        EXPECT_EQ(group(1).NOEWES, c.inOtherSubGroups);
+    }
+    expectNothingShownInTransaction();
+}
+
 TEST_F(Nominations, RemovingASubGroupsNominationsTakesOnlyThisGroupOffTheAnimals)
 {
     nominateEwe(10, 200);
