@@ -34,6 +34,9 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // A value made smaller to fit its box stands on the line of the size
+    // it was made smaller from, not raised above its neighbours; 0: its own.
+    double linePointSize = 0;
 
     bool operator==(const FontSpec&) const = default;
 };

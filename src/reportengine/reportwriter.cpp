@@ -328,6 +328,7 @@ struct ReportWriter::Impl {
         const double full = measure.width(s, font);
         if (full <= width + 1e-6 || full <= 0 || width <= 0) return font;
         const double size = std::floor(font.pointSize * width / full * 10) / 10;
+        if (font.linePointSize <= 0) font.linePointSize = font.pointSize;
         for (font.pointSize = size; font.pointSize > 0.15 && measure.width(s, font) > width + 1e-6;)
             font.pointSize = std::round(font.pointSize * 10 - 1) / 10;
         return font;

@@ -64,6 +64,12 @@ void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm)
     const QtTextMeasure& measure = reportMeasure();
     const double unitsToPixels = pixelsPerMm * MmPerFontUnit;
     const auto at = [pixelsPerMm](double x, double y) { return QPointF(x * pixelsPerMm, y * pixelsPerMm); };
+    const auto baselineOf = [&measure](const reports::FontSpec& font) {
+        if (font.linePointSize <= 0 || font.linePointSize == font.pointSize) return measure.ascent(font);
+        reports::FontSpec line = font;
+        line.pointSize = font.linePointSize;
+        return measure.ascent(line);
+    };
 
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
@@ -85,7 +91,7 @@ void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm)
                                x = text.x + (text.width - measure.width(text.text, text.font)) / 2;
                            if (!lastSpec || !(*lastSpec == text.font)) lastFont = reportFontInUnits(text.font);
                            lastSpec = &text.font;
-                           const QPointF origin = at(x, text.y + measure.ascent(text.font));
+                           const QPointF origin = at(x, text.y + baselineOf(text.font));
                            painter.setTransform(
                                QTransform(pageTransform).translate(origin.x(), origin.y()).scale(unitsToPixels,
                                                                                                  unitsToPixels));

@@ -162,6 +162,34 @@ private slots:
         QVERIFY2(qAbs(total.right() - 150) < 0.3, qPrintable(QString::number(total.right())));
     }
 
+    // A value made smaller to fit its box stands on the line of its neighbours
+    // in the column's own size, where it used to hang from their top, raised
+    // like an index.
+    void aNarrowedValueStandsOnItsNeighboursLine()
+    {
+        const TempDir dir("pdf");
+        const auto pdf = dir.path() / "narrowed.pdf";
+        reports::PageDocument doc = reports::PageDocument::a4(reports::Orientation::Portrait, "Narrowed");
+        reports::Page page;
+        page.items.push_back(test::text(10, 30, 40, "BESIDE"));
+        reports::FontSpec small = test::font("Arial", 5);
+        page.items.push_back(test::text(60, 30, 40, "OWNLINE", small));
+        small.linePointSize = 8;
+        page.items.push_back(test::text(110, 30, 40, "NARROWED", small));
+        doc.pages.push_back(std::move(page));
+        QCOMPARE(ui::writePdf(doc, pdf), QString());
+
+        const ui::QtTextMeasure measure;
+        const double lower = measure.ascent(test::font("Arial", 8)) - measure.ascent(test::font("Arial", 5));
+        const QRectF beside = wordBox(pdf, QStringLiteral("BESIDE"));
+        const QRectF own = wordBox(pdf, QStringLiteral("OWNLINE"));
+        const QRectF narrowed = wordBox(pdf, QStringLiteral("NARROWED"));
+        QVERIFY2(qAbs(own.top() - beside.top()) < 0.3, qPrintable(QString::number(own.top())));
+        QVERIFY2(qAbs(narrowed.top() - (beside.top() + lower)) < 0.1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(narrowed.top()).arg(beside.top() + lower)));
+        QVERIFY(lower > 0.5);
+    }
+
     void aLandscapeDocumentPrintsOnLandscapePaper()
     {
         const TempDir dir("pdf");

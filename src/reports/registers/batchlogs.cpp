@@ -140,9 +140,10 @@ const ReportLayout& batchGroupChangesLayout()
         {field(29, 1, "WRK1:PRODGROUP", "s8", 21).narrowedToFit(), field(51, 1, "WRK1:SCDESC01", "s68", 134)},
         {{2, "Animal Identity"}, {27, "Name"}, {86, "Herd"}, {95, "New Group"}, {111, "Description"},
          {167, "Change Date"}},
-        {field(1, 0, "WRK1:IDENNUMB", "s14", 25), field(27, 0, "WRK1:NAME", "s65", 55),
+        // A long name or description wraps in its column rather than losing its end.
+        {field(1, 0, "WRK1:IDENNUMB", "s14", 25), field(27, 0, "WRK1:NAME", "s65", 55).growing(),
          field(84, 0, "WRK1:FLKNUMB", "n_6", 10), field(95, 0, "WRK1:FEEDGROUP", "s8", 15).narrowedToFit(),
-         field(111, 0, "WRK1:SCDESC02", "s68", 55), field(168, 0, "WRK1:LAMBDATE", "d06B", 17)},
+         field(111, 0, "WRK1:SCDESC02", "s68", 55).growing(), field(168, 0, "WRK1:LAMBDATE", "d06B", 17)},
     }));
     return layout;
 }
@@ -154,8 +155,8 @@ const ReportLayout& flockNumberChangesLayout()
         "Original Flock:",
         {field(27, 1, "WRK1:PRODGROUP", "s5", 10), field(38, 1, "WRK1:SCDESC01", "s68", 147)},
         {{2, "Animal Identity"}, {26, "Name"}, {103, "New Flock"}, {119, "Name"}},
-        {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67),
-         field(107, 0, "WRK1:FEEDGROUP", "s5", 12), field(119, 0, "WRK1:SCDESC02", "s68", 61)},
+        {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67).growing(),
+         field(107, 0, "WRK1:FEEDGROUP", "s5", 12), field(119, 0, "WRK1:SCDESC02", "s68", 61).growing()},
     }));
     return layout;
 }
@@ -168,9 +169,9 @@ const ReportLayout& batchWisAChangesLayout()
         // A code of three wide letters narrows to its place, as the group log's does.
         {field(45, 1, "WRK1:PRODGROUP", "s3", 7).narrowedToFit(), field(52, 1, "WRK1:SCDESC01", "s68", 133)},
         {{2, "Animal Identity"}, {26, "Name"}, {97, "Herd"}, {107, "New WisA"}, {123, "Description"}},
-        {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67),
+        {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67).growing(),
          field(94, 0, "WRK1:FLKNUMB", "n_6", 10), field(107, 0, "WRK1:FEEDGROUP", "s8", 16),
-         field(123, 0, "WRK1:SCDESC02", "s68", 61)},
+         field(123, 0, "WRK1:SCDESC02", "s68", 61).growing()},
     }));
     return layout;
 }

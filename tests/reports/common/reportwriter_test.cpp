@@ -129,7 +129,11 @@ TEST(ReportWriter, ANarrowedValuePrintsWholeWithinItsBox)
         if (t.x > 15.5) {
             EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0) << t.text;
         }
-        if (t.x < 15.5 && t.text == "WWW") size = t.font.pointSize;
+        if (t.x < 15.5 && t.text == "WWW") {
+            size = t.font.pointSize;
+            // It stands on the line of the value beside it, not raised above it.
+            EXPECT_DOUBLE_EQ(t.font.linePointSize, 8.0);
+        }
         if (t.text == "ab") {
             EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0);
         }

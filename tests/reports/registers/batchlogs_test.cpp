@@ -66,6 +66,48 @@ TEST_F(BatchLogs, AGroupCodeOfEightWideLettersPrintsWhole)
     EXPECT_NE(findText(page, "MWWMWWMW"), nullptr);
 }
 
+// A name and a new value's description of all their characters print every
+// word, wrapped in their columns, and the next animal stands below them, in
+// each of the three change logs.
+TEST_F(BatchLogs, ALongNameAndDescriptionPrintWholeInEveryChangeLog)
+{
+    const std::string name = "Karoo Dorper Stud Champion Ewe of the Northern Cape Show Year Two";
+    const std::string description = "Lactating ewes on the far western irrigated pastures, group one east";
+    addChange("OLD", "A-1", "NEW");
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w->setPhysicalOrder();
+        ASSERT_EQ(w->next(), 0);
+        w.rec().NAME = name;
+        w.rec().SCDESC02 = description;
+        ASSERT_EQ(w->update(), 0);
+    }
+    addChange("OLD", "A-2", "NEW");
+    const std::function<void()> logs[] = {
+        [&] { PrintBatchGroupChanges(ctx(), host_, "Production Group Changes", kBatchLogsToday); },
+        [&] { PrintFlockNumberChanges(ctx(), host_, kBatchLogsToday); },
+        [&] { PrintBatchWisAChanges(ctx(), host_, "Where-is-Animal Changes", kBatchLogsToday); },
+    };
+    for (const auto& print : logs) {
+        print();
+        const Page& page = previewed().pages.at(0);
+        // The last words of both, and the lowest line they stand on.
+        double lowest = 0;
+        int found = 0;
+        for (const TextItem* t : textsOf(page))
+            if (t->text.ends_with("Year Two") || t->text == "Two" || t->text.ends_with("group one east") ||
+                t->text == "east") {
+                ++found;
+                lowest = std::max(lowest, t->y);
+            }
+        EXPECT_EQ(found, 2);
+        const TextItem* next = findText(page, "A-2");
+        ASSERT_NE(next, nullptr);
+        EXPECT_GT(next->y, lowest);
+    }
+}
+
 TEST_F(BatchLogs, TheFlockAndWhereIsAnimalLogsHeadTheirGroupsAlike)
 {
     addChange("001", "A-1", "002");
