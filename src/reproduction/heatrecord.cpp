@@ -299,6 +299,8 @@ bool deleteHeat(DataContext& ctx, AccessControl& access, std::uint32_t number, U
     common::haltUnlessStarted(scope, ctx, HeatProcedure, 1, kEweTables);
     // Searched again as stored, for a reference another station added since the question.
     if (referencedAsStored(ctx, DeleteKind::Heat, number)) return false;
+    // The row as asked about: what another station changed since is not cleared unseen.
+    if (!cycleRowAsAsked(ctx, *row, "the heat")) return false;
     if (postPd != 0 && row->OESCODE != postPd && !row->PDDATE.isNull())
         updateEwe(ctx, row->ANIMNUMB, HeatProcedure, 2, [](ADAMD::Record& ewe) {
             if (ewe.PREGSTATUS != 0) clearPregnancy(ewe);

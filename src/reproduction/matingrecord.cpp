@@ -498,6 +498,8 @@ bool deleteMating(DataContext& ctx, AccessControl& access, std::uint32_t number,
     common::haltUnlessStarted(scope, ctx, MatingProcedure, 3, kTables);
     // Searched again as stored, for a reference another station added since the question.
     if (referencedAsStored(ctx, DeleteKind::Mating, number)) return false;
+    // The row as asked about: what another station changed since is not cleared unseen.
+    if (!cycleRowAsAsked(ctx, *row, "the mating")) return false;
     auto stored = ctx.access<ADREP02A>();
     stored->clear();
     stored.rec().OESNUMB = number;

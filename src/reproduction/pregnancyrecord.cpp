@@ -580,6 +580,8 @@ bool deleteDiagnosis(DataContext& ctx, AccessControl& access, std::uint32_t numb
     common::haltUnlessStarted(scope, ctx, DiagnosisProcedure, 3, "ADREP02A,ADATA01A,HDATA04D");
     // Searched again as stored, for a reference another station added since the question.
     if (referencedAsStored(ctx, DeleteKind::Diagnosis, number)) return false;
+    // The row as asked about: what another station changed since is not cleared unseen.
+    if (!cycleRowAsAsked(ctx, *row, "the pregnancy diagnosis")) return false;
     auto stored = ctx.access<ADREP02A>();
     stored->clear();
     stored.rec().OESNUMB = number;

@@ -292,6 +292,28 @@ void tellEweChanged(DataContext& ctx, const ADAMD::Record& ewe, std::string_view
     errors.setChangedNote(kept);
 }
 
+bool cycleRowAsAsked(DataContext& ctx, const ADOES::Record& asRead, std::string_view what)
+{
+    ADOES::Record stored = asRead;
+    const int rc = comparedWithStored<ADREP02A>(ctx, stored, [&](vlk::Table<ADREP02A>& t) {
+        t.rec().OESNUMB = asRead.OESNUMB;
+        return t->fetch(ADOES::OESNUMBK);
+    });
+    if (rc != ErrorCode::ChangedByOther) return rc == 0;
+    ErrorManager& errors = ctx.errors();
+    std::string note;
+    if (const auto ewe = readAnimal(ctx, asRead.ANIMNUMB)) note = "Ewe: " + std::string(clip(ewe->IDENNUMB)) + "\r";
+    note += "Not deleted: " + std::string(what) + ". The list shows the record as stored now.";
+    const std::string kept = errors.changedNote();
+    errors.setChangedNote(std::move(note));
+    MessageArgs args;
+    args.file = ADREP02A_decl.label;
+    args.errorCode = ErrorCode::ChangedByOther;
+    errors.throwMessage(Msg::RecordChanged, args);
+    errors.setChangedNote(kept);
+    return false;
+}
+
 std::string codeOf(DataContext& ctx, std::uint16_t number)
 {
     if (number == 0) return {};

@@ -144,6 +144,13 @@ void newHeatFigures(DataContext& ctx, const dict::ADAMD::Record& ewe, dict::ADOE
 // had typed ("Ewe: EWE-10").
 void tellEweChanged(DataContext& ctx, const dict::ADAMD::Record& ewe, std::string_view table);
 
+// Inside a delete's write scope: whether the row stored under `asRead`'s
+// number still equals `asRead`, the row the user was asked about. A row
+// another station changed since is left as it is: message 42 says so (the
+// ewe and what was to go named) and false is returned; a row deleted
+// meanwhile is told as deleted, a failed read as such.
+bool cycleRowAsAsked(DataContext& ctx, const dict::ADOES::Record& asRead, std::string_view what);
+
 // A change form opens on a ewe's stored row: an insert request is not its to
 // serve ("Invalid Request"), and a failed read is told.
 struct StoredCycle {

@@ -16,6 +16,7 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "reproduction/heatrecord.h"
 #include "reproduction/matingchecks.h"
+#include "reproduction/pregnancyrecord.h"
 #include "reproduction/semenstock.h"
 #include "reproductionfixture.h"
 #include "runtime/procedurehalted.h"
@@ -531,6 +532,79 @@ TEST_F(MatingTest, TheDeleteOfAMatingSearchesAgainInsideItsScope)
     ASSERT_TRUE(row(1));
     EXPECT_EQ(row(1)->MATDATE, Date::fromYmd(2024, 3, 10));
     EXPECT_EQ(row(1)->SIRENUMB, kRam);
+}
+
+// Each part of a cycle row is deleted only as the user was asked about it:
+// the other station changes the row between the question and the scope, and
+// the delete leaves the row as that station stored it, told by "Record
+// Changed" once the scope has ended. Asked again, the delete goes.
+TEST_F(MatingTest, ADeleteLeavesARowChangedSinceItsQuestion)
+{
+    using Delete = bool (*)(DataContext&, AccessControl&, std::uint32_t, UserPort&);
+    struct Case {
+        const char* part;
+        Delete remove;
+        bool mating;
+        bool diagnosis;
+        std::function<void(dict::ADOES::Record&)> theirs;
+        std::function<bool(const dict::ADOES::Record&)> stillTheirs;
+    };
+    const Case cases[] = {
+        {"heat", deleteHeat, false, false, [](dict::ADOES::Record& r) { r.OesRemarks = "theirs"; },
+         [](const dict::ADOES::Record& r) { return r.OesRemarks == "theirs"; }},
+        {"mating", deleteMating, true, false, [](dict::ADOES::Record& r) { r.MATTIME = Time::fromHms(9, 30); },
+         [](const dict::ADOES::Record& r) { return r.MATTIME == Time::fromHms(9, 30) && !r.MATDATE.isNull(); }},
+        {"diagnosis", deleteDiagnosis, true, true, [](dict::ADOES::Record& r) { r.PDRESULT = 2; },
+         [](const dict::ADOES::Record& r) { return r.PDRESULT == 2 && !r.PDDATE.isNull(); }},
+    };
+    std::uint32_t number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        ++number;
+        auto& r = addRow(number, Date::fromYmd(2024, 3, 9).addDays(int(number) * 30), Time::fromHms(20, 0));
+        r.OesRemarks = "ours";
+        if (c.mating) {
+            r.MATDATE = r.OESDATE.addDays(1);
+            r.MATTIME = Time::fromHms(8, 0);
+            r.IMPREGNATION = codeNumber("IMPC", "001");
+            r.SIRENUMB = kRam;
+            r.MatRemarks = "by the ram";
+        }
+        if (c.diagnosis) {
+            r.PDDATE = r.OESDATE.addDays(40);
+            r.PDRESULT = 1;
+        }
+        store(number);
+        OtherStation other(db().paths());
+        ASSERT_TRUE(other) << other.error();
+        AnsweredThen asking;
+        asking.answer(Button::Yes);
+        asking.then = [&] {
+            auto t = other.ctx().access<dict::ADREP02A>();
+            t->clear();
+            t.rec().OESNUMB = number;
+            ASSERT_EQ(t->fetch(dict::ADOES::OESNUMBK), 0);
+            c.theirs(t.rec());
+            ASSERT_EQ(t->update(), 0);
+        };
+        port_.clear();
+        EXPECT_FALSE(c.remove(ctx(), users(), number, asking));
+        EXPECT_FALSE(asking.then);
+        ASSERT_FALSE(port_.messages().empty());
+        EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+        EXPECT_NE(lastText().find("Not deleted: the "), std::string::npos) << lastText();
+        EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+        ASSERT_TRUE(row(number));
+        EXPECT_TRUE(c.stillTheirs(*row(number)));
+
+        // Asked about the row as it is now, the delete goes.
+        port_.answer(Button::Yes);
+        EXPECT_TRUE(c.remove(ctx(), users(), number, port_));
+        if (c.diagnosis) EXPECT_TRUE(row(number)->PDDATE.isNull());
+        else if (c.mating) EXPECT_TRUE(row(number)->MATDATE.isNull());
+        else EXPECT_FALSE(row(number));
+    }
+    expectNothingShownInTransaction();
 }
 
 // A condition score at mating is out of five: 5.0 is taken, 5.1 is refused
