@@ -278,18 +278,29 @@ void newHeatFigures(DataContext& ctx, const ADAMD::Record& ewe, ADOES::Record& r
     row.OESINTER = previous ? heatInterval(previous->OESDATE, row.OESDATE) : 0;
 }
 
-void tellEweChanged(DataContext& ctx, const ADAMD::Record& ewe, std::string_view table)
+namespace {
+
+// Message 42 for `table`, ending with `note` in place of the note kept.
+void tellChanged(DataContext& ctx, std::string_view table, std::string note)
 {
     ErrorManager& errors = ctx.errors();
     const std::string kept = errors.changedNote();
-    std::string note = "Ewe: " + std::string(clip(ewe.IDENNUMB));
-    if (!kept.empty()) note += "\r\r" + kept;
     errors.setChangedNote(std::move(note));
     MessageArgs args;
     args.file = table;
     args.errorCode = ErrorCode::ChangedByOther;
     errors.throwMessage(Msg::RecordChanged, args);
     errors.setChangedNote(kept);
+}
+
+}  // namespace
+
+void tellEweChanged(DataContext& ctx, const ADAMD::Record& ewe, std::string_view table)
+{
+    const std::string& kept = ctx.errors().changedNote();
+    std::string note = "Ewe: " + std::string(clip(ewe.IDENNUMB));
+    if (!kept.empty()) note += "\r\r" + kept;
+    tellChanged(ctx, table, std::move(note));
 }
 
 bool cycleRowAsAsked(DataContext& ctx, const ADOES::Record& asRead, std::string_view what)
@@ -300,17 +311,10 @@ bool cycleRowAsAsked(DataContext& ctx, const ADOES::Record& asRead, std::string_
         return t->fetch(ADOES::OESNUMBK);
     });
     if (rc != ErrorCode::ChangedByOther) return rc == 0;
-    ErrorManager& errors = ctx.errors();
     std::string note;
     if (const auto ewe = readAnimal(ctx, asRead.ANIMNUMB)) note = "Ewe: " + std::string(clip(ewe->IDENNUMB)) + "\r";
     note += "Not deleted: " + std::string(what) + ". The list shows the record as stored now.";
-    const std::string kept = errors.changedNote();
-    errors.setChangedNote(std::move(note));
-    MessageArgs args;
-    args.file = ADREP02A_decl.label;
-    args.errorCode = ErrorCode::ChangedByOther;
-    errors.throwMessage(Msg::RecordChanged, args);
-    errors.setChangedNote(kept);
+    tellChanged(ctx, ADREP02A_decl.label, std::move(note));
     return false;
 }
 
