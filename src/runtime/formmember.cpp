@@ -509,7 +509,13 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     UserPort& port = ctx.errors().port();
     if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    if (!readStillStored(ctx, member, rowid) || referenced(ctx, member, table)) return Response::Cancelled;
+    if (!readStillStored(ctx, member, rowid)) return Response::Cancelled;
+    // The record the question is asked about: the delete goes through only
+    // while it is stored so (a search of the member's own table moves the
+    // buffer, so it is kept before the search).
+    const RecordPtr asAsked = makeRecord(*member.table);
+    member.table->copyRecord(asAsked.get(), table.record());
+    if (referenced(ctx, member, table)) return Response::Cancelled;
     const std::string_view caption =
         member.deleteCaption.empty() ? ConfirmDeleteCaption : std::string_view(member.deleteCaption);
     if (port.message(deleteQuestion(ctx, member), caption, Icon::Question, Button::Yes | Button::No,
@@ -522,9 +528,12 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return Response::Cancelled;
     // Searched again inside the scope, for a reference another station added
-    // since the question; the record as stored now is what goes (read once
-    // more, as a search of the member's own table moves its buffer).
-    if (!readStillStored(ctx, member, rowid) || referenced(ctx, member, table) || table.fetchRowid(rowid) != 0)
+    // since the question; a record another station changed since then stays
+    // as stored ("Record Changed", told once the scope has ended), else it
+    // goes (read once more, as a search of the member's own table moves its
+    // buffer).
+    if (!readStillStored(ctx, member, rowid) || referenced(ctx, member, table) ||
+        table.unchangedSince(rowid, asAsked.get(), true) != 0 || table.fetchRowid(rowid) != 0)
         return Response::Cancelled;
     const int removed = member.remove ? member.remove(ctx, table.record()) : ctx.relation(*member.table).remove();
     if (removed != 0) return Response::Cancelled;

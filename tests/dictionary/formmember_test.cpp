@@ -784,6 +784,40 @@ TEST_F(FormMemberTest, ADeleteOfARecordAnotherStationDeletedSaysSo)
     }
 }
 
+// A record another station changed between the delete's question and its
+// scope is not deleted: "Record Changed", told once the scope has ended,
+// and the record stays as that station stored it; asked again, it goes.
+TEST_F(FormMemberTest, ADeleteOfARecordAnotherStationChangedSinceItsQuestionLeavesIt)
+{
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    const std::int64_t rowid = rowidOf("GENC", "002");
+    ASSERT_NE(rowid, 0);
+    port_.answer(Button::Yes);
+    {
+        SaveBetween between(ctx(), [&] {
+            auto t = station.ctx().access<GDATA02A>();
+            ASSERT_EQ(t->fetchRowid(rowid), 0);
+            t.rec().SCDESCRIP = "Theirs";
+            ASSERT_EQ(t->update(), 0);
+        });
+        EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Cancelled);
+        EXPECT_TRUE(between.ran());
+    }
+    ASSERT_EQ(port_.messages().size(), 2u);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    {
+        auto t = ctx().access<GDATA02A>();
+        ASSERT_EQ(t->fetchRowid(rowid), 0);
+        EXPECT_EQ(clip(t.rec().SCDESCRIP), "Theirs");
+    }
+    port_.clear();
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Completed);
+    EXPECT_EQ(rowidOf("GENC", "002"), 0);
+}
+
 // A new record of an animal is written only while the animal is stored: one
 // another station deleted before OK, or inside the insert's scope just before
 // it is looked for, takes nothing, told as deleted; one still there, or a
