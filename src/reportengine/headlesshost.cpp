@@ -46,7 +46,12 @@ bool HeadlessReportHost::waitForPrint(const std::string& procedure, const Progre
         if (options.check) refused = options.check(options);
         if (!refused && options.work) {
             WorkerProgress progress;
-            refused = options.work(options, *options.workOn, progress);
+            progress.cancelAfter(cancelWorkAt_);
+            try {
+                refused = options.work(options, *options.workOn, progress);
+            } catch (const WorkCancelled&) {
+                return false;
+            }
         }
         if (refused) {
             for (const std::size_t d : refused->clears) options.dates.at(d).value = Date();

@@ -20,6 +20,10 @@ public:
 
     // The Cancel button pressed at the `calls`th progress report (1: the first).
     void cancelAtProgress(int calls) { cancelAt_ = calls; }
+    // The Cancel of a window that waits for Print pressed at the `steps`th
+    // step of the work its Print runs (0: never): the window then closes
+    // with nothing printed, as it does once its worker has stopped.
+    void cancelWorkAfter(int steps) { cancelWorkAt_ = steps; }
     // Whether the user prints from a preview that asks (previewToPrint).
     void userPrints(bool prints) { prints_ = prints; }
     // What the user does in a window that waits for Print, in turn: changes
@@ -62,6 +66,7 @@ public:
 private:
     const TextMeasure* measure_;
     int cancelAt_ = 0;
+    int cancelWorkAt_ = 0;
     bool prints_ = false;
     int copies_ = 0;
     std::optional<PageDocument> previewed_;

@@ -81,7 +81,7 @@ std::string ppeStatisticsPeriod(Date start, std::optional<Date> end)
                              "Post Partum Statistics Applicable to Examinations from", start, end);
 }
 
-PPEStatistics compilePPEStatistics(DataContext& ctx)
+PPEStatistics compilePPEStatistics(DataContext& ctx, WorkerProgress* progress)
 {
     PPEStatistics s;
     // The posted rows are walked where they lie, each read in what the
@@ -98,6 +98,7 @@ PPEStatistics compilePPEStatistics(DataContext& ctx)
     int rc = 0;
     while ((rc = w.next()) == 0) {
         reading.step();
+        if (progress) progress->step();
         ++s.examined;
         if (!batchRowAnimal(ctx, row)) continue;
         if (clip(row.PPRESULT) == "C") {
@@ -204,10 +205,16 @@ Response PrintPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, 
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return ctx.GLOBALRESPONSE;
     }
+    // The period's rows are made and counted on the options window's worker,
+    // under its bar: the period may hold the whole flock. The print then only
+    // shows what was counted.
+    PPEStatistics counted;
     ReportOptions options = examinationPeriodOptions(
         "Vet Visit (PPE) Date .:", today, ctx,
-        [activity](DataContext& worker, Date start, Date end, WorkerProgress& progress) {
-            return buildPPEResultRows(worker, activity, start, end, &progress);
+        [activity, &counted](DataContext& worker, Date start, Date end, WorkerProgress& progress) {
+            const std::uint32_t rows = buildPPEResultRows(worker, activity, start, end, &progress);
+            counted = rows != 0 ? compilePPEStatistics(worker, &progress) : PPEStatistics{};
+            return rows;
         },
         "There is not any Post Partum Examination Results for the Supplied Date(s)", {0, 1});
     HandDrivenReport report(ppeBatchStatisticsLayout(), haltingReads());
@@ -217,7 +224,7 @@ Response PrintPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, 
     const Response response = report.run(ctx, host, 1, [&](HandDrivenRun& run) {
         const ReportOptions& o = report.options();
         setPpeHeading(run.variables(), o.date(0), o.date(1), today);
-        printStatistics(run, compilePPEStatistics(ctx));
+        printStatistics(run, counted);
     });
     common::EMPTYWORKTABLE02(ctx, kPpeMenuProcedure);
     return response;

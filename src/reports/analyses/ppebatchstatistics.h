@@ -16,6 +16,10 @@
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 
+namespace vlk {
+class WorkerProgress;
+}
+
 namespace vlk::reports {
 
 struct PPEStatistics {
@@ -27,8 +31,9 @@ struct PPEStatistics {
 };
 
 // The rows with WRK2:POSTED 1; an animal not on file is told and counted
-// as examined only.
-PPEStatistics compilePPEStatistics(DataContext& ctx);
+// as examined only. With `progress` (work on a worker) each row is a step
+// of it, and the user's Cancel stops the walk there.
+PPEStatistics compilePPEStatistics(DataContext& ctx, WorkerProgress* progress = nullptr);
 
 // The heading's second line: the examination day, or the period.
 std::string ppeStatisticsPeriod(Date start, std::optional<Date> end);

@@ -17,6 +17,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "reports/reportfixture.h"
 #include "reports/analyses/ppebatchstatistics.h"
+#include "runtime/workerprogress.h"
 
 namespace vlk::test {
 namespace {
@@ -283,6 +284,33 @@ TEST_F(PPEMenuRows, APeriodOfManyBlocksMakesAndCountsEachAnimalOnce)
     EXPECT_EQ(s.rechecks, (std::map<std::uint8_t, std::uint32_t>{{7, kEwes / 3 - 1}}));   // ewe 300 was one of them
     EXPECT_EQ(s.clean, kEwes - kEwes / 3);   // ewe 300 was one of them
     EXPECT_EQ(port_.lastMessage().text.rfind("Unable to Master Animal record for: E300\r", 0), 0u);
+}
+
+// The menu's print counts the period's rows on the options window's worker,
+// under its bar, after it made them: Cancel part way through the count
+// closes the window with nothing previewed and the work table emptied.
+TEST_F(PPEMenuRows, CancelWhileTheRowsAreCountedPrintsNothing)
+{
+    constexpr std::uint32_t kEwes = 300;
+    const Date first = Date::fromYmd(2026, 11, 1);
+    for (std::uint32_t n = 1; n <= kEwes; ++n) {
+        addAnimal(n, "E" + std::to_string(n), "001");
+        examined(n, n, first, 5, {{first, n % 2 == 0 ? 1 : 0, 11}});
+    }
+    // The steps the making of the rows takes alone.
+    WorkerProgress made;
+    made.cycleAt(1'000'000'000);
+    ASSERT_EQ(buildPPEResultRows(ctx(), 5, first, kPpeBatchToday, &made), kEwes);
+    ASSERT_GT(made.value(), 0);
+
+    host_.pressPrint([&](ReportOptions& o) {
+        o.dates[0].value = first;
+        o.dates[1].value = kPpeBatchToday;
+    });
+    host_.cancelWorkAfter(made.value() + static_cast<int>(kEwes / 2));
+    EXPECT_EQ(PrintPPEBatchExaminationStatistics(ctx(), host_, kPpeBatchToday), Response::Cancelled);
+    EXPECT_FALSE(host_.previewed().has_value());
+    EXPECT_TRUE(workRows().empty());
 }
 
 TEST_F(PPEMenuRows, WithoutTheActivityTheWindowDoesNotOpen)
