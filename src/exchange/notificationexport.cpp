@@ -28,6 +28,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -178,7 +179,7 @@ void commercialLambChecks(DataContext& ctx, std::string_view procedure, const AD
     checkDesignationMark(ctx, procedure, l, row);
 }
 
-std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
+std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair, WorkerProgress* worker)
 {
     const std::string_view procedure = procedureOf(pair);
     const bool commercial = pair.commercial;
@@ -192,12 +193,14 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
     // would each take and leave the read lock: a block of them shares one. A
     // halt rolls the scope back, which ends it.
     ReadBlocks reading(ctx.db());
+    if (worker) worker->setText("Compiling the Lamb Notification Transactions...");
     for (const char* state : {"U", "R"}) {
         lambings.clear();
         static_cast<ADREP::Record*>(lambings.record())->BNOTFLAG = state;
         lambings.setRange(ADREP::BNOTFLAGK, 1);
         while (lambings.next() == 0) {
             reading.step();
+            if (worker) worker->step();
             const bool crossbreed = equalKeyText(pair.breed, "GXG") || equalKeyText(pair.breed, "SXS");
             if (!equalKeyText(l.DAMBRDCODE, pair.breed) && !(commercial && *state == 'U' && crossbreed)) continue;
             ADAMD::Record damRecord;
@@ -276,7 +279,7 @@ bool cancellationCode(std::string_view code, bool withTransfer = true)
     return false;
 }
 
-std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
+std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair, WorkerProgress* worker)
 {
     const std::string_view procedure = procedureOf(pair);
     const bool commercial = pair.commercial;
@@ -287,6 +290,7 @@ std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
     TableManager history(ctx, ADHIS01A::decl());
     const ADHIS::Record& h = *static_cast<const ADHIS::Record*>(history.record());
     ReadBlocks reading(ctx.db());   // as the lambs' compile reads
+    if (worker) worker->setText("Compiling the Cancellation Notification Transactions...");
     for (const char* state : {"U", "R"}) {
         const bool unresolved = *state == 'U';
         history.clear();
@@ -294,6 +298,7 @@ std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
         history.setRange(ADHIS::CNOTFLAGK, 1);
         while (history.next() == 0) {
             reading.step();
+            if (worker) worker->step();
             ADAMD::Record a;
             {
                 auto m = ctx.access<ADATA01A>();
@@ -386,41 +391,48 @@ std::string breedRefusal(std::string_view breed, std::string_view name)
 namespace {
 
 CompileCounts compile(DataContext& ctx, bool commercial, std::uint16_t flock, std::string_view breed,
-                      CompiledPair& pair)
+                      CompiledPair& pair, WorkerProgress* worker)
 {
     const std::string_view procedure = commercial ? kCommercialExport : kRegisteredExport;
     const HDHBT::Record parameters = readPair(ctx, procedure, flock, breed, 2);
-    pair = {};
-    pair.commercial = commercial;
-    pair.flock = flock;
-    pair.breed = std::string(clip(breed));
-    pair.membership = parameters.BRDNUMB;
-    pair.member = memberNumber(parameters.MEMNUMB);
+    CompiledPair compiled;
+    compiled.commercial = commercial;
+    compiled.flock = flock;
+    compiled.breed = std::string(clip(breed));
+    compiled.membership = parameters.BRDNUMB;
+    compiled.member = memberNumber(parameters.MEMNUMB);
     {
         auto b = ctx.access<GDATA01A>();
-        b.rec().BRDCODE = pair.breed;
-        if (b->fetch(GDBRD::BRDCODEK) == 0) pair.species = b.rec().SPECIECODE;
+        b.rec().BRDCODE = compiled.breed;
+        if (b->fetch(GDBRD::BRDCODEK) == 0) compiled.species = b.rec().SPECIECODE;
     }
+    // The emptying and both compiles are one action on the work table: a
+    // cancel met part way takes it all back, the rows compiled before as
+    // they were.
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, procedure, 23, "WRKTAB02");
     common::EMPTYWORKTABLE02(ctx, procedure);
     CompileCounts counts;
-    counts.lambs = compileLambs(ctx, pair);
-    counts.cancellations = compileCancellations(ctx, pair);
-    pair.compiled = true;
+    counts.lambs = compileLambs(ctx, compiled, worker);
+    counts.cancellations = compileCancellations(ctx, compiled, worker);
+    common::commitOrHalt(scope, ctx, procedure, 23, "WRKTAB02");
+    compiled.compiled = true;
+    pair = std::move(compiled);
     return counts;
 }
 
 }  // namespace
 
 CompileCounts compileRegisteredNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair)
+                                             CompiledPair& pair, WorkerProgress* worker)
 {
-    return compile(ctx, false, flock, breed, pair);
+    return compile(ctx, false, flock, breed, pair, worker);
 }
 
 CompileCounts compileCommercialNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair)
+                                             CompiledPair& pair, WorkerProgress* worker)
 {
-    return compile(ctx, true, flock, breed, pair);
+    return compile(ctx, true, flock, breed, pair, worker);
 }
 
 std::optional<std::string> readFlockName(DataContext& ctx, std::uint16_t flock)

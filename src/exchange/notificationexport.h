@@ -21,6 +21,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class WorkerProgress;
 }
 
 namespace vlk::exchange {
@@ -96,10 +97,14 @@ struct CompileCounts {
 // takes the lambs of registered dams and the registered animals'
 // cancellations, the commercial one the lambs to be recorded of commercial
 // dams and the cancellations of commercial animals.
+//
+// With `worker` the compile runs on a window's worker and steps its bar once
+// a record read; a cancel met there takes the whole compile back: the work
+// table's rows and `pair` stay as they were.
 CompileCounts compileRegisteredNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair);
+                                             CompiledPair& pair, WorkerProgress* worker = nullptr);
 CompileCounts compileCommercialNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair);
+                                             CompiledPair& pair, WorkerProgress* worker = nullptr);
 
 struct ExportRequest {
     std::uint16_t flock = 0;               // as the entries stand now

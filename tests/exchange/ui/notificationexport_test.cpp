@@ -32,6 +32,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "exchange/ui/registryflock.h"
 #include "support/qtdataset.h"
@@ -254,6 +255,28 @@ private slots:
                  QStringLiteral("Export Commercial Animal Lamb and/or Cancellation Notification Transactions (Voze)..."));
         QCOMPARE(w->headerText(1), QStringLiteral("1"));
         QCOMPARE(w->model().rowCount(), 0);   // the flock's dams are registered, not commercial
+    }
+
+    // Compile runs on the window's worker under its bar: Close as it starts
+    // stops it, the window closes with nothing asked or told, and the
+    // lambings stand as they were.
+    void closeStopsTheCompileAndTheWindowCloses()
+    {
+        for (const char* procedure : {"ExpVozeLambNotificationTransactions", "ExpGradeLambNotificationTransactions"}) {
+            auto w = open(procedure);
+            QVERIFY2(w, procedure);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            const std::string before = lambState(77);
+            {
+                test::CancelAsWorkStarts stop;
+                stop.press = [&w] { w->closeButton()->click(); };
+                button(*w, QStringLiteral("Compile"))->click();
+            }
+            QTRY_VERIFY2(!w->isVisible(), procedure);
+            QVERIFY(!w->working());
+            QCOMPARE(lambState(77), before);
+        }
     }
 
     // Both exports' flock entry takes every flock number whole, as typed;
