@@ -630,35 +630,53 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
         std::error_code ec;
         if (!p->empty()) std::filesystem::remove(*p, ec);
     }
-    if (!result.lambFile.empty()) {
-        run.file = result.lambFile;
-        const WriterOutcome w =
-            pair.commercial ? ExportGradeLambNotifications(ctx, run) : ExportVozeLambNotifications(ctx, run);
-        result.lambs = w.written;
-        if (fileError.empty()) fileError = w.fileError;
-        if (w.written > 0 && request.written) request.written(ctx, ExportFileKind::Lamb, w.written);
+    // Both writers and the counter are one action: a cancel met in either
+    // writer takes back every mark, the counter and the files written.
+    WriterOutcome lambOutcome, cancellationOutcome;
+    const bool whole = batch::runPass(ctx, request.run, [&](DataContext& c, const std::function<void()>& step) {
+        lambOutcome = cancellationOutcome = {};
+        WriteScope scope(c);
+        common::haltUnlessStarted(scope, c, procedure, 19, "HDATA01B");
+        ExportRun r = run;
+        r.step = step;
+        if (!result.lambFile.empty()) {
+            r.file = result.lambFile;
+            lambOutcome = pair.commercial ? ExportGradeLambNotifications(c, r) : ExportVozeLambNotifications(c, r);
+        }
+        if (!result.cancellationFile.empty()) {
+            r.file = result.cancellationFile;
+            cancellationOutcome =
+                pair.commercial ? ExportGradeCancelNotifications(c, r) : ExportVozeCancelNotifications(c, r);
+        }
+        if (lambOutcome.written + cancellationOutcome.written > 0) {
+            auto fb = c.access<HDATA01B>();
+            fb.rec().HRDNUMB = pair.flock;
+            fb.rec().BRDCODE = pair.breed;
+            common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 20,
+                                "Unable to Read Flock/Breed Parameter record");
+            fb.rec().SOCEXTCNT = result.sequence;
+            if (const int rc = fb->tryUpdate(); rc != 0)
+                common::GLOBALERRORHANDLER(c, procedure, 19, 1, rc, "HDATA01B", ErrorManager::lastError().text,
+                                           "Unable to Update Flock/Breed Parameter Table");
+        }
+        common::commitOrHalt(scope, c, procedure, 19, "HDATA01B");
+    });
+    if (!whole) {
+        for (const std::filesystem::path* p : {&result.lambFile, &result.cancellationFile}) {
+            std::error_code ec;
+            if (!p->empty()) std::filesystem::remove(*p, ec);
+        }
+        result = {};
+        result.status = Status::Cancelled;
+        return result;
     }
-    if (!result.cancellationFile.empty()) {
-        run.file = result.cancellationFile;
-        const WriterOutcome w =
-            pair.commercial ? ExportGradeCancelNotifications(ctx, run) : ExportVozeCancelNotifications(ctx, run);
-        result.cancellations = w.written;
-        if (fileError.empty()) fileError = w.fileError;
-        if (w.written > 0 && request.written) request.written(ctx, ExportFileKind::Cancellation, w.written);
-    }
-    if (result.lambs + result.cancellations > 0) {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, procedure, 19, "HDATA01B");
-        auto fb = ctx.access<HDATA01B>();
-        fb.rec().HRDNUMB = pair.flock;
-        fb.rec().BRDCODE = pair.breed;
-        common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 20,
-                            "Unable to Read Flock/Breed Parameter record");
-        fb.rec().SOCEXTCNT = result.sequence;
-        if (const int rc = fb->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, procedure, 19, 1, rc, "HDATA01B", ErrorManager::lastError().text,
-                                       "Unable to Update Flock/Breed Parameter Table");
-        common::commitOrHalt(scope, ctx, procedure, 19, "HDATA01B");
+    result.lambs = lambOutcome.written;
+    result.cancellations = cancellationOutcome.written;
+    fileError = !lambOutcome.fileError.empty() ? lambOutcome.fileError : cancellationOutcome.fileError;
+    // The printed copies, while the rows written are still marked.
+    if (request.written) {
+        if (result.lambs > 0) request.written(ctx, ExportFileKind::Lamb, result.lambs);
+        if (result.cancellations > 0) request.written(ctx, ExportFileKind::Cancellation, result.cancellations);
     }
     if (result.lambs == 0) result.lambFile.clear();
     if (result.cancellations == 0) result.cancellationFile.clear();

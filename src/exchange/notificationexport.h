@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "exchange/registrylines.h"
 #include "runtime/date.h"
 
@@ -111,9 +112,14 @@ struct ExportRequest {
     std::string breed;
     std::filesystem::path folder;          // exists
     Date today;
-    // After a writer wrote lines, while its rows are still marked (the
-    // printed copies of what was exported).
+    // Once the writers ran whole, for each file that got lines, while its
+    // rows are still marked (the printed copies of what was exported), on
+    // the caller's thread.
     std::function<void(DataContext&, ExportFileKind kind, std::uint32_t written)> written{};
+    // Runs the writers and the counter as one action (a window's worker,
+    // whose cancel leaves every record, mark, counter and file as it was);
+    // unset, they run at once.
+    batch::PassRunner run{};
 };
 
 // Why an export cannot start, before any folder or question: no rows, the
@@ -129,7 +135,9 @@ std::optional<ExportRefusal> exportRefusal(DataContext& ctx, const CompiledPair&
 
 struct ExportResult {
     // NotAllowed: the user's rights refused the export (already told).
-    enum class Status { Exported, NothingToExport, NotCompiled, NameRefused, NothingWritten, FileFailed, NotAllowed };
+    // Cancelled: the user stopped the writers; nothing of them stands.
+    enum class Status { Exported, NothingToExport, NotCompiled, NameRefused, NothingWritten, FileFailed, NotAllowed,
+                        Cancelled };
     Status status = Status::NothingToExport;
     std::string message;                   // the warning, or what was exported
     std::uint32_t lambs = 0;

@@ -328,6 +328,54 @@ TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)
     EXPECT_EQ(test::readFile(result.cancellationFile).size(), 77u);
 }
 
+// The writers and the counter run as one action on the caller's runner: a
+// cancel met in the lambs' writer, or in the cancellations' once the lamb
+// file stands, leaves every lambing, history record, row, the counter and
+// the export folder as they were; the export then runs whole.
+TEST_F(RegisteredExportTest, AnExportCancelledPartWayLeavesEveryRecordMarkAndFileAsItWas)
+{
+    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
+    addPedigree(20, 11, 10);
+    addHistory(501, 20, "011", "U");
+    addLambing(77, "LAMB-1", "002");
+    addLambing(78, "LAMB-2", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const std::filesystem::path lambFile = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
+    for (const bool inCancellations : {false, true}) {
+        ExportRequest asked = request();
+        bool lambFileStood = false;
+        asked.run = [&](const batch::StepWork& pass) {
+            try {
+                pass(ctx(), [&] {
+                    lambFileStood = lambFileStood || std::filesystem::exists(lambFile);
+                    if (!inCancellations || lambFileStood) throw WorkCancelled{};
+                });
+            } catch (const WorkCancelled&) {
+                return false;
+            }
+            return true;
+        };
+        const ExportResult cancelled = exportNotifications(ctx(), users(), pair_, asked);
+        EXPECT_EQ(cancelled.status, ExportResult::Status::Cancelled) << inCancellations;
+        EXPECT_EQ(lambFileStood, inCancellations);
+        EXPECT_EQ(filesWritten(), 0u) << inCancellations;
+        EXPECT_EQ(counter(), 11);
+        EXPECT_EQ(lambState(77), "U");
+        EXPECT_EQ(historyState(501), "U");
+        for (const char* iden : {"LAMB-1", "LAMB-2", "EWE-20"}) {
+            EXPECT_EQ(row(iden).POSTED, 0) << iden;
+            EXPECT_EQ(row(iden).SELECTED, 1) << iden;
+        }
+    }
+    const ExportResult whole = exportNotifications(ctx(), users(), pair_, request());
+    ASSERT_EQ(whole.status, ExportResult::Status::Exported) << whole.message;
+    EXPECT_EQ(whole.lambs, 2u);
+    EXPECT_EQ(whole.cancellations, 1u);
+    EXPECT_EQ(filesWritten(), 2u);
+    EXPECT_EQ(counter(), 12);
+    EXPECT_EQ(historyState(501), "T");
+}
+
 // A compile on a window's worker steps its bar a record read; a cancel met in
 // either walk takes it all back: the rows compiled before, their marks and
 // the pair they belong to stand as they were.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "batch/frame/batchframework.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "common/folderutils.h"
 #include "common/ui/flocklookups.h"
 #include "dictionary/generated/HDATA01A.h"
@@ -213,11 +214,16 @@ void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highligh
         request.written = [&](DataContext& ctx, ExportFileKind kind, std::uint32_t) {
             printCopies(w, state, copy, ctx, kind);
         };
+    // The writers run on the window's worker under its bar spanning the
+    // rows selected: Close there stops them with nothing exported.
+    const std::uint32_t rows =
+        batch::countRows(w.context(), "LNT").selected + batch::countRows(w.context(), "CNT").selected;
+    request.run = [&w, rows](const batch::StepWork& pass) {
+        return batch::runPassOnWorker(w, rows, pass, "Exporting the Selected Transactions...");
+    };
     ExportResult result;
-    {
-        const ui::WaitCursor wait;
-        if (w.accessControl()) result = exportNotifications(w.context(), *w.accessControl(), state->pair, request);
-    }
+    if (w.accessControl()) result = exportNotifications(w.context(), *w.accessControl(), state->pair, request);
+    if (result.status == ExportResult::Status::Cancelled) return;
     refreshList(w);
     if (result.status == ExportResult::Status::NotAllowed) return;
     if (result.status != ExportResult::Status::Exported) {

@@ -279,6 +279,37 @@ private slots:
         }
     }
 
+    // Export writes on the window's worker once its questions were answered:
+    // Close as it starts stops it, the window closes with nothing told, and
+    // no lambing, counter or file is left of it.
+    void closeStopsTheExportWithNothingExported()
+    {
+        flock_->addLambing(90, "LAMB-9", "002", "E");
+        auto w = open("ExpVozeLambNotificationTransactions");
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(counter(*w, 1) != QStringLiteral("0"));
+        std::filesystem::create_directories(exportFolder_);
+        const auto files = [this] {
+            return std::distance(std::filesystem::directory_iterator(exportFolder_), {});
+        };
+        const auto before = files();
+        set().port.clear();
+        set().port.answer(Button::No);   // no hard copy
+        {
+            test::CancelAsWorkStarts stop;
+            stop.press = [&w] { w->closeButton()->click(); };
+            button(*w, QStringLiteral("Export"))->click();
+        }
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(lambState(90), std::string("U"));
+        QCOMPARE(files(), before);
+        // The hard-copy question was the last word: nothing told after.
+        QVERIFY(set().port.lastMessage().text.find("Hard Copy") != std::string::npos);
+    }
+
     // Both exports' flock entry takes every flock number whole, as typed;
     // the file keeps the registry's width and refuses what does not fit.
     void theFlockEntryTakesEveryFlockNumber()
