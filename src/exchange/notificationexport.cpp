@@ -28,6 +28,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -178,7 +179,7 @@ void commercialLambChecks(DataContext& ctx, std::string_view procedure, const AD
     checkDesignationMark(ctx, procedure, l, row);
 }
 
-std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
+std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair, WorkerProgress* worker)
 {
     const std::string_view procedure = procedureOf(pair);
     const bool commercial = pair.commercial;
@@ -192,12 +193,14 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
     // would each take and leave the read lock: a block of them shares one. A
     // halt rolls the scope back, which ends it.
     ReadBlocks reading(ctx.db());
+    if (worker) worker->setText("Compiling the Lamb Notification Transactions...");
     for (const char* state : {"U", "R"}) {
         lambings.clear();
         static_cast<ADREP::Record*>(lambings.record())->BNOTFLAG = state;
         lambings.setRange(ADREP::BNOTFLAGK, 1);
         while (lambings.next() == 0) {
             reading.step();
+            if (worker) worker->step();
             const bool crossbreed = equalKeyText(pair.breed, "GXG") || equalKeyText(pair.breed, "SXS");
             if (!equalKeyText(l.DAMBRDCODE, pair.breed) && !(commercial && *state == 'U' && crossbreed)) continue;
             ADAMD::Record damRecord;
@@ -276,7 +279,7 @@ bool cancellationCode(std::string_view code, bool withTransfer = true)
     return false;
 }
 
-std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
+std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair, WorkerProgress* worker)
 {
     const std::string_view procedure = procedureOf(pair);
     const bool commercial = pair.commercial;
@@ -287,6 +290,7 @@ std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
     TableManager history(ctx, ADHIS01A::decl());
     const ADHIS::Record& h = *static_cast<const ADHIS::Record*>(history.record());
     ReadBlocks reading(ctx.db());   // as the lambs' compile reads
+    if (worker) worker->setText("Compiling the Cancellation Notification Transactions...");
     for (const char* state : {"U", "R"}) {
         const bool unresolved = *state == 'U';
         history.clear();
@@ -294,6 +298,7 @@ std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
         history.setRange(ADHIS::CNOTFLAGK, 1);
         while (history.next() == 0) {
             reading.step();
+            if (worker) worker->step();
             ADAMD::Record a;
             {
                 auto m = ctx.access<ADATA01A>();
@@ -386,41 +391,48 @@ std::string breedRefusal(std::string_view breed, std::string_view name)
 namespace {
 
 CompileCounts compile(DataContext& ctx, bool commercial, std::uint16_t flock, std::string_view breed,
-                      CompiledPair& pair)
+                      CompiledPair& pair, WorkerProgress* worker)
 {
     const std::string_view procedure = commercial ? kCommercialExport : kRegisteredExport;
     const HDHBT::Record parameters = readPair(ctx, procedure, flock, breed, 2);
-    pair = {};
-    pair.commercial = commercial;
-    pair.flock = flock;
-    pair.breed = std::string(clip(breed));
-    pair.membership = parameters.BRDNUMB;
-    pair.member = memberNumber(parameters.MEMNUMB);
+    CompiledPair compiled;
+    compiled.commercial = commercial;
+    compiled.flock = flock;
+    compiled.breed = std::string(clip(breed));
+    compiled.membership = parameters.BRDNUMB;
+    compiled.member = memberNumber(parameters.MEMNUMB);
     {
         auto b = ctx.access<GDATA01A>();
-        b.rec().BRDCODE = pair.breed;
-        if (b->fetch(GDBRD::BRDCODEK) == 0) pair.species = b.rec().SPECIECODE;
+        b.rec().BRDCODE = compiled.breed;
+        if (b->fetch(GDBRD::BRDCODEK) == 0) compiled.species = b.rec().SPECIECODE;
     }
+    // The emptying and both compiles are one action on the work table: a
+    // cancel met part way takes it all back, the rows compiled before as
+    // they were.
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, procedure, 23, "WRKTAB02");
     common::EMPTYWORKTABLE02(ctx, procedure);
     CompileCounts counts;
-    counts.lambs = compileLambs(ctx, pair);
-    counts.cancellations = compileCancellations(ctx, pair);
-    pair.compiled = true;
+    counts.lambs = compileLambs(ctx, compiled, worker);
+    counts.cancellations = compileCancellations(ctx, compiled, worker);
+    common::commitOrHalt(scope, ctx, procedure, 23, "WRKTAB02");
+    compiled.compiled = true;
+    pair = std::move(compiled);
     return counts;
 }
 
 }  // namespace
 
 CompileCounts compileRegisteredNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair)
+                                             CompiledPair& pair, WorkerProgress* worker)
 {
-    return compile(ctx, false, flock, breed, pair);
+    return compile(ctx, false, flock, breed, pair, worker);
 }
 
 CompileCounts compileCommercialNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair)
+                                             CompiledPair& pair, WorkerProgress* worker)
 {
-    return compile(ctx, true, flock, breed, pair);
+    return compile(ctx, true, flock, breed, pair, worker);
 }
 
 std::optional<std::string> readFlockName(DataContext& ctx, std::uint16_t flock)
@@ -618,35 +630,53 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
         std::error_code ec;
         if (!p->empty()) std::filesystem::remove(*p, ec);
     }
-    if (!result.lambFile.empty()) {
-        run.file = result.lambFile;
-        const WriterOutcome w =
-            pair.commercial ? ExportGradeLambNotifications(ctx, run) : ExportVozeLambNotifications(ctx, run);
-        result.lambs = w.written;
-        if (fileError.empty()) fileError = w.fileError;
-        if (w.written > 0 && request.written) request.written(ctx, ExportFileKind::Lamb, w.written);
+    // Both writers and the counter are one action: a cancel met in either
+    // writer takes back every mark, the counter and the files written.
+    WriterOutcome lambOutcome, cancellationOutcome;
+    const bool whole = batch::runPass(ctx, request.run, [&](DataContext& c, const std::function<void()>& step) {
+        lambOutcome = cancellationOutcome = {};
+        WriteScope scope(c);
+        common::haltUnlessStarted(scope, c, procedure, 19, "HDATA01B");
+        ExportRun r = run;
+        r.step = step;
+        if (!result.lambFile.empty()) {
+            r.file = result.lambFile;
+            lambOutcome = pair.commercial ? ExportGradeLambNotifications(c, r) : ExportVozeLambNotifications(c, r);
+        }
+        if (!result.cancellationFile.empty()) {
+            r.file = result.cancellationFile;
+            cancellationOutcome =
+                pair.commercial ? ExportGradeCancelNotifications(c, r) : ExportVozeCancelNotifications(c, r);
+        }
+        if (lambOutcome.written + cancellationOutcome.written > 0) {
+            auto fb = c.access<HDATA01B>();
+            fb.rec().HRDNUMB = pair.flock;
+            fb.rec().BRDCODE = pair.breed;
+            common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 20,
+                                "Unable to Read Flock/Breed Parameter record");
+            fb.rec().SOCEXTCNT = result.sequence;
+            if (const int rc = fb->tryUpdate(); rc != 0)
+                common::GLOBALERRORHANDLER(c, procedure, 19, 1, rc, "HDATA01B", ErrorManager::lastError().text,
+                                           "Unable to Update Flock/Breed Parameter Table");
+        }
+        common::commitOrHalt(scope, c, procedure, 19, "HDATA01B");
+    });
+    if (!whole) {
+        for (const std::filesystem::path* p : {&result.lambFile, &result.cancellationFile}) {
+            std::error_code ec;
+            if (!p->empty()) std::filesystem::remove(*p, ec);
+        }
+        result = {};
+        result.status = Status::Cancelled;
+        return result;
     }
-    if (!result.cancellationFile.empty()) {
-        run.file = result.cancellationFile;
-        const WriterOutcome w =
-            pair.commercial ? ExportGradeCancelNotifications(ctx, run) : ExportVozeCancelNotifications(ctx, run);
-        result.cancellations = w.written;
-        if (fileError.empty()) fileError = w.fileError;
-        if (w.written > 0 && request.written) request.written(ctx, ExportFileKind::Cancellation, w.written);
-    }
-    if (result.lambs + result.cancellations > 0) {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, procedure, 19, "HDATA01B");
-        auto fb = ctx.access<HDATA01B>();
-        fb.rec().HRDNUMB = pair.flock;
-        fb.rec().BRDCODE = pair.breed;
-        common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 20,
-                            "Unable to Read Flock/Breed Parameter record");
-        fb.rec().SOCEXTCNT = result.sequence;
-        if (const int rc = fb->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, procedure, 19, 1, rc, "HDATA01B", ErrorManager::lastError().text,
-                                       "Unable to Update Flock/Breed Parameter Table");
-        common::commitOrHalt(scope, ctx, procedure, 19, "HDATA01B");
+    result.lambs = lambOutcome.written;
+    result.cancellations = cancellationOutcome.written;
+    fileError = !lambOutcome.fileError.empty() ? lambOutcome.fileError : cancellationOutcome.fileError;
+    // The printed copies, while the rows written are still marked.
+    if (request.written) {
+        if (result.lambs > 0) request.written(ctx, ExportFileKind::Lamb, result.lambs);
+        if (result.cancellations > 0) request.written(ctx, ExportFileKind::Cancellation, result.cancellations);
     }
     if (result.lambs == 0) result.lambFile.clear();
     if (result.cancellations == 0) result.cancellationFile.clear();

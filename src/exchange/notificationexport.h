@@ -15,12 +15,14 @@
 #include <string>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "exchange/registrylines.h"
 #include "runtime/date.h"
 
 namespace vlk {
 class AccessControl;
 class DataContext;
+class WorkerProgress;
 }
 
 namespace vlk::exchange {
@@ -96,19 +98,28 @@ struct CompileCounts {
 // takes the lambs of registered dams and the registered animals'
 // cancellations, the commercial one the lambs to be recorded of commercial
 // dams and the cancellations of commercial animals.
+//
+// With `worker` the compile runs on a window's worker and steps its bar once
+// a record read; a cancel met there takes the whole compile back: the work
+// table's rows and `pair` stay as they were.
 CompileCounts compileRegisteredNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair);
+                                             CompiledPair& pair, WorkerProgress* worker = nullptr);
 CompileCounts compileCommercialNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
-                                             CompiledPair& pair);
+                                             CompiledPair& pair, WorkerProgress* worker = nullptr);
 
 struct ExportRequest {
     std::uint16_t flock = 0;               // as the entries stand now
     std::string breed;
     std::filesystem::path folder;          // exists
     Date today;
-    // After a writer wrote lines, while its rows are still marked (the
-    // printed copies of what was exported).
+    // Once the writers ran whole, for each file that got lines, while its
+    // rows are still marked (the printed copies of what was exported), on
+    // the caller's thread.
     std::function<void(DataContext&, ExportFileKind kind, std::uint32_t written)> written{};
+    // Runs the writers and the counter as one action (a window's worker,
+    // whose cancel leaves every record, mark, counter and file as it was);
+    // unset, they run at once.
+    batch::PassRunner run{};
 };
 
 // Why an export cannot start, before any folder or question: no rows, the
@@ -124,7 +135,9 @@ std::optional<ExportRefusal> exportRefusal(DataContext& ctx, const CompiledPair&
 
 struct ExportResult {
     // NotAllowed: the user's rights refused the export (already told).
-    enum class Status { Exported, NothingToExport, NotCompiled, NameRefused, NothingWritten, FileFailed, NotAllowed };
+    // Cancelled: the user stopped the writers; nothing of them stands.
+    enum class Status { Exported, NothingToExport, NotCompiled, NameRefused, NothingWritten, FileFailed, NotAllowed,
+                        Cancelled };
     Status status = Status::NothingToExport;
     std::string message;                   // the warning, or what was exported
     std::uint32_t lambs = 0;

@@ -217,6 +217,7 @@ WriterOutcome write(DataContext& ctx, const ExportRun& run, const Writer& w)
     pass.kind = w.kind;
     pass.skip = batch::MemberSkip::PostedAndRefused;
     pass.progress = run.progress;
+    pass.step = run.step;
     pass.check = [&](DataContext& c, WRK2::Record& row) {
         Built built = w.line(c, row);
         if (!built.ok()) return std::vector<std::string>{built.refusal};

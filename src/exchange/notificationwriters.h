@@ -33,6 +33,9 @@ struct ExportRun {
     std::string breed;
     Date today;
     std::function<void(std::uint32_t)> progress;
+    // Once a row walked, inside the pass: what it throws (the user's cancel
+    // on a window's worker) leaves nothing of the pass.
+    std::function<void()> step;
 };
 
 struct WriterOutcome {

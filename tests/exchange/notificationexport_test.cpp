@@ -15,6 +15,8 @@
 #include "exchange/registrylines.h"
 #include "runtime/fixedstring.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
+#include "runtime/writescope.h"
 #include "exchangefixture.h"
 
 namespace vlk::exchange {
@@ -324,6 +326,102 @@ TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)
     EXPECT_EQ(result.cancellations, 1u);
     EXPECT_EQ(result.cancellationFile.filename(), "ECNT0012345_2024-03-05_01MER012.TXT");
     EXPECT_EQ(test::readFile(result.cancellationFile).size(), 77u);
+}
+
+// The writers and the counter run as one action on the caller's runner: a
+// cancel met in the lambs' writer, or in the cancellations' once the lamb
+// file stands, leaves every lambing, history record, row, the counter and
+// the export folder as they were; the export then runs whole.
+TEST_F(RegisteredExportTest, AnExportCancelledPartWayLeavesEveryRecordMarkAndFileAsItWas)
+{
+    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
+    addPedigree(20, 11, 10);
+    addHistory(501, 20, "011", "U");
+    addLambing(77, "LAMB-1", "002");
+    addLambing(78, "LAMB-2", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const std::filesystem::path lambFile = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
+    for (const bool inCancellations : {false, true}) {
+        ExportRequest asked = request();
+        bool lambFileStood = false;
+        asked.run = [&](const batch::StepWork& pass) {
+            try {
+                pass(ctx(), [&] {
+                    lambFileStood = lambFileStood || std::filesystem::exists(lambFile);
+                    if (!inCancellations || lambFileStood) throw WorkCancelled{};
+                });
+            } catch (const WorkCancelled&) {
+                return false;
+            }
+            return true;
+        };
+        const ExportResult cancelled = exportNotifications(ctx(), users(), pair_, asked);
+        EXPECT_EQ(cancelled.status, ExportResult::Status::Cancelled) << inCancellations;
+        EXPECT_EQ(lambFileStood, inCancellations);
+        EXPECT_EQ(filesWritten(), 0u) << inCancellations;
+        EXPECT_EQ(counter(), 11);
+        EXPECT_EQ(lambState(77), "U");
+        EXPECT_EQ(historyState(501), "U");
+        for (const char* iden : {"LAMB-1", "LAMB-2", "EWE-20"}) {
+            EXPECT_EQ(row(iden).POSTED, 0) << iden;
+            EXPECT_EQ(row(iden).SELECTED, 1) << iden;
+        }
+    }
+    const ExportResult whole = exportNotifications(ctx(), users(), pair_, request());
+    ASSERT_EQ(whole.status, ExportResult::Status::Exported) << whole.message;
+    EXPECT_EQ(whole.lambs, 2u);
+    EXPECT_EQ(whole.cancellations, 1u);
+    EXPECT_EQ(filesWritten(), 2u);
+    EXPECT_EQ(counter(), 12);
+    EXPECT_EQ(historyState(501), "T");
+}
+
+// A compile on a window's worker steps its bar a record read; a cancel met in
+// either walk takes it all back: the rows compiled before, their marks and
+// the pair they belong to stand as they were.
+TEST_F(RegisteredExportTest, ACompileCancelledPartWayLeavesTheRowsCompiledBefore)
+{
+    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
+    addPedigree(20, 11, 10);
+    addHistory(501, 20, "011", "U");
+    for (std::uint32_t n = 1; n <= 4; ++n) addLambing(100 + n, "LAMB-" + std::to_string(n), "002");
+    ASSERT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).lambs, 4u);
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        auto w = ctx().access<WRKTAB02>();
+        w.rec().IDENNUMB = "LAMB-1";
+        ASSERT_EQ(w->fetch(WRK2::IDENNUMBK), 0);
+        w.rec().SELECTED = 0;
+        ASSERT_EQ(w->update(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    for (std::uint32_t n = 5; n <= 8; ++n) addLambing(100 + n, "LAMB-" + std::to_string(n), "002");
+    const CompiledPair before = pair_;
+    // Into the lambs' walk, and into the cancellations' after the eight lambs.
+    for (const int cancelAt : {3, 9}) {
+        pair_.member = 4242;   // what the compile would set anew
+        WorkerProgress progress;
+        progress.cancelAfter(cancelAt);
+        EXPECT_THROW(compileRegisteredNotifications(ctx(), 1, "MER", pair_, &progress), WorkCancelled) << cancelAt;
+        EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), 5) << cancelAt;
+        EXPECT_EQ(row("LAMB-1").SELECTED, 0);
+        EXPECT_EQ(row("LAMB-2").SELECTED, 1);
+        EXPECT_EQ(row("EWE-20").SELECTED, 1);
+        EXPECT_EQ(pair_.member, 4242u);
+        EXPECT_EQ(progress.text(), cancelAt == 3 ? "Compiling the Lamb Notification Transactions..."
+                                                 : "Compiling the Cancellation Notification Transactions...");
+    }
+    pair_ = before;
+    WorkerProgress progress;
+    progress.keepTexts();
+    const CompileCounts whole = compileRegisteredNotifications(ctx(), 1, "MER", pair_, &progress);
+    EXPECT_EQ(whole.lambs, 8u);
+    EXPECT_EQ(whole.cancellations, 1u);
+    EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), 9);
+    EXPECT_EQ(row("LAMB-1").SELECTED, 1);
+    EXPECT_EQ(pair_.member, 12345u);
+    EXPECT_EQ(progress.textsKept(), (std::vector<std::string>{"Compiling the Lamb Notification Transactions...",
+                                                              "Compiling the Cancellation Notification Transactions..."}));
 }
 
 }  // namespace

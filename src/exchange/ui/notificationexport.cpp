@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QString>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "batch/frame/batchframework.h"
+#include "batch/ui/batchfilterwindow.h"
 #include "common/folderutils.h"
 #include "common/ui/flocklookups.h"
 #include "dictionary/generated/HDATA01A.h"
@@ -38,6 +40,7 @@
 #include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
@@ -91,16 +94,23 @@ void refreshList(ui::MaintenanceBrowse& w)
     w.refreshSummaries();
 }
 
+// The compile runs on the window's worker under its bar: Close there stops
+// it with the rows compiled before, their marks and the pair as they were.
 void compile(ui::MaintenanceBrowse& w, const State& state)
 {
     if (!common::flockAndBreedHold(w, breedRule(state))) return;
-    {
-        const ui::WaitCursor wait;
-        if (state->commercial)
-            compileCommercialNotifications(w.context(), *common::enteredFlock(w), common::enteredBreed(w), state->pair);
-        else
-            compileRegisteredNotifications(w.context(), *common::enteredFlock(w), common::enteredBreed(w), state->pair);
-    }
+    const std::uint16_t flock = *common::enteredFlock(w);
+    const std::string breed = common::enteredBreed(w);
+    const bool commercial = state->commercial;
+    CompiledPair compiled;
+    if (!w.runOnWorker([&](DataContext& worker, WorkerProgress& progress) {
+            if (commercial)
+                compileCommercialNotifications(worker, flock, breed, compiled, &progress);
+            else
+                compileRegisteredNotifications(worker, flock, breed, compiled, &progress);
+        }))
+        return;
+    state->pair = std::move(compiled);
     refreshList(w);
     w.browse().table()->setFocus();
 }
@@ -204,11 +214,16 @@ void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highligh
         request.written = [&](DataContext& ctx, ExportFileKind kind, std::uint32_t) {
             printCopies(w, state, copy, ctx, kind);
         };
+    // The writers run on the window's worker under its bar spanning the
+    // rows selected: Close there stops them with nothing exported.
+    const std::uint32_t rows =
+        batch::countRows(w.context(), "LNT").selected + batch::countRows(w.context(), "CNT").selected;
+    request.run = [&w, rows](const batch::StepWork& pass) {
+        return batch::runPassOnWorker(w, rows, pass, "Exporting the Selected Transactions...");
+    };
     ExportResult result;
-    {
-        const ui::WaitCursor wait;
-        if (w.accessControl()) result = exportNotifications(w.context(), *w.accessControl(), state->pair, request);
-    }
+    if (w.accessControl()) result = exportNotifications(w.context(), *w.accessControl(), state->pair, request);
+    if (result.status == ExportResult::Status::Cancelled) return;
     refreshList(w);
     if (result.status == ExportResult::Status::NotAllowed) return;
     if (result.status != ExportResult::Status::Exported) {
@@ -281,7 +296,11 @@ void dress(ui::MaintenanceBrowse& w, const State& state)
     w.protectControl(exportButton, "ExportBtn");
     const ExportOpening opening = exportOpening(w.context(), state->commercial);
     common::showFlockAndBreed(w, opening.flock, opening.flockName, opening.breed, opening.breedName);
-    if (opening.compileAtOnce) compile(w, state);
+    // Once the window is on the screen, so that the compile's bar shows and
+    // Close can stop it.
+    if (opening.compileAtOnce)
+        QMetaObject::invokeMethod(
+            &w, [&w, state] { w.procedure().guard([&w, state] { compile(w, state); }); }, Qt::QueuedConnection);
 }
 
 ui::BrowseMember exportMember(const State& state)

@@ -32,6 +32,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "exchange/ui/registryflock.h"
 #include "support/qtdataset.h"
@@ -254,6 +255,59 @@ private slots:
                  QStringLiteral("Export Commercial Animal Lamb and/or Cancellation Notification Transactions (Voze)..."));
         QCOMPARE(w->headerText(1), QStringLiteral("1"));
         QCOMPARE(w->model().rowCount(), 0);   // the flock's dams are registered, not commercial
+    }
+
+    // Compile runs on the window's worker under its bar: Close as it starts
+    // stops it, the window closes with nothing asked or told, and the
+    // lambings stand as they were.
+    void closeStopsTheCompileAndTheWindowCloses()
+    {
+        for (const char* procedure : {"ExpVozeLambNotificationTransactions", "ExpGradeLambNotificationTransactions"}) {
+            auto w = open(procedure);
+            QVERIFY2(w, procedure);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            const std::string before = lambState(77);
+            {
+                test::CancelAsWorkStarts stop;
+                stop.press = [&w] { w->closeButton()->click(); };
+                button(*w, QStringLiteral("Compile"))->click();
+            }
+            QTRY_VERIFY2(!w->isVisible(), procedure);
+            QVERIFY(!w->working());
+            QCOMPARE(lambState(77), before);
+        }
+    }
+
+    // Export writes on the window's worker once its questions were answered:
+    // Close as it starts stops it, the window closes with nothing told, and
+    // no lambing, counter or file is left of it.
+    void closeStopsTheExportWithNothingExported()
+    {
+        flock_->addLambing(90, "LAMB-9", "002", "E");
+        auto w = open("ExpVozeLambNotificationTransactions");
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(counter(*w, 1) != QStringLiteral("0"));
+        std::filesystem::create_directories(exportFolder_);
+        const auto files = [this] {
+            return std::distance(std::filesystem::directory_iterator(exportFolder_), {});
+        };
+        const auto before = files();
+        set().port.clear();
+        set().port.answer(Button::No);   // no hard copy
+        {
+            test::CancelAsWorkStarts stop;
+            stop.press = [&w] { w->closeButton()->click(); };
+            button(*w, QStringLiteral("Export"))->click();
+        }
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(lambState(90), std::string("U"));
+        QCOMPARE(files(), before);
+        // The hard-copy question was the last word: nothing told after.
+        QVERIFY(set().port.lastMessage().text.find("Hard Copy") != std::string::npos);
     }
 
     // Both exports' flock entry takes every flock number whole, as typed;

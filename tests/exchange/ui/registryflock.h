@@ -4,6 +4,8 @@
 // and what the tests read back from the windows.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -104,12 +106,15 @@ public:
         return l->fetch(dict::ADREP::BNOTNUMBK) == 0 ? std::string(clip(l.rec().BNOTFLAG)) : std::string("?");
     }
 
-    // The window a menu item opens, as the frame makes it.
+    // The window a menu item opens, as the frame makes it, with what it
+    // starts once it stands (an export's first compile) run.
     std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure)
     {
         const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
         if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host, {})));
+        std::unique_ptr<ui::MaintenanceBrowse> w(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host, {})));
+        QCoreApplication::processEvents();
+        return w;
     }
     static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
     static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
