@@ -21,6 +21,7 @@
 #include "inflock/inflockbuilders.h"
 #include "inflock/inflocklists.h"
 #include "runtime/date.h"
+#include "runtime/workrunner.h"
 
 namespace vlk {
 class DataContext;
@@ -74,8 +75,8 @@ public:
     // then as they were and nothing asked. The question and the problems'
     // window follow on the caller's thread, after `showBuilt` (the window's
     // rows and counters read anew), so that they stand over the list built.
-    using BuildWork = std::function<void(DataContext& worker, WorkerProgress& progress)>;
-    using OnWorker = std::function<bool(const BuildWork& work)>;
+    using BuildWork = WorkerWork;
+    using OnWorker = WorkRunner;
     bool build(const ProblemViewer& viewProblems, Date today = Date::today(), const OnWorker& onWorker = {},
                const std::function<void()>& showBuilt = {});
     // Whether the list's table was built since it opened.

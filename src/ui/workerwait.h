@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include "runtime/workrunner.h"
+
 class QObject;
 class QWidget;
 
@@ -30,7 +32,8 @@ namespace vlk::ui {
 using WorkerConnectionOpener = std::function<std::unique_ptr<Database>(const Database& like, std::string* error)>;
 void setWorkerConnectionOpener(WorkerConnectionOpener opener);
 
-using WorkerJob = std::function<void(DataContext& worker, WorkerProgress& progress)>;
+// The work a window hands its worker, as every Qt-free operation names it.
+using WorkerJob = WorkerWork;
 
 struct WorkerEnd {
     bool cancelled = false;        // the work met the user's cancel (WorkCancelled)
