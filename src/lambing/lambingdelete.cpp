@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "common/animal/reprocounters.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/ADGRW01A.h"
@@ -16,6 +18,7 @@
 #include "dictionary/generated/ADREP01C.h"
 #include "lambing/lambingbrowse.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
@@ -137,9 +140,42 @@ void cleanUp(DataContext& ctx, const ADREP::Record& l)
             all, 7, "Unable to Delete Condition Score record");
 }
 
+// The progeny counts the lambing raised: each lambing of a birth stands for
+// one of its lambs, so its delete takes one back from the dam and the sire,
+// and on an embryo transfer from the sire's and the biological dam's embryo
+// progeny. A parent no longer on file has no count to keep.
+void takeBackProgeny(DataContext& ctx, const ADREP::Record& l)
+{
+    if (l.PROGBORN == 0) return;
+    bool transfer = false;
+    if (l.IMPREGNATION != 0) {
+        const common::SystemCodeRead code = common::FindSystemCodeNumber(ctx, l.IMPREGNATION);
+        if (!code.found() && code.rc != ErrorCode::NoRecord)
+            common::haltOnFailedRead(ctx, code, DeleteCheckProcedure, 8, "Unable to Read Impregnation Code");
+        transfer = code.found() && clip(code.code) == "004";
+    }
+    const auto takeOne = [&](std::uint32_t parent, bool progeny, bool embryoProgeny) {
+        if (parent == 0 || (!progeny && !embryoProgeny)) return;
+        auto a = ctx.access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = parent;
+        const int found = a->fetch(ADAMD::ANIMNUMBK);
+        if (found == ErrorCode::NoRecord) return;
+        if (found != 0) common::haltOnFailedRead(a.manager(), DeleteCheckProcedure, 8, found, "Unable to read Animal record");
+        if (progeny && a.rec().NUMBPROG > 0) --a.rec().NUMBPROG;
+        if (embryoProgeny && a.rec().NUMBEMBPROG > 0) --a.rec().NUMBEMBPROG;
+        if (const int rc = a->tryUpdate(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, DeleteCheckProcedure, 8, 1, rc, ADATA01A_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to Update Animal record");
+    };
+    takeOne(l.ANIMNUMB, true, false);
+    takeOne(l.SIRENUMB, true, transfer);
+    if (transfer && l.GDAMNUMB != l.ANIMNUMB) takeOne(l.GDAMNUMB, false, true);
+}
+
 }  // namespace
 
-std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort& port)
+std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort& port, ADREP::Record* asked)
 {
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::Cancelled;
@@ -160,6 +196,7 @@ std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort&
     if (port.message("Are you sure you want to delete the highlighted record?", "Confirm Delete...", Icon::Question,
                      Button::Yes | Button::No, Button::No) != Button::Yes)
         return 3;
+    if (asked) *asked = *l;
     return 0;
 }
 
@@ -167,23 +204,36 @@ bool deleteLambing(DataContext& ctx, AccessControl& access, std::uint32_t lambin
 {
     const RightsList rights = lambingBrowseRights();
     if (!requireEntry(access, port, rights, rights.entries.remove)) return false;
-    if (ChkLambingRefInt(ctx, lambing, port) == 3) return false;
+    ADREP::Record asked;
+    if (ChkLambingRefInt(ctx, lambing, port, &asked) == 3) return false;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, DeleteCheckProcedure, 1, kTables);
-        int rc = 0;
-        const auto l = lambingOf(ctx, lambing, rc);
-        if (!l)
+        auto stored = ctx.access<ADREP01A>();
+        const auto storedNow = [&] {
+            stored->clear();
+            stored.rec().BNOTNUMB = lambing;
+            return stored->fetch(ADREP::BNOTNUMBK);
+        };
+        // The delete answers for the lambing the question was about: one
+        // another station deleted or changed since stays as it is stored,
+        // told once the scope has ended.
+        int rc = storedNow();
+        if (rc == ErrorCode::NoRecord) {
+            ctx.errors().recordDeleted(ADREP01A_decl.label);
+            return false;
+        }
+        if (rc != 0)
             common::GLOBALERRORHANDLER(ctx, DeleteCheckProcedure, 1, 1, rc, ADREP01A_decl.label,
                                        common::readErrorText(ctx, rc), "Unable to read Lambing record");
-        cleanUp(ctx, *l);
-        auto stored = ctx.access<ADREP01A>();
-        stored->clear();
-        stored.rec().BNOTNUMB = lambing;
-        rc = stored->fetch(ADREP::BNOTNUMBK);
+        if (stored->unchangedSinceRead(&asked, true) != 0) return false;
+        const ADREP::Record l = stored.rec();
+        cleanUp(ctx, l);
+        takeBackProgeny(ctx, l);
+        rc = storedNow();
         if (rc == 0) rc = ctx.relate<ADREP01A>().remove();
         if (rc != 0) return false;
-        if (l->EMBNUMB != 0) common::CNTEMBRYOGENDERS(ctx, l->EMBNUMB);
+        if (l.EMBNUMB != 0) common::CNTEMBRYOGENDERS(ctx, l.EMBNUMB);
         common::commitOrHalt(scope, ctx, DeleteCheckProcedure, 1, kTables);
     }
     ctx.GLOBALRESPONSE = Response::Completed;

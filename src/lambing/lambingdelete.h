@@ -15,13 +15,19 @@ class DataContext;
 class UserPort;
 }  // namespace vlk
 
+namespace vlk::dict::ADREP {
+struct Record;
+}
+
 namespace vlk::lambing {
 
 inline constexpr std::string_view DeleteCheckProcedure = "ChkLambingRefInt";
 
-// 3 refuses the delete (told or not confirmed), 0 lets it go on. Sets the
+// 3 refuses the delete (told or not confirmed), 0 lets it go on, the
+// lambing the question was asked about in `asked` when given. Sets the
 // request to none and the response to cancelled.
-std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort& port);
+std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort& port,
+                              dict::ADREP::Record* asked = nullptr);
 
 // The logged-in user's right of the lambing browse's delete, the check,
 // then everything deleted in one scope; true when deleted (the response

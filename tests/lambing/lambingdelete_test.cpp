@@ -7,7 +7,10 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADREP01C.h"
 #include "lambingfixture.h"
+#include "lambing/lambingcompletion.h"
 #include "runtime/procedurehalted.h"
+#include "support/answeredthen.h"
+#include "support/otherstation.h"
 #include "support/refusedwrite.h"
 
 namespace vlk::test {
@@ -147,6 +150,105 @@ TEST_F(LambingDeleteTest, AFailedCleanUpDeletesNothing)
     EXPECT_EQ(rowsOf<dict::ADREP01C>(), 1);
     EXPECT_EQ(rowsOf<dict::ADATA01E>(), 2);
     expectNothingShownInTransaction();
+}
+
+// A lambing whose lamb got no master record still counted it for the dam and
+// the sire: its delete takes the count back, to what it was before.
+TEST_F(LambingDeleteTest, TheDeleteTakesBackTheProgenyTheLambingCounted)
+{
+    addMating(kMating, matingDay(), kRam);
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.NUMBPROG = 3; });
+    animal(kRam, [](dict::ADAMD::Record& r) { r.NUMBPROG = 7; });
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "", "001", 1, "003");
+    ASSERT_TRUE(lambingOkChecks(ctx(), form, port_).passed) << lastText();
+    ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0) << lastText();
+    ASSERT_EQ(stored(kEwe).NUMBPROG, 4);
+    ASSERT_EQ(stored(kRam).NUMBPROG, 8);
+    ASSERT_EQ(lambing(form.rec.BNOTNUMB)->PROGNUMB, 0u);
+
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(deleteLambing(ctx(), users(), form.rec.BNOTNUMB, port_));
+    EXPECT_EQ(stored(kEwe).NUMBPROG, 3);
+    EXPECT_EQ(stored(kRam).NUMBPROG, 7);
+    expectNothingShownInTransaction();
+}
+
+// Each lambing of an embryo transfer's twins stands for one lamb: the dam's
+// progeny, the sire's progeny and embryo progeny and the donor's embryo
+// progeny lose one each; a count at 0 stays there.
+TEST_F(LambingDeleteTest, ATransferredTwinsDeleteTakesBackOneLambFromEachParent)
+{
+    addLambing(1);
+    {
+        auto l = ctx().access<dict::ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = 1;
+        ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        l.rec().PROGBORN = 2;
+        l.rec().SIRENUMB = kMerinoRam;
+        l.rec().GDAMNUMB = kDonor;
+        l.rec().IMPREGNATION = codeNumber("IMPC", "004");
+        ASSERT_EQ(l->update(), 0);
+    }
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.NUMBPROG = 2; });
+    animal(kMerinoRam, [](dict::ADAMD::Record& r) { r.NUMBPROG = 2, r.NUMBEMBPROG = 2; });
+    animal(kDonor, [](dict::ADAMD::Record& r) { r.NUMBPROG = 0, r.NUMBEMBPROG = 2; });
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(deleteLambing(ctx(), users(), 1, port_));
+    EXPECT_EQ(stored(kEwe).NUMBPROG, 1);
+    EXPECT_EQ(stored(kEwe).NUMBEMBPROG, 0);
+    EXPECT_EQ(stored(kMerinoRam).NUMBPROG, 1);
+    EXPECT_EQ(stored(kMerinoRam).NUMBEMBPROG, 1);
+    EXPECT_EQ(stored(kDonor).NUMBPROG, 0);
+    EXPECT_EQ(stored(kDonor).NUMBEMBPROG, 1);
+}
+
+// Another station changes or deletes the lambing while the question stands:
+// the delete answers for the lambing asked about, so it stays as stored (or
+// gone), nothing else of the dam goes, and it is told once the scope ended.
+class LambingDeleteMeanwhileTest : public LambingDeleteTest {
+protected:
+    void deleteWhileTheOtherStation(const std::function<void(vlk::Table<dict::ADREP01A>&)>& theirs)
+    {
+        addLambing(1);
+        OtherStation other(db().paths());
+        ASSERT_TRUE(other) << other.error();
+        AnsweredThen asking;
+        asking.answer(Button::Yes);
+        asking.then = [&] {
+            auto l = other.ctx().access<dict::ADREP01A>();
+            l->clear();
+            l.rec().BNOTNUMB = 1;
+            ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+            theirs(l);
+        };
+        EXPECT_FALSE(deleteLambing(ctx(), users(), 1, asking));
+        EXPECT_FALSE(asking.then);
+        EXPECT_EQ(rowsOf<dict::ADREP01C>(), 1);
+        EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 1);
+        EXPECT_EQ(rowsOf<dict::ADATA01E>(), 2);
+        ASSERT_FALSE(port_.messages().empty());
+        expectNothingShownInTransaction();
+    }
+};
+
+TEST_F(LambingDeleteMeanwhileTest, ChangedItStaysAsStoredToldAsChanged)
+{
+    deleteWhileTheOtherStation([](auto& l) {
+        l.rec().PROGBORN = 2;
+        ASSERT_EQ(l->update(), 0);
+    });
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
+    EXPECT_EQ(lambing(1)->PROGBORN, 2);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+}
+
+TEST_F(LambingDeleteMeanwhileTest, DeletedItIsToldAsDeletedRatherThanEndingTheWindow)
+{
+    deleteWhileTheOtherStation([](auto& l) { ASSERT_EQ(l->remove(), 0); });
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_NE(lastText().find(RecordDeletedText), std::string::npos) << lastText();
 }
 
 }  // namespace
