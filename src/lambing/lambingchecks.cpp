@@ -263,6 +263,27 @@ OkOutcome CheckLambingOnOk(DataContext& ctx, LambingForm& form, UserPort& port)
     return {true, LambField::None};
 }
 
+bool retakeProposedNumbers(DataContext& ctx, LambingForm& form, ADREP::Record& into)
+{
+    const LambingLocals& L = form.LOC;
+    const auto held = [&](std::string_view identity) {
+        return identityHeld(ctx, into.PROGHRDNUMB, identity, Except{}).has_value();
+    };
+    if (!RetakeProposedSequences(ctx, form.progeny, form.facts(),
+                                 {&into.STRUCTIDNO, &into.PROGIDEN, &into.TATNUMB, &into.PROGNAME}, held))
+        return false;
+    StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
+                              clip(into.STRUCTIDNO) == "S",
+                              {&into.PROGIDEN, &into.PROGHDM, &into.PROGYEAR, &into.PROGSEQNUMB, &into.PROGSEQNOHRD});
+    return true;
+}
+
+std::string retakenNumberText(std::string_view from, std::string_view to)
+{
+    return "Another user took the Identity Number " + std::string(clip(from)) +
+           " meanwhile:\rthe Lamb was stored with the next number, " + std::string(clip(to));
+}
+
 OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port)
 {
     if (const OkOutcome checked = CheckLambingOnOk(ctx, form, port); !checked.passed) return checked;
@@ -274,6 +295,9 @@ OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port)
         L.GDAMNAME = nameOf(form.dam);
         r.DAMBRDCODE = form.dam.BRDCODE;
     }
+    // A number the form proposed that another lamb took since is not the
+    // user's to mend: the lamb takes the next one.
+    if (form.inserting() && makesMasterRecord(L.REQ.code)) retakeProposedNumbers(ctx, form, r);
     StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});

@@ -629,6 +629,9 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
                                             std::pair{transferred ? r.GDAMNUMB : 0u, LambField::GeneticDam}})
             if (changedMeanwhile == 0 && parent != 0)
                 if ((changedMeanwhile = common::animalStillStored(ctx, parent)) != 0 && focus) *focus = field;
+        // The numbers the form proposed, as the counters stand now.
+        const ProgenyIdentity proposed = form.progeny;
+        if (changedMeanwhile == 0 && makesMasterRecord(L.REQ.code)) retakeProposedNumbers(ctx, form, r);
         // The lambs as the codes and the working rows stand stored.
         if (makesMasterRecord(L.REQ.code))
             main = Lamb{{}, lambTag, L.STRUCTNAME, form.progeny.familySequence, L.REQ.code,
@@ -645,6 +648,7 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
             held = makesMasterRecord(further[i].reqCode) && heldMeanwhile(rows[i].PROGHRDNUMB, rows[i].PROGIDEN);
         if (held) {
             scope.rollback();
+            form.progeny = proposed;
         } else {
             // The number the form showed is its own while its rows stand under it.
             std::uint32_t number = form.ownRows.empty() ? nextLambingNumber(ctx, LambingProcedure, 24) : L.BNOTNUMB;
@@ -703,6 +707,10 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
         L.OKCHECKED = false;
         if (focus) *focus = LambField::Structure;
         return ErrorCode::Cancelled;
+    }
+    if (!form.progeny.retakenFrom.empty()) {
+        tellWarning(port, retakenNumberText(form.progeny.retakenFrom, r.PROGIDEN));
+        form.progeny.retakenFrom.clear();
     }
     for (const std::string& warning : c.warnings) tellWarning(port, warning);
     form.ownRows.clear();

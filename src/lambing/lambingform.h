@@ -328,6 +328,13 @@ struct OkOutcome {
 };
 OkOutcome CheckLambingOnOk(DataContext& ctx, LambingForm& form, UserPort& port);
 OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port);
+// The form's proposed sequence numbers that another lamb took since, taken
+// again from the counters into `into` (the form's record, or the copy a
+// completion stores) with the identity parts stored; quiet, for OK's checks
+// and the completion's write scope alike. True when a number changed.
+bool retakeProposedNumbers(DataContext& ctx, LambingForm& form, dict::ADREP::Record& into);
+// Told once the lamb is stored under the number taken in place of `from`.
+std::string retakenNumberText(std::string_view from, std::string_view to);
 // The working rows of the form's list (none until it owns one).
 std::uint32_t workingRowCount(DataContext& ctx, const LambingForm& form);
 

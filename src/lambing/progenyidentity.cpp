@@ -333,20 +333,82 @@ void FillProgenyIdentityParts(DataContext& ctx, UserPort& port, ProgenyIdentity&
     }
     if (std::string* y = partOf(p, IdentityPart::Year); y && numberIn(*y) == 0)
         *y = s.lengthOf(IdentityPart::Year) == 2 ? twoDigitYear(lamb.lambDate) : fourDigitYear(lamb.lambDate);
+    if (!multi) {
+        p.proposedYearSequence = p.proposedFlockSequence = 0;
+        p.retakenFrom.clear();
+    }
     if (std::string* n = partOf(p, IdentityPart::Sequence)) {
         p.yearSequence = taken(port, multi ? p.yearSequence + 1 : nextSequence(ctx, lamb.flock, year),
                                sequenceLength, 4);
         if (inRange(sequenceLength, IdentityPart::Sequence)) *n = inDigits(p.yearSequence, sequenceLength);
         else if (!multi) n->clear();
+        if (!multi) p.proposedYearSequence = p.yearSequence;
     }
     if (std::string* n = partOf(p, IdentityPart::FlockSequence)) {
         p.flockSequence = taken(
             port, multi ? p.flockSequence + 1 : nextSequence(ctx, lamb.flock, FlockSequenceYear), flockLength, 6);
         if (inRange(flockLength, IdentityPart::FlockSequence)) *n = inDigits(p.flockSequence, flockLength);
         else if (!multi) n->clear();
+        if (!multi) p.proposedFlockSequence = p.flockSequence;
     }
     JoinProgenyIdentity(p, target);
     if (byTattoo(lamb)) BuildProgenyTattoo(ctx, port, p, lamb, target);
+}
+
+bool RetakeProposedSequences(DataContext& ctx, ProgenyIdentity& p, const LambFacts& lamb,
+                             const IdentityTarget& target, const std::function<bool(std::string_view)>& held)
+{
+    if (p.form != ProgenyForm::Lambing || !structured(target) || !registers(lamb.reqCode)) return false;
+    const common::IdentityStructure& s = p.settings.identity;
+    struct Proposal {
+        IdentityPart kind;
+        std::uint16_t year;
+        std::uint32_t& number;
+        std::uint32_t& proposed;
+        std::string* part;
+        std::uint32_t next;
+    };
+    std::vector<Proposal> open;
+    for (Proposal q : {Proposal{IdentityPart::Sequence, lambYear(lamb), p.yearSequence, p.proposedYearSequence,
+                                nullptr, 0},
+                       Proposal{IdentityPart::FlockSequence, FlockSequenceYear, p.flockSequence,
+                                p.proposedFlockSequence, nullptr, 0}}) {
+        q.part = partOf(p, q.kind);
+        if (!q.part || q.proposed == 0 || q.number != q.proposed || !inRange(s.lengthOf(q.kind), q.kind)) continue;
+        q.next = nextSequence(ctx, lamb.flock, q.year);
+        if (q.next > q.number) open.push_back(q);
+    }
+    if (open.empty()) return false;
+    const std::string before(clip(*target.identity));
+    std::string identity;
+    // Numbers are taken together, so that a structure of both parts moves on
+    // as one lamb.
+    for (;;) {
+        for (const Proposal& q : open) {
+            if (q.next > digitsLimit(s.lengthOf(q.kind))) return false;
+            *q.part = inDigits(q.next, s.lengthOf(q.kind));
+        }
+        identity = common::JoinIdentityNumber(s, p.parts);
+        if (!held(identity)) break;
+        for (Proposal& q : open) ++q.next;
+    }
+    for (const Proposal& q : open) q.number = q.proposed = q.next;
+    JoinProgenyIdentity(p, target);
+    if (byTattoo(lamb))
+        if (const std::string* n = partOf(p, IdentityPart::Sequence)) {
+            p.tattoo[2] = *n;
+            const auto& [t1, t2, t3] = p.tattoo;
+            if (!clip(t1).empty() && !clip(t2).empty() && !clip(t3).empty())
+                *target.tattoo =
+                    assignString(std::string(clip(t1)) + std::string(clip(t2)) + std::string(clip(t3)), 12);
+        }
+    if (target.name && !before.empty())
+        if (const std::size_t at = target.name->find(before); at != std::string::npos)
+            *target.name = assignString(
+                target.name->substr(0, at) + std::string(clip(*target.identity)) + target.name->substr(at + before.size()),
+                65);
+    if (p.retakenFrom.empty()) p.retakenFrom = before;
+    return true;
 }
 
 void FormatProgenyIdentityPart(DataContext& ctx, UserPort& port, ProgenyIdentity& p, const LambFacts& lamb,

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,12 @@ struct ProgenyIdentity {
     // ADMPL:FAMSEQNUMB).
     std::uint16_t familySequence = 0;
     std::string prefixText;              // the last prefix or suffix found
+    // Lambing form: the sequence numbers it proposed from the counters
+    // (0 for none), and the identity it proposed before another lamb took
+    // its number (empty while none did).
+    std::uint32_t proposedYearSequence = 0;
+    std::uint32_t proposedFlockSequence = 0;
+    std::string retakenFrom;
     friend bool operator==(const ProgenyIdentity&, const ProgenyIdentity&) = default;
 };
 
@@ -162,6 +169,15 @@ void BuildProgenyTattoo(DataContext& ctx, UserPort& port, ProgenyIdentity& p, co
 // out only (lambing form) or does nothing (multiple-lamb form).
 void FillProgenyIdentityParts(DataContext& ctx, UserPort& port, ProgenyIdentity& p, const LambFacts& lamb,
                               const IdentityTarget& target, bool inserting);
+// The lambing form's own proposal of a year or flock sequence number that
+// another lamb has taken since (its counter stands at or past it): the part
+// takes the counter's next number, passing over any identity `held` says is
+// in use, and the identity, the tattoo's sequence and a name that holds the
+// identity follow. Quiet, so that it may run inside a write scope; a number
+// the user typed, or one too wide for its part, is left for the duplicate
+// checks. True when a number changed.
+bool RetakeProposedSequences(DataContext& ctx, ProgenyIdentity& p, const LambFacts& lamb,
+                             const IdentityTarget& target, const std::function<bool(std::string_view)>& held);
 // A part field typed at `position` (1 to 3): re-pictured by its kind, joined,
 // and the tattoo rebuilt for a year sequence of a structured identity
 // identified by tattoo.

@@ -548,5 +548,100 @@ TEST_F(CompletionTest, ALambingOfADamAnotherStationLambedMeanwhileIsRefusedAsCha
     expectNothingShownInTransaction();
 }
 
+// Two stations lamb two ewes at once; both forms propose the flock's next
+// year sequence number. The lamb stored second takes the number after the
+// first's rather than being refused as a duplicate, whether the first was
+// stored before its OK or between its checks and its completion; it is told
+// once stored, the counter ends at the last number taken, and a number the
+// user typed is still refused.
+class TwoStationsNumberTest : public CompletionTest {
+protected:
+    static constexpr std::uint32_t kOtherEwe = 12;
+
+    void SetUp() override
+    {
+        CompletionTest::SetUp();
+        structure(1, {0, 1, 2, 0}, {0, 2, 4, 0});
+        addSheep(kOtherEwe, 1, "DOP", "EWE-12", "001");
+        animal(kOtherEwe, [&](dict::ADAMD::Record& r) {
+            r.BRTDATE = Date::fromYmd(2020, 4, 1);
+            r.LACTNUMB = 2;
+            r.LASTCALFDATE = Date::fromYmd(2024, 3, 20);
+            r.PREGSTATUS = 1;
+            r.FERTSTATUS = 1;
+        });
+        addMating(kMating, matingDay(), kRam);
+        addMating(kMating + 1, matingDay(), kRam, "001", 0, 0, kOtherEwe);
+    }
+    LambingForm lambingOf(DataContext& context, UserPort& port, std::uint32_t ewe)
+    {
+        auto form = openLambing(context, {Request::Insert, ewe, 0, "L"}, port);
+        if (!form) throw std::logic_error("the lambing form did not open");
+        walkGeneralTab(context, windows_, *form, port, "25-0001", "001", 1, "002");
+        EXPECT_EQ(clip(form->rec.PROGIDEN), "25-0001");
+        return std::move(*form);
+    }
+    ScriptedWindows windows_;
+
+    // A lambs kEwe, B the other ewe; B's lamb is stored before A's OK, or
+    // between A's checks and its completion.
+    void lambBoth(bool storedBeforeOk)
+    {
+        OtherStation b(db().paths());
+        ASSERT_TRUE(b) << b.error();
+        LambingForm atA = lambingOf(ctx(), port_, kEwe);
+        LambingForm atB = lambingOf(b.ctx(), b.port(), kOtherEwe);
+        if (!storedBeforeOk) {
+            ASSERT_TRUE(ok(atA).passed) << lastText();
+        }
+        ASSERT_TRUE(lambingOkChecks(b.ctx(), atB, b.port()).passed);
+        ASSERT_EQ(completeLambing(b.ctx(), atB, "userb", b.port()), 0);
+        port_.clear();
+        if (storedBeforeOk) {
+            ASSERT_TRUE(ok(atA).passed) << lastText();
+        }
+        ASSERT_EQ(completeLambing(ctx(), atA, "usera", port_), 0) << lastText();
+        EXPECT_EQ(lastText(), retakenNumberText("25-0001", "25-0002"));
+        const auto lamb = animalByIdentity("25-0002");
+        ASSERT_TRUE(lamb);
+        EXPECT_EQ(lamb->HRDNUMB, 1);
+        EXPECT_EQ(clip(lambing(atA.rec.BNOTNUMB)->PROGIDEN), "25-0002");
+        EXPECT_EQ(clip(lambing(atA.rec.BNOTNUMB)->PROGSEQNUMB), "0002");
+        EXPECT_TRUE(animalByIdentity("25-0001"));
+        EXPECT_EQ(counter(1, 2025), 2u);
+        expectNothingShownInTransaction();
+    }
+};
+
+TEST_F(TwoStationsNumberTest, TheLambStoredSecondTakesTheNextNumberAtOk)
+{
+    lambBoth(true);
+}
+
+TEST_F(TwoStationsNumberTest, TheLambStoredSecondTakesTheNextNumberInsideItsWrite)
+{
+    lambBoth(false);
+}
+
+TEST_F(TwoStationsNumberTest, ANumberTheUserTypedIsStillRefusedAsHeld)
+{
+    OtherStation b(db().paths());
+    ASSERT_TRUE(b) << b.error();
+    LambingForm atA = lambingOf(ctx(), port_, kEwe);
+    LambingForm atB = lambingOf(b.ctx(), b.port(), kOtherEwe);
+    // The user types over the proposal the number another lamb then takes.
+    atA.progeny.parts[1] = "0005";
+    ASSERT_TRUE(acceptIdentityPart(ctx(), atA, port_, 2).passed);
+    atB.progeny.parts[1] = "0005";
+    ASSERT_TRUE(acceptIdentityPart(b.ctx(), atB, b.port(), 2).passed);
+    ASSERT_TRUE(lambingOkChecks(b.ctx(), atB, b.port()).passed);
+    ASSERT_EQ(completeLambing(b.ctx(), atB, "userb", b.port()), 0);
+    const OkOutcome refused = ok(atA);
+    EXPECT_FALSE(refused.passed);
+    EXPECT_EQ(refused.focus, LambField::Structure);
+    EXPECT_EQ(clip(atA.rec.PROGIDEN), "25-0005");
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
+}
+
 }  // namespace
 }  // namespace vlk::test
