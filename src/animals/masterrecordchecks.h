@@ -74,8 +74,5 @@ CheckResult leftDateCheck(CheckRun& run, Control control);
 // Date as the messages show it: dd/mm/yyyy.
 std::string messageDate(Date date);
 
-// The notice that a proposed sequence number another user took meanwhile
-// was replaced.
-std::string sequenceRetakenText(std::string_view identity);
 
 }  // namespace vlk::animals

@@ -4,6 +4,7 @@
 #include "animals/masterrecordchecks.h"
 #include "animals/progenycount.h"
 #include "common/animal/breedcomposition.h"
+#include "common/animal/identitystructure.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -194,7 +195,7 @@ int insertMasterRecordIn(DataContext& ctx, MasterRecord& form, std::vector<std::
         notices.push_back(refused->message);
         return ErrorCode::Cancelled;
     }
-    if (retaken) notices.push_back(sequenceRetakenText(clip(r.IDENNUMB)));
+    if (retaken) notices.push_back(common::sequenceRetakenText(clip(r.IDENNUMB)));
 
     const auto number = nextNumber(ctx, masterRecordMember());
     if (!number) return ErrorCode::DataError;

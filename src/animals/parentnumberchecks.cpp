@@ -8,6 +8,7 @@
 #include "animals/masterrecordroutines.h"
 #include "common/animal/animalchecks.h"
 #include "common/animal/breedcomposition.h"
+#include "common/animal/identitystructure.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -216,7 +217,7 @@ CheckResult identityParts(CheckRun& run)
     auto refused = retakeProposedSequence(run.ctx, run.form, changed);
     if (!refused) refused = copyIdentityParts(run.form);
     if (refused) return refuseCheck(run, refused->message, refused->focus);
-    if (changed) tellWarning(run.port, sequenceRetakenText(clip(run.form.rec.IDENNUMB)));
+    if (changed) tellWarning(run.port, common::sequenceRetakenText(clip(run.form.rec.IDENNUMB)));
     return std::nullopt;
 }
 
@@ -451,13 +452,6 @@ const OkCheck kParentAndNumberChecks[] = {
 std::span<const OkCheck> parentAndNumberChecks()
 {
     return kParentAndNumberChecks;
-}
-
-std::string sequenceRetakenText(std::string_view identity)
-{
-    return "The Sequence Number proposed for this animal was used by another animal meanwhile:\rthe animal gets "
-           "the Identity Number " +
-           std::string(identity) + " instead.";
 }
 
 }  // namespace vlk::animals

@@ -278,12 +278,6 @@ bool retakeProposedNumbers(DataContext& ctx, LambingForm& form, ADREP::Record& i
     return true;
 }
 
-std::string retakenNumberText(std::string_view from, std::string_view to)
-{
-    return "Another user took the Identity Number " + std::string(clip(from)) +
-           " meanwhile:\rthe Lamb was stored with the next number, " + std::string(clip(to));
-}
-
 OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port)
 {
     if (const OkOutcome checked = CheckLambingOnOk(ctx, form, port); !checked.passed) return checked;

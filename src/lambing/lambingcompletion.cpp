@@ -709,7 +709,7 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
         return ErrorCode::Cancelled;
     }
     if (!form.progeny.retakenFrom.empty()) {
-        tellWarning(port, retakenNumberText(form.progeny.retakenFrom, r.PROGIDEN));
+        tellWarning(port, common::sequenceRetakenText(clip(r.PROGIDEN)));
         form.progeny.retakenFrom.clear();
     }
     for (const std::string& warning : c.warnings) tellWarning(port, warning);

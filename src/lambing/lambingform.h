@@ -333,8 +333,6 @@ OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port);
 // completion stores) with the identity parts stored; quiet, for OK's checks
 // and the completion's write scope alike. True when a number changed.
 bool retakeProposedNumbers(DataContext& ctx, LambingForm& form, dict::ADREP::Record& into);
-// Told once the lamb is stored under the number taken in place of `from`.
-std::string retakenNumberText(std::string_view from, std::string_view to);
 // The working rows of the form's list (none until it owns one).
 std::uint32_t workingRowCount(DataContext& ctx, const LambingForm& form);
 

@@ -12,6 +12,7 @@
 #include "animals/identitynumbers.h"
 #include "animals/masterrecordchecks.h"
 #include "animals/masterrecordfields.h"
+#include "common/animal/identitystructure.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -490,7 +491,7 @@ TEST_F(SaveTest, AProposedSequenceTakenMeanwhileIsTakenAfresh)
     ASSERT_EQ(saveMasterRecord(ctx(), first, "owner"), 0);
     ASSERT_EQ(saveMasterRecord(ctx(), second, "owner"), 0);
     EXPECT_EQ(clip(stored(second.rec.ANIMNUMB).IDENNUMB), "21-0002");
-    EXPECT_EQ(port_.lastMessage().text, sequenceRetakenText("21-0002"));
+    EXPECT_EQ(port_.lastMessage().text, common::sequenceRetakenText("21-0002"));
     EXPECT_EQ(counter(1, 2021), 2u);
     expectNothingShownInTransaction();
 }

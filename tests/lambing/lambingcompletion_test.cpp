@@ -601,7 +601,7 @@ protected:
             ASSERT_TRUE(ok(atA).passed) << lastText();
         }
         ASSERT_EQ(completeLambing(ctx(), atA, "usera", port_), 0) << lastText();
-        EXPECT_EQ(lastText(), retakenNumberText("25-0001", "25-0002"));
+        EXPECT_EQ(lastText(), common::sequenceRetakenText("25-0002"));
         const auto lamb = animalByIdentity("25-0002");
         ASSERT_TRUE(lamb);
         EXPECT_EQ(lamb->HRDNUMB, 1);

@@ -232,4 +232,11 @@ std::string FlockDesignationMarkOn(DataContext& ctx, std::uint32_t flockBreed, D
     return std::string(trimmed(m.HDM));
 }
 
+std::string sequenceRetakenText(std::string_view identity)
+{
+    return "The Sequence Number proposed for this animal was used by another animal meanwhile:\rthe animal gets "
+           "the Identity Number " +
+           std::string(identity) + " instead.";
+}
+
 }  // namespace vlk::common

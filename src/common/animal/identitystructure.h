@@ -147,4 +147,8 @@ void AdvanceSequenceCounter(DataContext& ctx, std::uint16_t flock, std::uint16_t
 // before it), without trailing blanks; empty when none is.
 std::string FlockDesignationMarkOn(DataContext& ctx, std::uint32_t flockBreed, Date date);
 
+// The notice that a sequence number a form proposed and another user took
+// meanwhile was replaced, the animal stored as `identity`.
+std::string sequenceRetakenText(std::string_view identity);
+
 }  // namespace vlk::common
