@@ -562,14 +562,7 @@ protected:
     {
         CompletionTest::SetUp();
         structure(1, {0, 1, 2, 0}, {0, 2, 4, 0});
-        addSheep(kOtherEwe, 1, "DOP", "EWE-12", "001");
-        animal(kOtherEwe, [&](dict::ADAMD::Record& r) {
-            r.BRTDATE = Date::fromYmd(2020, 4, 1);
-            r.LACTNUMB = 2;
-            r.LASTCALFDATE = Date::fromYmd(2024, 3, 20);
-            r.PREGSTATUS = 1;
-            r.FERTSTATUS = 1;
-        });
+        addPregnantEwe(kOtherEwe, "EWE-12");
         addMating(kMating, matingDay(), kRam);
         addMating(kMating + 1, matingDay(), kRam, "001", 0, 0, kOtherEwe);
     }

@@ -88,13 +88,8 @@ protected:
         addBreed(2, 1, "MER");
         addBreed(3, 1, "SXS");
         addBreed(4, 2, "DOP");
-        addSheep(kEwe, 1, "DOP", "EWE-10", "001");
+        addPregnantEwe(kEwe, "EWE-10");
         animal(kEwe, [&](dict::ADAMD::Record& r) {
-            r.BRTDATE = Date::fromYmd(2020, 4, 1);
-            r.LACTNUMB = 2;
-            r.LASTCALFDATE = Date::fromYmd(2024, 3, 20);
-            r.PREGSTATUS = 1;
-            r.FERTSTATUS = 1;
             r.ELTNUMB = "DAMTAG";
             r.RFQSTATUS = "N";
             r.LFQSTATUS = "N";
@@ -115,6 +110,18 @@ protected:
     static Date matingDay() { return lambDay().addDays(-147); }
 
 public:
+    // A ewe of flock 1 in her second lactation, pregnant again.
+    void addPregnantEwe(std::uint32_t number, const std::string& identity)
+    {
+        addSheep(number, 1, "DOP", identity, "001");
+        animal(number, [&](dict::ADAMD::Record& r) {
+            r.BRTDATE = Date::fromYmd(2020, 4, 1);
+            r.LACTNUMB = 2;
+            r.LASTCALFDATE = Date::fromYmd(2024, 3, 20);
+            r.PREGSTATUS = 1;
+            r.FERTSTATUS = 1;
+        });
+    }
     // A flock/breed row with the standards and the lamb's defaults the forms read.
     void addBreed(std::uint32_t number, std::uint16_t flock, const std::string& breed)
     {
