@@ -4,6 +4,7 @@
 
 #include "common/numberingfailure.h"
 #include "common/codes/codes.h"
+#include "dictionary/catalogue.h"
 #include "dictionary/generated/tables.h"
 #include "runtime/fixedstring.h"
 
@@ -171,7 +172,43 @@ const Search kSearches[] = {
      "The Uterus Status is Referenced in the Flock/Breed Parameters table"},
 };
 
+// What the message of a number search calls the table; its label where no
+// name was given.
+std::string tableName(const TableDecl& table)
+{
+    if (&table == &GDATA08C::decl()) return "3rd Party User Table Code";
+    if (&table == &ADGEN01C::decl()) return "Linear Classification Deviation";
+    return std::string(table.label);
+}
+
+bool searchedByCategory(const TableDecl& table, std::uint16_t key)
+{
+    for (const Search& s : kSearches)
+        if (&s.table() == &table && s.key.index == key) return true;
+    return false;
+}
+
 }  // namespace
+
+std::vector<ReferenceSearch> systemCodeNumberReferences()
+{
+    static const std::vector<ReferenceSearch> searches = [] {
+        std::vector<ReferenceSearch> out;
+        for (const TableDecl* alias : allTables()) {
+            if (alias->aliasOf != &GDATA02A::decl()) continue;
+            for (const RelationDecl& r : alias->relations) {
+                if (r.onDelete != RelationRule::Restrict || r.links.size() != 1) continue;
+                if (r.links[0].parentField != GDSCD::SCNUMBER.index) continue;
+                const TableDecl& child = r.child->main();
+                if (searchedByCategory(child, r.childKey)) continue;
+                out.push_back({&child, KeyId{r.childKey}, GDSCD::SCNUMBER,
+                               "The System Code is Referenced in the " + tableName(child) + " table"});
+            }
+        }
+        return out;
+    }();
+    return searches;
+}
 
 const std::vector<SystemCodeCategory>& systemCodeCategories()
 {
@@ -217,7 +254,11 @@ FormMember systemCodeMember()
     FormMember m = common::numberedMember(GDATA02A::decl(), "UpdSystemCodes", GDSCDE99::decl(), GDSCDZ::SCNUMBERK, GDSCD::SCNUMBER,
                                           "Unable to read System Code Table");
     m.referencesOf = [](const void* record) {
-        return systemCodeReferences(static_cast<const GDSCD::Record*>(record)->CATEGORY);
+        std::vector<ReferenceSearch> searches =
+            systemCodeReferences(static_cast<const GDSCD::Record*>(record)->CATEGORY);
+        const std::vector<ReferenceSearch>& byNumber = systemCodeNumberReferences();
+        searches.insert(searches.end(), byNumber.begin(), byNumber.end());
+        return searches;
     };
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = std::string(SystemCodeSeveralDataSetsQuestion);

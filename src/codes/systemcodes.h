@@ -34,6 +34,12 @@ inline constexpr std::string_view SystemCodeSeveralDataSetsQuestion =
 // MORC and for a category outside the list.
 std::vector<ReferenceSearch> systemCodeReferences(std::string_view category);
 
+// The tables that name a code by its number, through a relation that forbids
+// its delete, which none of the categories' searches reads: a number names
+// one code whatever its category, so these run after the category's own,
+// MORC's and a category's outside the list included.
+std::vector<ReferenceSearch> systemCodeNumberReferences();
+
 // Numbered through GDSCDE99, guarded by the searches of its category, asking
 // about the other data sets when there are several.
 FormMember systemCodeMember();

@@ -140,11 +140,22 @@ FormMember traitMember(TraitKind kind)
         m.change = [](DataContext& ctx, void* record, void* asRead) {
             return writeWithStoredNumber<GDATA04B>(ctx, record, asRead);
         };
+        // The values' animals are read for their breed: a check of the
+        // member's own, run again inside the delete's scope.
+        m.referencedBy = [](DataContext& ctx, const void* record) {
+            const auto& r = *static_cast<const GDRBT::Record*>(record);
+            const auto trait = numberOf(r.TRAITNUMB);
+            return trait && ChkRSABlupTraitRefInt(ctx, r.BRDCODE, *trait) == ReferenceResult::Referenced;
+        };
         break;
     case TraitKind::Mace:
         m.table = &GDATA04C::decl();
         m.procedure = "UpdMACEBlupTraits";
         m.severalDataSetsQuestion = severalDataSets("Breeding Value Trait");
+        m.referencedBy = [](DataContext& ctx, const void* record) {
+            const auto& r = *static_cast<const GDMBT::Record*>(record);
+            return ChkMACEBlupTraitRefInt(ctx, r.BRDCODE, r.TRAITNUMB) == ReferenceResult::Referenced;
+        };
         break;
     case TraitKind::Linear:
         m.table = &GDATA04A::decl();
@@ -203,22 +214,6 @@ Response deleteTrait(DataContext& ctx, AccessControl& access, TraitKind kind, st
     const FormMember member = traitMember(kind);
     const WindowRights rights(&access, member.rights);
     if (!rights.require(ctx.errors().port(), member.rights.entries.remove)) return Response::Cancelled;
-    // The linear member's searches are the kit's; the BLUP checks read the
-    // animal of each value row, so they run here first.
-    if (kind != TraitKind::Linear) {
-        TableManager& table = ctx.manager(*member.table);
-        if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
-        ReferenceResult result = ReferenceResult::Free;
-        if (kind == TraitKind::Rsa) {
-            const auto& r = *static_cast<const GDRBT::Record*>(table.record());
-            const auto trait = numberOf(r.TRAITNUMB);
-            if (trait) result = ChkRSABlupTraitRefInt(ctx, r.BRDCODE, *trait);
-        } else {
-            const auto& r = *static_cast<const GDMBT::Record*>(table.record());
-            result = ChkMACEBlupTraitRefInt(ctx, r.BRDCODE, r.TRAITNUMB);
-        }
-        if (result == ReferenceResult::Referenced) return Response::Cancelled;
-    }
     return deleteRecord(ctx, member, rights, rowid);
 }
 

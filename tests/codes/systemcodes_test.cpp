@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "codes/isodictionaryfixture.h"
 #include "common/flockfixture.h"
+#include "dictionary/catalogue.h"
 #include "dictionary/generated/tables.h"
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
@@ -136,6 +138,77 @@ TEST_F(SystemCodeDeleteTest, MortalityReasonsAndUnknownCategoriesAreNeverReferen
         EXPECT_EQ(remove(rowid), Response::Completed) << category;
         EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete...") << category;
         EXPECT_EQ(rowidOf(category, "R1"), 0) << category;
+    }
+}
+
+// Every relation of the registry by which a table forbids a code's delete is
+// read by the delete: by its category's search, or by number for every code.
+TEST(SystemCodeReferences, EveryRelationThatForbidsTheDeleteIsSearched)
+{
+    const auto covers = [](const std::vector<ReferenceSearch>& searches, const TableDecl& table, int key) {
+        for (const ReferenceSearch& s : searches)
+            if (s.table == &table && s.key.index == key) return true;
+        return false;
+    };
+    const FormMember member = codes::systemCodeMember();
+    GDSCD::Record code{};
+    code.CATEGORY = "MORC";
+    const std::vector<ReferenceSearch> anyCode = member.searchesFor(&code);
+    int relations = 0;
+    for (const TableDecl* alias : allTables()) {
+        if (alias->aliasOf != &GDATA02A::decl()) continue;
+        for (const RelationDecl& r : alias->relations) {
+            if (r.onDelete != RelationRule::Restrict) continue;
+            ++relations;
+            const TableDecl& child = r.child->main();
+            bool searched = covers(anyCode, child, r.childKey);
+            for (const SystemCodeCategory& c : systemCodeCategories())
+                searched = searched || covers(systemCodeReferences(c.code), child, r.childKey);
+            EXPECT_TRUE(searched) << alias->label << " to " << child.label;
+        }
+    }
+    EXPECT_GT(relations, 0);
+}
+
+class SystemCodeOfOtherPartiesTest : public IsoDictionaryTest {};
+
+// A code another party's code table matches cannot go, whatever its category;
+// once the row no longer names it, it can.
+TEST_F(SystemCodeOfOtherPartiesTest, ACodeAnotherPartysTableMatchesIsKept)
+{
+    FormMember member = codes::systemCodeMember();
+    const std::uint32_t table = addUserTable(addDictionary("ONE", "1"), "000001");
+    for (const char* category : {"COLC", "MORC"}) {
+        auto codes = ctx().access<GDATA02A>();
+        codes->clear();
+        codes.rec().CATEGORY = category;
+        codes.rec().BRDCODE = "000";
+        codes.rec().SYSCODE = "Q9";
+        codes.rec().SCDESCRIP = "Matched by the other party";
+        ASSERT_EQ(insertRecord(ctx(), member, WindowRights(nullptr, {})), 0) << port_.lastMessage().text;
+        const std::int64_t rowid = codes->currentRowid();
+        auto rows = ctx().access<GDATA08C>();
+        rows->clear();
+        rows.rec().DDUTNUMB = table;
+        rows.rec().PRXCATEG = category;
+        rows.rec().PRXBRDCODE = "000";
+        rows.rec().PRXCODE = "Q9";
+        rows.rec().USERCODE = "000042";
+        rows.rec().PRXSCNUMB = codes.rec().SCNUMBER;
+        ASSERT_EQ(rows->insert(), 0) << port_.lastMessage().text;
+
+        port_.answer(Button::Yes);
+        EXPECT_EQ(deleteRecord(ctx(), member, WindowRights(nullptr, {}), rowid), Response::Cancelled) << category;
+        EXPECT_EQ(port_.lastMessage().text,
+                  "The System Code is Referenced in the 3rd Party User Table Code table...\r"
+                  "The record cannot be deleted while this reference exist.")
+            << category;
+        EXPECT_EQ(ctx().access<GDATA02A>()->fetchRowid(rowid), 0) << category;
+
+        ASSERT_EQ(rows->remove(), 0);
+        port_.answer(Button::Yes);
+        EXPECT_EQ(deleteRecord(ctx(), member, WindowRights(nullptr, {}), rowid), Response::Completed) << category;
+        EXPECT_NE(ctx().access<GDATA02A>()->fetchRowid(rowid), 0) << category;
     }
 }
 

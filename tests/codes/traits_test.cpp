@@ -14,6 +14,7 @@
 #include "dictionary/generated/GDATA04C.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "support/answeredthen.h"
 #include "support/refusedwrite.h"
 
 using namespace vlk;
@@ -220,6 +221,46 @@ TEST_F(Traits, BreedZeroIsRefusedHoweverTyped)
 {
     for (const char* typed : {"0", "00", "000"}) EXPECT_EQ(breedCodeRefusal(typed), kBreedZeroRefused);
     for (const char* typed : {"", "7", "ALP", "0A"}) EXPECT_EQ(breedCodeRefusal(typed), std::nullopt) << typed;
+}
+
+// A value another station stores for the trait while the question is open
+// keeps the trait: the values are read again inside the delete's scope.
+TEST_F(Traits, AValueStoredWhileTheQuestionIsOpenKeepsTheTrait)
+{
+    addAnimal(1, "ALP-1", "002", Date::fromYmd(2020, 5, 10), "ALP");
+    const std::int64_t rsa = addRsaTrait("ALP", "00000012", 1);
+    auto mace = ctx().access<GDATA04C>();
+    mace->clear();
+    mace.rec().BRDCODE = "ALP";
+    mace.rec().TRAITNUMB = 7;
+    mace.rec().TRAITSEQNO = 1;
+    ASSERT_EQ(mace->insert(), 0);
+    const std::int64_t maceRow = mace->currentRowid();
+
+    struct Case {
+        TraitKind kind;
+        std::int64_t rowid;
+        std::function<void()> meanwhile;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {TraitKind::Rsa, rsa, [&] { addValue<ADGEN02B>(1, 12); },
+         "The RSA BLUP Trait is Referenced in the Female RSA Breeding Value table" + kTail},
+        {TraitKind::Mace, maceRow, [&] { addValue<ADGEN04B>(1, 7); },
+         "The MACE BLUP Trait is Referenced in the Male MACE Breeding Value table" + kTail},
+    };
+    for (const Case& c : cases) {
+        test::AnsweredThen asking;
+        asking.answer(Button::Yes);
+        asking.then = c.meanwhile;
+        ctx().errors().setPort(asking);
+        EXPECT_EQ(deleteTrait(ctx(), users(), c.kind, c.rowid), Response::Cancelled) << c.message;
+        ctx().errors().setPort(port_);
+        EXPECT_FALSE(asking.then);
+        EXPECT_EQ(asking.lastMessage().text, c.message);
+        EXPECT_EQ(asking.lastMessage().openTransactions, 0);
+        EXPECT_EQ(ctx().manager(c.kind == TraitKind::Rsa ? GDATA04B::decl() : GDATA04C::decl()).fetchRowid(c.rowid), 0);
+    }
 }
 
 }  // namespace

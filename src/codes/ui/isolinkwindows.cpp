@@ -325,7 +325,8 @@ ui::FormField shownDictionary(FieldId through, DictionaryText text, const char* 
 
 std::vector<ui::FormField> dictionaryCodeAndDescription(FieldId through, const char* codeTip, DictionaryOf dictionary)
 {
-    return {shownDictionary(through, DictionaryText::Code, "Dictionary Code .:", codeTip, "@s8", dictionary),
+    // The code whole, its ten characters.
+    return {shownDictionary(through, DictionaryText::Code, "Dictionary Code .:", codeTip, "@s10", dictionary),
             shownDictionary(through, DictionaryText::Description, "Dictionary Description .:", "Dictionary Description",
                             "@s68", dictionary)};
 }

@@ -122,13 +122,14 @@ ui::FormDefinition partyCodeForm()
     ui::FormField breed = ui::codeField(GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"),
                                         QStringLiteral("PRX ICAR Breed Code"), ui::lookupThrough(common::SelICARBreedCode()));
     breed.threeDigits = true;
+    // The other party's code: digits only, stored and listed with six.
+    ui::FormField userCode = ui::historyField(GDUSL::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("UserCode"));
+    userCode.picture = "@n06";
     def.fields = userTableFields();
-    def.fields.insert(
-        def.fields.end(),
-        {categoryField(), breed, systemCodeField(),
-         ui::historyField(GDUSL::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("UserCode")),
-         ui::historyField(GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
-                          QStringLiteral("User Code Description"))});
+    def.fields.insert(def.fields.end(),
+                      {categoryField(), breed, systemCodeField(), userCode,
+                       ui::historyField(GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
+                                        QStringLiteral("User Code Description"))});
     return def;
 }
 

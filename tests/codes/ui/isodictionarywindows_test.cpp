@@ -196,10 +196,12 @@ private slots:
         QCOMPARE(units->model().rowCount(), 2);
         QVERIFY(units->editButton()->isEnabled());
 
-        addDictionary(*browse, QStringLiteral("XYZ"), QStringLiteral("Second"));
+        // A code of the whole ten characters shows whole above the form.
+        addDictionary(*browse, QStringLiteral("XYZ4567890"), QStringLiteral("Second"));
         QCOMPARE(units->model().rowCount(), 0);
         QVERIFY(!units->deleteButton()->isEnabled());
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.editor(QStringLiteral("Dictionary Code .:"))->text(), QStringLiteral("XYZ4567890"));
             form.editor(GDUNT::UNITCODE)->setText(QStringLiteral("lb"));
             form.okButton()->click();
             form.cancelButton()->click();

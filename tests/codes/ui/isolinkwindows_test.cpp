@@ -459,6 +459,15 @@ private slots:
             }
             form.editor(GDUSL::PRXCATEG)->setText(QStringLiteral("ZZZZ"));
             form.editor(GDUSL::PRXCODE)->setText(QStringLiteral("ANY"));
+            // The other party's code is a number: letters, which the list
+            // would show as 000000, are refused and said.
+            form.editor(GDUSL::USERCODE)->setText(QStringLiteral("THEIRS"));
+            form.editor(GDUSL::UCDESC)->setText(QStringLiteral("Speckled"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 0);
+            QCOMPARE(set_->port.lastMessage().caption, std::string("Warning"));
+            QVERIFY2(set_->port.lastMessage().text.find("User Code") != std::string::npos,
+                     set_->port.lastMessage().text.c_str());
             form.editor(GDUSL::USERCODE)->setText(QStringLiteral("7"));
             form.editor(GDUSL::UCDESC)->setText(QStringLiteral("Speckled"));
             shoot(form, "partycodeform.png");
