@@ -311,7 +311,8 @@ bool anyEmpty(DataContext& ctx, std::initializer_list<std::string_view> labels)
 // once: what earlier versions gave a field (formerPresentation) becomes this
 // version's. A later version that changes the catalogue's defaults again
 // raises it, and what its own former texts are.
-constexpr std::uint32_t CatalogueLevel = 1;
+// Level 2 brings the tables' descriptions up as well.
+constexpr std::uint32_t CatalogueLevel = 2;
 constexpr std::string_view CatalogueUpgrade = "REPORT CATALOGUE";
 constexpr std::string_view LayoutsUpgrade = "REPORT LAYOUTS";
 
@@ -393,6 +394,7 @@ struct CataloguedField {
 // What the catalogue holds, read in full.
 struct StoredCatalogue {
     std::map<std::string, std::uint32_t> tables;  // label -> number
+    std::map<std::uint32_t, std::pair<std::int64_t, std::string>> descriptions;  // number -> rowid, description
     std::set<std::string> prefixes;
     std::map<std::pair<std::uint32_t, std::string>, StoredField> fields;  // (table number, field name)
     std::map<std::uint32_t, CataloguedField> byNumber;  // field number -> what the catalogue gives it
@@ -404,10 +406,11 @@ struct StoredCatalogue {
 // catalogue is read whole at every opening of a data set.
 int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
 {
-    const FieldId tableFields[] = {GDTAB::TABNUMB, GDTAB::TABNAME, GDTAB::TABPREFIX};
+    const FieldId tableFields[] = {GDTAB::TABNUMB, GDTAB::TABNAME, GDTAB::TABPREFIX, GDTAB::TABDESC};
     int rc = scanTable(ctx, GDATA00C::decl(), tableFields, [&](const ScanRow& row) {
         const auto number = static_cast<std::uint32_t>(row.integer(0));
         stored.tables[catalogueName(row.text(1))] = number;
+        stored.descriptions[number] = {row.rowid(), std::string(row.text(3))};
         stored.prefixes.insert(catalogueName(row.text(2)));
         stored.lastTable = std::max(stored.lastTable, number);
     });
@@ -465,6 +468,24 @@ bool upToDate(StoredField& stored, const CatalogueTableRow& row, const Catalogue
     return changed;
 }
 
+// The descriptions an earlier version gave a table, which this version
+// words for the user; one the user wrote instead stands.
+struct FormerTableDescription {
+    std::string_view label;
+    std::string_view description;
+};
+constexpr FormerTableDescription kFormerTableDescriptions[] = {
+    {"GUSER02C", "The purchases of a dispensary item, newest first through the descending key for the look-ups of "
+                 "the latest unit cost and price"},
+};
+
+bool formerTableDescription(std::string_view label, std::string_view description)
+{
+    for (const FormerTableDescription& f : kFormerTableDescriptions)
+        if (f.label == label && f.description == clip(description)) return true;
+    return false;
+}
+
 // Adds what the catalogue lacks and, with `upgrade`, brings up to date what
 // an earlier version gave it; with `write` false only says whether it lacks
 // anything. `stored` is left with what the catalogue holds.
@@ -481,6 +502,23 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
         std::uint32_t number = 0;
         if (known != stored.tables.end()) {
             number = known->second;
+            const auto held = stored.descriptions.find(number);
+            if (upgrade && held != stored.descriptions.end() && formerTableDescription(row.label, held->second.second)) {
+                lacking = true;
+                if (!write) return true;
+                if (table->fetchRowid(held->second.first) != 0)
+                    return fail(error, "Unable to Read Database Table record " + label);
+                // Written only while the row still shows what was read.
+                if (clip(table.rec().TABDESC) == clip(held->second.second)) {
+                    GDTAB::Record asRead = table.rec();
+                    table.rec().TABDESC = std::string(row.description);
+                    if (const int rc = table->tryUpdateIfUnchanged(&asRead);
+                        rc != 0 && rc != ErrorCode::ChangedByOther && rc != ErrorCode::RecordNotAvailable)
+                        return fail(error, "Unable to Update Database Table record " + label + ": "
+                                               + ErrorManager::lastError().text);
+                }
+                held->second.second = std::string(row.description);
+            }
         } else {
             if (stored.prefixes.contains(catalogueName(row.prefix)) || offered.contains(label)) continue;
             lacking = true;

@@ -42,6 +42,9 @@ std::optional<RecordRefusal> checkColumn(DataContext& ctx, void* record)
     const std::string total(clip(c.SUMAVGFLD));
     if (unreadable(c.PICTURE))
         return RecordRefusal{GUSRD::PICTURE, unknownPictureText("Print Picture", clip(c.PICTURE))};
+    // A column of no width prints neither its headings nor its values,
+    // while the export still writes it.
+    if (c.PRTWIDTH == 0) return RecordRefusal{GUSRD::PRTWIDTH, std::string(NoPrintWidth)};
     if ((total == "S" || total == "A") && unreadable(c.SAPICTURE))
         return RecordRefusal{GUSRD::SAPICTURE, unknownPictureText("Sum or Average Picture", clip(c.SAPICTURE))};
     if (!readField(ctx, c.FLDNUMB)) return RecordRefusal{GUSRD::HEADLINE1, std::string(ColumnFieldGone)};

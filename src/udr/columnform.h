@@ -21,13 +21,15 @@ inline constexpr std::string_view ColumnFormProcedure = "UpdUserReportsDetail";
 inline constexpr std::string_view OnlyNumbersTotalled = "Only Numerical Fields can be Averaged or Summed";
 // A picture typed that the reports cannot print through, named with the prompt of its field.
 std::string unknownPictureText(std::string_view prompt, std::string_view picture);
+inline constexpr std::string_view NoPrintWidth =
+    "A Print Width of 0 prints nothing of the column:\rgive the number of characters it prints in, 1 or more.";
 inline constexpr std::string_view ColumnFieldGone =
     "The Field Definition record of this column no longer exists,\rso the column cannot be sorted or changed.";
 
 // The column's write: a change another user saved meanwhile is refused; the
 // record check refuses a sum or average of what is no number, and a column
-// the report engine could not follow, and a print or total picture the
-// reports cannot read, with its text.
+// the report engine could not follow, a print or total picture the
+// reports cannot read, and a column of no width, with its text.
 FormMember columnMember();
 
 // The column's catalogued field's type ("D", "L", "N", "S", "T"), blank when

@@ -703,6 +703,59 @@ TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
     EXPECT_EQ(fields(), after);
 }
 
+// A table an earlier version described in its developer's words is
+// described as this version does once a start has run; one the user
+// described in words of their own keeps them.
+TEST_F(ReportCatalogue, AStartRewordsATableAnEarlierVersionDescribedAndKeepsTheUsersWords)
+{
+    const std::string former = "The purchases of a dispensary item, newest first through the descending key for the "
+                               "look-ups of the latest unit cost and price";
+    const auto describe = [&](const char* label, const std::string& text) {
+        auto t = ctx_->access<GDATA00C>();
+        t->clear();
+        t.rec().TABNUMB = tables().at(label).first;
+        ASSERT_EQ(t->fetch(GDTAB::TABNUMBK), 0) << label;
+        t.rec().TABDESC = text;
+        ASSERT_EQ(t->tryUpdate(), 0) << label;
+    };
+    const auto described = [&](const char* label) {
+        auto t = ctx_->access<GDATA00C>();
+        t->clear();
+        t.rec().TABNUMB = tables().at(label).first;
+        EXPECT_EQ(t->fetch(GDTAB::TABNUMBK), 0) << label;
+        return std::string(clip(t.rec().TABDESC));
+    };
+    {
+        WriteScope scope(*db_);
+        ASSERT_TRUE(scope.started());
+        describe("GUSER02C", former);
+        describe("GUSER02B", "Our medicine chest");
+        // The catalogue was last brought up by the version before.
+        auto mark = ctx_->access<GDATA00E>();
+        mark->setPhysicalOrder();
+        ASSERT_EQ(mark->next(), 0);
+        mark.rec().LEVEL = 1;
+        ASSERT_EQ(mark->tryUpdate(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const auto fieldsBefore = fields();
+
+    open(OpenMode::Existing);
+    EXPECT_EQ(described("GUSER02C"), "The purchases of a dispensary item");
+    EXPECT_EQ(described("GUSER02B"), "Our medicine chest");
+    EXPECT_EQ(fields(), fieldsBefore);
+
+    // A user who words it the old way again keeps it: the upgrade ran once.
+    {
+        WriteScope scope(*db_);
+        ASSERT_TRUE(scope.started());
+        describe("GUSER02C", former);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    open(OpenMode::Existing);
+    EXPECT_EQ(described("GUSER02C"), former);
+}
+
 TEST_F(ReportCatalogue, ASecondStartChangesNothingAndKeepsWhatTheUserChanged)
 {
     auto f = ctx_->access<GDATA00D>();

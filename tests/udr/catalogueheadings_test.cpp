@@ -182,5 +182,16 @@ TEST(CatalogueHeadings, AShortFormStandsForOneWordAndAWordHasOneAtAWidth)
     }
 }
 
+// The design windows list a table by its description: it says what the
+// table's records are, never how the program reads them.
+TEST(CatalogueHeadings, ATableIsDescribedByWhatItsRecordsAre)
+{
+    const std::vector<std::string> howItIsRead = {"key", "keys", "look-up", "look-ups", "lookup", "buffer", "alias"};
+    for (const CatalogueTableRow* row : printableRows())
+        for (const std::string& word : wordsIn(row->description))
+            EXPECT_TRUE(std::ranges::find(howItIsRead, word) == howItIsRead.end())
+                << row->label << ": \"" << row->description << "\"";
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -786,6 +786,14 @@ TEST_F(LayoutForms, TheColumnFormSortsByTypeAndTotalsOnlyNumbers)
     EXPECT_EQ(refused->message, unknownPictureText("Print Picture", "@zz9"));
     stored.rec().PICTURE = "";
     EXPECT_FALSE(member.recordCheck(ctx(), stored.manager().record()));
+    // A column of no width would vanish from the print; one character prints.
+    stored.rec().PRTWIDTH = 0;
+    refused = member.recordCheck(ctx(), stored.manager().record());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->field.index, GUSRD::PRTWIDTH.index);
+    EXPECT_EQ(refused->message, NoPrintWidth);
+    stored.rec().PRTWIDTH = 1;
+    EXPECT_FALSE(member.recordCheck(ctx(), stored.manager().record()));
     std::size_t pictures = 0;
     for (const CatalogueTableRow& row : offeredReportCatalogue())
         for (const CatalogueFieldRow& f : row.fields) {
