@@ -183,6 +183,7 @@ ui::FilterBox entries(const State& s)
          FilterCell::display(FlockName).tipped(QStringLiteral("The Flock name")).roomFor(QString(36, QLatin1Char('W')))},
         {FilterCell::label(QStringLiteral("Ewe Family .:")),
          FilterCell::entry(Family, 25).inCapitals().tipped(QStringLiteral("Ewe Family Identity"))
+             .roomFor(QString(25, QLatin1Char('W')))
              .onLeave(hook(familyLeft)).onLookup(hook(familyLookup))},
         {FilterCell::label(QStringLiteral("Report Identity .:")),
          FilterCell::entry(LayoutIdentity, 12).inCapitals().tipped(QStringLiteral("User Defined Report Identity"))

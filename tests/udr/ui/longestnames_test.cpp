@@ -1,6 +1,7 @@
 // The report lists' windows at 1366x768 with their names at the longest
 // their fields hold.
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER14A.h"
 #include "dictionary/generated/GUSER14B.h"
 #include "support/qtdataset.h"
@@ -94,6 +96,33 @@ private slots:
         QVERIFY(test::screenshot(*browse, "nominatedlongest.png"));
     }
 
+
+    // A ewe family's name at its 25 capitals shows whole in its entry.
+    void theEweFamilyEntryShowsAFamilyNamedAtItsLongest()
+    {
+        {
+            auto p = ctx().access<GDATA03A>();
+            p->clear();
+            QCOMPARE(p->insert(), 0);
+        }
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        std::unique_ptr<ui::FilterWindow> window(
+            dynamic_cast<ui::FilterWindow*>((*registry.window(QStringLiteral("PrtEweFamilyInformation")))(host, {})));
+        QVERIFY(window);
+        window->show();
+        QCoreApplication::processEvents();
+        const QString longest(25, QLatin1Char('W'));
+        window->setText(3, longest);
+        auto* entry = qobject_cast<QLineEdit*>(window->control(3));
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), longest);
+        const int room = entry->contentsRect().width() - entry->textMargins().left() - entry->textMargins().right();
+        QVERIFY2(entry->fontMetrics().horizontalAdvance(longest) + 4 <= room,
+                 qPrintable(QStringLiteral("%1 of %2").arg(room).arg(entry->fontMetrics().horizontalAdvance(longest))));
+        QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
+    }
 };
 
 VLK_QTEST_MAIN(LongestNamesTest)
