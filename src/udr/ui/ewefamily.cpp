@@ -90,12 +90,16 @@ void familyLookup(FilterWindow& w, const State& s)
     w.focus(Family);
 }
 
-// A blank family keeps the family last accepted.
+// A blank family is no family: the run collects what the field shows, the
+// animals that belong to none, never a family accepted before it was blanked.
 void familyLeft(FilterWindow& w, const State& s)
 {
     const std::string typed(trimmed(w.text(Family).toStdString()));
     s->choice.familyName = typed;
-    if (typed.empty()) return;
+    if (typed.empty()) {
+        s->choice.family = 0;
+        return;
+    }
     GBL.FLKNUMB = s->flock;
     auto families = s->ctx.access<ADATA01C>();
     families->clear();

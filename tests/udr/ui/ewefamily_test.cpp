@@ -156,6 +156,46 @@ private slots:
         QCOMPARE(window->progressBar()->value(), 0);
     }
 
+    // Blanking the family after ROSE was accepted prints what the field
+    // shows, the animals of no family, not ROSE's under a blank heading.
+    void aBlankedFamilyIsNoLongerTheOneAcceptedBefore()
+    {
+        {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 9;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "LONER";
+            a.rec().INHRDSTATUS = systemCode("CANC", "001");
+            QCOMPARE(a->insert(), 0);
+        }
+        ui::MainFrame frame;
+        test::QtProcedureHost host(*set_);
+        ui::FilterWindow* window = openIn(frame, host);
+        QVERIFY(window);
+        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
+        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
+        test::leaveFor(window->entry(LayoutIdentity), window->entry(Family));
+        test::typeInto(window->entry(Family), QString());
+        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+        QCOMPARE(window->text(Family), QString());
+
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+            dialog.reject();
+        });
+        window->runPressed();
+        QVERIFY2(shown.contains(QStringLiteral("LONER")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("EWE1")), qPrintable(shown));
+    }
+
     // A print or export refused for its layout (none chosen) or for a
     // family without animals puts the focus back in that entry, wherever
     // the press left it.
