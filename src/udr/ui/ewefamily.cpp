@@ -158,7 +158,11 @@ bool layoutLookup(FilterWindow& w, const State& s)
 void layoutLeft(FilterWindow& w, const State& s)
 {
     const std::string typed(trimmed(w.text(LayoutIdentity).toStdString()));
-    if (typed.empty()) return showCategory(w, s);
+    // A blank layout is none, whatever was accepted before it was blanked.
+    if (typed.empty()) {
+        takeLayout(s, GUSRH::Record{});
+        return showCategory(w, s);
+    }
     auto layouts = s->ctx.access<GUSER07A>();
     layouts->clear();
     layouts.rec().REPIDEN = typed;

@@ -34,7 +34,7 @@ using namespace vlk::dict;
 
 namespace {
 
-enum : int { FlockNumber = 1, Family = 3, LayoutIdentity = 4, Message = 9 };
+enum : int { FlockNumber = 1, Family = 3, LayoutIdentity = 4, CategoryCode = 6, Message = 9 };
 
 }  // namespace
 
@@ -194,6 +194,38 @@ private slots:
         window->runPressed();
         QVERIFY2(shown.contains(QStringLiteral("LONER")), qPrintable(shown));
         QVERIFY2(!shown.contains(QStringLiteral("EWE1")), qPrintable(shown));
+    }
+
+    // Blanking the layout after EWES was accepted leaves no layout: Print
+    // refuses it and goes back to the field, no preview printed through EWES.
+    void aBlankedLayoutIsNoLongerTheOneAcceptedBefore()
+    {
+        ui::MainFrame frame;
+        test::QtProcedureHost host(*set_);
+        ui::FilterWindow* window = openIn(frame, host);
+        QVERIFY(window);
+        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
+        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
+        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+        QCOMPARE(window->text(CategoryCode), QStringLiteral("001"));
+        test::typeInto(window->entry(LayoutIdentity), QString());
+        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+        QCOMPARE(window->text(CategoryCode), QString());
+
+        bool previewed = false;
+        ui::setModalDriver([&previewed](QDialog& dialog) {
+            previewed = previewed || dynamic_cast<ui::ReportPreview*>(&dialog);
+            dialog.reject();
+        });
+        set_->port.clear();
+        window->runPressed();
+        QCoreApplication::processEvents();
+        QVERIFY(!previewed);
+        QVERIFY(!set_->port.messages().empty() && set_->port.lastMessage().text.rfind("Only Category", 0) == 0);
+        QCOMPARE(QApplication::focusWidget(), window->entry(LayoutIdentity));
     }
 
     // A print or export refused for its layout (none chosen) or for a
