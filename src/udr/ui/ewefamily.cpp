@@ -61,8 +61,13 @@ void flockLookup(FilterWindow& w, const State& s)
     w.focus(FlockNumber);
 }
 
+void familyLeft(FilterWindow& w, const State& s);
+
+// A family typed before the flock changed is the new flock's family of that
+// name, checked as leaving the family field checks it.
 void flockLeft(FilterWindow& w, const State& s)
 {
+    const std::uint16_t before = s->flock;
     const std::int64_t typed = w.number(FlockNumber).value_or(0);
     s->flock = static_cast<std::uint16_t>(typed);
     if (typed == 0) return;
@@ -72,9 +77,11 @@ void flockLeft(FilterWindow& w, const State& s)
     if (typed <= 0xFFFF && flocks->fetch(HDHBS::FLKNUMBK) == 0) {
         s->flockName = std::string(clip(flocks.rec().HERDNAME));
         w.redisplay();
-        return;
+    } else {
+        flockLookup(w, s);
+        if (s->flockName.empty()) return;
     }
-    flockLookup(w, s);
+    if (s->flock != before && !trimmed(w.text(Family).toStdString()).empty()) familyLeft(w, s);
 }
 
 void familyLookup(FilterWindow& w, const State& s)

@@ -196,6 +196,57 @@ private slots:
         QVERIFY2(!shown.contains(QStringLiteral("EWE1")), qPrintable(shown));
     }
 
+    // ROSE typed for flock 1, then flock 2 typed: the run prints flock 2's
+    // ROSE, the family the fields show, not flock 1's.
+    void aFamilyTypedBeforeTheFlockChangedIsTheNewFlocks()
+    {
+        {
+            auto h = ctx().access<HDATA01A>();
+            h->clear();
+            h.rec().HRDNUMB = 2;
+            h.rec().HERDNAME = "Hill Flock";
+            QCOMPARE(h->insert(), 0);
+            auto f = ctx().access<ADATA01C>();
+            f->clear();
+            f.rec().CFAMNUMB = 7;
+            f.rec().HRDNUMB = 2;
+            f.rec().FAMILY = "ROSE";
+            QCOMPARE(f->insert(), 0);
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 9;
+            a.rec().HRDNUMB = 2;
+            a.rec().IDENNUMB = "HILLROSE";
+            a.rec().FAMILY = 7;
+            a.rec().INHRDSTATUS = systemCode("CANC", "001");
+            QCOMPARE(a->insert(), 0);
+        }
+        ui::MainFrame frame;
+        test::QtProcedureHost host(*set_);
+        ui::FilterWindow* window = openIn(frame, host);
+        QVERIFY(window);
+        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
+        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
+        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+        test::typeInto(window->entry(FlockNumber), QStringLiteral("2"));
+        test::leaveFor(window->entry(FlockNumber), window->entry(LayoutIdentity));
+
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+            dialog.reject();
+        });
+        window->runPressed();
+        QVERIFY2(shown.contains(QStringLiteral("HILLROSE")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("EWE1")), qPrintable(shown));
+    }
+
     // Blanking the layout after EWES was accepted leaves no layout: Print
     // refuses it and goes back to the field, no preview printed through EWES.
     void aBlankedLayoutIsNoLongerTheOneAcceptedBefore()
