@@ -156,49 +156,11 @@ private slots:
         QCOMPARE(window->progressBar()->value(), 0);
     }
 
-    // Blanking the family after ROSE was accepted prints what the field
-    // shows, the animals of no family, not ROSE's under a blank heading.
-    void aBlankedFamilyIsNoLongerTheOneAcceptedBefore()
-    {
-        {
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = 9;
-            a.rec().HRDNUMB = 1;
-            a.rec().IDENNUMB = "LONER";
-            a.rec().INHRDSTATUS = systemCode("CANC", "001");
-            QCOMPARE(a->insert(), 0);
-        }
-        ui::MainFrame frame;
-        test::QtProcedureHost host(*set_);
-        ui::FilterWindow* window = openIn(frame, host);
-        QVERIFY(window);
-        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
-        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
-        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
-        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
-        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
-        test::leaveFor(window->entry(LayoutIdentity), window->entry(Family));
-        test::typeInto(window->entry(Family), QString());
-        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
-        QCOMPARE(window->text(Family), QString());
-
-        QString shown;
-        ui::setModalDriver([&shown](QDialog& dialog) {
-            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
-                for (const auto& item : preview->document().pages.at(0).items)
-                    if (const auto* t = std::get_if<reports::TextItem>(&item))
-                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
-            dialog.reject();
-        });
-        window->runPressed();
-        QVERIFY2(shown.contains(QStringLiteral("LONER")), qPrintable(shown));
-        QVERIFY2(!shown.contains(QStringLiteral("EWE1")), qPrintable(shown));
-    }
-
-    // ROSE typed for flock 1, then flock 2 typed: the run prints flock 2's
-    // ROSE, the family the fields show, not flock 1's.
-    void aFamilyTypedBeforeTheFlockChangedIsTheNewFlocks()
+    // A field changed after flock 1, ROSE and EWES were accepted is what the
+    // run uses, as the window shows it: a blanked family is no family (the
+    // animals of none, not ROSE's under a blank heading), a new flock's ROSE
+    // is that flock's, a blanked layout is none (refused, back to its field).
+    void aFieldChangedAfterTheOthersIsWhatTheRunUses()
     {
         {
             auto h = ctx().access<HDATA01A>();
@@ -212,71 +174,70 @@ private slots:
             f.rec().HRDNUMB = 2;
             f.rec().FAMILY = "ROSE";
             QCOMPARE(f->insert(), 0);
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = 9;
-            a.rec().HRDNUMB = 2;
-            a.rec().IDENNUMB = "HILLROSE";
-            a.rec().FAMILY = 7;
-            a.rec().INHRDSTATUS = systemCode("CANC", "001");
-            QCOMPARE(a->insert(), 0);
+            for (const auto& [number, identity, family] : {std::tuple{9u, "LONER", 0u}, std::tuple{10u, "HILLROSE", 7u}}) {
+                auto a = ctx().access<ADATA01A>();
+                a->clear();
+                a.rec().ANIMNUMB = number;
+                a.rec().HRDNUMB = family == 0 ? 1 : 2;
+                a.rec().IDENNUMB = identity;
+                a.rec().FAMILY = family;
+                a.rec().INHRDSTATUS = systemCode("CANC", "001");
+                QCOMPARE(a->insert(), 0);
+            }
         }
-        ui::MainFrame frame;
-        test::QtProcedureHost host(*set_);
-        ui::FilterWindow* window = openIn(frame, host);
-        QVERIFY(window);
-        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
-        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
-        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
-        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
-        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
-        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
-        test::typeInto(window->entry(FlockNumber), QStringLiteral("2"));
-        test::leaveFor(window->entry(FlockNumber), window->entry(LayoutIdentity));
+        struct Case {
+            const char* name;
+            int field;
+            QString text;
+            const char* printed;   // none: refused with "Only Category", back in the field
+        };
+        const Case cases[] = {
+            {"family blanked", Family, {}, "LONER"},
+            {"flock changed", FlockNumber, QStringLiteral("2"), "HILLROSE"},
+            {"layout blanked", LayoutIdentity, {}, nullptr},
+        };
+        for (const Case& c : cases) {
+            ui::MainFrame frame;
+            test::QtProcedureHost host(*set_);
+            ui::FilterWindow* window = openIn(frame, host);
+            QVERIFY(window);
+            test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+            test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+            test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
+            test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+            test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
+            test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+            QCOMPARE(window->text(CategoryCode), QStringLiteral("001"));
+            test::typeInto(window->entry(c.field), c.text);
+            test::leaveFor(window->entry(c.field), window->entry(c.field == FlockNumber ? LayoutIdentity : FlockNumber));
+            QCOMPARE(window->text(c.field), c.text);
 
-        QString shown;
-        ui::setModalDriver([&shown](QDialog& dialog) {
-            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
-                for (const auto& item : preview->document().pages.at(0).items)
-                    if (const auto* t = std::get_if<reports::TextItem>(&item))
-                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
-            dialog.reject();
-        });
-        window->runPressed();
-        QVERIFY2(shown.contains(QStringLiteral("HILLROSE")), qPrintable(shown));
-        QVERIFY2(!shown.contains(QStringLiteral("EWE1")), qPrintable(shown));
-    }
-
-    // Blanking the layout after EWES was accepted leaves no layout: Print
-    // refuses it and goes back to the field, no preview printed through EWES.
-    void aBlankedLayoutIsNoLongerTheOneAcceptedBefore()
-    {
-        ui::MainFrame frame;
-        test::QtProcedureHost host(*set_);
-        ui::FilterWindow* window = openIn(frame, host);
-        QVERIFY(window);
-        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
-        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
-        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
-        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
-        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
-        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
-        QCOMPARE(window->text(CategoryCode), QStringLiteral("001"));
-        test::typeInto(window->entry(LayoutIdentity), QString());
-        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
-        QCOMPARE(window->text(CategoryCode), QString());
-
-        bool previewed = false;
-        ui::setModalDriver([&previewed](QDialog& dialog) {
-            previewed = previewed || dynamic_cast<ui::ReportPreview*>(&dialog);
-            dialog.reject();
-        });
-        set_->port.clear();
-        window->runPressed();
-        QCoreApplication::processEvents();
-        QVERIFY(!previewed);
-        QVERIFY(!set_->port.messages().empty() && set_->port.lastMessage().text.rfind("Only Category", 0) == 0);
-        QCOMPARE(QApplication::focusWidget(), window->entry(LayoutIdentity));
+            QString shown;
+            bool previewed = false;
+            ui::setModalDriver([&](QDialog& dialog) {
+                if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                    previewed = true;
+                    for (const auto& item : preview->document().pages.at(0).items)
+                        if (const auto* t = std::get_if<reports::TextItem>(&item))
+                            shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                }
+                dialog.reject();
+            });
+            set_->port.clear();
+            window->runPressed();
+            QCoreApplication::processEvents();
+            ui::setModalDriver({});
+            if (c.printed) {
+                QVERIFY2(shown.contains(QString::fromLatin1(c.printed)), c.name);
+                QVERIFY2(!shown.contains(QStringLiteral("EWE1")), c.name);
+            } else {
+                QVERIFY2(!previewed, c.name);
+                QCOMPARE(window->text(CategoryCode), QString());
+                QVERIFY2(!set_->port.messages().empty() &&
+                             set_->port.lastMessage().text.rfind("Only Category", 0) == 0, c.name);
+                QVERIFY2(QApplication::focusWidget() == window->entry(c.field), c.name);
+            }
+        }
     }
 
     // A print or export refused for its layout (none chosen) or for a
