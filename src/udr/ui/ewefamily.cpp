@@ -93,7 +93,10 @@ void familyLookup(FilterWindow& w, const State& s)
         w.redisplay();
         return;
     }
+    // Left unchosen: no family was taken, so the field shows none.
     s->choice.family = 0;
+    s->choice.familyName.clear();
+    w.redisplay();
     w.focus(Family);
 }
 
@@ -178,9 +181,8 @@ void layoutLeft(FilterWindow& w, const State& s)
         return showCategory(w, s);
     }
     if (layoutLookup(w, s)) return;
-    s->choice.layout = 0;
-    s->choice.category = 0;
-    s->layoutName.clear();
+    // Left unchosen: no layout, and none shown.
+    takeLayout(s, GUSRH::Record{});
     showCategory(w, s);
     w.focus(LayoutIdentity);
 }

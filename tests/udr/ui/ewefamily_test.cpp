@@ -189,12 +189,15 @@ private slots:
             const char* name;
             int field;
             QString text;
+            QString shown;         // what the field shows once left
             const char* printed;   // none: refused with "Only Category", back in the field
         };
         const Case cases[] = {
-            {"family blanked", Family, {}, "LONER"},
-            {"flock changed", FlockNumber, QStringLiteral("2"), "HILLROSE"},
-            {"layout blanked", LayoutIdentity, {}, nullptr},
+            {"family blanked", Family, {}, {}, "LONER"},
+            {"family not on file, its lookup left unchosen", Family, QStringLiteral("NOSUCH"), {}, "LONER"},
+            {"flock changed", FlockNumber, QStringLiteral("2"), QStringLiteral("2"), "HILLROSE"},
+            {"layout blanked", LayoutIdentity, {}, {}, nullptr},
+            {"layout not on file, its lookup left unchosen", LayoutIdentity, QStringLiteral("NOSUCH"), {}, nullptr},
         };
         for (const Case& c : cases) {
             ui::MainFrame frame;
@@ -208,10 +211,6 @@ private slots:
             test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
             test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
             QCOMPARE(window->text(CategoryCode), QStringLiteral("001"));
-            test::typeInto(window->entry(c.field), c.text);
-            test::leaveFor(window->entry(c.field), window->entry(c.field == FlockNumber ? LayoutIdentity : FlockNumber));
-            QCOMPARE(window->text(c.field), c.text);
-
             QString shown;
             bool previewed = false;
             ui::setModalDriver([&](QDialog& dialog) {
@@ -223,6 +222,9 @@ private slots:
                 }
                 dialog.reject();
             });
+            test::typeInto(window->entry(c.field), c.text);
+            test::leaveFor(window->entry(c.field), window->entry(c.field == FlockNumber ? LayoutIdentity : FlockNumber));
+            QVERIFY2(window->text(c.field) == c.shown, c.name);
             set_->port.clear();
             window->runPressed();
             QCoreApplication::processEvents();
@@ -235,7 +237,8 @@ private slots:
                 QCOMPARE(window->text(CategoryCode), QString());
                 QVERIFY2(!set_->port.messages().empty() &&
                              set_->port.lastMessage().text.rfind("Only Category", 0) == 0, c.name);
-                QVERIFY2(QApplication::focusWidget() == window->entry(c.field), c.name);
+                // (After a lookup's window the offscreen frame has no focus to give.)
+                if (c.text.isEmpty()) QVERIFY2(QApplication::focusWidget() == window->entry(c.field), c.name);
             }
         }
     }
