@@ -64,6 +64,7 @@ struct AnimalList {
     const TableDecl* table = nullptr;
     KeyId key{};
     FieldId animal{};
+    FieldId identity{};   // the identity the row was listed under
 };
 
 class ReportBuild {
@@ -75,8 +76,9 @@ public:
     BuiltRows run(const BuildProgress& progress = {});
     // One row per row of the list, no criterion tested: the animal's master
     // record, its pedigree (a missing one leaves the pedigree's and the
-    // parents' columns blank) and what hangs on them. A listed animal the
-    // master table no longer holds is named in a warning and left out. A
+    // parents' columns blank) and what hangs on them. The listed animals the
+    // master table no longer holds are left out and, once the walk has ended,
+    // named by the identities they were listed under in one warning. A
     // column of the list's own table shows the listed row's field.
     BuiltRows runList(const AnimalList& list, const BuildProgress& progress = {});
     // Rows are written by `writer` and handed to `sink`, unsorted and not

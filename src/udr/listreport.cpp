@@ -24,10 +24,10 @@ using namespace vlk::dict;
 
 namespace {
 
-const AnimalList kNominated{&WRKTAB02_decl, WRK2::IDENNUMBK, WRK2::ANIMNUMB};
-const AnimalList kInFlockFemales{&WRKTAB03_decl, WRK3::IDENNUMBK, WRK3::ANIMNUMB};
-const AnimalList kInFlockAnimals{&WRKTAB14_decl, WRKE::IDENNUMBK, WRKE::ANIMNUMB};
-const AnimalList kFamilyOrProgeny{&WRKTAB09_decl, WRK9::INTNUMBK, WRK9::INTNUMB};
+const AnimalList kNominated{&WRKTAB02_decl, WRK2::IDENNUMBK, WRK2::ANIMNUMB, WRK2::IDENNUMB};
+const AnimalList kInFlockFemales{&WRKTAB03_decl, WRK3::IDENNUMBK, WRK3::ANIMNUMB, WRK3::IDENNUMB};
+const AnimalList kInFlockAnimals{&WRKTAB14_decl, WRKE::IDENNUMBK, WRKE::ANIMNUMB, WRKE::IDENNUMB};
+const AnimalList kFamilyOrProgeny{&WRKTAB09_decl, WRK9::INTNUMBK, WRK9::INTNUMB, WRK9::IDENNUMB};
 
 void showListWarning(DataContext& ctx, const std::string& text)
 {

@@ -438,9 +438,27 @@ TEST_F(AnimalListReport, InFlockFemalesExportInIdentityOrderAndAGoneAnimalIsName
     const fs::path file = dir_.path() / "FEMALES.CSV";
     EXPECT_EQ(exportAnimalList(ctx(), host_, InFlockFemalesExport, columns(), file), 3u);
     EXPECT_EQ(bytes(file), "\"Identity\",\"Sire\"\r\n\"A\",\"\"\r\n\"B\",\"\"\r\n\"C\",\"A\"\r\n");
-    EXPECT_EQ(port_.lastMessage().text,
-              "The listed animal number 9 is no longer in the Master Animal Table: it is left out");
+    EXPECT_EQ(port_.lastMessage().text, "The listed animal GONE is no longer in the Master Animal Table: it is left out");
     EXPECT_EQ(host_.progressKind(), reports::ProgressKind::Progress);
+}
+
+// Animals another station deleted after they were listed are told in one
+// warning once the walk has ended, by the identities the user listed, the
+// first ten named and the rest counted: a question per animal held a long
+// list's export for an OK each time.
+TEST_F(AnimalListReport, GoneAnimalsAreToldOnceByTheirListedIdentities)
+{
+    listFemale(1, "A");
+    for (std::uint32_t gone = 11; gone <= 22; ++gone) listFemale(gone, "GONE" + std::to_string(gone));
+    const std::size_t told = port_.messages().size();
+    const fs::path file = dir_.path() / "GONE.CSV";
+    EXPECT_EQ(exportAnimalList(ctx(), host_, InFlockFemalesExport, columns(), file), 1u);
+    ASSERT_EQ(port_.messages().size(), told + 1);
+    EXPECT_EQ(port_.lastMessage().text,
+              "The listed animals GONE11, GONE12, GONE13, GONE14, GONE15, GONE16, GONE17, GONE18, GONE19, GONE20 "
+              "and 2 more are no longer in the Master Animal Table: they are left out");
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_EQ(bytes(file), "\"Identity\",\"Sire\"\r\n\"A\",\"\"\r\n");
 }
 
 TEST_F(AnimalListReport, AnEmptyListPrintsNothingAndExportsTheHeadingAlone)

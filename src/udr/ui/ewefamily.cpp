@@ -61,8 +61,13 @@ void flockLookup(FilterWindow& w, const State& s)
     w.focus(FlockNumber);
 }
 
+void familyLeft(FilterWindow& w, const State& s);
+
+// A family typed before the flock changed is the new flock's family of that
+// name, checked as leaving the family field checks it.
 void flockLeft(FilterWindow& w, const State& s)
 {
+    const std::uint16_t before = s->flock;
     const std::int64_t typed = w.number(FlockNumber).value_or(0);
     s->flock = static_cast<std::uint16_t>(typed);
     if (typed == 0) return;
@@ -72,9 +77,11 @@ void flockLeft(FilterWindow& w, const State& s)
     if (typed <= 0xFFFF && flocks->fetch(HDHBS::FLKNUMBK) == 0) {
         s->flockName = std::string(clip(flocks.rec().HERDNAME));
         w.redisplay();
-        return;
+    } else {
+        flockLookup(w, s);
+        if (s->flockName.empty()) return;
     }
-    flockLookup(w, s);
+    if (s->flock != before && !trimmed(w.text(Family).toStdString()).empty()) familyLeft(w, s);
 }
 
 void familyLookup(FilterWindow& w, const State& s)
@@ -86,16 +93,23 @@ void familyLookup(FilterWindow& w, const State& s)
         w.redisplay();
         return;
     }
+    // Left unchosen: no family was taken, so the field shows none.
     s->choice.family = 0;
+    s->choice.familyName.clear();
+    w.redisplay();
     w.focus(Family);
 }
 
-// A blank family keeps the family last accepted.
+// A blank family is no family: the run collects what the field shows, the
+// animals that belong to none, never a family accepted before it was blanked.
 void familyLeft(FilterWindow& w, const State& s)
 {
     const std::string typed(trimmed(w.text(Family).toStdString()));
     s->choice.familyName = typed;
-    if (typed.empty()) return;
+    if (typed.empty()) {
+        s->choice.family = 0;
+        return;
+    }
     GBL.FLKNUMB = s->flock;
     auto families = s->ctx.access<ADATA01C>();
     families->clear();
@@ -154,7 +168,11 @@ bool layoutLookup(FilterWindow& w, const State& s)
 void layoutLeft(FilterWindow& w, const State& s)
 {
     const std::string typed(trimmed(w.text(LayoutIdentity).toStdString()));
-    if (typed.empty()) return showCategory(w, s);
+    // A blank layout is none, whatever was accepted before it was blanked.
+    if (typed.empty()) {
+        takeLayout(s, GUSRH::Record{});
+        return showCategory(w, s);
+    }
     auto layouts = s->ctx.access<GUSER07A>();
     layouts->clear();
     layouts.rec().REPIDEN = typed;
@@ -163,9 +181,8 @@ void layoutLeft(FilterWindow& w, const State& s)
         return showCategory(w, s);
     }
     if (layoutLookup(w, s)) return;
-    s->choice.layout = 0;
-    s->choice.category = 0;
-    s->layoutName.clear();
+    // Left unchosen: no layout, and none shown.
+    takeLayout(s, GUSRH::Record{});
     showCategory(w, s);
     w.focus(LayoutIdentity);
 }
@@ -183,6 +200,7 @@ ui::FilterBox entries(const State& s)
          FilterCell::display(FlockName).tipped(QStringLiteral("The Flock name")).roomFor(QString(36, QLatin1Char('W')))},
         {FilterCell::label(QStringLiteral("Ewe Family .:")),
          FilterCell::entry(Family, 25).inCapitals().tipped(QStringLiteral("Ewe Family Identity"))
+             .roomFor(QString(25, QLatin1Char('W')))
              .onLeave(hook(familyLeft)).onLookup(hook(familyLookup))},
         {FilterCell::label(QStringLiteral("Report Identity .:")),
          FilterCell::entry(LayoutIdentity, 12).inCapitals().tipped(QStringLiteral("User Defined Report Identity"))

@@ -150,10 +150,11 @@ QWidget* savedPage(const State& s, ui::MaintenanceBrowse& window, QWidget* paren
     lists.lines = {{FilterCell::list(SavedLists, savedLists()).onRowChange([s, &window](ui::FilterWindow&) {
         showSavedAnimals(window.context(), s);
     })}};
+    // The animals under the lists, each as wide as the window: side by side
+    // a list named at its longest left the animals' names off the screen.
     ui::FilterBox animals;
     animals.caption = QStringLiteral(" Animals of the Highlighted List ");
-    animals.column = 1;
-    animals.widens = true;
+    animals.row = 1;
     animals.stretchColumn = 0;
     animals.lines = {{FilterCell::list(SavedAnimals, savedAnimals())}};
     def.boxes = {lists, animals};

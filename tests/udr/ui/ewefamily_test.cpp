@@ -34,7 +34,7 @@ using namespace vlk::dict;
 
 namespace {
 
-enum : int { FlockNumber = 1, Family = 3, LayoutIdentity = 4, Message = 9 };
+enum : int { FlockNumber = 1, Family = 3, LayoutIdentity = 4, CategoryCode = 6, Message = 9 };
 
 }  // namespace
 
@@ -154,6 +154,93 @@ private slots:
                  qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(window->text(Message), QString());
         QCOMPARE(window->progressBar()->value(), 0);
+    }
+
+    // A field changed after flock 1, ROSE and EWES were accepted is what the
+    // run uses, as the window shows it: a blanked family is no family (the
+    // animals of none, not ROSE's under a blank heading), a new flock's ROSE
+    // is that flock's, a blanked layout is none (refused, back to its field).
+    void aFieldChangedAfterTheOthersIsWhatTheRunUses()
+    {
+        {
+            auto h = ctx().access<HDATA01A>();
+            h->clear();
+            h.rec().HRDNUMB = 2;
+            h.rec().HERDNAME = "Hill Flock";
+            QCOMPARE(h->insert(), 0);
+            auto f = ctx().access<ADATA01C>();
+            f->clear();
+            f.rec().CFAMNUMB = 7;
+            f.rec().HRDNUMB = 2;
+            f.rec().FAMILY = "ROSE";
+            QCOMPARE(f->insert(), 0);
+            for (const auto& [number, identity, family] : {std::tuple{9u, "LONER", 0u}, std::tuple{10u, "HILLROSE", 7u}}) {
+                auto a = ctx().access<ADATA01A>();
+                a->clear();
+                a.rec().ANIMNUMB = number;
+                a.rec().HRDNUMB = family == 0 ? 1 : 2;
+                a.rec().IDENNUMB = identity;
+                a.rec().FAMILY = family;
+                a.rec().INHRDSTATUS = systemCode("CANC", "001");
+                QCOMPARE(a->insert(), 0);
+            }
+        }
+        struct Case {
+            const char* name;
+            int field;
+            QString text;
+            QString shown;         // what the field shows once left
+            const char* printed;   // none: refused with "Only Category", back in the field
+        };
+        const Case cases[] = {
+            {"family blanked", Family, {}, {}, "LONER"},
+            {"family not on file, its lookup left unchosen", Family, QStringLiteral("NOSUCH"), {}, "LONER"},
+            {"flock changed", FlockNumber, QStringLiteral("2"), QStringLiteral("2"), "HILLROSE"},
+            {"layout blanked", LayoutIdentity, {}, {}, nullptr},
+            {"layout not on file, its lookup left unchosen", LayoutIdentity, QStringLiteral("NOSUCH"), {}, nullptr},
+        };
+        for (const Case& c : cases) {
+            ui::MainFrame frame;
+            test::QtProcedureHost host(*set_);
+            ui::FilterWindow* window = openIn(frame, host);
+            QVERIFY(window);
+            test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+            test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+            test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
+            test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+            test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
+            test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+            QCOMPARE(window->text(CategoryCode), QStringLiteral("001"));
+            QString shown;
+            bool previewed = false;
+            ui::setModalDriver([&](QDialog& dialog) {
+                if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                    previewed = true;
+                    for (const auto& item : preview->document().pages.at(0).items)
+                        if (const auto* t = std::get_if<reports::TextItem>(&item))
+                            shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                }
+                dialog.reject();
+            });
+            test::typeInto(window->entry(c.field), c.text);
+            test::leaveFor(window->entry(c.field), window->entry(c.field == FlockNumber ? LayoutIdentity : FlockNumber));
+            QVERIFY2(window->text(c.field) == c.shown, c.name);
+            set_->port.clear();
+            window->runPressed();
+            QCoreApplication::processEvents();
+            ui::setModalDriver({});
+            if (c.printed) {
+                QVERIFY2(shown.contains(QString::fromLatin1(c.printed)), c.name);
+                QVERIFY2(!shown.contains(QStringLiteral("EWE1")), c.name);
+            } else {
+                QVERIFY2(!previewed, c.name);
+                QCOMPARE(window->text(CategoryCode), QString());
+                QVERIFY2(!set_->port.messages().empty() &&
+                             set_->port.lastMessage().text.rfind("Only Category", 0) == 0, c.name);
+                // (After a lookup's window the offscreen frame has no focus to give.)
+                if (c.text.isEmpty()) QVERIFY2(QApplication::focusWidget() == window->entry(c.field), c.name);
+            }
+        }
     }
 
     // A print or export refused for its layout (none chosen) or for a
