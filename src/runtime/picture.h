@@ -63,6 +63,14 @@ public:
         whole.width_ = 0;
         return whole;
     }
+    // The same picture without its thousands separators: a number its
+    // commas push past the picture's width may fit without them.
+    Picture ungrouped() const
+    {
+        Picture plain = *this;
+        plain.grouping_ = false;
+        return plain;
+    }
     // True when `shown` is the fill of a number that did not fit.
     bool overflowed(std::string_view shown) const
     {

@@ -15,10 +15,21 @@ char typeOf(const ReportColumn& c) { return c.row.FLDTYPE.empty() ? ' ' : c.row.
 
 std::size_t numberOf(const ReportColumn& c) { return c.row.SEQNUMB > 0 ? std::size_t(c.row.SEQNUMB) : 0; }
 
+// A number its commas push past the column's picture (65,535 in "@n5")
+// prints without them, as wide as the column: never as "#" for a value the
+// field holds and its picture's digits show.
 std::string throughPicture(const ReportColumn& c, const FieldValue& value)
 {
     if (!c.picture) return textOf(value);
-    return std::visit([&](const auto& v) { return c.picture->format(v); }, value);
+    const auto through = [&value](const Picture& picture) {
+        return std::visit([&](const auto& v) { return picture.format(v); }, value);
+    };
+    std::string shown = through(*c.picture);
+    if (c.picture->grouping() && c.picture->overflowed(shown)) {
+        std::string plain = through(c.picture->ungrouped());
+        if (!c.picture->overflowed(plain)) return plain;
+    }
+    return shown;
 }
 
 // A line break typed in a name or a remark prints as one blank, as the

@@ -687,6 +687,8 @@ void FilterWindow::setChoiceActive(int id, int chosen, bool active)
     if (QAbstractButton* option = group->button(chosen)) {
         option->setEnabled(active);
         option->setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+        // The group stays open and readable: the withheld choice alone greyed.
+        option->setPalette(greyedFromStyle(*option));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windowlooks.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -107,6 +108,15 @@ QPalette greyedWhenDisabled(QPalette palette)
                          QColor(mix(on.red(), off.red()), mix(on.green(), off.green()), mix(on.blue(), off.blue())));
     }
     return palette;
+}
+
+QPalette greyedFromStyle(const QWidget& widget)
+{
+    QPalette palette = widget.palette();
+    const QPalette styled = QApplication::palette(&widget);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, styled.color(QPalette::Disabled, role));
+    return greyedWhenDisabled(palette);
 }
 
 bool isCommandButton(const QWidget& w)

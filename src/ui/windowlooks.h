@@ -25,6 +25,11 @@ QPalette readableWhenDisabled(QPalette palette);
 // The palette with the disabled texts greyed, each set on it: what a push or
 // tool button shows, so that a button that cannot be pressed looks so.
 QPalette greyedWhenDisabled(QPalette palette);
+// The widget's palette with its disabled texts greyed from the style's own
+// greyed colours, whatever its window's readable palette made of them: a
+// choice of an open option group that the rules withhold looks withheld, as
+// a button that cannot be pressed does, or a user clicks it for nothing.
+QPalette greyedFromStyle(const QWidget& widget);
 bool isCommandButton(const QWidget& w);
 // Gives the window the readable palette and each of its push and tool
 // buttons the greyed one.

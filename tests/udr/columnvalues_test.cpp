@@ -7,6 +7,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADMED01C.h"
 #include "udr/averages.h"
 #include "udr/columnvalues.h"
 #include "udr/sortkey.h"
@@ -79,6 +80,36 @@ TEST_F(ColumnValues, AColumnStoresItsValueByItsType)
     ExtPrimaryTableFieldReport(bound({.width = 8}, 51), row, totals);   // no slot: nothing
     EXPECT_EQ(row.cells, (std::vector<std::string>{"LONGER T", "05/03/2024"}));
     EXPECT_TRUE(totals.sums[1].isZero());   // a date never adds, though marked
+}
+
+// The catalogue's pictures group a number with commas within the digits its
+// type holds: a value the commas push past them prints without, never as
+// "#"; one too wide for the digits a user's own picture gives it stays "#".
+TEST_F(ColumnValues, ANumberItsCommasWouldOverflowPrintsWithoutThem)
+{
+    struct Case {
+        std::string name;
+        std::uint16_t width;
+        std::string picture;
+        std::uint32_t value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ADMAS:UDDSCC", 5, "@n5", 65535, "65535"},              // the largest cell count an examination holds
+        {"ADMAS:UDDSCC", 5, "@n5", 1234, "1,234"},               // one that fits keeps its commas
+        {"ADMAS:AILNUMB", 10, "@n10", 4294967295u, "4294967295"},
+        {"ADMAS:UDDSCC", 3, "@n3", 65535, "###"},
+    };
+    for (const Case& k : cases) {
+        auto& exam = ctx().access<ADMED01C>().rec();
+        exam.UDDSCC = static_cast<std::uint16_t>(k.value);
+        exam.AILNUMB = k.value;
+        ReportRow row;
+        ColumnTotals totals;
+        ExtPrimaryTableFieldReport(bound({.name = k.name, .type = 'N', .width = k.width, .picture = k.picture}), row,
+                                   totals);
+        EXPECT_EQ(row.cells, std::vector<std::string>{k.shown}) << k.name << " " << k.picture << " " << k.value;
+    }
 }
 
 TEST_F(ColumnValues, TotalsSumAndAverageEveryPrintedRow)

@@ -406,11 +406,16 @@ private slots:
         QVERIFY(options[1]->hasFocus());
         QCOMPARE(w.tabs()->currentIndex(), 1);
 
-        // One choice may be withheld while the group stays open.
+        // One choice may be withheld while the group stays open, and it looks
+        // withheld: its text greyed where the window keeps a disabled field's
+        // dark, or a click on it does nothing the user can see why.
         w.setChoiceActive(Sort, 0, false);
         QVERIFY(!options[0]->isEnabled());
         QCOMPARE(options[0]->focusPolicy(), Qt::NoFocus);
         QVERIFY(options[1]->isEnabled());
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            QVERIFY(options[0]->palette().color(QPalette::Disabled, role).lightness() >
+                    options[1]->palette().color(QPalette::Active, role).lightness() + 40);
         w.setChoiceActive(Sort, 0, true);
         QVERIFY(options[0]->isEnabled());
     }
