@@ -493,8 +493,15 @@ private slots:
             w.selectAllButton()->click();
             ds.port.clear();
             std::optional<test::CancelAsWorkStarts> cancel;
-            if (stopped) cancel.emplace().press = [&w] { w.cancelButton()->click(); };
+            bool stilled = false;
+            if (stopped)
+                cancel.emplace().press = [&w, &stilled] {
+                    stilled = !w.compileButton()->isEnabled() && !w.okButton()->isEnabled() &&
+                              w.cancelButton()->isEnabled();
+                    w.cancelButton()->click();
+                };
             w.okButton()->click();
+            QCOMPARE(stilled, stopped);
             QTRY_VERIFY(!w.isVisible());
             QCOMPARE(w.outcome(), stopped ? Response::Cancelled : Response::Completed);
             QCOMPARE(GQU.SELANIM.size(), std::size_t{stopped ? 0u : 2u});
