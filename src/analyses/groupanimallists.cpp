@@ -259,9 +259,10 @@ Codes listCodes(DataContext& ctx)
     return {{n("GENC", "001"), n("GENC", "003")}, {n("GENC", "002"), n("GENC", "004")}, n("CANC", "000")};
 }
 
-// One production or feeding group's in-flock animals into the rows.
+// One production or feeding group's in-flock animals into the rows, a step
+// of the bar for each animal read: a group may hold the whole flock.
 void listGroup(DataContext& ctx, ListKind kind, Genders genders, const Codes& codes, std::uint32_t group, Date today,
-               ListCompiled& compiled, const std::string_view procedure)
+               ListCompiled& compiled, const std::string_view procedure, WorkerProgress& progress)
 {
     auto a = ctx.access<ADATA01A>();
     a->clear();
@@ -272,6 +273,7 @@ void listGroup(DataContext& ctx, ListKind kind, Genders genders, const Codes& co
     auto females = ctx.access<WRKTAB02>();
     auto males = ctx.access<WRKTAB01>();
     while (a->next() == 0) {
+        progress.step();
         const ADAMD::Record animal = a.rec();
         if (animal.INHRDSTATUS != codes.inFlock) continue;
         const bool female = animal.GENDER == codes.female[0] || animal.GENDER == codes.female[1];
@@ -354,10 +356,8 @@ ListCompiled compileGroupAnimalList(DataContext& ctx, ListKind kind, Genders gen
     ListCompiled compiled;
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, texts.procedure, 3, "WRKTAB01,WRKTAB02");
-    for (std::uint32_t group : sorted) {
-        progress.step();
-        listGroup(ctx, kind, genders, codes, group, today, compiled, texts.procedure);
-    }
+    for (std::uint32_t group : sorted)
+        listGroup(ctx, kind, genders, codes, group, today, compiled, texts.procedure, progress);
     common::commitOrHalt(scope, ctx, texts.procedure, 3, "WRKTAB01,WRKTAB02");
     progress.reset();
     progress.setText({});
@@ -401,8 +401,9 @@ const ADAMD::Record* listedAnimal(DataContext& ctx, std::uint32_t number, Misses
     return nullptr;
 }
 
+// A step of the bar for each nomination read.
 void listSubGroup(DataContext& ctx, Genders genders, std::uint32_t sub, const SubGroupNames& names,
-                  ListCompiled& compiled)
+                  ListCompiled& compiled, WorkerProgress& progress)
 {
     const std::string_view procedure = groupListTexts(ListKind::Breeding).procedure;
     if (genders.females) {
@@ -412,6 +413,7 @@ void listSubGroup(DataContext& ctx, Genders genders, std::uint32_t sub, const Su
         ewes.rec().SUBGRPNUM = sub;
         ewes->setRange(HDBGE::SUBGRPANIMNUMBK, 1);
         while (ewes->next() == 0) {
+            progress.step();
             const ADAMD::Record* a = listedAnimal(ctx, ewes.rec().ANIMNUMB, compiled.misses);
             if (!a) continue;
             rows->clear();
@@ -432,6 +434,7 @@ void listSubGroup(DataContext& ctx, Genders genders, std::uint32_t sub, const Su
         rams.rec().SUBGRPNUM = sub;
         rams->setRange(HDBGS::SUBGRPANIMNUMBK, 1);
         while (rams->next() == 0) {
+            progress.step();
             const ADAMD::Record* a = listedAnimal(ctx, rams.rec().ANIMNUMB, compiled.misses);
             if (!a) continue;
             rows->clear();
@@ -473,10 +476,8 @@ ListCompiled compileBreedingGroupAnimalList(DataContext& ctx, Genders genders,
     ListCompiled compiled;
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, texts.procedure, 5, "WRKTAB01,WRKTAB02");
-    for (const auto& [group, sub] : sorted) {
-        progress.step();
-        listSubGroup(ctx, genders, sub, subGroupNames(ctx, group, sub), compiled);
-    }
+    for (const auto& [group, sub] : sorted)
+        listSubGroup(ctx, genders, sub, subGroupNames(ctx, group, sub), compiled, progress);
     common::commitOrHalt(scope, ctx, texts.procedure, 5, "WRKTAB01,WRKTAB02");
     progress.reset();
     progress.setText({});

@@ -1,6 +1,8 @@
 #include "readerfiles/stickreaderanalyses.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADGRW03A.h"
@@ -14,6 +16,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::readerfiles {
@@ -75,16 +78,21 @@ void refresh(DataContext& ctx, ReaderCategory c, WRK2::Record& row)
 
 }  // namespace
 
-void prepareReaderAnalysis(DataContext& ctx, ReaderCategory category)
+void prepareReaderAnalysis(DataContext& ctx, ReaderCategory category, WorkerProgress* progress)
 {
     if (category == ReaderCategory::Pregnancy) return;
     const ReaderMarks marks = readerMarks(category);
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, kAnalysesProc, 1, "WRK02TAB");
     auto rows = ctx.access<WRKTAB02>();
+    if (progress) {
+        const std::int64_t count = rows->recordCount();
+        progress->cycleAt(static_cast<int>(std::clamp<std::int64_t>(count + 1, 1, INT_MAX)));
+    }
     rows->clear();
     rows->setOrder(WRK2::INTNUMBK);
     while (rows->next() == 0) {
+        if (progress) progress->step();
         if (rows.rec().*marks.posted != 1 || rows.rec().ANIMNUMB == 0) continue;
         refresh(ctx, category, rows.rec());
         if (const int rc = rows->tryUpdate(); rc != 0)
@@ -94,9 +102,16 @@ void prepareReaderAnalysis(DataContext& ctx, ReaderCategory category)
     common::commitOrHalt(scope, ctx, kAnalysesProc, 1, "WRK02TAB");
 }
 
-void printReaderAnalysis(DataContext& ctx, reports::ReportHost& host, ReaderCategory category, Date today)
+bool printReaderAnalysis(DataContext& ctx, reports::ReportHost& host, ReaderCategory category, Date today,
+                         const WorkRunner& run)
 {
-    prepareReaderAnalysis(ctx, category);
+    // The refresh reads every posted animal's records: a file may hold the
+    // whole flock.
+    if (!runWork(ctx, run, [category](DataContext& worker, WorkerProgress& progress) {
+            prepareReaderAnalysis(worker, category, &progress);
+            progress.reset();
+        }))
+        return false;
     static constexpr std::array<std::uint8_t, 8> kNoFilters{};
     // The analysis is of what was posted: a reading refused or never posted
     // is no animal's latest weight or score.
@@ -112,6 +127,7 @@ void printReaderAnalysis(DataContext& ctx, reports::ReportHost& host, ReaderCate
     case ReaderCategory::Dag: reports::PrintSoilingStatistics(ctx, host, today, marks.postedField); break;
     case ReaderCategory::Pregnancy: break;
     }
+    return true;
 }
 
 }  // namespace vlk::readerfiles

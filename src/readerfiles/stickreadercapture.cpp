@@ -302,7 +302,7 @@ Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice
 }
 
 void printReaderAnalyses(DataContext& ctx, UserPort& port, reports::ReportHost& host, const CategoryChoice& chosen,
-                         const PerCategory& posted, Date diagnosed, Date today)
+                         const PerCategory& posted, Date diagnosed, Date today, const WorkRunner& run)
 {
     for (ReaderCategory c : kReaderCategories) {
         const std::size_t i = categoryIndex(c);
@@ -313,8 +313,8 @@ void printReaderAnalyses(DataContext& ctx, UserPort& port, reports::ReportHost& 
         }
         if (c == ReaderCategory::Pregnancy)
             printReaderPregnancyAnalysis(ctx, host, diagnosed);
-        else
-            printReaderAnalysis(ctx, host, c, today);
+        else if (!printReaderAnalysis(ctx, host, c, today, run))
+            return;
     }
 }
 

@@ -146,9 +146,11 @@ Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice
                           const ReaderProgress& progress = {}, const WorkRunner& run = {});
 
 // Print: the analysis of each category ticked, or its warning when nothing
-// of it was posted. `diagnosed` is where the pregnancy analysis starts.
+// of it was posted. `diagnosed` is where the pregnancy analysis starts. The
+// rows each analysis refreshes first are refreshed through `run` (the
+// window's worker); once the user stopped one, nothing more prints.
 void printReaderAnalyses(DataContext& ctx, UserPort& port, reports::ReportHost& host, const CategoryChoice& chosen,
-                         const PerCategory& posted, Date diagnosed, Date today);
+                         const PerCategory& posted, Date diagnosed, Date today, const WorkRunner& run = {});
 
 // The fertility analysis of the pregnancy results posted from `diagnosed`
 // on: the one place Print reaches it from.

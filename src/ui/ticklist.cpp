@@ -4,18 +4,25 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <array>
+#include <exception>
+#include <utility>
+#include <vector>
 
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
+#include "ui/workerwait.h"
 
 namespace vlk::ui {
 
@@ -128,9 +135,14 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     bottom->addStretch(1);
     bottom->addWidget(ok_);
     bottom->addWidget(cancel_);
+    // The bar of a work on the worker, seen only while one runs.
+    bar_ = new QProgressBar(this);
+    bar_->setTextVisible(false);
+    bar_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addLayout(ticksRow);
+    layout->addWidget(bar_);
     layout->addLayout(bottom);
 
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -213,8 +225,41 @@ void TickList::deselectAll()
     changed();
 }
 
+bool TickList::runOnWorker(const WorkerWork& work)
+{
+    WorkerProgress progress;
+    const std::vector<QPointer<QWidget>> stilled = stillAllBut(*this, {cancel_, bar_});
+    // Cancel holds the focus meanwhile: Escape, Enter or a click there stops the work.
+    cancel_->setFocus(Qt::OtherFocusReason);
+    bar_->show();
+    working_ = &progress;
+    WorkerEnd end;
+    try {
+        end = waitForWorker(this, table_.context(), work, progress, [&] {
+            if (bar_->maximum() != progress.cycle()) bar_->setRange(0, progress.cycle());
+            bar_->setValue(progress.value());
+        });
+    } catch (...) {
+        end.failure = std::current_exception();
+    }
+    working_ = nullptr;
+    const bool closeAsked = std::exchange(closeAsked_, false);
+    giveBack(stilled);
+    bar_->setValue(0);
+    bar_->hide();
+    if (end.failure) std::rethrow_exception(end.failure);
+    return !end.cancelled && !closeAsked;
+}
+
 void TickList::done(int result)
 {
+    // A close asked while a work runs stops the work; the hook that ran it
+    // closes the window once it has.
+    if (working_) {
+        working_->cancel();
+        closeAsked_ = true;
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         if (result == QDialog::Accepted) selection_ = ticks_.inPriorityOrder();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/tickpriorities.h"
+#include "runtime/workrunner.h"
 #include "ui/browsemodel.h"
 #include "ui/listdefinition.h"
 #include "ui/procedurewindow.h"
@@ -20,6 +21,7 @@
 class QBoxLayout;
 class QIcon;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace vlk::ui {
@@ -130,6 +132,18 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* countLabel() const { return count_; }
 
+    // Runs `work` on a worker thread over the list's context (ui/
+    // workerwait.h) while the window waits with its events flowing: a bar
+    // above Ok and Cancel follows the work's count, every control but Cancel
+    // is disabled, and Cancel, Escape or the close box ask the work to stop.
+    // True when the work ran to its end; false when it was stopped, the
+    // close the user asked for then left to the caller (a hook of done()
+    // ends as a rejection). An exception that ended the work is thrown
+    // again here.
+    bool runOnWorker(const WorkerWork& work);
+    bool working() const { return working_ != nullptr; }
+    QProgressBar* progressBar() const { return bar_; }
+
     void done(int result) override;
 
 private:
@@ -148,6 +162,9 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* count_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    WorkerProgress* working_ = nullptr;
+    bool closeAsked_ = false;
     bool closed_ = false;
 };
 

@@ -4,6 +4,8 @@
 // list's grouping, and the breeding list's rows from the sub-groups' lists.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "analyses/groupanimallists.h"
 #include "breedingfixture.h"
 #include "dictionary/generated/ADGRW01A.h"
@@ -162,6 +164,37 @@ TEST_F(GroupListCompile, BreedingRowsFromTheSubGroupsLists)
     EXPECT_EQ(std::string(clip(ewes[0].WRNFLGCDE)), "FALSE");
     EXPECT_EQ(std::string(clip(ewes[0].PRODGROUP)), "P1");
     EXPECT_EQ(work1().size(), 1u);
+}
+
+// One group may hold the whole flock: the bar steps with each animal read,
+// so a Cancel part way through a single group stops the compile there, its
+// rows taken back, where it was looked at only between groups.
+TEST_F(GroupListCompile, CancelPartWayThroughOneGroupKeepsNoRows)
+{
+    addBreedingGroup(3, "BG3");
+    addSubGroup(30, 3);
+    for (std::uint32_t n = 1; n <= 6; ++n) {
+        member(n, "001", 1);
+        addEwe(30, n);
+    }
+    const std::uint32_t production[] = {1};
+    const std::uint32_t feeding[] = {7};
+    const std::pair<std::uint32_t, std::uint32_t> subs[] = {{3, 30}};
+    const std::function<void(WorkerProgress&)> compiles[] = {
+        [&](WorkerProgress& p) {
+            compileGroupAnimalList(ctx(), ListKind::Production, {true, false}, production, kGroupListsToday, p);
+        },
+        [&](WorkerProgress& p) {
+            compileGroupAnimalList(ctx(), ListKind::Feeding, {true, false}, feeding, kGroupListsToday, p);
+        },
+        [&](WorkerProgress& p) { compileBreedingGroupAnimalList(ctx(), {true, false}, subs, p); },
+    };
+    for (std::size_t i = 0; i < std::size(compiles); ++i) {
+        WorkerProgress cancelling;
+        cancelling.cancelAfter(4);
+        EXPECT_THROW(compiles[i](cancelling), WorkCancelled) << i;
+        EXPECT_TRUE(work2().empty()) << i;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "readerfiles/readerfixture.h"
 #include "reportengine/headlesshost.h"
 #include "reports/reportfixture.h"
+#include "support/runninghere.h"
 
 namespace vlk::test {
 namespace {
@@ -66,6 +67,31 @@ TEST_F(StickReaderAnalyses, OnlyTheRowsPostedInTheCategoryPrint)
         EXPECT_EQ(countText(*host.previewed(), "EWE-10"), 1) << static_cast<int>(c);
         EXPECT_EQ(countText(*host.previewed(), "RAM-20"), 0) << static_cast<int>(c);
     }
+}
+
+// The rows are refreshed on the window's worker, the bar spanning them: a
+// Cancel part way takes back every row refreshed and prints nothing; run to
+// its end, the analysis prints from the rows refreshed.
+TEST_F(StickReaderAnalyses, PrintRefreshesTheRowsThroughTheWindowsRunner)
+{
+    postFile("EID,VID,DATE,W-MASS\r\n982000111,EWE-10,20/03/2026,63\r\n982000222,RAM-20,20/03/2026,80\r\n",
+             ReaderCategory::Weight);
+    const std::string ungrouped(20, 'Z');
+    ASSERT_NE(workRows().at(1).GRPBREAK, ungrouped);
+    {
+        reports::HeadlessReportHost host;
+        EXPECT_FALSE(readerfiles::printReaderAnalysis(ctx(), host, ReaderCategory::Weight, kAnalysesToday,
+                                                      runningHereUntil(ctx(), 2)));
+        EXPECT_FALSE(host.previewed());
+        EXPECT_NE(workRows().at(0).GRPBREAK, ungrouped);
+    }
+    reports::HeadlessReportHost host;
+    int span = 0;
+    EXPECT_TRUE(readerfiles::printReaderAnalysis(ctx(), host, ReaderCategory::Weight, kAnalysesToday,
+                                                 runningHereUntil(ctx(), 0, &span)));
+    EXPECT_TRUE(host.previewed());
+    EXPECT_EQ(span, 3);
+    EXPECT_EQ(workRows().at(1).GRPBREAK, ungrouped);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/browsemodel.h"
+#include "support/cancelonworker.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browseview.h"
@@ -20,6 +21,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
+#include "runtime/workerprogress.h"
 #include "support/newdataset.h"
 #include "support/qtdataset.h"
 #include "support/tempdir.h"
@@ -1574,6 +1576,40 @@ private slots:
         cancelled.selectAll();
         cancelled.cancelButton()->click();
         QVERIFY(cancelled.selection().empty());
+    }
+
+    // A tick list's long work runs on its worker under its bar: run whole it
+    // answers true with the bar gone again; Cancel pressed as it starts stops
+    // it before its first step, the list left for its caller to close.
+    void aTickListsWorkStopsAtItsCancel()
+    {
+        DataSet ds;
+        ds.addWork("A", "Code A", 1);
+        TickList ticks(*ds.ctx, workTicks());
+        ticks.show();
+        int steps = 0;
+        const WorkerWork work = [&steps](DataContext&, WorkerProgress& progress) {
+            progress.cycleAt(1001);
+            for (int i = 0; i < 1000; ++i) {
+                progress.step();
+                ++steps;
+            }
+        };
+        QVERIFY(ticks.runOnWorker(work));
+        QCOMPARE(steps, 1000);
+        QVERIFY(!ticks.progressBar()->isVisible());
+        steps = 0;
+        {
+            test::CancelAsWorkStarts cancel;
+            cancel.press = [&ticks] { ticks.cancelButton()->click(); };
+            QVERIFY(!ticks.runOnWorker(work));
+        }
+        QCOMPARE(steps, 0);
+        QVERIFY(ticks.isVisible());
+        QVERIFY(ticks.okButton()->isEnabled());
+        ticks.cancelButton()->click();
+        QVERIFY(!ticks.isVisible());
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
     }
 
     // Return in a tick list presses its Ok, as in any other dialog, whether

@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -249,12 +251,6 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
     if (kind.printAnalysis) {
         def.printButton = true;
         def.printTip = q(kind.printTip);
-        def.report = [p, &kind](DataContext& ctx, reports::ReportHost& host) {
-            // Nothing gathered: the list keeps the focus.
-            if (ctx.access<WRKTAB02>()->recordCount() == 0) return Response::Cancelled;
-            p->analysisDue = kind.printAnalysis(ctx, host, *p) == 1;
-            return Response::Completed;
-        };
     }
     def.following = {treatmentLines(std::move(p), kind)};
     // A ewe's treatments are few, a vet day's ewes many: they take the
@@ -278,6 +274,15 @@ void registerExaminationPrints(ui::ProcedureRegistry& registry)
     add("PrintPPEBatchExaminationStatistics", &reports::PrintPPEBatchExaminationStatistics);
 }
 
+namespace {
+
+WorkRunner onWorker(ui::MaintenanceBrowse& w)
+{
+    return [&w](const WorkerWork& work) { return w.runOnWorker(work); };
+}
+
+}  // namespace
+
 void offerAnalysis(ui::MaintenanceBrowse& w, ExaminationBatch& p, const ExaminationWindowKind& kind, bool closing)
 {
     if (!p.analysisDue || !kind.printAnalysis) return;
@@ -285,7 +290,7 @@ void offerAnalysis(ui::MaintenanceBrowse& w, ExaminationBatch& p, const Examinat
                                             Button::Yes) != Button::Yes)
         return;
     ui::QtReportHost host(w.context().errors().port(), w.procedure().settingsFile(), &w);
-    const bool unprinted = kind.printAnalysis(w.context(), host, p) == 1;
+    const bool unprinted = kind.printAnalysis(w.context(), host, p, onWorker(w)) == 1;
     p.analysisDue = closing && unprinted;
 }
 
@@ -364,6 +369,26 @@ ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const Exami
                                             std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page)
 {
     def.popup = [&host](ui::ListPane& pane, const QPoint& at) { animalViewsPopup(host, pane, at); };
+    if (kind.printAnalysis) {
+        // Print's analysis runs its long work on the window's worker; the
+        // window is known once it is dressed.
+        auto window = std::make_shared<QPointer<ui::MaintenanceBrowse>>();
+        def.dress = [window, dress = std::move(def.dress)](ui::MaintenanceBrowse& w) {
+            *window = &w;
+            if (dress) dress(w);
+        };
+        def.report = [p, &kind, window](DataContext& ctx, reports::ReportHost& host) {
+            // Nothing gathered: the list keeps the focus.
+            if (ctx.access<WRKTAB02>()->recordCount() == 0 || !*window) return Response::Cancelled;
+            bool whole = true;
+            const WorkRunner run = onWorker(**window);
+            const std::uint8_t unprinted =
+                kind.printAnalysis(ctx, host, *p, [&](const WorkerWork& work) { return whole = run(work); });
+            // Stopped by Close, the window closes with nothing more asked.
+            p->analysisDue = whole && unprinted == 1;
+            return Response::Completed;
+        };
+    }
     def.closing = [access = host.accessControl(), p = std::move(p), &kind](ui::MaintenanceBrowse& w) {
         offerUnposted(w, *p, kind.unposted, [&] {
             if (access) kind.postUnposted(w.context(), *access, *p, passOnWorker(w));

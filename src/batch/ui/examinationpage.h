@@ -17,6 +17,7 @@ class QPushButton;
 #include "batch/repro/pdresultsbatch.h"
 #include "batch/repro/pdresultscells.h"
 #include "batch/ui/matingbatchparts.h"
+#include "runtime/workrunner.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -48,7 +49,9 @@ struct ExaminationWindowKind {
     // Print's tip and its analysis of the rows posted, 1 while it stays
     // unprinted; asked again on leaving while it is.
     std::string_view printTip{};
-    std::uint8_t (*printAnalysis)(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& batch) = nullptr;
+    // Long work of it runs through `run` (the window's worker under its bar).
+    std::uint8_t (*printAnalysis)(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& batch,
+                                  const WorkRunner& run) = nullptr;
     std::string_view analysisDue{};
     // The tip of the treatment list's Edit, which edits a line's dose in place.
     const char* treatmentEditTip = "Edit the Highlighted Dispensary Item Record";

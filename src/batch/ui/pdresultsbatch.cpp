@@ -207,7 +207,8 @@ void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p, 
     PostPDResults(ctx, access, static_cast<PDParticulars&>(p), true, clip(GBL.CURRENTLOGIN), run);
 }
 
-std::uint8_t printAnalysis(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p)
+// The analysis steps its own progress window.
+std::uint8_t printAnalysis(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p, const WorkRunner&)
 {
     return reports::PrtPDEBatchFertilityAnalysis(ctx, host, static_cast<const PDParticulars&>(p).pdDate);
 }

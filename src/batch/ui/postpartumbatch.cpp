@@ -61,9 +61,11 @@ void postUnpostedPostPartum(DataContext& ctx, AccessControl& access, Examination
     PostPPEResults(ctx, access, static_cast<PostPartumParticulars&>(p), true, clip(GBL.CURRENTLOGIN), run);
 }
 
-std::uint8_t printStatistics(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p)
+std::uint8_t printStatistics(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p,
+                             const WorkRunner& run)
 {
-    return reports::PrtPPEBatchExaminationStatistics(ctx, host, static_cast<const PostPartumParticulars&>(p).examDate);
+    return reports::PrtPPEBatchExaminationStatistics(ctx, host, static_cast<const PostPartumParticulars&>(p).examDate,
+                                                     std::nullopt, Date::today(), run);
 }
 
 constexpr std::string_view kStatisticsDue =

@@ -32,6 +32,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::common {
@@ -437,16 +438,31 @@ void openSelMultipleAnimalRecords() { GQU.SELANIM.clear(); }
 
 Response okSelMultipleAnimalRecords(DataContext& ctx, UserPort& port)
 {
+    gatherSelMultipleAnimalRecords(ctx);
+    return answerSelMultipleAnimalRecords(port);
+}
+
+void gatherSelMultipleAnimalRecords(DataContext& ctx, WorkerProgress* progress)
+{
     GQU.SELANIM.clear();
-    auto rows = ctx.access<WRK09TAB>();
-    rows->clear();
-    rows.rec().SELECTED = 1;
-    rows->setRange(WRK9Z::SELECTEDK, 1);
-    while (rows->next() == 0) GQU.SELANIM.push_back({rows.rec().ANIMNUMB});
-    const Response result = GQU.SELANIM.empty() ? Response::Cancelled : Response::Completed;
-    if (result == Response::Cancelled) port.notify("Not one Animal Record was Selected!", "Warning...", Icon::Warning);
+    {
+        auto rows = ctx.access<WRK09TAB>();
+        rows->clear();
+        rows.rec().SELECTED = 1;
+        rows->setRange(WRK9Z::SELECTEDK, 1);
+        while (rows->next() == 0) {
+            if (progress) progress->step();
+            GQU.SELANIM.push_back({rows.rec().ANIMNUMB});
+        }
+    }
     EMPTYWORKTABLE09(ctx, kTickList);
-    return result;
+}
+
+Response answerSelMultipleAnimalRecords(UserPort& port)
+{
+    if (!GQU.SELANIM.empty()) return Response::Completed;
+    port.notify("Not one Animal Record was Selected!", "Warning...", Icon::Warning);
+    return Response::Cancelled;
 }
 
 void closeSelMultipleAnimalRecords(DataContext& ctx) { EMPTYWORKTABLE09(ctx, kTickList); }

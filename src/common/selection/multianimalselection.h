@@ -17,6 +17,7 @@
 namespace vlk {
 class DataContext;
 class UserPort;
+class WorkerProgress;
 }  // namespace vlk
 
 namespace vlk::dict::ADAMD {
@@ -106,6 +107,11 @@ void openSelMultipleAnimalRecords();
 // OK: the ticked rows into GQU.SELANIM; completed when at least one, else
 // cancelled after "Not one Animal Record was Selected!". Work table 9 is emptied.
 Response okSelMultipleAnimalRecords(DataContext& ctx, UserPort& port);
+// OK in two halves, for a window that runs the reads on its worker: the
+// rows marked selected into GQU.SELANIM and work table 9 emptied, each row
+// read a step of `progress`; then, on the window's thread, the answer.
+void gatherSelMultipleAnimalRecords(DataContext& ctx, WorkerProgress* progress = nullptr);
+Response answerSelMultipleAnimalRecords(UserPort& port);
 // Any close: work table 9 emptied.
 void closeSelMultipleAnimalRecords(DataContext& ctx);
 

@@ -6,6 +6,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::common {
@@ -33,7 +34,7 @@ void storeQueueTicks(DataContext& ctx, std::string_view procedure, const std::ve
     commitOrHalt(tx, ctx, procedure, 4, "WRKTAB09");
 }
 
-void markTickedAnimals(DataContext& ctx, const std::vector<std::int64_t>& ticked)
+void markTickedAnimals(DataContext& ctx, const std::vector<std::int64_t>& ticked, WorkerProgress* progress)
 {
     static constexpr std::string_view procedure = "SelMultipleAnimalRecords";
     if (ticked.empty()) return;
@@ -43,6 +44,7 @@ void markTickedAnimals(DataContext& ctx, const std::vector<std::int64_t>& ticked
     haltUnlessStarted(tx, ctx, procedure, 3, "WRKTAB09");
     auto rows = ctx.access<WRKTAB09>();
     for (std::int64_t rowid : ticked) {
+        if (progress) progress->step();
         if (const int rc = rows->fetchRowid(rowid); rc != 0)
             GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "WRKTAB09", readErrorText(ctx, rc),
                                "Unable to Read Work Table record");

@@ -9,6 +9,10 @@ namespace vlk {
 class DataContext;
 }
 
+namespace vlk {
+class WorkerProgress;
+}
+
 namespace vlk::common {
 
 // A listed row of work table 9 as the user left it: ticked or not, and the
@@ -27,6 +31,8 @@ void storeQueueTicks(DataContext& ctx, std::string_view procedure, const std::ve
 // The multi-animal tick-list: the ticked rows marked selected in one
 // transaction. A row that cannot be read or written, or a transaction that
 // cannot begin or commit, ends the procedure (halt) with nothing stored.
-void markTickedAnimals(DataContext& ctx, const std::vector<std::int64_t>& ticked);
+// With `progress` (work on a worker) each row is a step of it, and a cancel
+// there takes every mark back.
+void markTickedAnimals(DataContext& ctx, const std::vector<std::int64_t>& ticked, WorkerProgress* progress = nullptr);
 
 }  // namespace vlk::common

@@ -2,6 +2,8 @@
 #include "ui/icons.h"
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -498,12 +500,23 @@ void MultiAnimalTickList::done(int result)
         finished_ = true;
         procedure().setClosing();
         procedure().guard([&] {
+            // The ticks are marked and read back on the window's worker
+            // under its bar: a list may hold the whole flock. Cancel there
+            // stops it, and the window closes with nothing chosen.
             if (result == QDialog::Accepted) {
-                markTickedAnimals(ctx_, ticks().inPriorityOrder());
-                outcome_ = okSelMultipleAnimalRecords(ctx_, port_);
-            } else {
-                closeSelMultipleAnimalRecords(ctx_);
+                const std::vector<std::int64_t> ticked = ticks().inPriorityOrder();
+                const bool whole = runOnWorker([&ticked](DataContext& worker, WorkerProgress& progress) {
+                    progress.cycleAt(static_cast<int>(std::min<std::size_t>(2 * ticked.size() + 1, INT_MAX)));
+                    markTickedAnimals(worker, ticked, &progress);
+                    gatherSelMultipleAnimalRecords(worker, &progress);
+                });
+                if (whole) {
+                    outcome_ = answerSelMultipleAnimalRecords(port_);
+                    return;
+                }
+                result = QDialog::Rejected;
             }
+            closeSelMultipleAnimalRecords(ctx_);
         });
         if (outcome_ != Response::Completed) GQU.SELANIM.clear();
     }

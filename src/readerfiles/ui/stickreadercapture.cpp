@@ -536,7 +536,11 @@ void StickReaderCaptureWindow::print()
     const auto chosen = chooseDataCategories();
     if (!chosen) return;
     ui::QtReportHost host(port_, settings(), this);
-    printReaderAnalyses(ctx_, port_, host, *chosen, counts_.posted, diagnosed_, Date::today());
+    bool whole = true;
+    printReaderAnalyses(ctx_, port_, host, *chosen, counts_.posted, diagnosed_, Date::today(),
+                        [&](const WorkerWork& work) { return whole = runOnWorker(ctx_, work, CaptureMessage); });
+    // Stopped there, the window closes.
+    if (!whole) return;
     refreshList(CaptureRows);
     rows().browse().table()->setFocus();
 }

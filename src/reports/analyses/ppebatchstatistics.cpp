@@ -1,6 +1,8 @@
 #include "reports/analyses/ppebatchstatistics.h"
 #include "reports/common/wholecolumns.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,7 +121,7 @@ PPEStatistics compilePPEStatistics(DataContext& ctx, WorkerProgress* progress)
 }
 
 std::uint8_t PrtPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, Date start, std::optional<Date> end,
-                                              Date today)
+                                              Date today, const WorkRunner& run)
 {
     bool posted = false;
     {
@@ -135,7 +137,18 @@ std::uint8_t PrtPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host
                                    "Warning", Icon::Exclamation);
         return 0;
     }
-    const PPEStatistics s = compilePPEStatistics(ctx);
+    // A batch may hold the whole flock: the posted rows are counted where
+    // the caller runs its long work, the bar spanning the batch's rows.
+    PPEStatistics s;
+    if (!runWork(ctx, run, [&s](DataContext& worker, WorkerProgress& progress) {
+            const std::int64_t rows = worker.access<WRKTAB02>()->recordCount();
+            progress.cycleAt(static_cast<int>(std::clamp<std::int64_t>(rows + 1, 1, INT_MAX)));
+            s = compilePPEStatistics(worker, &progress);
+            progress.reset();
+        })) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return 1;
+    }
     HandDrivenReport report(ppeBatchStatisticsLayout(), haltingReads());
     report.setToday(today);
     report.setCaption({"Print Post Partum Examination Statistics...", {}});

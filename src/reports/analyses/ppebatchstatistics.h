@@ -15,6 +15,7 @@
 #include "reports/analyses/examinationstatuses.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
+#include "runtime/workrunner.h"
 
 namespace vlk {
 class WorkerProgress;
@@ -39,9 +40,12 @@ PPEStatistics compilePPEStatistics(DataContext& ctx, WorkerProgress* progress = 
 std::string ppeStatisticsPeriod(Date start, std::optional<Date> end);
 
 // 1 while the statistics were previewed and not printed; 0 once printed,
-// and 0 (told) when no row was posted.
+// and 0 (told) when no row was posted. The rows are counted through `run`
+// (the batch window's worker under its bar; at once on `ctx` when unset):
+// stopped there, nothing prints and 1 comes back.
 std::uint8_t PrtPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, Date start,
-                                              std::optional<Date> end = std::nullopt, Date today = Date::today());
+                                              std::optional<Date> end = std::nullopt, Date today = Date::today(),
+                                              const WorkRunner& run = {});
 
 // The post-partum examination activity ("PPE" under the category "PPE" of
 // "AHAC"); 0 when there is none.

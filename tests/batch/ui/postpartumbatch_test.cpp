@@ -421,6 +421,44 @@ private slots:
         VLK_VERIFY_SHOWS(text, QStringLiteral("Animals Examined :- +3"));
         VLK_VERIFY_SHOWS(text, QStringLiteral("Clean Animals :- +2"));
     }
+
+    // Print's count of the posted ewes runs on the window's worker: Close
+    // pressed as it starts stops it with nothing previewed, and the window
+    // closes with nothing more asked.
+    void closeWhileTheStatisticsCountPrintsNothing()
+    {
+        // The ewes examined by the tests before are due again.
+        {
+            WriteScope scope(ctx());
+            QVERIFY(ctx().access<ADMED01A>()->removeAll() == 0);
+            QVERIFY(ctx().access<ADMED01F>()->removeAll() == 0);
+            QVERIFY(scope.commit() == 0);
+        }
+        onlyLambedEwesDueOn(Date::today().addDays(-3));
+        auto w = set_->openShown("BatchUpdatePostPartum");
+        QVERIFY(w);
+        QTRY_COMPARE(w->model().rowCount(), 3);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        Set::type(*p, kActCode, QStringLiteral("ppe"), kExaminer);
+        Set::type(*p, kExaminer, QStringLiteral("vet"), kNextVet);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::press(*w, "Enter All Clean", 0);
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        QTRY_VERIFY(!w->working());
+        QCOMPARE(ctx().access<ADMED01A>()->recordCount(), 3);
+
+        bool previewed = false;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview&) { previewed = true; });
+        test::CancelAsWorkStarts cancel;
+        cancel.press = [&w] { w->closeButton()->click(); };
+        port().clear();
+        w->sheet()->setCurrentIndex(0);
+        w->printButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!previewed);
+        QVERIFY(port().messages().empty());
+    }
 };
 
 }  // namespace vlk

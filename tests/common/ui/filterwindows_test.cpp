@@ -33,6 +33,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
+
+#include <optional>
 #include <QtTest>
 
 #include <memory>
@@ -477,6 +479,35 @@ private slots:
         d.acceptGender();
         QCOMPARE(d.fertileActiveLabel()->text(), QStringLiteral("Active Breeding Sire .:"));
         d.reject();
+    }
+
+    // OK marks and reads back the ticked ewes on the list's worker under its
+    // bar: Cancel pressed as it starts closes the list with nothing chosen
+    // and nothing told; run whole, the ewes ticked are chosen.
+    void okOnItsWorkerStopsAtCancel()
+    {
+        for (const bool stopped : {true, false}) {
+            DataSet ds;
+            auto list = twoEwesCompiled(ds);
+            MultiAnimalTickList& w = *list;
+            w.selectAllButton()->click();
+            ds.port.clear();
+            std::optional<test::CancelAsWorkStarts> cancel;
+            bool stilled = false;
+            if (stopped)
+                cancel.emplace().press = [&w, &stilled] {
+                    stilled = !w.compileButton()->isEnabled() && !w.okButton()->isEnabled() &&
+                              w.cancelButton()->isEnabled();
+                    w.cancelButton()->click();
+                };
+            w.okButton()->click();
+            QCOMPARE(stilled, stopped);
+            QTRY_VERIFY(!w.isVisible());
+            QCOMPARE(w.outcome(), stopped ? Response::Cancelled : Response::Completed);
+            QCOMPARE(GQU.SELANIM.size(), std::size_t{stopped ? 0u : 2u});
+            QVERIFY(ds.port.messages().empty());
+            QCOMPARE(ds.workRows(), std::int64_t{0});
+        }
     }
 
     void cancellingTheCriteriaKeepsTheTicks()

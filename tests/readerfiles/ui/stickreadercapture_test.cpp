@@ -602,6 +602,43 @@ private slots:
         w->cancelButton()->click();
     }
 
+    // Print refreshes the posted rows on the window's worker before each
+    // analysis: Cancel as it starts stops it with nothing previewed, and the
+    // window closes with nothing told.
+    void aStoppedPrintPrintsNothing()
+    {
+        QPointer<ui::FilterWindow> w = open();
+        QVERIFY(w);
+        set_->port.answerFile(write("DAY5.CSV", "EID,VID,DATE,W-MASS\r\n982000000000001,EWE-1,03/06/2026,43\r\n"));
+        w->button(CaptureImport)->click();
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) d->runButton()->click();
+        });
+        w->runButton()->click();
+        QCOMPARE(shown(*w, of(CapturePosted, 2)), QStringLiteral("1"));
+
+        int previews = 0;
+        std::optional<test::CancelAsWorkStarts> cancel;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                ++previews;
+                return preview->reject();
+            }
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                d->tick(of(CategoryDialogBox, 2))->click();
+                d->runButton()->click();
+                cancel.emplace().press = [&] { w->cancelButton()->click(); };
+            }
+        });
+        set_->port.clear();
+        w->button(CapturePrint)->click();
+        QTRY_VERIFY(!w || !w->isVisible());
+        ui::setModalDriver({});
+        QVERIFY(cancel);
+        QCOMPARE(previews, 0);
+        QVERIFY(set_->port.messages().empty());
+    }
+
     // A long Post runs on the window's worker under its bar, once its
     // categories were chosen: Cancel as it starts, or Escape once it is
     // under way, stops it and the window closes with no weighing and no

@@ -18,6 +18,7 @@
 #include "reports/reportfixture.h"
 #include "reports/analyses/ppebatchstatistics.h"
 #include "runtime/workerprogress.h"
+#include "support/runninghere.h"
 
 namespace vlk::test {
 namespace {
@@ -154,6 +155,25 @@ TEST_F(PPEBatchStatistics, WithoutFindingsTheReportEndsAfterTheCounts)
     EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kPpeBatchToday), 1);
     EXPECT_EQ(previewed().pages.size(), 1u);
     EXPECT_EQ(findText(previewed().pages.at(0), "Uterus Status Dissection"), nullptr);
+}
+
+// The batch's rows are counted through the window's runner, its bar spanning
+// them: a Cancel part way prints nothing and leaves the statistics unprinted.
+TEST_F(PPEBatchStatistics, TheBatchsCountRunsThroughTheWindowsRunner)
+{
+    for (std::uint32_t n = 1; n <= 5; ++n) row(n, n % 2 ? "C" : "R");
+    store();
+    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kPpeBatchToday,
+                                               runningHereUntil(ctx(), 3)),
+              1);
+    EXPECT_FALSE(host_.previewed());
+    int span = 0;
+    host_.userPrints(true);
+    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kPpeBatchToday,
+                                               runningHereUntil(ctx(), 0, &span)),
+              0);
+    EXPECT_EQ(span, 6);
+    EXPECT_EQ(valueAfter(previewed().pages.at(0), "Animals Examined :-"), "5");
 }
 
 class PPEMenuRows : public PPEBatchStatistics {
