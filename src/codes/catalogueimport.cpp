@@ -160,38 +160,53 @@ bool namelessBlocked(const StoredTable& table, const TxdField& entry)
 
 }  // namespace
 
-CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::string>& lines)
+namespace {
+
+// What a refused import tells; the open scope rolls back whatever was done.
+CatalogueImport refused(std::string reason)
 {
     CatalogueImport outcome;
-    const std::vector<TxdTable> tables = parseTxd(lines);
-    // Refused before anything is written: two tables of one label or prefix.
+    outcome.refusal = std::move(reason);
+    return outcome;
+}
+
+}  // namespace
+
+CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::path& file)
+{
+    CatalogueImport outcome;
+    const std::string_view procedure = ImportTablesName;
+    TxdFile txd(file);
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
+    Stored stored = readStored(ctx, procedure);
+
+    // A first read checks the whole file before anything is written (two
+    // tables of one label or prefix, two fields of one name) and marks what
+    // of the catalogue it names; the second writes, a table at a time.
+    if (!txd.open()) return refused(txd.error());
     std::map<std::string, int> labels;
     std::map<std::string, int> prefixes;
-    std::vector<std::vector<const TxdField*>> fields;
-    for (const TxdTable& t : tables) {
+    TxdTable t;
+    while (txd.next(t)) {
         if (const auto [at, added] = labels.emplace(keyName(t.label), t.line); !added && outcome.refusal.empty())
             outcome.refusal = "The file declares the table " + t.label + " twice (lines " + std::to_string(at->second)
                               + " and " + std::to_string(t.line) + ").";
         if (const auto [at, added] = prefixes.emplace(keyName(t.prefix), t.line); !added && outcome.refusal.empty())
             outcome.refusal = "The tables of lines " + std::to_string(at->second) + " and " + std::to_string(t.line)
                               + " have the same prefix \"" + t.prefix + "\".";
-        fields.push_back(usableFields(t, outcome));
-    }
-    if (!outcome.refusal.empty()) return outcome;
-
-    const std::string_view procedure = ImportTablesName;
-    WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
-    Stored stored = readStored(ctx, procedure);
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const auto table = stored.tables.find(keyName(tables[i].label));
+        const std::vector<const TxdField*> fields = usableFields(t, outcome);
+        const auto table = stored.tables.find(keyName(t.label));
         if (table == stored.tables.end()) continue;
-        for (const TxdField* f : fields[i]) {
+        for (const TxdField* f : fields) {
             if (f->name.empty()) continue;
             if (auto field = table->second.fields.find(keyName(f->name)); field != table->second.fields.end())
                 field->second.used = true;
         }
     }
+    if (!txd.error().empty()) return refused(txd.error());
+    if (!outcome.refusal.empty()) return outcome;
+
     // What the file lacks goes, unless something uses it.
     std::set<std::string> keptTables;
     for (auto& [label, table] : stored.tables) {
@@ -219,17 +234,19 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
         if (!inFile) outcome.removed.push_back(table.label);
         removeRow(ctx, GDATA00C::decl(), table.rowid, procedure, 3, "Unable to Delete Database Table record");
     }
-    for (const TxdTable& t : tables)
-        if (keptTables.contains(keyName(t.prefix))) {
-            outcome = CatalogueImport{};
-            outcome.refusal = "The table " + t.label + " of the file has the prefix \"" + t.prefix
-                              + "\" of a table that the file lacks but whose fields are in use.";
-            return outcome;   // the scope rolls back
-        }
+    labels.clear();
+    prefixes.clear();
 
+    if (!txd.open()) return refused(txd.error());
     auto row = ctx.access<GDATA00C>();
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const TxdTable& t = tables[i];
+    CatalogueImport check;
+    while (txd.next(t)) {
+        if (keptTables.contains(keyName(t.prefix)))
+            return refused("The table " + t.label + " of the file has the prefix \"" + t.prefix
+                           + "\" of a table that the file lacks but whose fields are in use.");
+        // Read again: the file must still be what the first read checked.
+        const std::vector<const TxdField*> fields = usableFields(t, check);
+        if (!check.refusal.empty()) return check;
         const auto known = stored.tables.find(keyName(t.label));
         const bool matched = known != stored.tables.end();
         const std::uint32_t number = matched ? known->second.number : ++stored.lastTable;
@@ -244,7 +261,7 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
             common::GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "GDATA00C", ErrorManager::lastError().text,
                                        "Unable to Add Database Table record");
         ++(matched ? outcome.tablesMatched : outcome.tablesAdded);
-        for (const TxdField* f : fields[i]) {
+        for (const TxdField* f : fields) {
             if (matched && namelessBlocked(known->second, *f)) {
                 outcome.skipped.push_back("line " + std::to_string(f->line));
                 continue;
@@ -257,24 +274,27 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
             ++(was ? outcome.fieldsMatched : outcome.fieldsAdded);
         }
     }
+    if (!txd.error().empty()) return refused(txd.error());
     common::commitOrHalt(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
     outcome.written = true;
     return outcome;
 }
 
-CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::string>& lines, bool renumber)
+CatalogueImport importCatalogueFields(DataContext& ctx, const std::filesystem::path& file, bool renumber)
 {
     CatalogueImport outcome;
     const std::string_view procedure = ImportFieldsName;
+    TxdFile txd(file);
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
     Stored stored = readStored(ctx, procedure);
     // The marked tables, read by the prefix the catalogue holds for them.
-    const std::vector<TxdTable> tables = parseTxd(lines, [&stored](const TxdTable& t) -> std::optional<std::string> {
-        const auto known = stored.tables.find(keyName(t.label));
-        if (known == stored.tables.end() || !known->second.marked) return std::nullopt;
-        return known->second.prefix;
-    });
+    if (!txd.open([&stored](const TxdTable& t) -> std::optional<std::string> {
+            const auto known = stored.tables.find(keyName(t.label));
+            if (known == stored.tables.end() || !known->second.marked) return std::nullopt;
+            return known->second.prefix;
+        }))
+        return refused(txd.error());
     if (renumber)
         for (auto& [label, table] : stored.tables) {
             if (!table.marked) continue;
@@ -291,7 +311,8 @@ CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::s
 
     auto f = ctx.access<GDATA00D>();
     std::set<std::string> seen;
-    for (const TxdTable& t : tables) {
+    TxdTable t;
+    while (txd.next(t)) {
         StoredTable& table = stored.tables[keyName(t.label)];
         seen.insert(keyName(t.label));
         for (auto& [name, field] : table.fields) field.used = false;
@@ -353,6 +374,7 @@ CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::s
             it = table.fields.erase(it);
         }
     }
+    if (!txd.error().empty()) return refused(txd.error());
     common::commitOrHalt(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
     outcome.written = true;
     outcome.tablesMatched = static_cast<int>(seen.size());
@@ -381,21 +403,6 @@ std::string importSummary(const CatalogueImport& outcome)
 
 namespace {
 
-// The file dialog, then the file read whole; nullopt when nothing was chosen
-// or the file cannot be read (the user was told).
-std::optional<std::vector<std::string>> chooseAndRead(UserPort& port, const std::filesystem::path& programFolder)
-{
-    const auto chosen = port.chooseFile(TxdDialogCaption, programFolder, TxdDialogFilter, false);
-    if (!chosen) return std::nullopt;
-    std::vector<std::string> lines;
-    std::string error;
-    if (!readTxdFile(*chosen, lines, error)) {
-        port.message("Nothing was imported: " + error, "Warning", Icon::Exclamation, Button::Ok);
-        return std::nullopt;
-    }
-    return lines;
-}
-
 void tell(UserPort& port, const CatalogueImport& outcome)
 {
     port.message(importSummary(outcome), outcome.written ? "Information..." : "Warning", Icon::Exclamation, Button::Ok);
@@ -408,18 +415,18 @@ void runImpTables(DataContext& ctx, const std::filesystem::path& programFolder)
     UserPort& port = ctx.errors().port();
     auto tables = ctx.access<GDATA00C>();
     if (tables->recordCount() > 0 && !port.askYesNo(RemoveAllQuestion, "Warning/Question", false)) return;
-    const auto lines = chooseAndRead(port, programFolder);
-    if (!lines) return;
-    tell(port, importCatalogueTables(ctx, *lines));
+    const auto chosen = port.chooseFile(TxdDialogCaption, programFolder, TxdDialogFilter, false);
+    if (!chosen) return;
+    tell(port, importCatalogueTables(ctx, *chosen));
 }
 
 void runImpFields(DataContext& ctx, const std::filesystem::path& programFolder)
 {
     UserPort& port = ctx.errors().port();
     const bool renumber = port.askYesNo(RemoveFieldsQuestion, "Warning/Question", false);
-    const auto lines = chooseAndRead(port, programFolder);
-    if (!lines) return;
-    tell(port, importCatalogueFields(ctx, *lines, renumber));
+    const auto chosen = port.chooseFile(TxdDialogCaption, programFolder, TxdDialogFilter, false);
+    if (!chosen) return;
+    tell(port, importCatalogueFields(ctx, *chosen, renumber));
 }
 
 }  // namespace vlk::codes
