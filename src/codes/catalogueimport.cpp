@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -42,6 +44,7 @@ struct StoredTable {
     std::string label;
     std::string prefix;
     bool marked = false;
+    bool inFile = false;     // the file declares it
     std::map<std::string, StoredField> fields;   // by name
 };
 
@@ -127,6 +130,28 @@ void addField(DataContext& ctx, std::uint32_t table, std::uint32_t number, const
                                    "Unable to Add Report Fields Field Definition record");
 }
 
+// Whether a key may have been met before, in the same memory however many
+// keys come: two bits of a fixed table a key. A yes may be wrong (the caller
+// checks those keys exactly), a no never is.
+class SeenFilter {
+public:
+    bool add(std::string_view key)
+    {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        const std::size_t first = hash & (Bits - 1);
+        const std::size_t second = (hash * 0x9E3779B97F4A7C15ULL) >> (64 - BitsLog2);
+        const bool seen = bits_[first] && bits_[second];
+        bits_[first] = true;
+        bits_[second] = true;
+        return seen;
+    }
+
+private:
+    static constexpr unsigned BitsLog2 = 23;
+    static constexpr std::size_t Bits = std::size_t{1} << BitsLog2;
+    std::vector<bool> bits_ = std::vector<bool>(Bits);
+};
+
 // The entries of a table that can be written: of two entries of one
 // prefix-and-field name the first counts. A name two different entries give
 // (no name counting as one) is a file the catalogue cannot hold.
@@ -185,19 +210,19 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::p
     // tables of one label or prefix, two fields of one name) and marks what
     // of the catalogue it names; the second writes, a table at a time.
     if (!txd.open()) return refused(txd.error());
-    std::map<std::string, int> labels;
-    std::map<std::string, int> prefixes;
+    SeenFilter labelsSeen;
+    SeenFilter prefixesSeen;
+    std::set<std::string> labels;     // that may stand twice
+    std::set<std::string> prefixes;
+    CatalogueImport check;
     TxdTable t;
     while (txd.next(t)) {
-        if (const auto [at, added] = labels.emplace(keyName(t.label), t.line); !added && outcome.refusal.empty())
-            outcome.refusal = "The file declares the table " + t.label + " twice (lines " + std::to_string(at->second)
-                              + " and " + std::to_string(t.line) + ").";
-        if (const auto [at, added] = prefixes.emplace(keyName(t.prefix), t.line); !added && outcome.refusal.empty())
-            outcome.refusal = "The tables of lines " + std::to_string(at->second) + " and " + std::to_string(t.line)
-                              + " have the same prefix \"" + t.prefix + "\".";
-        const std::vector<const TxdField*> fields = usableFields(t, outcome);
+        if (labelsSeen.add(keyName(t.label))) labels.insert(keyName(t.label));
+        if (prefixesSeen.add(keyName(t.prefix))) prefixes.insert(keyName(t.prefix));
+        const std::vector<const TxdField*> fields = usableFields(t, check);
         const auto table = stored.tables.find(keyName(t.label));
         if (table == stored.tables.end()) continue;
+        table->second.inFile = true;
         for (const TxdField* f : fields) {
             if (f->name.empty()) continue;
             if (auto field = table->second.fields.find(keyName(f->name)); field != table->second.fields.end())
@@ -205,12 +230,32 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::p
         }
     }
     if (!txd.error().empty()) return refused(txd.error());
-    if (!outcome.refusal.empty()) return outcome;
+    if (!labels.empty() || !prefixes.empty()) {
+        // Told in the file's order, as the first read would have found them
+        // had it held every label.
+        if (!txd.open()) return refused(txd.error());
+        check = CatalogueImport{};
+        std::map<std::string, int> labelLines;
+        std::map<std::string, int> prefixLines;
+        while (check.refusal.empty() && txd.next(t)) {
+            if (labels.contains(keyName(t.label)))
+                if (const auto [at, added] = labelLines.emplace(keyName(t.label), t.line); !added)
+                    check.refusal = "The file declares the table " + t.label + " twice (lines "
+                                    + std::to_string(at->second) + " and " + std::to_string(t.line) + ").";
+            if (prefixes.contains(keyName(t.prefix)) && check.refusal.empty())
+                if (const auto [at, added] = prefixLines.emplace(keyName(t.prefix), t.line); !added)
+                    check.refusal = "The tables of lines " + std::to_string(at->second) + " and "
+                                    + std::to_string(t.line) + " have the same prefix \"" + t.prefix + "\".";
+            usableFields(t, check);
+        }
+        if (!txd.error().empty()) return refused(txd.error());
+    }
+    if (!check.refusal.empty()) return check;
 
     // What the file lacks goes, unless something uses it.
     std::set<std::string> keptTables;
     for (auto& [label, table] : stored.tables) {
-        const bool inFile = labels.contains(label);
+        const bool inFile = table.inFile;
         bool kept = false;
         for (auto& [name, field] : table.fields) {
             if (field.used) continue;
@@ -234,12 +279,9 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::p
         if (!inFile) outcome.removed.push_back(table.label);
         removeRow(ctx, GDATA00C::decl(), table.rowid, procedure, 3, "Unable to Delete Database Table record");
     }
-    labels.clear();
-    prefixes.clear();
-
     if (!txd.open()) return refused(txd.error());
     auto row = ctx.access<GDATA00C>();
-    CatalogueImport check;
+    check = CatalogueImport{};
     while (txd.next(t)) {
         if (keptTables.contains(keyName(t.prefix)))
             return refused("The table " + t.label + " of the file has the prefix \"" + t.prefix

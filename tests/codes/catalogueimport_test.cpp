@@ -292,6 +292,14 @@ TEST_F(CatalogueImportTest, ABadTablePartWayLeavesTheCatalogueAsItWas)
          "The table ZDATA99A names the field DUP twice (lines 25 and 28)."},
         {after(kFile, tableBlock("ZDATA99A", "GDSCD", {{"WEIGHT", "LONG"}})),
          "The table ZDATA99A of the file has the prefix \"GDSCD\" of a table that the file lacks but whose fields are in use."},
+        // Of two faults the one further up the file is told.
+        {after(kFile, {"ZDATA99A FILE,DRIVER('TOPSPEED'),PRE(ZDNEW)", "", "RECORD", "USE(ZDNEW:ONE)", "DUP LONG",
+                       " !!> IDENT(1)", "USE(ZDNEW:TWO)", "DUP LONG", " !!> IDENT(2)", "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMX)"}),
+         "The table ZDATA99A names the field DUP twice (lines 25 and 28)."},
+        {after(kFile, {"ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMX)", "", "ZDATA99A FILE,DRIVER('TOPSPEED'),PRE(ZDNEW)", "",
+                       "RECORD", "USE(ZDNEW:ONE)", "DUP LONG", " !!> IDENT(1)", "USE(ZDNEW:TWO)", "DUP LONG",
+                       " !!> IDENT(2)"}),
+         "The file declares the table ADATA01A twice (lines 1 and 22)."},
     };
     for (const Case& c : cases) {
         const CatalogueImport outcome = importCatalogueTables(ctx(), txd(c.lines));
