@@ -183,10 +183,6 @@ bool namelessBlocked(const StoredTable& table, const TxdField& entry)
     return kept != table.fields.end() && kept->second.rowid != 0;
 }
 
-}  // namespace
-
-namespace {
-
 // What a refused import tells; the open scope rolls back whatever was done.
 CatalogueImport refused(std::string reason)
 {
