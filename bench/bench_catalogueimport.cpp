@@ -6,7 +6,7 @@
 //
 // The file: TopSpeed tables of 40 fields each (a marker, a declaration and an
 // attribute line a field), as many as make VLK_BENCH_FILE_MIB MiB (10 unless
-// given: 100 gives some 19,000 tables and 780,000 fields). Each run starts on
+// given: 100 gives some 21,500 tables and 860,000 fields). Each run starts on
 // the data set opened anew, and reports the whole process's rise over its
 // resident memory just before (rise_MiB): taken at two sizes, the rises show
 // whether the memory grows with the file. The ratio of the times is printed
