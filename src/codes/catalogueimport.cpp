@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -42,6 +44,7 @@ struct StoredTable {
     std::string label;
     std::string prefix;
     bool marked = false;
+    bool inFile = false;     // the file declares it
     std::map<std::string, StoredField> fields;   // by name
 };
 
@@ -127,6 +130,28 @@ void addField(DataContext& ctx, std::uint32_t table, std::uint32_t number, const
                                    "Unable to Add Report Fields Field Definition record");
 }
 
+// Whether a key may have been met before, in the same memory however many
+// keys come: two bits of a fixed table a key. A yes may be wrong (the caller
+// checks those keys exactly), a no never is.
+class SeenFilter {
+public:
+    bool add(std::string_view key)
+    {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        const std::size_t first = hash & (Bits - 1);
+        const std::size_t second = (hash * 0x9E3779B97F4A7C15ULL) >> (64 - BitsLog2);
+        const bool seen = bits_[first] && bits_[second];
+        bits_[first] = true;
+        bits_[second] = true;
+        return seen;
+    }
+
+private:
+    static constexpr unsigned BitsLog2 = 23;
+    static constexpr std::size_t Bits = std::size_t{1} << BitsLog2;
+    std::vector<bool> bits_ = std::vector<bool>(Bits);
+};
+
 // The entries of a table that can be written: of two entries of one
 // prefix-and-field name the first counts. A name two different entries give
 // (no name counting as one) is a file the catalogue cannot hold.
@@ -158,44 +183,75 @@ bool namelessBlocked(const StoredTable& table, const TxdField& entry)
     return kept != table.fields.end() && kept->second.rowid != 0;
 }
 
-}  // namespace
-
-CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::string>& lines)
+// What a refused import tells; the open scope rolls back whatever was done.
+CatalogueImport refused(std::string reason)
 {
     CatalogueImport outcome;
-    const std::vector<TxdTable> tables = parseTxd(lines);
-    // Refused before anything is written: two tables of one label or prefix.
-    std::map<std::string, int> labels;
-    std::map<std::string, int> prefixes;
-    std::vector<std::vector<const TxdField*>> fields;
-    for (const TxdTable& t : tables) {
-        if (const auto [at, added] = labels.emplace(keyName(t.label), t.line); !added && outcome.refusal.empty())
-            outcome.refusal = "The file declares the table " + t.label + " twice (lines " + std::to_string(at->second)
-                              + " and " + std::to_string(t.line) + ").";
-        if (const auto [at, added] = prefixes.emplace(keyName(t.prefix), t.line); !added && outcome.refusal.empty())
-            outcome.refusal = "The tables of lines " + std::to_string(at->second) + " and " + std::to_string(t.line)
-                              + " have the same prefix \"" + t.prefix + "\".";
-        fields.push_back(usableFields(t, outcome));
-    }
-    if (!outcome.refusal.empty()) return outcome;
+    outcome.refusal = std::move(reason);
+    return outcome;
+}
 
+}  // namespace
+
+CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::path& file)
+{
+    CatalogueImport outcome;
     const std::string_view procedure = ImportTablesName;
+    TxdFile txd(file);
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
     Stored stored = readStored(ctx, procedure);
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const auto table = stored.tables.find(keyName(tables[i].label));
+
+    // A first read checks the whole file before anything is written (two
+    // tables of one label or prefix, two fields of one name) and marks what
+    // of the catalogue it names; the second writes, a table at a time.
+    if (!txd.open()) return refused(txd.error());
+    SeenFilter labelsSeen;
+    SeenFilter prefixesSeen;
+    std::set<std::string> labels;     // that may stand twice
+    std::set<std::string> prefixes;
+    CatalogueImport check;
+    TxdTable t;
+    while (txd.next(t)) {
+        if (labelsSeen.add(keyName(t.label))) labels.insert(keyName(t.label));
+        if (prefixesSeen.add(keyName(t.prefix))) prefixes.insert(keyName(t.prefix));
+        const std::vector<const TxdField*> fields = usableFields(t, check);
+        const auto table = stored.tables.find(keyName(t.label));
         if (table == stored.tables.end()) continue;
-        for (const TxdField* f : fields[i]) {
+        table->second.inFile = true;
+        for (const TxdField* f : fields) {
             if (f->name.empty()) continue;
             if (auto field = table->second.fields.find(keyName(f->name)); field != table->second.fields.end())
                 field->second.used = true;
         }
     }
+    if (!txd.error().empty()) return refused(txd.error());
+    if (!labels.empty() || !prefixes.empty()) {
+        // Told in the file's order, as the first read would have found them
+        // had it held every label.
+        if (!txd.open()) return refused(txd.error());
+        check = CatalogueImport{};
+        std::map<std::string, int> labelLines;
+        std::map<std::string, int> prefixLines;
+        while (check.refusal.empty() && txd.next(t)) {
+            if (labels.contains(keyName(t.label)))
+                if (const auto [at, added] = labelLines.emplace(keyName(t.label), t.line); !added)
+                    check.refusal = "The file declares the table " + t.label + " twice (lines "
+                                    + std::to_string(at->second) + " and " + std::to_string(t.line) + ").";
+            if (prefixes.contains(keyName(t.prefix)) && check.refusal.empty())
+                if (const auto [at, added] = prefixLines.emplace(keyName(t.prefix), t.line); !added)
+                    check.refusal = "The tables of lines " + std::to_string(at->second) + " and "
+                                    + std::to_string(t.line) + " have the same prefix \"" + t.prefix + "\".";
+            usableFields(t, check);
+        }
+        if (!txd.error().empty()) return refused(txd.error());
+    }
+    if (!check.refusal.empty()) return check;
+
     // What the file lacks goes, unless something uses it.
     std::set<std::string> keptTables;
     for (auto& [label, table] : stored.tables) {
-        const bool inFile = labels.contains(label);
+        const bool inFile = table.inFile;
         bool kept = false;
         for (auto& [name, field] : table.fields) {
             if (field.used) continue;
@@ -219,17 +275,16 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
         if (!inFile) outcome.removed.push_back(table.label);
         removeRow(ctx, GDATA00C::decl(), table.rowid, procedure, 3, "Unable to Delete Database Table record");
     }
-    for (const TxdTable& t : tables)
-        if (keptTables.contains(keyName(t.prefix))) {
-            outcome = CatalogueImport{};
-            outcome.refusal = "The table " + t.label + " of the file has the prefix \"" + t.prefix
-                              + "\" of a table that the file lacks but whose fields are in use.";
-            return outcome;   // the scope rolls back
-        }
-
+    if (!txd.open()) return refused(txd.error());
     auto row = ctx.access<GDATA00C>();
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const TxdTable& t = tables[i];
+    check = CatalogueImport{};
+    while (txd.next(t)) {
+        if (keptTables.contains(keyName(t.prefix)))
+            return refused("The table " + t.label + " of the file has the prefix \"" + t.prefix
+                           + "\" of a table that the file lacks but whose fields are in use.");
+        // Read again: the file must still be what the first read checked.
+        const std::vector<const TxdField*> fields = usableFields(t, check);
+        if (!check.refusal.empty()) return check;
         const auto known = stored.tables.find(keyName(t.label));
         const bool matched = known != stored.tables.end();
         const std::uint32_t number = matched ? known->second.number : ++stored.lastTable;
@@ -244,7 +299,7 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
             common::GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "GDATA00C", ErrorManager::lastError().text,
                                        "Unable to Add Database Table record");
         ++(matched ? outcome.tablesMatched : outcome.tablesAdded);
-        for (const TxdField* f : fields[i]) {
+        for (const TxdField* f : fields) {
             if (matched && namelessBlocked(known->second, *f)) {
                 outcome.skipped.push_back("line " + std::to_string(f->line));
                 continue;
@@ -257,24 +312,27 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
             ++(was ? outcome.fieldsMatched : outcome.fieldsAdded);
         }
     }
+    if (!txd.error().empty()) return refused(txd.error());
     common::commitOrHalt(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
     outcome.written = true;
     return outcome;
 }
 
-CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::string>& lines, bool renumber)
+CatalogueImport importCatalogueFields(DataContext& ctx, const std::filesystem::path& file, bool renumber)
 {
     CatalogueImport outcome;
     const std::string_view procedure = ImportFieldsName;
+    TxdFile txd(file);
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
     Stored stored = readStored(ctx, procedure);
     // The marked tables, read by the prefix the catalogue holds for them.
-    const std::vector<TxdTable> tables = parseTxd(lines, [&stored](const TxdTable& t) -> std::optional<std::string> {
-        const auto known = stored.tables.find(keyName(t.label));
-        if (known == stored.tables.end() || !known->second.marked) return std::nullopt;
-        return known->second.prefix;
-    });
+    if (!txd.open([&stored](const TxdTable& t) -> std::optional<std::string> {
+            const auto known = stored.tables.find(keyName(t.label));
+            if (known == stored.tables.end() || !known->second.marked) return std::nullopt;
+            return known->second.prefix;
+        }))
+        return refused(txd.error());
     if (renumber)
         for (auto& [label, table] : stored.tables) {
             if (!table.marked) continue;
@@ -291,7 +349,8 @@ CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::s
 
     auto f = ctx.access<GDATA00D>();
     std::set<std::string> seen;
-    for (const TxdTable& t : tables) {
+    TxdTable t;
+    while (txd.next(t)) {
         StoredTable& table = stored.tables[keyName(t.label)];
         seen.insert(keyName(t.label));
         for (auto& [name, field] : table.fields) field.used = false;
@@ -353,6 +412,7 @@ CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::s
             it = table.fields.erase(it);
         }
     }
+    if (!txd.error().empty()) return refused(txd.error());
     common::commitOrHalt(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
     outcome.written = true;
     outcome.tablesMatched = static_cast<int>(seen.size());
@@ -381,21 +441,6 @@ std::string importSummary(const CatalogueImport& outcome)
 
 namespace {
 
-// The file dialog, then the file read whole; nullopt when nothing was chosen
-// or the file cannot be read (the user was told).
-std::optional<std::vector<std::string>> chooseAndRead(UserPort& port, const std::filesystem::path& programFolder)
-{
-    const auto chosen = port.chooseFile(TxdDialogCaption, programFolder, TxdDialogFilter, false);
-    if (!chosen) return std::nullopt;
-    std::vector<std::string> lines;
-    std::string error;
-    if (!readTxdFile(*chosen, lines, error)) {
-        port.message("Nothing was imported: " + error, "Warning", Icon::Exclamation, Button::Ok);
-        return std::nullopt;
-    }
-    return lines;
-}
-
 void tell(UserPort& port, const CatalogueImport& outcome)
 {
     port.message(importSummary(outcome), outcome.written ? "Information..." : "Warning", Icon::Exclamation, Button::Ok);
@@ -408,18 +453,18 @@ void runImpTables(DataContext& ctx, const std::filesystem::path& programFolder)
     UserPort& port = ctx.errors().port();
     auto tables = ctx.access<GDATA00C>();
     if (tables->recordCount() > 0 && !port.askYesNo(RemoveAllQuestion, "Warning/Question", false)) return;
-    const auto lines = chooseAndRead(port, programFolder);
-    if (!lines) return;
-    tell(port, importCatalogueTables(ctx, *lines));
+    const auto chosen = port.chooseFile(TxdDialogCaption, programFolder, TxdDialogFilter, false);
+    if (!chosen) return;
+    tell(port, importCatalogueTables(ctx, *chosen));
 }
 
 void runImpFields(DataContext& ctx, const std::filesystem::path& programFolder)
 {
     UserPort& port = ctx.errors().port();
     const bool renumber = port.askYesNo(RemoveFieldsQuestion, "Warning/Question", false);
-    const auto lines = chooseAndRead(port, programFolder);
-    if (!lines) return;
-    tell(port, importCatalogueFields(ctx, *lines, renumber));
+    const auto chosen = port.chooseFile(TxdDialogCaption, programFolder, TxdDialogFilter, false);
+    if (!chosen) return;
+    tell(port, importCatalogueFields(ctx, *chosen, renumber));
 }
 
 }  // namespace vlk::codes

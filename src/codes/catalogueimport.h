@@ -1,10 +1,9 @@
 // The reports' catalogue of tables and fields built or refreshed from a
 // dictionary text file (txdimport.h reads it).
 //
-// The file is chosen and read whole before anything is written, and what the
-// import removes and adds is one write scope: a cancelled choice, a file that
-// cannot be read or one the catalogue cannot hold leaves the catalogue as it
-// was. Report columns, selection lines and data-dictionary links name a field
+// The file is read a table at a time, and what the import removes and adds is
+// one write scope: a cancelled choice, a file that cannot be read or one the
+// catalogue cannot hold leaves the catalogue as it was. Report columns, selection lines and data-dictionary links name a field
 // by its number, so a table or field the catalogue already holds keeps its
 // number (matched by table label and field name; a field without a name
 // matches nothing and is added anew), and one the file lacks but something
@@ -35,13 +34,13 @@ struct CatalogueImport {
 
 // Every TopSpeed table of the file with its fields, in place of the
 // catalogue's rows (the launcher asked first).
-CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::string>& lines);
+CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::path& file);
 
 // The fields of the marked tables from their blocks in the file: a field the
 // file names is updated (its related fields and computed-field function
 // stay), a new one added, one the file lacks removed. With `renumber` the
 // marked tables' fields take new numbers, but for those in use.
-CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::string>& lines, bool renumber);
+CatalogueImport importCatalogueFields(DataContext& ctx, const std::filesystem::path& file, bool renumber);
 
 // What the user is told once the import is over.
 std::string importSummary(const CatalogueImport& outcome);

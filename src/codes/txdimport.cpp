@@ -193,68 +193,119 @@ std::vector<std::string> txdLines(std::string_view bytes)
     return lines;
 }
 
-bool readTxdFile(const std::filesystem::path& path, std::vector<std::string>& lines, std::string& error)
+TxdParser::TxdParser(TxdNextLine nextLine, TxdTableFilter filter)
+    : nextLine_(std::move(nextLine)), filter_(std::move(filter))
 {
-    std::string bytes;
-    if (!readWholeFile(path, bytes, error)) return false;
-    lines = txdLines(bytes);
+}
+
+bool TxdParser::read(std::string& line)
+{
+    if (pending_) {
+        line = std::move(*pending_);
+        pending_.reset();
+    } else {
+        if (!nextLine_(line)) return false;
+        if (line.size() > TxdLineLength) line.resize(utf8Prefix(line, TxdLineLength).size());
+    }
+    ++lineNumber_;
     return true;
+}
+
+// The line just read is looked at afresh by the next read.
+void TxdParser::unread(std::string line)
+{
+    pending_ = std::move(line);
+    --lineNumber_;
+}
+
+bool TxdParser::next(TxdTable& out)
+{
+    std::string line;
+    while (read(line)) {
+        std::optional<TxdTable> table = topSpeedTable(line);
+        if (!table) continue;
+        table->line = lineNumber_;
+        const std::optional<std::string> prefix = filter_ ? filter_(*table) : table->prefix;
+        if (!prefix) continue;
+        const std::string marker = "USE(" + std::string(clip(*prefix)) + ":";
+        // The line after the table line is not looked at.
+        std::string skipped;
+        read(skipped);
+        bool recordSeen = false;
+        while (read(line)) {
+            if (isTableLine(line)) {
+                unread(std::move(line));
+                break;
+            }
+            if (!recordSeen) {
+                recordSeen = isRecordLine(line);
+                continue;
+            }
+            const auto marked = markedField(line, marker);
+            if (!marked) continue;
+            // The entry runs to its attribute line; another marker or a table
+            // line drops it and is looked at afresh. At the end of the file
+            // the last line is both declaration and attribute line.
+            const int markerLine = lineNumber_;
+            std::string declaration = std::move(line);
+            std::string attributes;
+            enum class End { Attributes, Dropped, File } end = End::File;
+            while (read(attributes)) {
+                if (isAttributeLine(attributes)) {
+                    end = End::Attributes;
+                    break;
+                }
+                if (isTableLine(attributes) || markedField(attributes, marker)) {
+                    end = End::Dropped;
+                    break;
+                }
+                declaration = std::move(attributes);
+            }
+            if (end == End::Dropped) {
+                unread(std::move(attributes));
+                continue;
+            }
+            TxdField field;
+            field.prefixField = *marked;
+            field.line = markerLine;
+            readDeclaration(declaration, field);
+            readAttributes(end == End::Attributes ? attributes : declaration, field);
+            table->fields.push_back(std::move(field));
+        }
+        out = std::move(*table);
+        return true;
+    }
+    return false;
 }
 
 std::vector<TxdTable> parseTxd(const std::vector<std::string>& lines, const TxdTableFilter& filter)
 {
+    std::size_t at = 0;
+    TxdParser parser(
+        [&lines, &at](std::string& line) {
+            if (at == lines.size()) return false;
+            line = lines[at++];
+            return true;
+        },
+        filter);
     std::vector<TxdTable> tables;
-    const std::size_t count = lines.size();
-    std::size_t i = 0;
-    while (i < count) {
-        std::optional<TxdTable> table = topSpeedTable(lines[i]);
-        std::optional<std::string> prefix;
-        if (table) {
-            table->line = static_cast<int>(i + 1);
-            prefix = filter ? filter(*table) : table->prefix;
-        }
-        if (!prefix) {
-            ++i;
-            continue;
-        }
-        const std::string marker = "USE(" + std::string(clip(*prefix)) + ":";
-        // The line after the table line is not looked at.
-        i += 2;
-        bool recordSeen = false;
-        while (i < count && !isTableLine(lines[i])) {
-            const std::string& line = lines[i];
-            if (!recordSeen) {
-                recordSeen = isRecordLine(line);
-                ++i;
-                continue;
-            }
-            const auto marked = markedField(line, marker);
-            if (!marked) {
-                ++i;
-                continue;
-            }
-            // The entry runs to its attribute line; another marker or a table
-            // line drops it and is looked at afresh.
-            std::size_t j = i + 1;
-            while (j < count && !isAttributeLine(lines[j]) && !isTableLine(lines[j]) && !markedField(lines[j], marker))
-                ++j;
-            if (j < count && !isAttributeLine(lines[j])) {
-                i = j;
-                continue;
-            }
-            const std::size_t attributes = j < count ? j : count - 1;
-            const std::size_t declaration = j < count ? j - 1 : count - 1;
-            TxdField field;
-            field.prefixField = *marked;
-            field.line = static_cast<int>(i + 1);
-            readDeclaration(lines[declaration], field);
-            readAttributes(lines[attributes], field);
-            table->fields.push_back(std::move(field));
-            i = attributes + 1;
-        }
-        tables.push_back(std::move(*table));
-    }
+    TxdTable table;
+    while (parser.next(table)) tables.push_back(std::move(table));
     return tables;
+}
+
+bool TxdFile::open(TxdTableFilter filter)
+{
+    parser_.reset();
+    if (!lines_.open(path_)) return false;
+    lines_.limitLines(TxdLineLength);
+    parser_.emplace([this](std::string& line) { return lines_.next(line); }, std::move(filter));
+    return true;
+}
+
+bool TxdFile::next(TxdTable& table)
+{
+    return parser_ && parser_->next(table);
 }
 
 }  // namespace vlk::codes

@@ -1,6 +1,6 @@
 // The dictionary text file (*.TXD) from which the reports' catalogue of
 // tables and fields is built or refreshed: its line format read into tables
-// and fields, nothing written. The file comes from outside: any bytes give a
+// and fields, a table at a time, nothing written. The file comes from outside: any bytes give a
 // result, lines are cut at 1024 characters, and what cannot be read is
 // passed over.
 #pragma once
@@ -11,7 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "runtime/textlinefile.h"
 
 namespace vlk::codes {
 
@@ -50,12 +53,50 @@ using TxdTableFilter = std::function<std::optional<std::string>(const TxdTable& 
 // each cut at TxdLineLength characters.
 std::vector<std::string> txdLines(std::string_view bytes);
 
-// The TopSpeed tables of the file with their field entries, in the file's
-// order. Without a filter every TopSpeed table is read with its own prefix.
+// Gives the next line of a file; false at its end.
+using TxdNextLine = std::function<bool(std::string& line)>;
+
+// The TopSpeed tables of a file one at a time, in the file's order, from its
+// lines as they come (each cut at TxdLineLength characters): one table and
+// two of its lines are held, whatever the size of the file. Without a filter
+// every TopSpeed table is read with its own prefix.
+class TxdParser {
+public:
+    explicit TxdParser(TxdNextLine nextLine, TxdTableFilter filter = {});
+    // The next table read; false after the last.
+    bool next(TxdTable& table);
+
+private:
+    bool read(std::string& line);
+    void unread(std::string line);
+
+    TxdNextLine nextLine_;
+    TxdTableFilter filter_;
+    std::optional<std::string> pending_;
+    int lineNumber_ = 0;
+};
+
+// The TopSpeed tables of the lines, all at once (TxdParser over them).
 std::vector<TxdTable> parseTxd(const std::vector<std::string>& lines, const TxdTableFilter& filter = {});
 
-// The text file read whole; false with a reason the user can read.
-bool readTxdFile(const std::filesystem::path& path, std::vector<std::string>& lines, std::string& error);
+// A dictionary text file read a table at a time; every open() starts again at
+// its first line.
+class TxdFile {
+public:
+    explicit TxdFile(std::filesystem::path path) : path_(std::move(path)) {}
+    // False, with error(), when the file cannot be read.
+    bool open(TxdTableFilter filter = {});
+    // The next table; false after the last, or when the file could not be
+    // read on (error() then says why).
+    bool next(TxdTable& table);
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return lines_.error(); }
+
+private:
+    std::filesystem::path path_;
+    TextLineStream lines_;
+    std::optional<TxdParser> parser_;
+};
 
 // The derived values of a field from its type word, picture and logical mark.
 void deriveFieldClass(TxdField& field, bool logical);

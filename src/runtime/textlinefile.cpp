@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -227,6 +228,118 @@ bool TextLineReader::next(std::string& line)
     if (l.ends_with('\r')) l.remove_suffix(1);
     line.assign(l);
     pos_ = end == std::string::npos ? text_.size() : end + 1;
+    ++lineNumber_;
+    return true;
+}
+
+TextLineStream::TextLineStream(std::size_t bufferBytes) : buffer_(std::max<std::size_t>(bufferBytes, 4), '\0') {}
+
+TextLineStream::~TextLineStream()
+{
+    if (file_) std::fclose(file_);
+}
+
+bool TextLineStream::fail(int err)
+{
+    error_ = "cannot read " + path_.string() + ": " + std::strerror(err);
+    atEnd_ = true;
+    return false;
+}
+
+bool TextLineStream::fill()
+{
+    pos_ = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (end_ > 0) return true;
+    // A folder opens but does not read; errno says why.
+    if (std::ferror(file_)) return fail(errno);
+    return false;
+}
+
+bool TextLineStream::skipByteOrderMark()
+{
+    static constexpr std::string_view bom = "\xEF\xBB\xBF";
+    std::string head(bom.size(), '\0');
+    const std::size_t n = std::fread(head.data(), 1, head.size(), file_);
+    if (std::ferror(file_)) return fail(errno);
+    if (n == bom.size() && head == bom) return true;
+    return std::fseek(file_, 0, SEEK_SET) == 0 || fail(errno);
+}
+
+bool TextLineStream::scanEncoding()
+{
+    // A character never spans a line end, but a buffer may end inside one:
+    // from the last byte that may begin one, at most three bytes are kept
+    // for the next buffer.
+    std::string carry;
+    std::string piece;
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    while (fill()) {
+        piece.assign(carry).append(buffer_.data(), end_);
+        std::size_t cut = piece.size();
+        for (std::size_t back = 1; back <= 3 && back <= piece.size(); ++back)
+            if (!continuation(piece[piece.size() - back])) {
+                cut = piece.size() - back;
+                break;
+            }
+        if (!isValidUtf8(std::string_view(piece).substr(0, cut))) {
+            utf8_ = false;
+            return true;
+        }
+        carry.assign(piece, cut);
+    }
+    if (!error_.empty()) return false;
+    utf8_ = isValidUtf8(carry);
+    return true;
+}
+
+bool TextLineStream::open(const fs::path& path)
+{
+    if (file_) std::fclose(file_);
+    path_ = path;
+    error_.clear();
+    lineNumber_ = 0;
+    pos_ = end_ = 0;
+    atEnd_ = false;
+    utf8_ = true;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return fail(errno);
+    if (!skipByteOrderMark() || !scanEncoding()) return false;
+    std::clearerr(file_);
+    if (std::fseek(file_, 0, SEEK_SET) != 0) return fail(errno);
+    pos_ = end_ = 0;
+    return skipByteOrderMark();
+}
+
+bool TextLineStream::next(std::string& line)
+{
+    if (atEnd_ || !file_) return false;
+    // Enough bytes for `limit_` characters in either encoding.
+    const std::size_t keep = limit_ == 0 ? std::string::npos : limit_ * 4;
+    raw_.clear();
+    bool any = false;
+    bool ended = false;
+    while (!ended) {
+        if (pos_ == end_ && !fill()) {
+            atEnd_ = true;
+            if (!error_.empty()) return false;
+            break;
+        }
+        any = true;
+        const char* from = buffer_.data() + pos_;
+        const void* lf = std::memchr(from, '\n', end_ - pos_);
+        const std::size_t n = lf ? static_cast<const char*>(lf) - from : end_ - pos_;
+        if (raw_.size() < keep) raw_.append(from, std::min(n, keep - raw_.size()));
+        pos_ += n;
+        if (lf) {
+            ++pos_;
+            ended = true;
+        }
+    }
+    if (!any) return false;
+    if (raw_.ends_with('\r')) raw_.pop_back();
+    line = utf8_ ? raw_ : utf8FromWindows1252(raw_);
+    if (limit_ != 0) line.resize(utf8Prefix(line, limit_).size());
     ++lineNumber_;
     return true;
 }

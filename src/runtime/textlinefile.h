@@ -2,11 +2,13 @@
 // readers): one record per line, and the pieces the comma-separated files
 // share with them.
 //
-// Reading takes the whole file at once (these files are small), decodes it
-// with decodeExternalText (UTF-8 with or without a byte-order mark, else
-// Windows-1252) and splits it at LF, dropping a CR at a line's end; a last line
-// without a line end is a line, and a line end at the very end does not start
-// another. Lines come back as they were, blank ones included.
+// TextLineReader takes the whole file at once (for files that are small),
+// decodes it with decodeExternalText (UTF-8 with or without a byte-order mark,
+// else Windows-1252) and splits it at LF, dropping a CR at a line's end; a last
+// line without a line end is a line, and a line end at the very end does not
+// start another. Lines come back as they were, blank ones included.
+// TextLineStream gives the same lines from a file of any size, holding one
+// line at a time.
 //
 // Writing goes to a temporary file beside the target that is renamed over it
 // on commit(), so the old file stays whole until the new one is, and nothing
@@ -15,6 +17,7 @@
 // character, so a record the caller padded to fixed widths keeps them.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -101,6 +104,50 @@ private:
     std::string text_;
     std::size_t pos_ = 0;
     int lineNumber_ = 0;
+    std::string error_;
+};
+
+// The lines of a file read as TextLineReader reads them, a buffer at a time:
+// the memory it takes does not grow with the file. Whether the file is UTF-8
+// is settled over the whole file before the first line is given (a first read
+// through it), so every line is decoded as the whole file would be.
+class TextLineStream {
+public:
+    explicit TextLineStream(std::size_t bufferBytes = 1 << 16);
+    ~TextLineStream();
+    TextLineStream(const TextLineStream&) = delete;
+    TextLineStream& operator=(const TextLineStream&) = delete;
+
+    // False, with error(), when the file cannot be read.
+    bool open(const std::filesystem::path& path);
+    // Each line is given with at most its first `chars` characters (0, the
+    // default: whole); the rest of a longer line is read past, not held.
+    void limitLines(std::size_t chars) { limit_ = chars; }
+
+    // The next line without its line end; false at the end, or when the file
+    // could not be read on (error() then says why).
+    bool next(std::string& line);
+    int lineNumber() const { return lineNumber_; }
+    bool isUtf8() const { return utf8_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(int err);
+    // The next buffer of the file into buffer_; false at the end or on failure.
+    bool fill();
+    bool scanEncoding();
+    bool skipByteOrderMark();
+
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::size_t limit_ = 0;
+    bool utf8_ = true;
+    bool atEnd_ = false;
+    int lineNumber_ = 0;
+    std::string raw_;
     std::string error_;
 };
 

@@ -56,6 +56,14 @@ const std::vector<std::string> kFile = [] {
 
 class CatalogueImportTest : public FlockTest {
 protected:
+    // The lines as a file of the test's folder, with CR LF line ends.
+    std::filesystem::path txd(const std::vector<std::string>& lines)
+    {
+        const auto file = dir_.path() / ("IMPORT" + std::to_string(++files_) + ".TXD");
+        writeFile(file, text(lines));
+        return file;
+    }
+    int files_ = 0;
     void emptyCatalogue()
     {
         WriteScope scope(ctx());
@@ -112,7 +120,7 @@ protected:
 TEST_F(CatalogueImportTest, AnEmptiedCatalogueIsNumberedInTheFilesOrderEveryTime)
 {
     emptyCatalogue();
-    const CatalogueImport first = importCatalogueTables(ctx(), kFile);
+    const CatalogueImport first = importCatalogueTables(ctx(), txd(kFile));
     ASSERT_TRUE(first.written) << first.refusal;
     EXPECT_EQ(first.tablesAdded, 2);
     EXPECT_EQ(first.fieldsAdded, 5);
@@ -130,11 +138,11 @@ TEST_F(CatalogueImportTest, AnEmptiedCatalogueIsNumberedInTheFilesOrderEveryTime
     EXPECT_EQ(clip(iden.DESCRIPTION), "IDENNUMB field");
 
     emptyCatalogue();
-    ASSERT_TRUE(importCatalogueTables(ctx(), kFile).written);
+    ASSERT_TRUE(importCatalogueTables(ctx(), txd(kFile)).written);
     EXPECT_EQ(fields(), numbers);
 
     // Imported again over itself, every row keeps its number.
-    const CatalogueImport again = importCatalogueTables(ctx(), kFile);
+    const CatalogueImport again = importCatalogueTables(ctx(), txd(kFile));
     EXPECT_EQ(again.tablesMatched, 2);
     EXPECT_EQ(again.fieldsMatched, 5);
     EXPECT_EQ(again.fieldsAdded, 0);
@@ -158,7 +166,7 @@ TEST_F(CatalogueImportTest, ExistingRowsKeepTheirNumbersAndWhatIsInUseStays)
     auto file = kFile;
     const auto extra = tableBlock("ZDATA99A", "ZDNEW", {{"WEIGHT", "LONG"}});
     file.insert(file.end(), extra.begin(), extra.end());
-    const CatalogueImport outcome = importCatalogueTables(ctx(), file);
+    const CatalogueImport outcome = importCatalogueTables(ctx(), txd(file));
     ASSERT_TRUE(outcome.written) << outcome.refusal;
     const auto after = fields();
     for (const char* name : {"ADAMD:ANIMNUMB", "ADAMD:IDENNUMB", "ADAMD:BRTDATE", "GDBRD:BRDCODE", "GDBRD:BREEDNAME"})
@@ -201,10 +209,104 @@ TEST_F(CatalogueImportTest, AFileTheCatalogueCannotHoldChangesNothing)
              {samePrefix, "The tables of lines 13 and 22 have the same prefix \"GDBRD\"."},
              {sameName, "The table ADATA01A names the field DUP twice (lines 4 and 7)."},
          }) {
-        const CatalogueImport outcome = importCatalogueTables(ctx(), c.lines);
+        const CatalogueImport outcome = importCatalogueTables(ctx(), txd(c.lines));
         EXPECT_FALSE(outcome.written);
         EXPECT_EQ(outcome.refusal, c.refusal);
         EXPECT_EQ(fields(), before);
+    }
+}
+
+// The same file written with other line ends and encodings imports the same
+// rows; whether it is UTF-8 is settled over the whole file, so a Windows-1252
+// byte far down makes an earlier UTF-8 pair two characters.
+TEST_F(CatalogueImportTest, LineEndsAByteOrderMarkAndWindows1252ImportAsBefore)
+{
+    auto lines = kFile;
+    lines[0] += " Ca\xC3\xB1" "a";   // the first table's description
+    const auto join = [](const std::vector<std::string>& ls, const std::string& end) {
+        std::string out;
+        for (std::size_t i = 0; i < ls.size(); ++i) out += (i ? end : "") + ls[i];
+        return out;
+    };
+    auto latin = kFile;
+    latin[0] += " Ca\xF1" "a";
+    auto lateLatin = lines;
+    for (int i = 0; i < 2000; ++i) lateLatin.insert(lateLatin.begin() + 1, "! " + std::string(60, '-'));
+    lateLatin.push_back("! \xE9");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"LF, the last line without a line end", join(lines, "\n"), "The ADATA01A table Ca\xC3\xB1" "a"},
+        {"CR LF", text(lines), "The ADATA01A table Ca\xC3\xB1" "a"},
+        {"byte-order mark", "\xEF\xBB\xBF" + text(lines), "The ADATA01A table Ca\xC3\xB1" "a"},
+        {"Windows-1252", text(latin), "The ADATA01A table Ca\xC3\xB1" "a"},
+        {"Windows-1252 far down", text(lateLatin), "The ADATA01A table Ca\xC3\x83\xC2\xB1" "a"},
+    };
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> reference;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyCatalogue();
+        const auto file = dir_.path() / "CASE.TXD";
+        writeFile(file, c.bytes);
+        const CatalogueImport outcome = importCatalogueTables(ctx(), file);
+        ASSERT_TRUE(outcome.written) << outcome.refusal;
+        EXPECT_EQ(outcome.tablesAdded, 2);
+        EXPECT_EQ(outcome.fieldsAdded, 5);
+        if (reference.empty()) reference = fields();
+        EXPECT_EQ(fields(), reference);
+        EXPECT_EQ(reference.size(), 5u);
+        // The last line of the file is the last field's attribute line.
+        EXPECT_EQ(clip(field("GDBRD:BREEDNAME").DESCRIPTION), "BREEDNAME field");
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = "ADATA01A";
+        ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0);
+        EXPECT_EQ(clip(t.rec().TABDESC), c.description);
+    }
+}
+
+// A table part way down the file that the catalogue cannot hold leaves the
+// catalogue as it was, even where the tables before it were written already.
+TEST_F(CatalogueImportTest, ABadTablePartWayLeavesTheCatalogueAsItWas)
+{
+    const auto before = fields();
+    const auto tablesBefore = tables();
+    // GDATA02A (GDSCD) is not in the file, but a field of it is in use.
+    useField(before.at("GDSCD:SYSCODE").first);
+    const auto after = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+        auto tail = tableBlock("ZDATA98A", "ZDLST", {{"LAST", "LONG"}});
+        lines.insert(lines.end(), more.begin(), more.end());
+        lines.insert(lines.end(), tail.begin(), tail.end());
+        return lines;
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {after(kFile, {"ZDATA99A FILE,DRIVER('TOPSPEED'),PRE(ZDNEW)", "", "RECORD", "USE(ZDNEW:ONE)", "DUP LONG",
+                       " !!> IDENT(1)", "USE(ZDNEW:TWO)", "DUP LONG", " !!> IDENT(2)"}),
+         "The table ZDATA99A names the field DUP twice (lines 25 and 28)."},
+        {after(kFile, tableBlock("ZDATA99A", "GDSCD", {{"WEIGHT", "LONG"}})),
+         "The table ZDATA99A of the file has the prefix \"GDSCD\" of a table that the file lacks but whose fields are in use."},
+        // Of two faults the one further up the file is told.
+        {after(kFile, {"ZDATA99A FILE,DRIVER('TOPSPEED'),PRE(ZDNEW)", "", "RECORD", "USE(ZDNEW:ONE)", "DUP LONG",
+                       " !!> IDENT(1)", "USE(ZDNEW:TWO)", "DUP LONG", " !!> IDENT(2)", "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMX)"}),
+         "The table ZDATA99A names the field DUP twice (lines 25 and 28)."},
+        {after(kFile, {"ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMX)", "", "ZDATA99A FILE,DRIVER('TOPSPEED'),PRE(ZDNEW)", "",
+                       "RECORD", "USE(ZDNEW:ONE)", "DUP LONG", " !!> IDENT(1)", "USE(ZDNEW:TWO)", "DUP LONG",
+                       " !!> IDENT(2)"}),
+         "The file declares the table ADATA01A twice (lines 1 and 22)."},
+    };
+    for (const Case& c : cases) {
+        const CatalogueImport outcome = importCatalogueTables(ctx(), txd(c.lines));
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.refusal, c.refusal);
+        EXPECT_EQ(fields(), before);
+        EXPECT_EQ(tables(), tablesBefore);
     }
 }
 
@@ -217,7 +319,7 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
     auto file = tableBlock("ADATA01A", "ADAMD", {{"ANIMNUMB", "ULONG"}});
     // A declaration line that begins with a blank gives no name.
     file.insert(file.end(), {"  USE(ADAMD:NONAME)", " LONG", " !!> IDENT(2),PICTURE(@n4),MESSAGE('No name')"});
-    const CatalogueImport first = importCatalogueTables(ctx(), file);
+    const CatalogueImport first = importCatalogueTables(ctx(), txd(file));
     ASSERT_TRUE(first.written) << first.refusal;
     EXPECT_EQ(first.fieldsAdded, 2);
     EXPECT_TRUE(first.skipped.empty());
@@ -226,23 +328,23 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
     EXPECT_EQ(field("ADAMD:NONAME").PRTWIDTH, 4);
 
     mark("ADATA01A");
-    const CatalogueImport refreshed = importCatalogueFields(ctx(), file, false);
+    const CatalogueImport refreshed = importCatalogueFields(ctx(), txd(file), false);
     ASSERT_TRUE(refreshed.written);
     EXPECT_EQ(fields().at("ADAMD:ANIMNUMB"), std::make_pair(1u, 1u));
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(3u, 1u));
     EXPECT_EQ(fields().size(), 2u);
 
-    ASSERT_TRUE(importCatalogueTables(ctx(), file).written);
+    ASSERT_TRUE(importCatalogueTables(ctx(), txd(file)).written);
     EXPECT_EQ(fields().at("ADAMD:ANIMNUMB"), std::make_pair(1u, 1u));
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
 
     useField(4);
-    const CatalogueImport kept = importCatalogueTables(ctx(), file);
+    const CatalogueImport kept = importCatalogueTables(ctx(), txd(file));
     ASSERT_TRUE(kept.written);
     EXPECT_EQ(kept.skipped, std::vector<std::string>{"line 7"});
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
     mark("ADATA01A");
-    const CatalogueImport keptAgain = importCatalogueFields(ctx(), file, false);
+    const CatalogueImport keptAgain = importCatalogueFields(ctx(), txd(file), false);
     ASSERT_TRUE(keptAgain.written);
     EXPECT_EQ(keptAgain.skipped, std::vector<std::string>{"line 7"});
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
@@ -251,7 +353,7 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
     // Two in one table are more than the catalogue can hold.
     auto two = file;
     two.insert(two.end(), {"  USE(ADAMD:OTHER)", " SHORT", " !!> IDENT(3)"});
-    const CatalogueImport refused = importCatalogueTables(ctx(), two);
+    const CatalogueImport refused = importCatalogueTables(ctx(), txd(two));
     EXPECT_FALSE(refused.written);
     EXPECT_EQ(refused.refusal, "The table ADATA01A has two fields without a name (lines 7 and 10).");
 }
@@ -261,7 +363,7 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
 TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
 {
     emptyCatalogue();
-    ASSERT_TRUE(importCatalogueTables(ctx(), kFile).written);
+    ASSERT_TRUE(importCatalogueTables(ctx(), txd(kFile)).written);
     mark("ADATA01A");
     {
         auto f = ctx().access<GDATA00D>();
@@ -276,7 +378,7 @@ TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
     auto file = tableBlock("ADATA01A", "ADAMD", {{"ANIMNUMB", "LONG"}, {"NAME", "STRING(30)"}});
     const auto breeds = tableBlock("GDATA01A", "GDBRD", {});
     file.insert(file.end(), breeds.begin(), breeds.end());
-    const CatalogueImport outcome = importCatalogueFields(ctx(), file, false);
+    const CatalogueImport outcome = importCatalogueFields(ctx(), txd(file), false);
     ASSERT_TRUE(outcome.written);
     const auto after = fields();
     EXPECT_EQ(after.at("ADAMD:ANIMNUMB"), std::make_pair(1u, 1u));
@@ -291,7 +393,7 @@ TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
     EXPECT_EQ(outcome.keptInUse, std::vector<std::string>{"ADATA01A BRTDATE"});
 
     // Renumbered on request, but for what is in use.
-    const CatalogueImport renumbered = importCatalogueFields(ctx(), file, true);
+    const CatalogueImport renumbered = importCatalogueFields(ctx(), txd(file), true);
     ASSERT_TRUE(renumbered.written);
     const auto last = fields();
     EXPECT_EQ(last.at("ADAMD:ANIMNUMB").first, 7u);

@@ -59,6 +59,90 @@ TEST(TextLineReader, NamesAFileItCannotRead)
     EXPECT_FALSE(reader.open(dir.path()));   // a folder
 }
 
+// A file read a buffer at a time gives the lines the whole file gives, with
+// buffers so small that line ends, a byte-order mark and characters fall
+// across their edges, and whether the file is UTF-8 is the whole file's say.
+TEST(TextLineStream, GivesTheLinesOfTheWholeFile)
+{
+    TempDir dir("lines");
+    const std::string late(70000, 'x');
+    const std::string cases[] = {
+        "a\r\nb\nc",
+        "a  \r\n\r\n  \r\n",
+        "",
+        "\n",
+        "a\rb\r\n\r",
+        "\xEF\xBB\xBFn\xC3\xA9\r\n\xF0\x9F\x90\x91\r\n",
+        "\xEF\xBB\xBF",
+        "\xEF\xBB",
+        "\xEF\xBB\xBFn\xE9\r\n",
+        "n\xE9\r\n\x80",
+        // UTF-8 at first, a Windows-1252 byte far on: all of it is Windows-1252.
+        "n\xC3\xA9\r\n" + late + "\r\nend \xE9",
+        // A character cut by the end of the file.
+        "n\xC3\xA9\r\n\xE2\x82",
+    };
+    int n = 0;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE("case " + std::to_string(n));
+        const fs::path file = dir.path() / ("f" + std::to_string(n++) + ".txt");
+        writeFile(file, bytes);
+        TextLineReader whole;
+        ASSERT_TRUE(whole.open(file));
+        const Lines expected = readAll(whole);
+        for (const std::size_t buffer : {4, 5, 7, 65536}) {
+            SCOPED_TRACE("buffer " + std::to_string(buffer));
+            TextLineStream stream(buffer);
+            ASSERT_TRUE(stream.open(file)) << stream.error();
+            Lines lines;
+            std::string line;
+            while (stream.next(line)) lines.push_back(line);
+            EXPECT_TRUE(stream.error().empty()) << stream.error();
+            EXPECT_EQ(lines, expected);
+            EXPECT_EQ(stream.lineNumber(), static_cast<int>(expected.size()));
+        }
+    }
+}
+
+// A line longer than the limit is given cut at a whole character, the rest
+// of it read past; the next line is whole.
+TEST(TextLineStream, CutsALongLineAtItsLimit)
+{
+    TempDir dir("lines");
+    const fs::path utf8 = dir.path() / "utf8.txt";
+    writeFile(utf8, std::string(5000, 'a') + "\xC3\xA9\xC3\xA9\r\nnext\r\n\xC3\xA9\xC3\xA9\xC3\xA9\r\n");
+    const fs::path latin = dir.path() / "latin.txt";
+    writeFile(latin, "\xE9\xE9\xE9\xE9\xE9\r\n" + std::string(9000, 'b') + "\n");
+    TextLineStream stream(7);
+    stream.limitLines(2);
+    std::string line;
+    ASSERT_TRUE(stream.open(utf8));
+    for (const std::string expected : {"aa", "ne", "\xC3\xA9\xC3\xA9"}) {
+        ASSERT_TRUE(stream.next(line));
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_FALSE(stream.next(line));
+    ASSERT_TRUE(stream.open(latin));
+    for (const std::string expected : {"\xC3\xA9\xC3\xA9", "bb"}) {
+        ASSERT_TRUE(stream.next(line));
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_FALSE(stream.next(line));
+    EXPECT_EQ(stream.lineNumber(), 2);
+}
+
+TEST(TextLineStream, NamesAFileItCannotRead)
+{
+    TempDir dir("lines");
+    TextLineStream stream;
+    EXPECT_FALSE(stream.open(dir.path() / "missing.txt"));
+    EXPECT_NE(stream.error().find("missing.txt"), std::string::npos) << stream.error();
+    EXPECT_FALSE(stream.open(dir.path()));   // a folder
+    EXPECT_FALSE(stream.error().empty());
+    std::string line;
+    EXPECT_FALSE(stream.next(line));
+}
+
 TEST(TextLineWriter, FixedWidthRecordsKeepTheirWidthsInWindows1252)
 {
     TempDir dir("lines");

@@ -1,0 +1,246 @@
+// The reports' catalogue of tables and fields imported from a dictionary
+// text file into an emptied catalogue, and the same rows written by a
+// program written by hand for the job: the file read a line at a time with
+// getline, its table and field lines taken apart where they stand, each row
+// inserted with every column bound, all in one transaction.
+//
+// The file: TopSpeed tables of 40 fields each (a marker, a declaration and an
+// attribute line a field), as many as make VLK_BENCH_FILE_MIB MiB (10 unless
+// given: 100 gives some 21,500 tables and 860,000 fields). Each run starts on
+// the data set opened anew, and reports the whole process's rise over its
+// resident memory just before (rise_MiB): taken at two sizes, the rises show
+// whether the memory grows with the file. The ratio of the times is printed
+// after the table.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "benchdataset.h"
+#include "benchsize.h"
+#include "codes/catalogueimport.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "plaincolumns.h"
+#include "plainconnection.h"
+#include "ratioreporter.h"
+#include "runtime/tablesql.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+constexpr int kFieldsPerTable = 40;
+
+std::uint64_t fileBytes()
+{
+    return std::uint64_t{bench::sizeAsked("VLK_BENCH_FILE_MIB", 10)} << 20;
+}
+
+struct Catalogue : bench::BenchDataSet<ScriptedUserPort> {
+    std::filesystem::path file = folder.dir / "BENCH.TXD";
+    int tables = 0;
+
+    Catalogue() : BenchDataSet("catalogueimport")
+    {
+        static const char* const types[] = {"LONG", "STRING(20)", "DATE", "BYTE", "DECIMAL(7,1)"};
+        static const char* const pictures[] = {"@n_10", "@s20", "@d6", "@n3", "@n-9.1"};
+        std::ofstream out(file, std::ios::binary);
+        std::uint64_t written = 0;
+        char prefix[16];
+        while (written < fileBytes()) {
+            ++tables;
+            std::snprintf(prefix, sizeof prefix, "P%05d", tables);
+            std::string block = "T" + std::string(prefix + 1) + "A FILE,DRIVER('TOPSPEED'),PRE(" + prefix
+                                + "),CREATE,THREAD !Bench table " + std::to_string(tables) + "\r\n";
+            block += "ByNumber KEY(" + std::string(prefix) + ":F01),NOCASE,OPT,PRIMARY\r\n";
+            block += "Record RECORD,PRE()\r\n";
+            for (int f = 1; f <= kFieldsPerTable; ++f) {
+                const std::string name = "F" + std::to_string(100 + f).substr(1);
+                const int kind = f % 5;
+                block += "  !USE(" + std::string(prefix) + ":" + name + ")\r\n";
+                block += name + " " + types[kind] + "\r\n";
+                block += " !!> IDENT(" + std::to_string(f) + "),HEADER('Field " + name + "'),PICTURE("
+                         + pictures[kind] + "),MESSAGE('Field " + name + " of table " + std::to_string(tables)
+                         + "')\r\n";
+            }
+            out << block;
+            written += block.size();
+        }
+    }
+
+    // The catalogue emptied through `through`, the engine's or the twin's.
+    void empty(const bench::Through& through)
+    {
+        through.exec("DELETE FROM " + db->tableSql(GDATA00D::decl()).qualifiedName());
+        through.exec("DELETE FROM " + db->tableSql(GDATA00C::decl()).qualifiedName());
+    }
+    std::int64_t count(const TableDecl& decl)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(twin(), ("SELECT count(*) FROM " + db->tableSql(decl).qualifiedName()).c_str(), -1, &st,
+                           nullptr);
+        sqlite3_step(st);
+        const std::int64_t n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    }
+};
+
+Catalogue& catalogue()
+{
+    static Catalogue c;
+    return c;
+}
+
+void report(benchmark::State& state, Catalogue& c, double rise)
+{
+    state.counters["tables"] = static_cast<double>(c.count(GDATA00C::decl()));
+    state.counters["fields"] = static_cast<double>(c.count(GDATA00D::decl()));
+    state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(c.file)) / (1 << 20);
+    state.counters["rise_MiB"] = rise;
+}
+
+void BM_CatalogueImport(benchmark::State& state)
+{
+    Catalogue& c = catalogue();
+    double rise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.empty(bench::Through(*c.db));
+        c.reopen();
+        bench::handBackFreed();
+        state.ResumeTiming();
+        bench::ResidentWatch watch;
+        const codes::CatalogueImport outcome = codes::importCatalogueTables(*c.ctx, c.file);
+        rise = watch.riseMiB();
+        if (!outcome.written) state.SkipWithError(outcome.refusal.c_str());
+    }
+    report(state, c, rise);
+}
+BENCHMARK(BM_CatalogueImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The text between `open` and the next `close` after it; empty without them.
+std::string_view between(std::string_view line, std::string_view open, char close, std::size_t skip = 0)
+{
+    const auto at = line.find(open);
+    if (at == std::string_view::npos) return {};
+    const auto from = at + open.size() + skip;
+    const auto to = line.find(close, from);
+    if (to == std::string_view::npos || to < from) return {};
+    return line.substr(from, to - from - skip);
+}
+
+void BM_CatalogueImportPlain(benchmark::State& state)
+{
+    Catalogue& c = catalogue();
+    double rise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.empty(bench::Through(c.twin()));
+        bench::handBackFreed();
+        state.ResumeTiming();
+        bench::ResidentWatch watch;
+        {
+            sqlite3* plain = c.twin();
+            bench::PlainInsert tables(plain, *c.db, GDATA00C::decl());
+            bench::PlainInsert fields(plain, *c.db, GDATA00D::decl());
+            sqlite3_stmt* t = tables.statement();
+            sqlite3_stmt* f = fields.statement();
+            const int tNumber = tables.at("TABNUMB"), tName = tables.at("TABNAME"), tPrefix = tables.at("TABPREFIX"),
+                      tDesc = tables.at("TABDESC");
+            const int fTable = fields.at("TABNUMB"), fNumber = fields.at("FLDNUMB"), fName = fields.at("FLDNAME"),
+                      fClass = fields.at("FLDTYPE"), fType = fields.at("FIELDTYPE"), fDesc = fields.at("DESCRIPTION"),
+                      fHead1 = fields.at("HEADLINE1"), fHead2 = fields.at("HEADLINE2"), fWidth = fields.at("PRTWIDTH"),
+                      fPicture = fields.at("PICTURE"), fSum = fields.at("SUMAVGFLD"), fPrefixField = fields.at("PREFIXFIELD");
+            sqlite3_bind_text(f, fields.at("FLDSTATUS"), "I", 1, SQLITE_STATIC);
+            bench::PlainTransaction tx(plain);
+            std::ifstream in(c.file, std::ios::binary);
+            std::string line, declaration, marker, prefixField;
+            int table = 0, field = 0, lineInTable = 0;
+            bool recordSeen = false, open = false;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                const std::string_view l = line;
+                if (l.find("FILE,DRIVER(") != std::string_view::npos) {
+                    marker.clear();
+                    if (l.find("TOPSPEED") == std::string_view::npos) continue;
+                    const std::string_view prefix = between(l, "PRE(", ')');
+                    sqlite3_bind_int(t, tNumber, ++table);
+                    bench::bindText(t, tName, l.substr(0, l.find(' ')));
+                    bench::bindText(t, tPrefix, prefix);
+                    bench::bindText(t, tDesc, l.substr(l.find('!') + 1));
+                    bench::stepWrite(t);
+                    marker = "USE(" + std::string(prefix) + ":";
+                    lineInTable = 0;
+                    recordSeen = open = false;
+                    continue;
+                }
+                if (marker.empty() || ++lineInTable == 1) continue;
+                if (!recordSeen) {
+                    recordSeen = l.starts_with("Record") || l.starts_with("RECORD");
+                    continue;
+                }
+                if (const auto at = l.find(marker); at != std::string_view::npos) {
+                    prefixField = std::string(between(l, "USE(", ')'));
+                    declaration = line;
+                    open = true;
+                    continue;
+                }
+                if (!open) continue;
+                if (l.find("!!> IDENT") == std::string_view::npos) {
+                    declaration = line;
+                    continue;
+                }
+                open = false;
+                const std::string_view d = declaration;
+                const std::string_view name = d.substr(0, d.find(' '));
+                const auto typeAt = d.find_first_not_of(' ', name.size());
+                const std::string_view type = d.substr(typeAt, d.find_first_of("( ", typeAt) - typeAt);
+                const std::string_view picture = between(l, "PICTURE(", ')');
+                const std::string_view heading = between(l, "HEADER(", ')', 1);
+                const auto space = heading.find(' ');
+                const char cls = type == "DATE" ? 'D' : type == "STRING" ? 'S' : 'N';
+                const std::size_t digits = picture.find_first_of("0123456789");
+                const int width = cls == 'D' ? 10 : std::atoi(std::string(picture.substr(digits)).c_str());
+                sqlite3_bind_int(f, fTable, table);
+                sqlite3_bind_int(f, fNumber, ++field);
+                bench::bindText(f, fName, name);
+                bench::bindText(f, fClass, std::string_view(&cls, 1));
+                bench::bindText(f, fType, type);
+                bench::bindText(f, fDesc, between(l, "MESSAGE(", ')', 1));
+                bench::bindText(f, fHead1, heading.substr(0, space));
+                bench::bindText(f, fHead2, heading.substr(space + 1));
+                sqlite3_bind_int(f, fWidth, width);
+                bench::bindText(f, fPicture, picture);
+                bench::bindText(f, fSum, cls == 'N' ? "S" : "N");
+                bench::bindText(f, fPrefixField, prefixField);
+                bench::stepWrite(f);
+            }
+            tx.commit();
+        }
+        rise = watch.riseMiB();
+    }
+    report(state, c, rise);
+}
+BENCHMARK(BM_CatalogueImportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const std::string size = std::to_string(fileBytes() >> 20) + " MiB file";
+    vlk::bench::RatioReporter reporter("import / plain SQLite reading its lines and writing its rows",
+                                       [&](const std::string& name) {
+                                           using Twin = std::pair<std::string, std::string>;
+                                           if (name == "BM_CatalogueImport")
+                                               return Twin{"BM_CatalogueImportPlain", "catalogue import, " + size};
+                                           return Twin{};
+                                       });
+    return reporter.runRounds();
+}
