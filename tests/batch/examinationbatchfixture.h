@@ -13,6 +13,8 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "health/healthfixture.h"
+#include "runtime/bulkinsert.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 
@@ -35,6 +37,19 @@ protected:
         fill(w.rec());
         EXPECT_EQ(w->insert(), 0);
         return w->currentRowid();
+    }
+    // `count` rows alike, in one write as a compile of a large flock leaves them.
+    void addBatchRows(std::uint32_t count, const std::function<void(dict::WRK2::Record&)>& fill)
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        ASSERT_TRUE(scope.started());
+        auto w = ctx().access<dict::WRKTAB02>();
+        BulkInsert rows(w.manager());
+        w->clear();
+        fill(w.rec());
+        for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(rows.add(), 0);
+        ASSERT_EQ(rows.finish(), 0);
+        ASSERT_EQ(scope.commit(), 0);
     }
     void addLine(std::uint32_t ewe, std::uint32_t item, const std::string& code, Decimal dose)
     {

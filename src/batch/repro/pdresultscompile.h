@@ -88,10 +88,12 @@ PDParticulars openPDParticulars(DataContext& ctx, Date today);
 std::uint32_t CompilePDFromBreedingGroups(DataContext& ctx, PDParticulars& p);
 std::uint32_t CompilePDFromAttentionList(DataContext& ctx, PDParticulars& p);
 
+// Counted as the rows go, as many as the list holds: a batch may hold more
+// rows than 65,535.
 struct PDMarks {
-    std::uint16_t pregnant = 0;
-    std::uint16_t notPregnant = 0;
-    std::uint16_t recheck = 0;
+    std::uint32_t pregnant = 0;
+    std::uint32_t notPregnant = 0;
+    std::uint32_t recheck = 0;
     friend bool operator==(const PDMarks&, const PDMarks&) = default;
 };
 PDMarks CountPDMarks(DataContext& ctx);

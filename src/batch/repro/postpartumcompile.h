@@ -41,9 +41,10 @@ PostPartumParticulars openPostPartumParticulars(DataContext& ctx, Date today);
 // category's first due date in her lactation; the rows written.
 std::uint32_t CompilePPEFromAttentionList(DataContext& ctx, PostPartumParticulars& p);
 
+// As many as the list holds, as the PD batch's marks.
 struct PostPartumMarks {
-    std::uint16_t clean = 0;
-    std::uint16_t recheck = 0;
+    std::uint32_t clean = 0;
+    std::uint32_t recheck = 0;
     friend bool operator==(const PostPartumMarks&, const PostPartumMarks&) = default;
 };
 PostPartumMarks CountPPEMarks(DataContext& ctx);

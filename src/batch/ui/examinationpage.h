@@ -89,7 +89,7 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
 ui::SummaryLabel recordsCounter(const char* label);
 // The counter of one kind of mark, counted anew by `count`.
 template <class Marks>
-ui::SummaryLabel marksCounter(const char* label, Marks (*count)(DataContext&), std::uint16_t Marks::*kind)
+ui::SummaryLabel marksCounter(const char* label, Marks (*count)(DataContext&), std::uint32_t Marks::*kind)
 {
     return ui::SummaryLabel{QString::fromLatin1(label),
                             [count, kind](DataContext& ctx, const void*) { return batchCounter(count(ctx).*kind); }};

@@ -165,5 +165,16 @@ TEST_F(PDCompileTest, TheMarksAreCountedByKind)
     EXPECT_EQ(CountPDMarks(ctx()), (PDMarks{2, 1, 3}));
 }
 
+// A large flock's batch: every mark counted, past what 16 bits hold.
+TEST_F(PDCompileTest, TheCountsHoldAsManyRowsAsTheList)
+{
+    addBatchRows(65536, [](dict::WRK2::Record& r) { r.SELECTED = Pregnant; });
+    addBatchRow([](dict::WRK2::Record& r) { r.SELECTED = Recheck; });
+    const PDMarks marks = CountPDMarks(ctx());
+    EXPECT_EQ(marks.pregnant, 65536u);
+    EXPECT_EQ(marks.notPregnant, 0u);
+    EXPECT_EQ(marks.recheck, 1u);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -58,5 +58,21 @@ TEST_F(PostPartumCompileTest, TheCleanAndRecheckRowsAreCounted)
     EXPECT_EQ(CountPPEMarks(ctx()), (PostPartumMarks{2, 1}));
 }
 
+// A large flock's batch: every row counted, past what 16 bits hold.
+TEST_F(PostPartumCompileTest, TheCountsHoldAsManyRowsAsTheList)
+{
+    const auto marked = [](const char* result) {
+        return [result](dict::WRK2::Record& r) {
+            r.SELECTED = 1;
+            r.PPRESULT = result;
+        };
+    };
+    addBatchRows(65537, marked("C"));
+    addBatchRow(marked("R"));
+    const PostPartumMarks marks = CountPPEMarks(ctx());
+    EXPECT_EQ(marks.clean, 65537u);
+    EXPECT_EQ(marks.recheck, 1u);
+}
+
 }  // namespace
 }  // namespace vlk::test
