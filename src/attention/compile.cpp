@@ -153,9 +153,13 @@ std::vector<std::string> runAttentionCompile(DataContext& ctx, const PreparedCom
     }
     RunProgress bar(progress, entries, animals, rules);
     bar.deleting();
+    CompileChoices everyFlock = choices;
+    everyFlock.flock = 0;
+    everyFlock.multipleFlocks = false;
     for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-        if (choices.isTicked(option))
-            DeleteAttentionEntries(ctx, choices, prepared.codes[static_cast<std::size_t>(option - 1)], &bar);
+        if (!choices.isTicked(option)) continue;
+        DeleteAttentionEntries(ctx, ruleOf(option).everyFlock ? everyFlock : choices,
+                               prepared.codes[static_cast<std::size_t>(option - 1)], &bar);
     }
     RuleRun run{ctx, choices, prepared.codes, warnings};
     // The rules that walk the females alone walk them once together, so

@@ -75,7 +75,10 @@ std::uint32_t FillAttentionsSEM(FillRun& run, std::uint16_t code, LactationClass
         row.STRAWCOLOUR = stock.rec().STRAWCOLOUR;
         row.SEMSTOCK = stock.rec().SEMSTOCK;
         row.SEMUSED = stock.rec().SEMUSED;
+        // The rule's note of the stock is the row's own column: a sire
+        // without an agent's record prints the remarks without it too.
         std::string text = clipped(common::STRIPMEMOTEXT(1, e.Remarks, kSemenTag));
+        row.Remarks = text;
         auto agents = ctx.access<ADCSS02A>();
         auto agent = ctx.access<GUSER03A>();
         agents->clear();

@@ -171,10 +171,10 @@ std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lacta
     return added;
 }
 
-void showWarnings(FillRun& run)
+void showWarnings(FillRun& run, Icon icon)
 {
     UserPort& port = run.ctx.errors().port();
-    for (const auto& w : run.warnings) port.notify(w, "Warning", Icon::Exclamation);
+    for (const auto& w : run.warnings) port.notify(w, "Warning", icon);
     run.warnings.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "runtime/date.h"
+#include "runtime/userport.h"
 
 namespace vlk {
 class DataContext;
@@ -116,8 +117,9 @@ std::uint32_t addRowsInBlocks(FillRun& run, FillSteps steps, const std::function
 std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
                           const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
                           bool filtered = true);
-// Shows the warnings the run gathered, once no scope is open.
-void showWarnings(FillRun& run);
+// Shows the warnings the run gathered, once no scope is open, each with
+// `icon`.
+void showWarnings(FillRun& run, Icon icon = Icon::Exclamation);
 
 // The ewe card of the run's rows for the list `kind`, with the window's
 // sections and lactation options.

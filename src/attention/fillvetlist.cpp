@@ -282,7 +282,9 @@ std::uint32_t FillCombinedVetList(FillRun& run)
         added += walkEntries(run, c.number, LactationClass::All, 222, skip, fill);
         common::commitOrHalt(scope, ctx, kPrintProcedure, 222, "WRKTAB01");
     }
-    showWarnings(run);
+    // An entry the vet's list leaves out is told as a notice, as a category
+    // it does not cater for is.
+    showWarnings(run, Icon::Information);
     if (added == 0) return 0;
     reports::PrintAttentionsVET(ctx, run.host, first, last, run.today);
     return added;

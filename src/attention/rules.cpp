@@ -25,7 +25,7 @@ constexpr std::array<Rule, kCodeCount> kRules{{
     {nullptr, ruleFUM},           {nullptr, ruleMED},           {nullptr, nullptr, visitPPE},
     {nullptr, ruleDTW},           {nullptr, ruleMAS},           {nullptr, ruleMTW},
     {nullptr, rulePGV},           {nullptr, ruleFGV},           {nullptr, nullptr, visitBAR},
-    {nullptr, ruleCOM},           {nullptr, ruleSEM},
+    {nullptr, ruleCOM},           {nullptr, ruleSEM, nullptr, true},
 }};
 
 }  // namespace

@@ -27,6 +27,10 @@ struct Rule {
     // such rules, each rule's entries kept apart and added as its own walk
     // would have added them.
     AnimalVisit (*female)(RuleRun& run) = nullptr;
+    // A rule that lists its animals whatever the flock scope: its old
+    // entries go whatever the scope too, or a compile for one flock would add
+    // another entry beside each one a compile for another flock left.
+    bool everyFlock = false;
 };
 
 // The rule of option 1..29.

@@ -75,6 +75,25 @@ TEST_F(CompileTest, TheFlockScopeDecidesWhichOldEntriesGo)
     EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11})) << "every flock: every entry of the code goes";
 }
 
+TEST_F(CompileTest, LowSemenStockEntriesGoWhateverTheFlockScopeAsTheRuleListsEverySire)
+{
+    // Ram 20 of flock 1 is listed whatever the scope; the old entry of ram
+    // 21 of flock 2, no longer in use, goes with the code's others.
+    addLowStockRam();
+    addSheep(21, 2, "DOP", "RAM-21", "002");
+    addOldEntry(21, "SEM");
+    addBarren();
+    addOldEntry(11, "BAR");
+    for (const std::uint16_t flock : {std::uint16_t{1}, std::uint16_t{1}, std::uint16_t{2}}) {
+        choices_.flock = flock;
+        compile({"SEM", "BAR"});
+        EXPECT_EQ(animalsOf("SEM"), std::vector<std::uint32_t>{20}) << "flock " << flock;
+        EXPECT_EQ(entries("SEM").front().STRDATE, choices_.start);
+    }
+    // The barren rule keeps to its scope: each flock's entry is its own.
+    EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11}));
+}
+
 TEST_F(CompileTest, AFailureInTheLastRuleLeavesTheListAsItWas)
 {
     addBarren();

@@ -50,13 +50,16 @@ TEST_F(FillGeneralTest, LowSemenListsTheSiresAgentsWithoutTheEwesFilters)
 {
     addSheep(900, 1, "DOP", "RAM-900", "002");
     addSheep(901, 1, "DOP", "RAM-901", "002");   // no stock: left out
+    addSheep(902, 1, "DOP", "RAM-902", "002");   // stock but no agent's record
     {
         auto s = ctx().access<dict::ADCSS01A>();
-        s->clear();
-        s.rec().ANIMNUMB = 900;
-        s.rec().STRAWIDEN = "S-900";
-        s.rec().SEMSTOCK = *Decimal::parse("3.00");
-        ASSERT_EQ(s->insert(), 0);
+        for (std::uint32_t ram : {900u, 902u}) {
+            s->clear();
+            s.rec().ANIMNUMB = ram;
+            s.rec().STRAWIDEN = "S-" + std::to_string(ram);
+            s.rec().SEMSTOCK = *Decimal::parse("3.00");
+            ASSERT_EQ(s->insert(), 0);
+        }
         auto g = ctx().access<dict::GUSER03A>();
         g->clear();
         g.rec().AGTNUMB = 5;
@@ -72,17 +75,20 @@ TEST_F(FillGeneralTest, LowSemenListsTheSiresAgentsWithoutTheEwesFilters)
         a.rec().CURSEMPRICE = *Decimal::parse("120.50");
         ASSERT_EQ(a->insert(), 0);
     }
-    for (std::uint32_t ram : {900u, 901u})
+    for (std::uint32_t ram : {900u, 901u, 902u})
         addEntry(ram, "SEM", 0, [](dict::ADATT::Record& e) { e.Remarks = "Low\r\n\"/ Semen Stock = 3.00 \\\""; });
     print_.filters.tick(attention::PrintFilter::None, false);
     print_.filters.tick(attention::PrintFilter::OnlyEwes);
     attention::FillRun run{ctx(), print_, host_};
-    EXPECT_EQ(attention::FillAttentionsSEM(run, codeNumber("ATTC", "SEM"), attention::LactationClass::All), 1u);
+    EXPECT_EQ(attention::FillAttentionsSEM(run, codeNumber("ATTC", "SEM"), attention::LactationClass::All), 2u);
     const auto rows = workRows();
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].STRAWIDEN, "S-900");
     EXPECT_EQ(rows[0].Remarks,
               "Low\r\nCompany: Genetics Co;  Contact: Jan;  Tel: 021;  Cell: 082;  Price: 120.50;  Availability:");
+    // The stock the rule noted is the row's own column, never the note's markup.
+    EXPECT_EQ(rows[1].STRAWIDEN, "S-902");
+    EXPECT_EQ(rows[1].Remarks, "Low\r\n");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ protected:
         std::vector<std::string> texts;
         for (const auto& m : port_.messages()) {
             EXPECT_EQ(m.openTransactions, 0) << m.text;
+            EXPECT_EQ(m.icon, Icon::Information) << m.text;
             texts.push_back(m.text);
         }
         return texts;
