@@ -33,6 +33,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "udr/ui/udrwindow.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "udr/ui/udrwindows.h"
@@ -86,11 +87,7 @@ class DesignWindowsTest : public QObject {
 
     std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure, Host& host)
     {
-        ui::ProcedureRegistry registry;
-        registerUdrProcedures(registry);
-        const auto* factory = registry.window(QString::fromLatin1(procedure));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        return test::openUdrWindow<ui::MaintenanceBrowse>(host, procedure);
     }
 
     // The condition form's field of table `table` chosen, its operator and value.

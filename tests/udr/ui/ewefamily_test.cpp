@@ -23,6 +23,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "udr/ui/udrwindow.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/mainframe.h"
@@ -52,9 +53,7 @@ class EweFamilyWindowTest : public QObject {
     {
         frame.show();
         if (!QTest::qWaitForWindowActive(&frame)) return nullptr;
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        auto* window = dynamic_cast<ui::FilterWindow*>((*registry.window(QStringLiteral("PrtEweFamilyInformation")))(host, {}));
+        auto* window = test::openUdrWindow<ui::FilterWindow>(host, "PrtEweFamilyInformation").release();
         if (window) frame.openChild(window, QStringLiteral("PrtEweFamilyInformation"));
         return window;
     }

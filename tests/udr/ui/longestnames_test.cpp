@@ -18,6 +18,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "udr/ui/udrwindow.h"
 #include "support/screenshot.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browseview.h"
@@ -67,11 +68,7 @@ private slots:
             QCOMPARE(d->insert(), 0);
         }
         test::QtProcedureHost host(*set_);
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        const auto* factory = registry.window(QStringLiteral("BrwPrtNominatedAnimals"));
-        QVERIFY(factory);
-        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        const auto browse = test::openUdrWindow<ui::MaintenanceBrowse>(host, "BrwPrtNominatedAnimals");
         QVERIFY(browse);
         browse->show();
         for (QTabWidget* tabs : browse->findChildren<QTabWidget*>())
@@ -106,10 +103,7 @@ private slots:
             QCOMPARE(p->insert(), 0);
         }
         test::QtProcedureHost host(*set_);
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        std::unique_ptr<ui::FilterWindow> window(
-            dynamic_cast<ui::FilterWindow*>((*registry.window(QStringLiteral("PrtEweFamilyInformation")))(host, {})));
+        const auto window = test::openUdrWindow<ui::FilterWindow>(host, "PrtEweFamilyInformation");
         QVERIFY(window);
         window->show();
         QCoreApplication::processEvents();

@@ -45,6 +45,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "udr/ui/udrwindow.h"
 #include "support/screenshot.h"
 #include "udr/nominatedanimals.h"
 #include "udr/ui/udrwindows.h"
@@ -311,11 +312,7 @@ private slots:
     {
         flock();
         test::QtProcedureHost host(*set_);
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        const auto* factory = registry.window(QStringLiteral("BrwPrtUserDefReports"));
-        QVERIFY(factory);
-        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        const auto browse = test::openUdrWindow<ui::MaintenanceBrowse>(host, "BrwPrtUserDefReports");
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Standard User Defined Report Records"));
         // With no standard report yet there is nothing to print or export.
@@ -464,10 +461,7 @@ private slots:
         test::OtherStation station(ctx().db().paths());
         QVERIFY2(station, station.error().c_str());
         test::QtProcedureHost host(*set_);
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>(
-            (*registry.window(QStringLiteral("BrwPrtUserDefReports")))(host, {})));
+        const auto browse = test::openUdrWindow<ui::MaintenanceBrowse>(host, "BrwPrtUserDefReports");
         QVERIFY(browse);
         QCOMPARE(browse->model().rowCount(), 2);
         bool previewed = false;
@@ -538,11 +532,7 @@ private slots:
         QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
 
         test::QtProcedureHost host(*set_);
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        const auto* factory = registry.window(QStringLiteral("PrtEweFamilyInformation"));
-        QVERIFY(factory);
-        std::unique_ptr<ui::FilterWindow> owned(dynamic_cast<ui::FilterWindow*>((*factory)(host, {})));
+        std::unique_ptr<ui::FilterWindow> owned = test::openUdrWindow<ui::FilterWindow>(host, "PrtEweFamilyInformation");
         ui::FilterWindow* window = owned.get();
         QVERIFY(window);
         window->show();
@@ -587,7 +577,7 @@ private slots:
 
         // Without the system's parameters the window does not open.
         QCOMPARE(ctx().access<GDATA03A>()->removeAll(), 0);
-        QVERIFY(!(*factory)(host, {}));
+        QVERIFY(!test::openUdrWindow<ui::FilterWindow>(host, "PrtEweFamilyInformation"));
         QVERIFY(set_->port.lastMessage().text.rfind("Unable to Read System Parameter Record:\r", 0) == 0);
     }
 
@@ -600,11 +590,7 @@ private slots:
         std::filesystem::create_directories(folder);
         QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
         test::QtProcedureHost host(*set_);
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        const auto* factory = registry.window(QStringLiteral("BrwPrtNominatedAnimals"));
-        QVERIFY(factory);
-        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        const auto browse = test::openUdrWindow<ui::MaintenanceBrowse>(host, "BrwPrtNominatedAnimals");
         QVERIFY(browse);
         browse->resize(1366, 768);
         browse->show();
@@ -712,11 +698,7 @@ private slots:
         flock();
         everyKind();
         test::QtProcedureHost host(*set_);
-        ui::ProcedureRegistry registry;
-        udr::registerUdrProcedures(registry);
-        const auto* factory = registry.window(QStringLiteral("BrwPrtUserDefReports"));
-        QVERIFY(factory);
-        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        const auto browse = test::openUdrWindow<ui::MaintenanceBrowse>(host, "BrwPrtUserDefReports");
         QVERIFY(browse);
         browse->show();
         QCOMPARE(browse->model().rowCount(), 4);   // by identity: OVARIES, SEMEN, UDDERS, USERCODES
