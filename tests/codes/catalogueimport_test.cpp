@@ -2,6 +2,7 @@
 // program database.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA08B.h"
 #include "runtime/fixedstring.h"
+#include "runtime/workerprogress.h"
+#include "runtime/workrunner.h"
 #include "runtime/writescope.h"
 
 namespace vlk::test {
@@ -89,6 +92,26 @@ protected:
         while (f->next() == 0) out[std::string(clip(f.rec().PREFIXFIELD))] = {f.rec().FLDNUMB, f.rec().TABNUMB};
         return out;
     }
+    // Every row of the catalogue with what the imports write of it.
+    std::vector<std::string> catalogueRows()
+    {
+        std::vector<std::string> out;
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t->setOrder(GDTAB::TABNUMBK);
+        while (t->next() == 0)
+            out.push_back(std::to_string(t.rec().TABNUMB) + "|" + std::string(clip(t.rec().TABNAME)) + "|"
+                          + std::string(clip(t.rec().TABPREFIX)) + "|" + std::string(clip(t.rec().TABDESC)) + "|"
+                          + std::to_string(t.rec().TABTYPE) + "|" + std::to_string(t.rec().TABSELECT));
+        auto f = ctx().access<GDATA00D>();
+        f->clear();
+        f->setOrder(GDFLD::FLDNUMBERK);
+        while (f->next() == 0)
+            out.push_back(std::to_string(f.rec().FLDNUMB) + "|" + std::to_string(f.rec().TABNUMB) + "|"
+                          + std::string(clip(f.rec().FLDNAME)) + "|" + std::string(clip(f.rec().PREFIXFIELD)) + "|"
+                          + std::string(clip(f.rec().DESCRIPTION)) + "|" + std::string(clip(f.rec().FIELDTYPE)));
+        return out;
+    }
     GDFLD::Record field(const std::string& prefixField)
     {
         auto f = ctx().access<GDATA00D>();
@@ -147,6 +170,34 @@ TEST_F(CatalogueImportTest, AnEmptiedCatalogueIsNumberedInTheFilesOrderEveryTime
     EXPECT_EQ(again.fieldsMatched, 5);
     EXPECT_EQ(again.fieldsAdded, 0);
     EXPECT_EQ(fields(), numbers);
+}
+
+// Two tables that trade their prefixes, and a new table taking the prefix
+// of one the file no longer declares: each is written in the file's order
+// over rows still stored, and keeps its number.
+TEST_F(CatalogueImportTest, TablesTradingPrefixesKeepTheirNumbers)
+{
+    emptyCatalogue();
+    auto file = kFile;
+    const auto gone = tableBlock("ZDATA99A", "ZDOLD", {{"WEIGHT", "LONG"}});
+    file.insert(file.end(), gone.begin(), gone.end());
+    ASSERT_TRUE(importCatalogueTables(ctx(), txd(file)).written);
+    const auto numbers = tables();
+
+    auto traded = tableBlock("ADATA01A", "GDBRD", {{"ANIMNUMB", "ULONG"}});
+    for (const auto& more : {tableBlock("GDATA01A", "ADAMD", {{"BRDCODE", "STRING(3)"}}),
+                             tableBlock("ZDATA98A", "ZDOLD", {{"MASS", "LONG"}})})
+        traded.insert(traded.end(), more.begin(), more.end());
+    const CatalogueImport outcome = importCatalogueTables(ctx(), txd(traded));
+    ASSERT_TRUE(outcome.written) << outcome.refusal;
+    EXPECT_EQ(tables(), (std::map<std::string, std::uint32_t>{
+                            {"ADATA01A", numbers.at("ADATA01A")}, {"GDATA01A", numbers.at("GDATA01A")}, {"ZDATA98A", 4}}));
+    const auto after = fields();
+    EXPECT_EQ(after.at("GDBRD:ANIMNUMB"), std::make_pair(1u, numbers.at("ADATA01A")));
+    EXPECT_EQ(after.at("ADAMD:BRDCODE"), std::make_pair(4u, numbers.at("GDATA01A")));
+    EXPECT_EQ(after.at("ZDOLD:MASS").second, 4u);
+    EXPECT_EQ(outcome.removed, (std::vector<std::string>{"ZDATA99A WEIGHT", "ZDATA99A", "ADATA01A BRTDATE",
+                                                         "ADATA01A IDENNUMB", "GDATA01A BREEDNAME"}));
 }
 
 // Over the seeded catalogue: what the file names keeps its number, what it
@@ -399,6 +450,69 @@ TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
     EXPECT_EQ(last.at("ADAMD:ANIMNUMB").first, 7u);
     EXPECT_EQ(last.at("ADAMD:NAME").first, 8u);
     EXPECT_EQ(last.at("ADAMD:BRTDATE").first, 3u);
+}
+
+// Each import run as a window runs it, its cancel met at the k-th move of
+// its bar (through the check, the clearing of what the file lacks and the
+// writes): the catalogue stays as it was and nothing is told, until k comes
+// past the end and the import runs whole, its bar titled as the window shows it.
+TEST_F(CatalogueImportTest, ACancelPartWayChangesNothingAndTellsNothing)
+{
+    auto file = kFile;
+    for (int n = 1; n <= 6; ++n) {
+        const auto more = tableBlock("ZDATA0" + std::to_string(n) + "A", "ZDT0" + std::to_string(n),
+                                     {{"ONE", "LONG"}, {"TWO", "STRING(4)"}});
+        file.insert(file.end(), more.begin(), more.end());
+    }
+    const auto path = dir_.path() / "PROGRAM.TXD";
+    writeFile(path, text(file));
+    useField(fields().at("GDSCD:SYSCODE").first);
+
+    struct Case {
+        const char* title;
+        std::function<bool(const WorkRunner&)> run;
+    };
+    const Case cases[] = {
+        {"Import Table Information...", [&](const WorkRunner& run) { return runImpTables(ctx(), dir_.path(), run); }},
+        {"Import Field Information...", [&](const WorkRunner& run) { return runImpFields(ctx(), dir_.path(), run); }},
+    };
+    for (const Case& c : cases) {
+        // The fields' import refreshes these; the tables' leaves none marked.
+        mark("GDATA01A");
+        mark("ADATA01A");
+        const auto before = catalogueRows();
+        bool whole = false;
+        int cancels = 0;
+        for (int k = 1; !whole && k < 100000; k += 1 + k / 4) {
+            std::string title;
+            const WorkRunner cancelAtK = [&](const WorkerWork& work) {
+                WorkerProgress progress;
+                progress.cancelAfter(k);
+                try {
+                    work(ctx(), progress);
+                } catch (const WorkCancelled&) {
+                    return false;
+                }
+                title = progress.text();
+                return true;
+            };
+            port_.clear();
+            port_.answer(Button::Yes);
+            port_.answerFile(path);
+            whole = c.run(cancelAtK);
+            if (whole) {
+                EXPECT_EQ(title, c.title);
+                EXPECT_EQ(port_.lastMessage().caption, "Information...") << c.title;
+                break;
+            }
+            ++cancels;
+            EXPECT_EQ(catalogueRows(), before) << c.title << " cancelled at " << k;
+            EXPECT_EQ(port_.messages().size(), 1u) << "only the question: " << c.title << " at " << k;
+        }
+        EXPECT_TRUE(whole) << c.title;
+        EXPECT_GT(cancels, 3) << c.title;
+        EXPECT_NE(catalogueRows(), before) << c.title;
+    }
 }
 
 // The launchers: a No, a cancelled dialog or an unreadable file leave the
