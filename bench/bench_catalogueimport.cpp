@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -108,24 +109,6 @@ void report(benchmark::State& state, Catalogue& c, double rise)
     state.counters["rise_MiB"] = rise;
 }
 
-void BM_CatalogueImport(benchmark::State& state)
-{
-    Catalogue& c = catalogue();
-    double rise = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        c.empty(bench::Through(*c.db));
-        c.reopen();
-        bench::handBackFreed();
-        state.ResumeTiming();
-        bench::ResidentWatch watch;
-        const codes::CatalogueImport outcome = codes::importCatalogueTables(*c.ctx, c.file);
-        rise = watch.riseMiB();
-        if (!outcome.written) state.SkipWithError(outcome.refusal.c_str());
-    }
-    report(state, c, rise);
-}
-BENCHMARK(BM_CatalogueImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The text between `open` and the next `close` after it; empty without them.
 std::string_view between(std::string_view line, std::string_view open, char close, std::size_t skip = 0)
@@ -268,68 +251,78 @@ void plainImport(Catalogue& c, bool overStored)
     tx.commit();
 }
 
-void BM_CatalogueImportPlain(benchmark::State& state)
+// One run of `job`, after `prepare` outside the time, and the whole
+// process's rise over its resident memory just before.
+void measured(benchmark::State& state, const std::function<void(Catalogue&)>& prepare,
+              const std::function<void(Catalogue&)>& job)
 {
     Catalogue& c = catalogue();
     double rise = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        c.empty(bench::Through(c.twin()));
+        prepare(c);
         bench::handBackFreed();
         state.ResumeTiming();
         bench::ResidentWatch watch;
-        plainImport(c, false);
+        job(c);
         rise = watch.riseMiB();
     }
     report(state, c, rise);
+}
+
+// The engine's import, every table and field matched when `matched`.
+std::function<void(Catalogue&)> engineImport(benchmark::State& state, bool matched)
+{
+    return [&state, matched](Catalogue& c) {
+        const codes::CatalogueImport outcome = codes::importCatalogueTables(*c.ctx, c.file);
+        if (!outcome.written) state.SkipWithError(outcome.refusal.c_str());
+        if (matched && (outcome.tablesAdded != 0 || outcome.fieldsAdded != 0))
+            state.SkipWithError("a stored row was not matched");
+    };
+}
+
+// The data set opened anew, its catalogue emptied or (`full`) holding the
+// file's tables and fields.
+std::function<void(Catalogue&)> ready(benchmark::State& state, bool full, bool engine)
+{
+    return [&state, full, engine](Catalogue& c) {
+        if (!full) {
+            if (engine)
+                c.empty(bench::Through(*c.db));
+            else
+                c.empty(bench::Through(c.twin()));
+        } else if (c.count(GDATA00C::decl()) != c.tables) {
+            c.empty(bench::Through(c.twin()));
+            plainImport(c, false);
+            if (c.count(GDATA00C::decl()) != c.tables) state.SkipWithError("the catalogue did not take the file");
+        }
+        if (engine) c.reopen();
+    };
+}
+
+void BM_CatalogueImport(benchmark::State& state)
+{
+    measured(state, ready(state, false, true), engineImport(state, false));
+}
+BENCHMARK(BM_CatalogueImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogueImportPlain(benchmark::State& state)
+{
+    measured(state, ready(state, false, false), [](Catalogue& c) { plainImport(c, false); });
 }
 BENCHMARK(BM_CatalogueImportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same file imported again over the catalogue it made: every stored
-// table and field is matched and keeps its number. The catalogue is filled
-// first when it does not hold the file.
-void fillWithTheFile(benchmark::State& state, Catalogue& c)
-{
-    if (c.count(GDATA00C::decl()) == c.tables) return;
-    c.empty(bench::Through(c.twin()));
-    plainImport(c, false);
-    if (c.count(GDATA00C::decl()) != c.tables) state.SkipWithError("the catalogue did not take the file");
-}
-
+// table and field is matched and keeps its number.
 void BM_CatalogueReimport(benchmark::State& state)
 {
-    Catalogue& c = catalogue();
-    double rise = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fillWithTheFile(state, c);
-        c.reopen();
-        bench::handBackFreed();
-        state.ResumeTiming();
-        bench::ResidentWatch watch;
-        const codes::CatalogueImport outcome = codes::importCatalogueTables(*c.ctx, c.file);
-        rise = watch.riseMiB();
-        if (!outcome.written) state.SkipWithError(outcome.refusal.c_str());
-        if (outcome.tablesAdded != 0 || outcome.fieldsAdded != 0) state.SkipWithError("a stored row was not matched");
-    }
-    report(state, c, rise);
+    measured(state, ready(state, true, true), engineImport(state, true));
 }
 BENCHMARK(BM_CatalogueReimport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CatalogueReimportPlain(benchmark::State& state)
 {
-    Catalogue& c = catalogue();
-    double rise = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fillWithTheFile(state, c);
-        bench::handBackFreed();
-        state.ResumeTiming();
-        bench::ResidentWatch watch;
-        plainImport(c, true);
-        rise = watch.riseMiB();
-    }
-    report(state, c, rise);
+    measured(state, ready(state, true, false), [](Catalogue& c) { plainImport(c, true); });
 }
 BENCHMARK(BM_CatalogueReimportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 

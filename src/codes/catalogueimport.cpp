@@ -111,27 +111,31 @@ void eachStoredTable(DataContext& ctx, std::string_view procedure, const std::fu
     }
 }
 
-// The highest table and field numbers stored (0 for none): new ones follow them.
+// The highest number stored along `key` (0 for none), `number` reading it
+// from the record: new ones follow it.
+std::uint32_t lastNumber(TableManager& table, KeyId key, const std::function<std::uint32_t()>& number,
+                         std::string_view procedure, std::uint16_t step, std::string_view message)
+{
+    table.clear();
+    table.setOrder(key);
+    const int rc = table.previous();
+    if (rc == ErrorCode::NoRecord) return 0;
+    if (rc != 0) common::haltOnFailedRead(table, procedure, step, rc, message);
+    return number();
+}
+
 std::uint32_t lastTableNumber(DataContext& ctx, std::string_view procedure)
 {
     auto t = ctx.access<GDATA00C>();
-    t->clear();
-    t->setOrder(GDTAB::TABNUMBK);
-    const int rc = t->previous();
-    if (rc == ErrorCode::NoRecord) return 0;
-    if (rc != 0) common::haltOnFailedRead(t.manager(), procedure, 2, rc, "Unable to read GDTables Table");
-    return t.rec().TABNUMB;
+    return lastNumber(t.manager(), GDTAB::TABNUMBK, [&t] { return t.rec().TABNUMB; }, procedure, 2,
+                      "Unable to read GDTables Table");
 }
 
 std::uint32_t lastFieldNumber(DataContext& ctx, std::string_view procedure)
 {
     auto f = ctx.access<GDATA00D>();
-    f->clear();
-    f->setOrder(GDFLD::FLDNUMBERK);
-    const int rc = f->previous();
-    if (rc == ErrorCode::NoRecord) return 0;
-    if (rc != 0) common::haltOnFailedRead(f.manager(), procedure, 4, rc, "Unable to read GDFields Table");
-    return f.rec().FLDNUMB;
+    return lastNumber(f.manager(), GDFLD::FLDNUMBERK, [&f] { return f.rec().FLDNUMB; }, procedure, 4,
+                      "Unable to read GDFields Table");
 }
 
 // A stored table the file declares is set aside while the import runs: its
