@@ -363,16 +363,16 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::p
         bool kept = false;
         for (const auto& [name, field] : storedFields(ctx, table.number, procedure)) {
             if (fieldInUse(ctx, field.number)) {
-                outcome.keptInUse.push_back(table.label + " " + field.name);
+                outcome.keptInUse.add(table.label + " " + field.name);
                 kept = true;
                 continue;
             }
-            outcome.removed.push_back(table.label + " " + field.name);
+            outcome.removed.add(table.label + " " + field.name);
             removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
                       "Unable to Delete Reports Fields Field Definition record");
         }
         if (kept) return;
-        outcome.removed.push_back(table.label);
+        outcome.removed.add(table.label);
         removeRow(ctx, GDATA00C::decl(), table.rowid, procedure, 3, "Unable to Delete Database Table record");
     });
 
@@ -397,10 +397,10 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::p
             for (auto& [name, field] : stored) {
                 if (!field.used) {
                     if (fieldInUse(ctx, field.number)) {
-                        outcome.keptInUse.push_back(known->label + " " + field.name);
+                        outcome.keptInUse.add(known->label + " " + field.name);
                         continue;
                     }
-                    outcome.removed.push_back(known->label + " " + field.name);
+                    outcome.removed.add(known->label + " " + field.name);
                 }
                 removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
                           "Unable to Delete Reports Fields Field Definition record");
@@ -432,7 +432,7 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::p
         ++(known ? outcome.tablesMatched : outcome.tablesAdded);
         for (const TxdField* f : fields) {
             if (known && namelessBlocked(stored, *f)) {
-                outcome.skipped.push_back("line " + std::to_string(f->line));
+                outcome.skipped.add("line " + std::to_string(f->line));
                 continue;
             }
             const StoredField* was = nullptr;
@@ -493,10 +493,10 @@ CatalogueImport importCatalogueFields(DataContext& ctx, const std::filesystem::p
                 // use, stays and keeps the entry out) before the entry is added.
                 if (auto held = fields.find(std::string()); held != fields.end() && !held->second.used) {
                     if (fieldInUse(ctx, held->second.number)) {
-                        outcome.skipped.push_back("line " + std::to_string(entry.line));
+                        outcome.skipped.add("line " + std::to_string(entry.line));
                         continue;
                     }
-                    outcome.removed.push_back(table->label + " " + held->second.name);
+                    outcome.removed.add(table->label + " " + held->second.name);
                     removeRow(ctx, GDATA00D::decl(), held->second.rowid, procedure, 12,
                               "Unable to Delete Report Fields Field Definition record");
                     fields.erase(held);
@@ -526,10 +526,10 @@ CatalogueImport importCatalogueFields(DataContext& ctx, const std::filesystem::p
         for (auto& [name, field] : fields) {
             if (field.used) continue;
             if (fieldInUse(ctx, field.number)) {
-                outcome.keptInUse.push_back(table->label + " " + field.name);
+                outcome.keptInUse.add(table->label + " " + field.name);
                 continue;
             }
-            outcome.removed.push_back(table->label + " " + field.name);
+            outcome.removed.add(table->label + " " + field.name);
             f->clear();
             f.rec().FLDNUMB = field.number;
             if (f->fetch(GDFLD::FLDNUMBERK) == 0)
@@ -551,12 +551,11 @@ std::string importSummary(const CatalogueImport& outcome)
                        + std::to_string(outcome.tablesAdded) + " added.\rFields: "
                        + std::to_string(outcome.fieldsMatched) + " kept their numbers, "
                        + std::to_string(outcome.fieldsAdded) + " added.";
-    const auto list = [&text](const char* title, const std::vector<std::string>& names) {
-        if (names.empty()) return;
-        text += "\r\r" + std::string(title) + " (" + std::to_string(names.size()) + "):";
-        constexpr std::size_t shown = 20;
-        for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += "\r  " + names[i];
-        if (names.size() > shown) text += "\r  ...";
+    const auto list = [&text](const char* title, const NamedRows& rows) {
+        if (rows.count == 0) return;
+        text += "\r\r" + std::string(title) + " (" + std::to_string(rows.count) + "):";
+        for (const std::string& name : rows.names) text += "\r  " + name;
+        if (rows.count > rows.names.size()) text += "\r  ...";
     };
     list("Not in the file, removed", outcome.removed);
     list("Not in the file but in use, kept", outcome.keptInUse);

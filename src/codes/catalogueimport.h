@@ -14,12 +14,26 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/datacontext.h"
 #include "runtime/workrunner.h"
 
 namespace vlk::codes {
+
+// Rows an import names in its summary: the first names alone are held,
+// however many rows there are, with their count.
+struct NamedRows {
+    static constexpr std::size_t Held = 20;
+    std::vector<std::string> names;
+    std::size_t count = 0;
+    void add(std::string name)
+    {
+        if (names.size() < Held) names.push_back(std::move(name));
+        ++count;
+    }
+};
 
 struct CatalogueImport {
     bool written = false;
@@ -28,9 +42,9 @@ struct CatalogueImport {
     int tablesMatched = 0;                // numbers kept
     int fieldsAdded = 0;
     int fieldsMatched = 0;
-    std::vector<std::string> removed;     // "LABEL" or "LABEL FIELD": not in the file, gone
-    std::vector<std::string> keptInUse;   // not in the file, but used: kept with its number
-    std::vector<std::string> skipped;     // entries without a name whose table keeps one in use ("line N")
+    NamedRows removed;     // "LABEL" or "LABEL FIELD": not in the file, gone
+    NamedRows keptInUse;   // not in the file, but used: kept with its number
+    NamedRows skipped;     // entries without a name whose table keeps one in use ("line N")
 };
 
 // Every TopSpeed table of the file with its fields, in place of the

@@ -196,7 +196,7 @@ TEST_F(CatalogueImportTest, TablesTradingPrefixesKeepTheirNumbers)
     EXPECT_EQ(after.at("GDBRD:ANIMNUMB"), std::make_pair(1u, numbers.at("ADATA01A")));
     EXPECT_EQ(after.at("ADAMD:BRDCODE"), std::make_pair(4u, numbers.at("GDATA01A")));
     EXPECT_EQ(after.at("ZDOLD:MASS").second, 4u);
-    EXPECT_EQ(outcome.removed, (std::vector<std::string>{"ZDATA99A WEIGHT", "ZDATA99A", "ADATA01A BRTDATE",
+    EXPECT_EQ(outcome.removed.names, (std::vector<std::string>{"ZDATA99A WEIGHT", "ZDATA99A", "ADATA01A BRTDATE",
                                                          "ADATA01A IDENNUMB", "GDATA01A BREEDNAME"}));
 }
 
@@ -213,6 +213,8 @@ TEST_F(CatalogueImportTest, ExistingRowsKeepTheirNumbersAndWhatIsInUseStays)
     const std::uint32_t usedHere = before.at("ADAMD:GENDER").first;
     useField(usedElsewhere);
     useField(usedHere);
+    const std::int64_t rowsBefore =
+        ctx().access<GDATA00C>()->recordCount() + ctx().access<GDATA00D>()->recordCount();
 
     auto file = kFile;
     const auto extra = tableBlock("ZDATA99A", "ZDNEW", {{"WEIGHT", "LONG"}});
@@ -230,13 +232,22 @@ TEST_F(CatalogueImportTest, ExistingRowsKeepTheirNumbersAndWhatIsInUseStays)
     EXPECT_EQ(after.at("GDSCD:SYSCODE"), before.at("GDSCD:SYSCODE"));
     EXPECT_EQ(after.at("ADAMD:GENDER"), before.at("ADAMD:GENDER"));
     EXPECT_TRUE(tables().contains("GDATA02A"));
-    EXPECT_EQ(outcome.keptInUse.size(), 2u);
+    EXPECT_EQ(outcome.keptInUse.count, 2u);
     // Unused and not in the file: gone, and said so.
     EXPECT_FALSE(after.contains("ADAMD:NAME"));
     EXPECT_FALSE(tables().contains("ADATA01B"));
     EXPECT_EQ(after.size(), 8u);
-    EXPECT_NE(std::find(outcome.removed.begin(), outcome.removed.end(), "ADATA01A NAME"), outcome.removed.end());
-    EXPECT_NE(importSummary(outcome).find("in use, kept (2)"), std::string::npos);
+    // Every row gone is counted; the summary names the first few of them.
+    const auto rows = [this] {
+        return ctx().access<GDATA00C>()->recordCount() + ctx().access<GDATA00D>()->recordCount();
+    };
+    const auto gone = static_cast<std::size_t>(rowsBefore - rows() + outcome.tablesAdded + outcome.fieldsAdded);
+    EXPECT_EQ(outcome.removed.count, gone);
+    EXPECT_EQ(outcome.removed.names.size(), NamedRows::Held);
+    const std::string summary = importSummary(outcome);
+    EXPECT_NE(summary.find("Not in the file, removed (" + std::to_string(gone) + "):"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\r  " + outcome.removed.names.back() + "\r  ...\r"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("in use, kept (2)"), std::string::npos);
 }
 
 TEST_F(CatalogueImportTest, AFileTheCatalogueCannotHoldChangesNothing)
@@ -373,7 +384,7 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
     const CatalogueImport first = importCatalogueTables(ctx(), txd(file));
     ASSERT_TRUE(first.written) << first.refusal;
     EXPECT_EQ(first.fieldsAdded, 2);
-    EXPECT_TRUE(first.skipped.empty());
+    EXPECT_EQ(first.skipped.count, 0u);
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(2u, 1u));
     EXPECT_EQ(clip(field("ADAMD:NONAME").FLDNAME), "");
     EXPECT_EQ(field("ADAMD:NONAME").PRTWIDTH, 4);
@@ -392,12 +403,12 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
     useField(4);
     const CatalogueImport kept = importCatalogueTables(ctx(), txd(file));
     ASSERT_TRUE(kept.written);
-    EXPECT_EQ(kept.skipped, std::vector<std::string>{"line 7"});
+    EXPECT_EQ(kept.skipped.names, std::vector<std::string>{"line 7"});
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
     mark("ADATA01A");
     const CatalogueImport keptAgain = importCatalogueFields(ctx(), txd(file), false);
     ASSERT_TRUE(keptAgain.written);
-    EXPECT_EQ(keptAgain.skipped, std::vector<std::string>{"line 7"});
+    EXPECT_EQ(keptAgain.skipped.names, std::vector<std::string>{"line 7"});
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
     EXPECT_EQ(fields().size(), 2u);
 
@@ -440,8 +451,8 @@ TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
     EXPECT_FALSE(after.contains("ADAMD:IDENNUMB"));
     EXPECT_EQ(after.at("ADAMD:BRTDATE"), std::make_pair(3u, 1u));   // in use
     EXPECT_EQ(after.at("GDBRD:BRDCODE"), std::make_pair(4u, 2u));   // not marked
-    EXPECT_EQ(outcome.removed, std::vector<std::string>{"ADATA01A IDENNUMB"});
-    EXPECT_EQ(outcome.keptInUse, std::vector<std::string>{"ADATA01A BRTDATE"});
+    EXPECT_EQ(outcome.removed.names, std::vector<std::string>{"ADATA01A IDENNUMB"});
+    EXPECT_EQ(outcome.keptInUse.names, std::vector<std::string>{"ADATA01A BRTDATE"});
 
     // Renumbered on request, but for what is in use.
     const CatalogueImport renumbered = importCatalogueFields(ctx(), txd(file), true);
