@@ -46,9 +46,10 @@ struct StoredTable {
 
 struct StoredField {
     std::uint32_t number = 0;
-    std::int64_t rowid = 0;      // 0 once removed
+    std::int64_t rowid = 0;
     std::string name;
     bool used = false;           // the file names it
+    bool kept = false;           // not in the file, but in use
 };
 
 // The fields of one table, by name: what is held is one table's, whatever
@@ -286,8 +287,8 @@ std::vector<const TxdField*> usableFields(const TxdTable& table, CatalogueImport
 bool namelessBlocked(const TableFields& fields, const TxdField& entry)
 {
     if (!entry.name.empty()) return false;
-    const auto kept = fields.find(std::string());
-    return kept != fields.end() && kept->second.rowid != 0;
+    const auto held = fields.find(std::string());
+    return held != fields.end() && held->second.kept;
 }
 
 // What a refused import tells; the open scope rolls back whatever was done.
@@ -394,17 +395,29 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::filesystem::p
             for (const TxdField* f : fields)
                 if (!f->name.empty())
                     if (auto field = stored.find(keyName(f->name)); field != stored.end()) field->second.used = true;
+            bool kept = false;
             for (auto& [name, field] : stored) {
-                if (!field.used) {
-                    if (fieldInUse(ctx, field.number)) {
-                        outcome.keptInUse.add(known->label + " " + field.name);
-                        continue;
-                    }
-                    outcome.removed.add(known->label + " " + field.name);
+                if (field.used) continue;
+                if (fieldInUse(ctx, field.number)) {
+                    outcome.keptInUse.add(known->label + " " + field.name);
+                    kept = field.kept = true;
+                    continue;
                 }
-                removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
-                          "Unable to Delete Reports Fields Field Definition record");
-                if (!field.used) field.rowid = 0;
+                outcome.removed.add(known->label + " " + field.name);
+            }
+            // The fields go to be written again, but for those kept; when
+            // none is kept, all of them at once.
+            if (!kept) {
+                if (const int rc = ctx.manager(GDATA00D::decl()).removeWhere(GDFLD::TABNUMBFLDNAMEK.index,
+                                                                             {std::int64_t{known->number}});
+                    rc != 0)
+                    common::GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "GDATA00D", ErrorManager::lastError().text,
+                                               "Unable to Delete Reports Fields Field Definition record");
+            } else {
+                for (auto& [name, field] : stored)
+                    if (!field.kept)
+                        removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
+                                  "Unable to Delete Reports Fields Field Definition record");
             }
             removeRow(ctx, GDATA00C::decl(), known->rowid, procedure, 3, "Unable to Delete Database Table record");
         }
