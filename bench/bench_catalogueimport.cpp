@@ -9,15 +9,19 @@
 // given: 100 gives some 21,500 tables and 860,000 fields). Each run starts on
 // the data set opened anew, and reports the whole process's rise over its
 // resident memory just before (rise_MiB): taken at two sizes, the rises show
-// whether the memory grows with the file. The ratio of the times is printed
-// after the table.
+// whether the memory grows with the file. The same file is imported again
+// over the catalogue it made, every stored row matched (its twin looking
+// each table up by label and reading its stored fields). The ratio of the
+// times is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "benchdataset.h"
 #include "benchsize.h"
@@ -105,24 +109,6 @@ void report(benchmark::State& state, Catalogue& c, double rise)
     state.counters["rise_MiB"] = rise;
 }
 
-void BM_CatalogueImport(benchmark::State& state)
-{
-    Catalogue& c = catalogue();
-    double rise = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        c.empty(bench::Through(*c.db));
-        c.reopen();
-        bench::handBackFreed();
-        state.ResumeTiming();
-        bench::ResidentWatch watch;
-        const codes::CatalogueImport outcome = codes::importCatalogueTables(*c.ctx, c.file);
-        rise = watch.riseMiB();
-        if (!outcome.written) state.SkipWithError(outcome.refusal.c_str());
-    }
-    report(state, c, rise);
-}
-BENCHMARK(BM_CatalogueImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The text between `open` and the next `close` after it; empty without them.
 std::string_view between(std::string_view line, std::string_view open, char close, std::size_t skip = 0)
@@ -135,99 +121,210 @@ std::string_view between(std::string_view line, std::string_view open, char clos
     return line.substr(from, to - from - skip);
 }
 
-void BM_CatalogueImportPlain(benchmark::State& state)
+// A statement prepared once, its rows read or its write run for each
+// binding.
+struct Plain {
+    sqlite3_stmt* st = nullptr;
+    Plain(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr); }
+    ~Plain() { sqlite3_finalize(st); }
+    Plain(const Plain&) = delete;
+    Plain& operator=(const Plain&) = delete;
+};
+
+// The twin's job: the file read with getline, its rows inserted. Over a
+// full catalogue (`overStored`) each table the file declares is looked up by
+// its label, its stored fields read by its number into a map for the
+// numbers they keep, its rows deleted and written again, as a program
+// written for the job would.
+void plainImport(Catalogue& c, bool overStored)
+{
+    sqlite3* plain = c.twin();
+    bench::PlainInsert tables(plain, *c.db, GDATA00C::decl());
+    bench::PlainInsert fields(plain, *c.db, GDATA00D::decl());
+    sqlite3_stmt* t = tables.statement();
+    sqlite3_stmt* f = fields.statement();
+    const std::string tableName = c.db->tableSql(GDATA00C::decl()).qualifiedName();
+    const std::string fieldName = c.db->tableSql(GDATA00D::decl()).qualifiedName();
+    Plain byLabel(plain, "SELECT TABNUMB FROM " + tableName + " WHERE TABNAME = ?");
+    Plain storedFields(plain, "SELECT FLDNAME, FLDNUMB FROM " + fieldName + " WHERE TABNUMB = ?");
+    Plain dropFields(plain, "DELETE FROM " + fieldName + " WHERE TABNUMB = ?");
+    Plain dropTable(plain, "DELETE FROM " + tableName + " WHERE TABNUMB = ?");
+    const auto highest = [&](const std::string& sql) {
+        Plain max(plain, sql);
+        return sqlite3_step(max.st) == SQLITE_ROW ? sqlite3_column_int(max.st, 0) : 0;
+    };
+    const int tNumber = tables.at("TABNUMB"), tName = tables.at("TABNAME"), tPrefix = tables.at("TABPREFIX"),
+              tDesc = tables.at("TABDESC");
+    const int fTable = fields.at("TABNUMB"), fNumber = fields.at("FLDNUMB"), fName = fields.at("FLDNAME"),
+              fClass = fields.at("FLDTYPE"), fType = fields.at("FIELDTYPE"), fDesc = fields.at("DESCRIPTION"),
+              fHead1 = fields.at("HEADLINE1"), fHead2 = fields.at("HEADLINE2"), fWidth = fields.at("PRTWIDTH"),
+              fPicture = fields.at("PICTURE"), fSum = fields.at("SUMAVGFLD"), fPrefixField = fields.at("PREFIXFIELD");
+    sqlite3_bind_text(f, fields.at("FLDSTATUS"), "I", 1, SQLITE_STATIC);
+    bench::PlainTransaction tx(plain);
+    int lastTable = overStored ? highest("SELECT max(TABNUMB) FROM " + tableName) : 0;
+    int lastField = overStored ? highest("SELECT max(FLDNUMB) FROM " + fieldName) : 0;
+    std::unordered_map<std::string, int> kept;   // the stored fields of the table at hand
+    std::ifstream in(c.file, std::ios::binary);
+    std::string line, declaration, marker, prefixField;
+    int table = 0, lineInTable = 0;
+    bool recordSeen = false, open = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string_view l = line;
+        if (l.find("FILE,DRIVER(") != std::string_view::npos) {
+            marker.clear();
+            if (l.find("TOPSPEED") == std::string_view::npos) continue;
+            const std::string_view prefix = between(l, "PRE(", ')');
+            const std::string_view label = l.substr(0, l.find(' '));
+            table = 0;
+            kept.clear();
+            if (overStored) {
+                bench::bindText(byLabel.st, 1, label);
+                if (sqlite3_step(byLabel.st) == SQLITE_ROW) table = sqlite3_column_int(byLabel.st, 0);
+                sqlite3_reset(byLabel.st);
+            }
+            if (table != 0) {
+                sqlite3_bind_int(storedFields.st, 1, table);
+                while (sqlite3_step(storedFields.st) == SQLITE_ROW)
+                    kept.emplace(reinterpret_cast<const char*>(sqlite3_column_text(storedFields.st, 0)),
+                                 sqlite3_column_int(storedFields.st, 1));
+                sqlite3_reset(storedFields.st);
+                for (sqlite3_stmt* drop : {dropFields.st, dropTable.st}) {
+                    sqlite3_bind_int(drop, 1, table);
+                    bench::stepWrite(drop);
+                }
+            } else {
+                table = ++lastTable;
+            }
+            sqlite3_bind_int(t, tNumber, table);
+            bench::bindText(t, tName, label);
+            bench::bindText(t, tPrefix, prefix);
+            bench::bindText(t, tDesc, l.substr(l.find('!') + 1));
+            bench::stepWrite(t);
+            marker = "USE(" + std::string(prefix) + ":";
+            lineInTable = 0;
+            recordSeen = open = false;
+            continue;
+        }
+        if (marker.empty() || ++lineInTable == 1) continue;
+        if (!recordSeen) {
+            recordSeen = l.starts_with("Record") || l.starts_with("RECORD");
+            continue;
+        }
+        if (const auto at = l.find(marker); at != std::string_view::npos) {
+            prefixField = std::string(between(l, "USE(", ')'));
+            declaration = line;
+            open = true;
+            continue;
+        }
+        if (!open) continue;
+        if (l.find("!!> IDENT") == std::string_view::npos) {
+            declaration = line;
+            continue;
+        }
+        open = false;
+        const std::string_view d = declaration;
+        const std::string_view name = d.substr(0, d.find(' '));
+        const auto typeAt = d.find_first_not_of(' ', name.size());
+        const std::string_view type = d.substr(typeAt, d.find_first_of("( ", typeAt) - typeAt);
+        const std::string_view picture = between(l, "PICTURE(", ')');
+        const std::string_view heading = between(l, "HEADER(", ')', 1);
+        const auto space = heading.find(' ');
+        const char cls = type == "DATE" ? 'D' : type == "STRING" ? 'S' : 'N';
+        const std::size_t digits = picture.find_first_of("0123456789");
+        const int width = cls == 'D' ? 10 : std::atoi(std::string(picture.substr(digits)).c_str());
+        const auto was = kept.find(std::string(name));
+        sqlite3_bind_int(f, fTable, table);
+        sqlite3_bind_int(f, fNumber, was != kept.end() ? was->second : ++lastField);
+        bench::bindText(f, fName, name);
+        bench::bindText(f, fClass, std::string_view(&cls, 1));
+        bench::bindText(f, fType, type);
+        bench::bindText(f, fDesc, between(l, "MESSAGE(", ')', 1));
+        bench::bindText(f, fHead1, heading.substr(0, space));
+        bench::bindText(f, fHead2, heading.substr(space + 1));
+        sqlite3_bind_int(f, fWidth, width);
+        bench::bindText(f, fPicture, picture);
+        bench::bindText(f, fSum, cls == 'N' ? "S" : "N");
+        bench::bindText(f, fPrefixField, prefixField);
+        bench::stepWrite(f);
+    }
+    tx.commit();
+}
+
+// One run of `job`, after `prepare` outside the time, and the whole
+// process's rise over its resident memory just before.
+void measured(benchmark::State& state, const std::function<void(Catalogue&)>& prepare,
+              const std::function<void(Catalogue&)>& job)
 {
     Catalogue& c = catalogue();
     double rise = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        c.empty(bench::Through(c.twin()));
+        prepare(c);
         bench::handBackFreed();
         state.ResumeTiming();
         bench::ResidentWatch watch;
-        {
-            sqlite3* plain = c.twin();
-            bench::PlainInsert tables(plain, *c.db, GDATA00C::decl());
-            bench::PlainInsert fields(plain, *c.db, GDATA00D::decl());
-            sqlite3_stmt* t = tables.statement();
-            sqlite3_stmt* f = fields.statement();
-            const int tNumber = tables.at("TABNUMB"), tName = tables.at("TABNAME"), tPrefix = tables.at("TABPREFIX"),
-                      tDesc = tables.at("TABDESC");
-            const int fTable = fields.at("TABNUMB"), fNumber = fields.at("FLDNUMB"), fName = fields.at("FLDNAME"),
-                      fClass = fields.at("FLDTYPE"), fType = fields.at("FIELDTYPE"), fDesc = fields.at("DESCRIPTION"),
-                      fHead1 = fields.at("HEADLINE1"), fHead2 = fields.at("HEADLINE2"), fWidth = fields.at("PRTWIDTH"),
-                      fPicture = fields.at("PICTURE"), fSum = fields.at("SUMAVGFLD"), fPrefixField = fields.at("PREFIXFIELD");
-            sqlite3_bind_text(f, fields.at("FLDSTATUS"), "I", 1, SQLITE_STATIC);
-            bench::PlainTransaction tx(plain);
-            std::ifstream in(c.file, std::ios::binary);
-            std::string line, declaration, marker, prefixField;
-            int table = 0, field = 0, lineInTable = 0;
-            bool recordSeen = false, open = false;
-            while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                const std::string_view l = line;
-                if (l.find("FILE,DRIVER(") != std::string_view::npos) {
-                    marker.clear();
-                    if (l.find("TOPSPEED") == std::string_view::npos) continue;
-                    const std::string_view prefix = between(l, "PRE(", ')');
-                    sqlite3_bind_int(t, tNumber, ++table);
-                    bench::bindText(t, tName, l.substr(0, l.find(' ')));
-                    bench::bindText(t, tPrefix, prefix);
-                    bench::bindText(t, tDesc, l.substr(l.find('!') + 1));
-                    bench::stepWrite(t);
-                    marker = "USE(" + std::string(prefix) + ":";
-                    lineInTable = 0;
-                    recordSeen = open = false;
-                    continue;
-                }
-                if (marker.empty() || ++lineInTable == 1) continue;
-                if (!recordSeen) {
-                    recordSeen = l.starts_with("Record") || l.starts_with("RECORD");
-                    continue;
-                }
-                if (const auto at = l.find(marker); at != std::string_view::npos) {
-                    prefixField = std::string(between(l, "USE(", ')'));
-                    declaration = line;
-                    open = true;
-                    continue;
-                }
-                if (!open) continue;
-                if (l.find("!!> IDENT") == std::string_view::npos) {
-                    declaration = line;
-                    continue;
-                }
-                open = false;
-                const std::string_view d = declaration;
-                const std::string_view name = d.substr(0, d.find(' '));
-                const auto typeAt = d.find_first_not_of(' ', name.size());
-                const std::string_view type = d.substr(typeAt, d.find_first_of("( ", typeAt) - typeAt);
-                const std::string_view picture = between(l, "PICTURE(", ')');
-                const std::string_view heading = between(l, "HEADER(", ')', 1);
-                const auto space = heading.find(' ');
-                const char cls = type == "DATE" ? 'D' : type == "STRING" ? 'S' : 'N';
-                const std::size_t digits = picture.find_first_of("0123456789");
-                const int width = cls == 'D' ? 10 : std::atoi(std::string(picture.substr(digits)).c_str());
-                sqlite3_bind_int(f, fTable, table);
-                sqlite3_bind_int(f, fNumber, ++field);
-                bench::bindText(f, fName, name);
-                bench::bindText(f, fClass, std::string_view(&cls, 1));
-                bench::bindText(f, fType, type);
-                bench::bindText(f, fDesc, between(l, "MESSAGE(", ')', 1));
-                bench::bindText(f, fHead1, heading.substr(0, space));
-                bench::bindText(f, fHead2, heading.substr(space + 1));
-                sqlite3_bind_int(f, fWidth, width);
-                bench::bindText(f, fPicture, picture);
-                bench::bindText(f, fSum, cls == 'N' ? "S" : "N");
-                bench::bindText(f, fPrefixField, prefixField);
-                bench::stepWrite(f);
-            }
-            tx.commit();
-        }
+        job(c);
         rise = watch.riseMiB();
     }
     report(state, c, rise);
 }
+
+// The engine's import, every table and field matched when `matched`.
+std::function<void(Catalogue&)> engineImport(benchmark::State& state, bool matched)
+{
+    return [&state, matched](Catalogue& c) {
+        const codes::CatalogueImport outcome = codes::importCatalogueTables(*c.ctx, c.file);
+        if (!outcome.written) state.SkipWithError(outcome.refusal.c_str());
+        if (matched && (outcome.tablesAdded != 0 || outcome.fieldsAdded != 0))
+            state.SkipWithError("a stored row was not matched");
+    };
+}
+
+// The data set opened anew, its catalogue emptied or (`full`) holding the
+// file's tables and fields.
+std::function<void(Catalogue&)> ready(benchmark::State& state, bool full, bool engine)
+{
+    return [&state, full, engine](Catalogue& c) {
+        if (!full) {
+            if (engine)
+                c.empty(bench::Through(*c.db));
+            else
+                c.empty(bench::Through(c.twin()));
+        } else if (c.count(GDATA00C::decl()) != c.tables) {
+            c.empty(bench::Through(c.twin()));
+            plainImport(c, false);
+            if (c.count(GDATA00C::decl()) != c.tables) state.SkipWithError("the catalogue did not take the file");
+        }
+        if (engine) c.reopen();
+    };
+}
+
+void BM_CatalogueImport(benchmark::State& state)
+{
+    measured(state, ready(state, false, true), engineImport(state, false));
+}
+BENCHMARK(BM_CatalogueImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogueImportPlain(benchmark::State& state)
+{
+    measured(state, ready(state, false, false), [](Catalogue& c) { plainImport(c, false); });
+}
 BENCHMARK(BM_CatalogueImportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same file imported again over the catalogue it made: every stored
+// table and field is matched and keeps its number.
+void BM_CatalogueReimport(benchmark::State& state)
+{
+    measured(state, ready(state, true, true), engineImport(state, true));
+}
+BENCHMARK(BM_CatalogueReimport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogueReimportPlain(benchmark::State& state)
+{
+    measured(state, ready(state, true, false), [](Catalogue& c) { plainImport(c, true); });
+}
+BENCHMARK(BM_CatalogueReimportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -240,6 +337,9 @@ int main(int argc, char** argv)
                                            using Twin = std::pair<std::string, std::string>;
                                            if (name == "BM_CatalogueImport")
                                                return Twin{"BM_CatalogueImportPlain", "catalogue import, " + size};
+                                           if (name == "BM_CatalogueReimport")
+                                               return Twin{"BM_CatalogueReimportPlain",
+                                                           "catalogue import over its own rows, " + size};
                                            return Twin{};
                                        });
     return reporter.runRounds();

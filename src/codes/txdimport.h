@@ -91,6 +91,9 @@ public:
     bool next(TxdTable& table);
     const std::filesystem::path& path() const { return path_; }
     const std::string& error() const { return lines_.error(); }
+    // How far the read has come: the bytes read of the file's size.
+    std::uint64_t bytesRead() const { return lines_.bytesRead(); }
+    std::uint64_t size() const { return lines_.size(); }
 
 private:
     std::filesystem::path path_;

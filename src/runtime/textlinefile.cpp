@@ -248,6 +248,7 @@ bool TextLineStream::fail(int err)
 
 bool TextLineStream::fill()
 {
+    before_ += end_;
     pos_ = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     if (end_ > 0) return true;
@@ -300,15 +301,22 @@ bool TextLineStream::open(const fs::path& path)
     error_.clear();
     lineNumber_ = 0;
     pos_ = end_ = 0;
+    before_ = size_ = 0;
     atEnd_ = false;
     utf8_ = true;
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return fail(errno);
     if (!skipByteOrderMark() || !scanEncoding()) return false;
     std::clearerr(file_);
+    std::error_code sized;
+    size_ = fs::file_size(path, sized);
+    if (sized) size_ = 0;
     if (std::fseek(file_, 0, SEEK_SET) != 0) return fail(errno);
     pos_ = end_ = 0;
-    return skipByteOrderMark();
+    before_ = 0;
+    if (!skipByteOrderMark()) return false;
+    before_ = static_cast<std::uint64_t>(std::ftell(file_));
+    return true;
 }
 
 bool TextLineStream::next(std::string& line)

@@ -17,6 +17,7 @@
 // character, so a record the caller padded to fixed widths keeps them.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -128,6 +129,11 @@ public:
     // could not be read on (error() then says why).
     bool next(std::string& line);
     int lineNumber() const { return lineNumber_; }
+    // The bytes of the file the lines given so far came from (their line
+    // ends included), and the file's size as it was opened: what a bar
+    // following the read spans.
+    std::uint64_t bytesRead() const { return before_ + pos_; }
+    std::uint64_t size() const { return size_; }
     bool isUtf8() const { return utf8_; }
     const std::string& error() const { return error_; }
 
@@ -144,6 +150,8 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::size_t limit_ = 0;
+    std::uint64_t before_ = 0;   // the file's bytes ahead of buffer_
+    std::uint64_t size_ = 0;
     bool utf8_ = true;
     bool atEnd_ = false;
     int lineNumber_ = 0;

@@ -2,6 +2,7 @@
 // program database.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA08B.h"
 #include "runtime/fixedstring.h"
+#include "runtime/workerprogress.h"
+#include "runtime/workrunner.h"
 #include "runtime/writescope.h"
 
 namespace vlk::test {
@@ -89,6 +92,26 @@ protected:
         while (f->next() == 0) out[std::string(clip(f.rec().PREFIXFIELD))] = {f.rec().FLDNUMB, f.rec().TABNUMB};
         return out;
     }
+    // Every row of the catalogue with what the imports write of it.
+    std::vector<std::string> catalogueRows()
+    {
+        std::vector<std::string> out;
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t->setOrder(GDTAB::TABNUMBK);
+        while (t->next() == 0)
+            out.push_back(std::to_string(t.rec().TABNUMB) + "|" + std::string(clip(t.rec().TABNAME)) + "|"
+                          + std::string(clip(t.rec().TABPREFIX)) + "|" + std::string(clip(t.rec().TABDESC)) + "|"
+                          + std::to_string(t.rec().TABTYPE) + "|" + std::to_string(t.rec().TABSELECT));
+        auto f = ctx().access<GDATA00D>();
+        f->clear();
+        f->setOrder(GDFLD::FLDNUMBERK);
+        while (f->next() == 0)
+            out.push_back(std::to_string(f.rec().FLDNUMB) + "|" + std::to_string(f.rec().TABNUMB) + "|"
+                          + std::string(clip(f.rec().FLDNAME)) + "|" + std::string(clip(f.rec().PREFIXFIELD)) + "|"
+                          + std::string(clip(f.rec().DESCRIPTION)) + "|" + std::string(clip(f.rec().FIELDTYPE)));
+        return out;
+    }
     GDFLD::Record field(const std::string& prefixField)
     {
         auto f = ctx().access<GDATA00D>();
@@ -149,6 +172,34 @@ TEST_F(CatalogueImportTest, AnEmptiedCatalogueIsNumberedInTheFilesOrderEveryTime
     EXPECT_EQ(fields(), numbers);
 }
 
+// Two tables that trade their prefixes, and a new table taking the prefix
+// of one the file no longer declares: each is written in the file's order
+// over rows still stored, and keeps its number.
+TEST_F(CatalogueImportTest, TablesTradingPrefixesKeepTheirNumbers)
+{
+    emptyCatalogue();
+    auto file = kFile;
+    const auto gone = tableBlock("ZDATA99A", "ZDOLD", {{"WEIGHT", "LONG"}});
+    file.insert(file.end(), gone.begin(), gone.end());
+    ASSERT_TRUE(importCatalogueTables(ctx(), txd(file)).written);
+    const auto numbers = tables();
+
+    auto traded = tableBlock("ADATA01A", "GDBRD", {{"ANIMNUMB", "ULONG"}});
+    for (const auto& more : {tableBlock("GDATA01A", "ADAMD", {{"BRDCODE", "STRING(3)"}}),
+                             tableBlock("ZDATA98A", "ZDOLD", {{"MASS", "LONG"}})})
+        traded.insert(traded.end(), more.begin(), more.end());
+    const CatalogueImport outcome = importCatalogueTables(ctx(), txd(traded));
+    ASSERT_TRUE(outcome.written) << outcome.refusal;
+    EXPECT_EQ(tables(), (std::map<std::string, std::uint32_t>{
+                            {"ADATA01A", numbers.at("ADATA01A")}, {"GDATA01A", numbers.at("GDATA01A")}, {"ZDATA98A", 4}}));
+    const auto after = fields();
+    EXPECT_EQ(after.at("GDBRD:ANIMNUMB"), std::make_pair(1u, numbers.at("ADATA01A")));
+    EXPECT_EQ(after.at("ADAMD:BRDCODE"), std::make_pair(4u, numbers.at("GDATA01A")));
+    EXPECT_EQ(after.at("ZDOLD:MASS").second, 4u);
+    EXPECT_EQ(outcome.removed.names, (std::vector<std::string>{"ZDATA99A WEIGHT", "ZDATA99A", "ADATA01A BRTDATE",
+                                                         "ADATA01A IDENNUMB", "GDATA01A BREEDNAME"}));
+}
+
 // Over the seeded catalogue: what the file names keeps its number, what it
 // lacks goes unless something uses it, and new rows come after the highest.
 TEST_F(CatalogueImportTest, ExistingRowsKeepTheirNumbersAndWhatIsInUseStays)
@@ -162,6 +213,8 @@ TEST_F(CatalogueImportTest, ExistingRowsKeepTheirNumbersAndWhatIsInUseStays)
     const std::uint32_t usedHere = before.at("ADAMD:GENDER").first;
     useField(usedElsewhere);
     useField(usedHere);
+    const std::int64_t rowsBefore =
+        ctx().access<GDATA00C>()->recordCount() + ctx().access<GDATA00D>()->recordCount();
 
     auto file = kFile;
     const auto extra = tableBlock("ZDATA99A", "ZDNEW", {{"WEIGHT", "LONG"}});
@@ -179,13 +232,22 @@ TEST_F(CatalogueImportTest, ExistingRowsKeepTheirNumbersAndWhatIsInUseStays)
     EXPECT_EQ(after.at("GDSCD:SYSCODE"), before.at("GDSCD:SYSCODE"));
     EXPECT_EQ(after.at("ADAMD:GENDER"), before.at("ADAMD:GENDER"));
     EXPECT_TRUE(tables().contains("GDATA02A"));
-    EXPECT_EQ(outcome.keptInUse.size(), 2u);
+    EXPECT_EQ(outcome.keptInUse.count, 2u);
     // Unused and not in the file: gone, and said so.
     EXPECT_FALSE(after.contains("ADAMD:NAME"));
     EXPECT_FALSE(tables().contains("ADATA01B"));
     EXPECT_EQ(after.size(), 8u);
-    EXPECT_NE(std::find(outcome.removed.begin(), outcome.removed.end(), "ADATA01A NAME"), outcome.removed.end());
-    EXPECT_NE(importSummary(outcome).find("in use, kept (2)"), std::string::npos);
+    // Every row gone is counted; the summary names the first few of them.
+    const auto rows = [this] {
+        return ctx().access<GDATA00C>()->recordCount() + ctx().access<GDATA00D>()->recordCount();
+    };
+    const auto gone = static_cast<std::size_t>(rowsBefore - rows() + outcome.tablesAdded + outcome.fieldsAdded);
+    EXPECT_EQ(outcome.removed.count, gone);
+    EXPECT_EQ(outcome.removed.names.size(), NamedRows::Held);
+    const std::string summary = importSummary(outcome);
+    EXPECT_NE(summary.find("Not in the file, removed (" + std::to_string(gone) + "):"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\r  " + outcome.removed.names.back() + "\r  ...\r"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("in use, kept (2)"), std::string::npos);
 }
 
 TEST_F(CatalogueImportTest, AFileTheCatalogueCannotHoldChangesNothing)
@@ -322,7 +384,7 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
     const CatalogueImport first = importCatalogueTables(ctx(), txd(file));
     ASSERT_TRUE(first.written) << first.refusal;
     EXPECT_EQ(first.fieldsAdded, 2);
-    EXPECT_TRUE(first.skipped.empty());
+    EXPECT_EQ(first.skipped.count, 0u);
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(2u, 1u));
     EXPECT_EQ(clip(field("ADAMD:NONAME").FLDNAME), "");
     EXPECT_EQ(field("ADAMD:NONAME").PRTWIDTH, 4);
@@ -341,12 +403,12 @@ TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
     useField(4);
     const CatalogueImport kept = importCatalogueTables(ctx(), txd(file));
     ASSERT_TRUE(kept.written);
-    EXPECT_EQ(kept.skipped, std::vector<std::string>{"line 7"});
+    EXPECT_EQ(kept.skipped.names, std::vector<std::string>{"line 7"});
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
     mark("ADATA01A");
     const CatalogueImport keptAgain = importCatalogueFields(ctx(), txd(file), false);
     ASSERT_TRUE(keptAgain.written);
-    EXPECT_EQ(keptAgain.skipped, std::vector<std::string>{"line 7"});
+    EXPECT_EQ(keptAgain.skipped.names, std::vector<std::string>{"line 7"});
     EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
     EXPECT_EQ(fields().size(), 2u);
 
@@ -389,8 +451,8 @@ TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
     EXPECT_FALSE(after.contains("ADAMD:IDENNUMB"));
     EXPECT_EQ(after.at("ADAMD:BRTDATE"), std::make_pair(3u, 1u));   // in use
     EXPECT_EQ(after.at("GDBRD:BRDCODE"), std::make_pair(4u, 2u));   // not marked
-    EXPECT_EQ(outcome.removed, std::vector<std::string>{"ADATA01A IDENNUMB"});
-    EXPECT_EQ(outcome.keptInUse, std::vector<std::string>{"ADATA01A BRTDATE"});
+    EXPECT_EQ(outcome.removed.names, std::vector<std::string>{"ADATA01A IDENNUMB"});
+    EXPECT_EQ(outcome.keptInUse.names, std::vector<std::string>{"ADATA01A BRTDATE"});
 
     // Renumbered on request, but for what is in use.
     const CatalogueImport renumbered = importCatalogueFields(ctx(), txd(file), true);
@@ -399,6 +461,69 @@ TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
     EXPECT_EQ(last.at("ADAMD:ANIMNUMB").first, 7u);
     EXPECT_EQ(last.at("ADAMD:NAME").first, 8u);
     EXPECT_EQ(last.at("ADAMD:BRTDATE").first, 3u);
+}
+
+// Each import run as a window runs it, its cancel met at the k-th move of
+// its bar (through the check, the clearing of what the file lacks and the
+// writes): the catalogue stays as it was and nothing is told, until k comes
+// past the end and the import runs whole, its bar titled as the window shows it.
+TEST_F(CatalogueImportTest, ACancelPartWayChangesNothingAndTellsNothing)
+{
+    auto file = kFile;
+    for (int n = 1; n <= 6; ++n) {
+        const auto more = tableBlock("ZDATA0" + std::to_string(n) + "A", "ZDT0" + std::to_string(n),
+                                     {{"ONE", "LONG"}, {"TWO", "STRING(4)"}});
+        file.insert(file.end(), more.begin(), more.end());
+    }
+    const auto path = dir_.path() / "PROGRAM.TXD";
+    writeFile(path, text(file));
+    useField(fields().at("GDSCD:SYSCODE").first);
+
+    struct Case {
+        const char* title;
+        std::function<bool(const WorkRunner&)> run;
+    };
+    const Case cases[] = {
+        {"Import Table Information...", [&](const WorkRunner& run) { return runImpTables(ctx(), dir_.path(), run); }},
+        {"Import Field Information...", [&](const WorkRunner& run) { return runImpFields(ctx(), dir_.path(), run); }},
+    };
+    for (const Case& c : cases) {
+        // The fields' import refreshes these; the tables' leaves none marked.
+        mark("GDATA01A");
+        mark("ADATA01A");
+        const auto before = catalogueRows();
+        bool whole = false;
+        int cancels = 0;
+        for (int k = 1; !whole && k < 100000; k += 1 + k / 4) {
+            std::string title;
+            const WorkRunner cancelAtK = [&](const WorkerWork& work) {
+                WorkerProgress progress;
+                progress.cancelAfter(k);
+                try {
+                    work(ctx(), progress);
+                } catch (const WorkCancelled&) {
+                    return false;
+                }
+                title = progress.text();
+                return true;
+            };
+            port_.clear();
+            port_.answer(Button::Yes);
+            port_.answerFile(path);
+            whole = c.run(cancelAtK);
+            if (whole) {
+                EXPECT_EQ(title, c.title);
+                EXPECT_EQ(port_.lastMessage().caption, "Information...") << c.title;
+                break;
+            }
+            ++cancels;
+            EXPECT_EQ(catalogueRows(), before) << c.title << " cancelled at " << k;
+            EXPECT_EQ(port_.messages().size(), 1u) << "only the question: " << c.title << " at " << k;
+        }
+        EXPECT_TRUE(whole) << c.title;
+        EXPECT_GT(cancels, 3) << c.title;
+        EXPECT_NE(catalogueRows(), before) << c.title;
+    }
 }
 
 // The launchers: a No, a cancelled dialog or an unreadable file leave the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,12 +95,24 @@ TEST(TextLineStream, GivesTheLinesOfTheWholeFile)
             SCOPED_TRACE("buffer " + std::to_string(buffer));
             TextLineStream stream(buffer);
             ASSERT_TRUE(stream.open(file)) << stream.error();
+            // The bytes read follow the lines given, their ends included, to the file's size.
+            EXPECT_EQ(stream.size(), bytes.size());
+            EXPECT_EQ(stream.bytesRead(), bytes.starts_with("\xEF\xBB\xBF") ? 3u : 0u);
             Lines lines;
             std::string line;
-            while (stream.next(line)) lines.push_back(line);
+            std::size_t through = 0;
+            while (stream.next(line)) {
+                through += (lines.empty() && bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+                through = std::min(bytes.size(), bytes.find('\n', through) == std::string::npos
+                                                     ? bytes.size()
+                                                     : bytes.find('\n', through) + 1);
+                EXPECT_EQ(stream.bytesRead(), through) << "after line " << lines.size() + 1;
+                lines.push_back(line);
+            }
             EXPECT_TRUE(stream.error().empty()) << stream.error();
             EXPECT_EQ(lines, expected);
             EXPECT_EQ(stream.lineNumber(), static_cast<int>(expected.size()));
+            EXPECT_EQ(stream.bytesRead(), bytes.size());
         }
     }
 }

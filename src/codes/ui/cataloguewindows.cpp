@@ -324,6 +324,13 @@ ui::ListMarks tableMarks()
     return ui::ListMarks{&markAllTables, &markTable, &toggleTableMark, marking};
 }
 
+// The imports read and write on the list's worker under its bar: Close,
+// Escape or the close box there stop them with the catalogue as it was.
+WorkRunner onWorker(ui::MaintenanceBrowse& list)
+{
+    return [&list](const WorkerWork& work) { return list.runOnWorker(work); };
+}
+
 // Add Alias and the two imports, the field list's at the left of its buttons.
 void dressTableList(ui::MaintenanceBrowse& list)
 {
@@ -339,7 +346,7 @@ void dressTableList(ui::MaintenanceBrowse& list)
     });
     addButton(list, 1, QStringLiteral("Im&port"), QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"),
               [&list] {
-                  runImpTables(list.context(), dict::runFolder(0));
+                  if (!runImpTables(list.context(), dict::runFolder(0), onWorker(list))) return;
                   toTop(list);
                   // The rebuilt tables may reuse the row ids: the field list follows anew.
                   if (list.mainList().ran) list.mainList().ran(Response::Completed);
@@ -348,7 +355,7 @@ void dressTableList(ui::MaintenanceBrowse& list)
     addButton(
         list, 0, QStringLiteral("I&mport"), QStringLiteral("Import the Field Definitions of the marked Tables from a 'TXD' File"),
         [&list, &fields] {
-            runImpFields(list.context(), dict::runFolder(0));
+            if (!runImpFields(list.context(), dict::runFolder(0), onWorker(list))) return;
             fields.browse().refresh();
             fields.browse().setCurrentRow(0);
             list.refreshSummaries();

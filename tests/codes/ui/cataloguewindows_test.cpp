@@ -18,6 +18,7 @@
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "runtime/fixedstring.h"
+#include "support/cancelonworker.h"
 #include "support/qtprocedurehost.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -393,6 +394,34 @@ private slots:
         QVERIFY(tableRowid("ADATA01A") != 0);
         QCOMPARE(tableRowid("GDATA01A"), std::int64_t{0});
         QCOMPARE(browse->browse().currentRowid(), tableRowid("ADATA01A"));
+    }
+
+    // Each import runs on the list's worker: Close pressed there stops it,
+    // the window closes with the catalogue as it was, and nothing is told.
+    void closingAnImportPartWayKeepsTheCatalogue()
+    {
+        const std::int64_t breeds = tableRowid("GDATA01A");
+        codes::markTable(ctx(), breeds, true);
+        const std::int64_t animals = tableRowid("ADATA01A");
+        QVERIFY(animals != 0);
+        codes::markTable(ctx(), animals, true);
+        const std::int64_t tables = ctx().access<GDATA00C>()->recordCount();
+        const std::int64_t fields = ctx().access<GDATA00D>()->recordCount();
+        for (const QString& button : {QStringLiteral("Im&port"), QStringLiteral("I&mport")}) {
+            auto browse = open();
+            QVERIFY(browse);
+            browse->show();
+            test::CancelAsWorkStarts stop;
+            stop.press = [&] { browse->closeButton()->click(); };
+            set_->port.clear();
+            importThrough(*browse, button, AnimalsTxd);
+            QTRY_VERIFY(!browse->isVisible());
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});   // the question alone
+            QCOMPARE(tableRowid("GDATA01A"), breeds);
+            QCOMPARE(tableRowid("ADATA01A"), animals);
+            QCOMPARE(ctx().access<GDATA00C>()->recordCount(), tables);
+            QCOMPARE(ctx().access<GDATA00D>()->recordCount(), fields);
+        }
     }
 
     // The table import started by name, as the menu starts it: no window of
