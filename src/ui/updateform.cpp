@@ -406,6 +406,7 @@ void UpdateForm::accept()
         QDialog::accept();
         return;
     }
+    if (!leaveFieldForOk()) return;
     const ToldWithTheOk told(ctx_, response_);
     // Another user's save since the form read the record is told before
     // any check of the fields or the record reads it.
@@ -464,6 +465,19 @@ void UpdateForm::accept()
     }
     // What the other user saved is shown; the user decides anew over it.
     if (rc == ErrorCode::ChangedByOther) showChanged();
+}
+
+bool UpdateForm::leaveFieldForOk()
+{
+    // OK's access key and Enter press OK with the focus still in a field:
+    // the field is left for OK as a click on OK leaves it, its check and
+    // its question first, so that what a field asks as it is left is never
+    // skipped by the keyboard. A refusal there keeps the form open on it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == ok_ || !isAncestorOf(focus) || !ok_->isVisible() || !ok_->isEnabled()) return true;
+    leftPassed_ = true;
+    ok_->setFocus(Qt::ShortcutFocusReason);
+    return leftPassed_ && !procedure().closing();
 }
 
 bool UpdateForm::comparesStored() const
@@ -774,6 +788,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             leftBy_ = reason;
             bool passed = false;
             procedure().guard([&] { passed = acceptField(c); });
+            leftPassed_ = passed;
             if (passed && reason == Qt::TabFocusReason && now && QApplication::focusWidget() == now)
                 tabOnOpened(c.edit, now);
             accepting_ = false;

@@ -313,6 +313,8 @@ private:
     void load();
     void store();
     bool acceptField(Control& control);
+    // OK pressed from the keyboard leaves the field the focus is in first.
+    bool leaveFieldForOk();
     // Tab from `left` went to `reached` as the fields stood before its check:
     // on to the first field between them that its check opened.
     void tabOnOpened(QWidget* left, QWidget* reached);
@@ -406,6 +408,7 @@ private:
     std::int64_t written_ = 0;
     int added_ = 0;
     bool accepting_ = false;
+    bool leftPassed_ = true;  // whether the last field left passed its check
     Qt::FocusReason leftBy_ = Qt::OtherFocusReason;
     bool completing_ = false;
     bool applyingRules_ = false;
