@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -406,7 +407,6 @@ void UpdateForm::accept()
         QDialog::accept();
         return;
     }
-    if (!leaveFieldForOk()) return;
     const ToldWithTheOk told(ctx_, response_);
     // Another user's save since the form read the record is told before
     // any check of the fields or the record reads it.
@@ -465,6 +465,17 @@ void UpdateForm::accept()
     }
     // What the other user saved is shown; the user decides anew over it.
     if (rc == ErrorCode::ChangedByOther) showChanged();
+}
+
+bool UpdateForm::pressesOk(const QKeyEvent& key, const QObject* watched)
+{
+    if (!ok_->isVisible() || !ok_->isEnabled() || key.isAutoRepeat()) return false;
+    const Control* c = controlOf(watched);
+    if (!c || c->edit != watched) return false;
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.type() == QEvent::KeyPress)
+        return ok_->isDefault() && mods == Qt::NoModifier && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+    return mods == Qt::AltModifier && QKeySequence(key.keyCombination()) == QKeySequence::mnemonic(ok_->text());
 }
 
 bool UpdateForm::leaveFieldForOk()
@@ -739,6 +750,24 @@ void UpdateForm::reject()
 
 bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // OK's access key and Enter leave the field first, as a click on OK
+    // does, and press OK only once the field is left.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && takenKey_ && key->keyCombination() == *takenKey_) {
+            takenKey_.reset();
+            return true;
+        }
+        if (pressesOk(*key, watched)) {
+            // The access key is taken here, its press swallowed.
+            if (event->type() == QEvent::ShortcutOverride) takenKey_ = key->keyCombination();
+            event->accept();
+            procedure().guard([&] {
+                if (leaveFieldForOk()) ok_->click();
+            });
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int historyKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
