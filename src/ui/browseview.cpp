@@ -815,6 +815,12 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
     // What is typed is found as the entry is left by Tab or for a button, so
     // that no button acts on another row than the one typed. A window that
     // merely loses its turn leaves the entry as it is.
+    // A button's access key presses it with the focus left in the entry:
+    // what is typed is found first, as the entry is left for a click.
+    if (watched == entry_ && event->type() == QEvent::ShortcutOverride) {
+        const Qt::KeyboardModifiers mods = static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::ShiftModifier)) locateTyped();
+    }
     if (watched == entry_ && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) locateTyped();

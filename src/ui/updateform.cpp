@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -466,6 +467,30 @@ void UpdateForm::accept()
     if (rc == ErrorCode::ChangedByOther) showChanged();
 }
 
+bool UpdateForm::pressesOk(const QKeyEvent& key, const QObject* watched)
+{
+    if (!ok_->isVisible() || !ok_->isEnabled() || key.isAutoRepeat()) return false;
+    const Control* c = controlOf(watched);
+    if (!c || c->edit != watched) return false;
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.type() == QEvent::KeyPress)
+        return ok_->isDefault() && mods == Qt::NoModifier && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+    return mods == Qt::AltModifier && QKeySequence(key.keyCombination()) == QKeySequence::mnemonic(ok_->text());
+}
+
+bool UpdateForm::leaveFieldForOk()
+{
+    // OK's access key and Enter press OK with the focus still in a field:
+    // the field is left for OK as a click on OK leaves it, its check and
+    // its question first, so that what a field asks as it is left is never
+    // skipped by the keyboard. A refusal there keeps the form open on it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == ok_ || !isAncestorOf(focus) || !ok_->isVisible() || !ok_->isEnabled()) return true;
+    leftPassed_ = true;
+    ok_->setFocus(Qt::ShortcutFocusReason);
+    return leftPassed_ && !procedure().closing();
+}
+
 bool UpdateForm::comparesStored() const
 {
     return request_ == Request::Change && rowid_ != 0 && asRead_ && (!def_.write || def_.reopen);
@@ -725,6 +750,24 @@ void UpdateForm::reject()
 
 bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // OK's access key and Enter leave the field first, as a click on OK
+    // does, and press OK only once the field is left.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && takenKey_ && key->keyCombination() == *takenKey_) {
+            takenKey_.reset();
+            return true;
+        }
+        if (pressesOk(*key, watched)) {
+            // The access key is taken here, its press swallowed.
+            if (event->type() == QEvent::ShortcutOverride) takenKey_ = key->keyCombination();
+            event->accept();
+            procedure().guard([&] {
+                if (leaveFieldForOk()) ok_->click();
+            });
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int historyKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
@@ -774,6 +817,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             leftBy_ = reason;
             bool passed = false;
             procedure().guard([&] { passed = acceptField(c); });
+            leftPassed_ = passed;
             if (passed && reason == Qt::TabFocusReason && now && QApplication::focusWidget() == now)
                 tabOnOpened(c.edit, now);
             accepting_ = false;

@@ -54,6 +54,8 @@ class QTabWidget;
 class QPushButton;
 class QTableView;
 
+class QKeyEvent;
+
 namespace vlk {
 class AccessControl;
 }
@@ -313,6 +315,10 @@ private:
     void load();
     void store();
     bool acceptField(Control& control);
+    // OK pressed from the keyboard leaves the field the focus is in first.
+    bool pressesOk(const QKeyEvent& key, const QObject* watched);
+    bool leaveFieldForOk();
+    std::optional<QKeyCombination> takenKey_;  // OK's access key, whose press is swallowed
     // Tab from `left` went to `reached` as the fields stood before its check:
     // on to the first field between them that its check opened.
     void tabOnOpened(QWidget* left, QWidget* reached);
@@ -406,6 +412,7 @@ private:
     std::int64_t written_ = 0;
     int added_ = 0;
     bool accepting_ = false;
+    bool leftPassed_ = true;  // whether the last field left passed its check
     Qt::FocusReason leftBy_ = Qt::OtherFocusReason;
     bool completing_ = false;
     bool applyingRules_ = false;

@@ -592,6 +592,20 @@ private slots:
         QVERIFY(entryView.locatorEntry()->hasFocus());
         QTest::keyClick(entryView.locatorEntry(), Qt::Key_Tab);
         QVERIFY(entryView.table()->hasFocus());
+        // A button pressed by its access key leaves the focus in the entry:
+        // the row typed is found first all the same, and the button acts on it.
+        auto* edit = new QPushButton(QStringLiteral("&Edit"), &entryView);
+        edit->show();
+        QString pressedOn;
+        connect(edit, &QPushButton::clicked, [&] { pressedOn = entryModel.text(entryView.currentRow(), 0); });
+        QApplication::setActiveWindow(&entryView);
+        entryView.setCurrentRow(0);
+        entryView.locatorEntry()->setFocus();
+        entryView.locatorEntry()->clear();
+        QTest::keyClicks(entryView.locatorEntry(), "ba");
+        QTest::keyClick(entryView.locatorEntry(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(!pressedOn.isEmpty());
+        QCOMPARE(pressedOn, QString("BA"));
     }
 
     // A list of many fields finds one by its first characters typed in a

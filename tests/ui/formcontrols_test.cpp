@@ -521,6 +521,56 @@ private slots:
         }
     }
 
+    // OK pressed from the keyboard, by its access key or by Enter in the
+    // field, leaves the field as a click on OK does: a question the field
+    // asks only as it is left (not again in OK's own checks) is asked, and
+    // the answer decides, Yes storing, No keeping the form open unstored.
+    void okFromTheKeyboardAsksWhatTheFieldAsksAsItIsLeft_data()
+    {
+        QTest::addColumn<bool>("accessKey");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Alt+O, Yes") << true << true;
+        QTest::newRow("Alt+O, No") << true << false;
+        QTest::newRow("Enter, Yes") << false << true;
+        QTest::newRow("Enter, No") << false << false;
+    }
+    void okFromTheKeyboardAsksWhatTheFieldAsksAsItIsLeft()
+    {
+        QFETCH(bool, accessKey);
+        QFETCH(bool, yes);
+        FormDefinition def = dosages();
+        def.fields[2].leave = [](UpdateForm& f) {
+            if (f.completing()) return true;
+            QDialog question(&f);
+            return ui::runModal(question) == QDialog::Accepted;
+        };
+        const QString code = QStringLiteral("KEY%1%2").arg(int(accessKey)).arg(int(yes));
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.editor(GUDID::DPENCODE)->setText(code);
+        QLineEdit* dose = form.editor(GUDID::DOSAGE);
+        dose->setFocus(Qt::OtherFocusReason);
+        dose->selectAll();
+        QTest::keyClicks(dose, QStringLiteral("2.5"));
+        int asked = 0;
+        ui::setModalDriver([&](QDialog& question) {
+            ++asked;
+            question.done(yes ? QDialog::Accepted : QDialog::Rejected);
+        });
+        if (accessKey)
+            QTest::keyClick(dose, Qt::Key_O, Qt::AltModifier);
+        else
+            QTest::keyClick(dose, Qt::Key_Return);
+        QTest::qWait(300);   // the access key's animated click
+        ui::setModalDriver({});
+        QCOMPARE(asked, 1);
+        QCOMPARE(form.response(), yes ? Response::Completed : Response::Cancelled);
+        QCOMPARE(itemRowid(code.toUtf8().constData()) != 0, yes);
+        if (!yes) form.cancelButton()->click();
+    }
+
     // A field shown only is on aqua, as every field the user cannot change,
     // and stays there when the rules lock it too; a field the user types in
     // is not.

@@ -4,6 +4,7 @@
 // two workstations on the data set change one animal in their own forms.
 #include "animals/ui/animalwindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,42 @@ private slots:
         });
         ViewMasterRecords(ctx(), lamb.ANIMNUMB, {}, nullptr);
         QVERIFY(viewed);
+    }
+
+    // The breed's default country is ZA, so a registration number the check
+    // digit refuses is asked about as its field is left; OK's access key
+    // pressed in the field asks it too, and one press then stores the animal
+    // (Yes) or keeps the form on the number (No).
+    void aRegistrationNumberIsAskedAboutWhenOkIsPressedFromTheKeyboard()
+    {
+        for (const bool yes : {true, false}) {
+            const char* identity = yes ? "REG-Y" : "REG-N";
+            set_->port.clear();
+            set_->port.answer(yes ? Button::Yes : Button::No);
+            open(Request::Insert, [&](UpdateForm& form) {
+                type(form, "Breed Code .:", "DOP");
+                test::typeNewDorper(form, identity, "Regina", "001", "10/05/20");
+                type(form, "Registration Status .:", "1");
+                type(form, "Section .:", "001");   // a registered animal's
+                QLineEdit* number = entry(form, "Registration Number .:");
+                QVERIFY(!number->isReadOnly());
+                test::showTabOf(number);
+                number->setFocus(Qt::OtherFocusReason);
+                test::typeInto(number, QStringLiteral("12345"));
+                QTest::keyClick(number, Qt::Key_O, Qt::AltModifier);
+                QTest::qWait(300);   // the access key's animated click
+                QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+                QCOMPARE(form.added(), yes ? 1 : 0);
+                if (!yes) QCOMPARE(QApplication::focusWidget(), number);
+                form.cancelButton()->click();
+            });
+            bool asked = false;
+            for (const auto& m : set_->port.messages())
+                asked = asked || m.text == "The Number '12345' is not a Valid SA Registration Number.\r\r             "
+                                           "Answer 'Yes' to Accept it or 'No' to Correct it";
+            QVERIFY(asked);
+            QCOMPARE(std::string(clip(animal(identity).REGNUMB)), yes ? std::string("12345") : std::string());
+        }
     }
 
     // A flock numbered above 999 takes its animals: the flock field takes and
