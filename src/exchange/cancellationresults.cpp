@@ -107,18 +107,18 @@ std::optional<ImportLogEntry> applyCancellationRow(DataContext& ctx, const Resul
 
 }  // namespace
 
-ResultImportOutcome importCancellationResults(DataContext& ctx, const std::filesystem::path& file, Date today)
+ResultImportOutcome importCancellationResults(DataContext& ctx, const std::filesystem::path& file, Date today,
+                                              WorkerProgress* progress)
 {
     ResultImportOutcome outcome;
     ResultFile records(6, 20);
-    if (!openResultFile(records, file, [](const ResultRecord& first) { return headingRow(first); })) {
+    if (!openResultFile(records, file, [](const ResultRecord& first) { return headingRow(first); }, progress)) {
         outcome.refusal = records.failed() ? unreadableImportFile(file, records.error())
                                            : "The Selected Import File:\r\r" + file.string()
                                                  + "\r\ris not a Cancellation Notification Results File";
         return outcome;
     }
     outcome.errors = ImportLog(ctx, kCancellationProcedure);
-    common::EMPTYWORKTABLE02(ctx, kCancellationProcedure);
     applyInBlocks(ctx, kCancellationProcedure, kCancellationTables, records, [&](const ResultRecord& r) {
         if (headingRow(r)) return;
         if (trimmed(r[0]).empty() && trimmed(r[1]).empty()) return;
@@ -127,7 +127,7 @@ ResultImportOutcome importCancellationResults(DataContext& ctx, const std::files
             outcome.errors.push_back(std::move(*rejected));
         else
             ++outcome.accepted;
-    });
+    }, progress);
     outcome.summary = importSummary(outcome.received, "Historical Records Updated", outcome.accepted,
                                     outcome.errors.size());
     return outcome;

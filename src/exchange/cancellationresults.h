@@ -12,14 +12,17 @@
 
 namespace vlk {
 class DataContext;
+class WorkerProgress;
 }
 
 namespace vlk::exchange {
 
 inline constexpr std::string_view kCancellationResults = "ImportVozeCancellationResults";
 
-// Fills the caller's WRKTAB02 with the result log rows ("CNR").
+// Fills the caller's WRKTAB02 with the result log rows ("CNR"); `progress`
+// (a window's worker) follows the reading and takes the user's cancel.
 ResultImportOutcome importCancellationResults(DataContext& ctx, const std::filesystem::path& file,
-                                              Date today = Date::today());
+                                              Date today = Date::today(),
+                                              WorkerProgress* progress = nullptr);
 
 }  // namespace vlk::exchange

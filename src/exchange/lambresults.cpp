@@ -182,7 +182,8 @@ std::string sectionCode(std::string_view breed, std::string_view required, std::
     return "091";
 }
 
-ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::path& file, Date today)
+ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::path& file, Date today,
+                                      WorkerProgress* progress)
 {
     ResultImportOutcome outcome;
     // The heading row is looked at before anything else of the file is read.
@@ -190,19 +191,18 @@ ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::p
     ResultFile records(5, 20, true);
     if (!openResultFile(records, file, [](const ResultRecord& first) {
             return upperAscii(first[1]).find("REFERENCE") != std::string::npos;
-        })) {
+        }, progress)) {
         outcome.refusal = records.failed()
                               ? unreadableImportFile(file, records.error())
                               : "The Selected Import File:\r\r" + file.string() + "\r\ris not a Notification Results File";
         return outcome;
     }
     outcome.errors = ImportLog(ctx, kLambProcedure);
-    common::EMPTYWORKTABLE02(ctx, kLambProcedure);
     applyInBlocks(ctx, kLambProcedure, kLambTables, records, [&](const ResultRecord& r) {
         if (upperAscii(r[0]).find("BATCH") != std::string::npos) return;
         ++outcome.received;
         if (applyLambRow(ctx, r, today, outcome.errors)) ++outcome.accepted;
-    });
+    }, progress);
     outcome.summary =
         importSummary(outcome.received, "Lambing Records Updated", outcome.accepted, outcome.errors.size());
     return outcome;

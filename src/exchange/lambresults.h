@@ -15,6 +15,7 @@
 
 namespace vlk {
 class DataContext;
+class WorkerProgress;
 }
 
 namespace vlk::exchange {
@@ -30,7 +31,9 @@ inline constexpr std::string_view kOwnExportMarker = "VELKORA";
 std::string sectionCode(std::string_view breed, std::string_view required, std::string_view section,
                         std::string& warning);
 
-// Fills the caller's WRKTAB02 with the result log rows ("BNR").
-ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::path& file, Date today = Date::today());
+// Fills the caller's WRKTAB02 with the result log rows ("BNR"); `progress`
+// (a window's worker) follows the reading and takes the user's cancel.
+ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::path& file, Date today = Date::today(),
+                                      WorkerProgress* progress = nullptr);
 
 }  // namespace vlk::exchange

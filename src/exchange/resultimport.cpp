@@ -7,6 +7,7 @@
 
 #include "batch/groups/spilledrows.h"
 #include "common/errorhandler.h"
+#include "common/selection/worktables.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
@@ -15,6 +16,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/scratchfile.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -55,18 +57,18 @@ bool ResultFile::next(ResultRecord& record)
     return true;
 }
 
-bool ResultFile::readThrough()
+bool ResultFile::readThrough(WorkerProgress* progress)
 {
     ResultRecord record;
-    while (reader_.next(record)) {
-    }
+    while (reader_.next(record))
+        if (progress) progress->step();
     blanksDue_ = 0;
     held_.reset();
     return !reader_.failed() && reader_.open(path_);
 }
 
 bool openResultFile(ResultFile& file, const std::filesystem::path& path,
-                    const std::function<bool(const ResultRecord& first)>& heading)
+                    const std::function<bool(const ResultRecord& first)>& heading, WorkerProgress* progress)
 {
     if (!file.open(path)) return false;
     ResultRecord first;
@@ -75,7 +77,7 @@ bool openResultFile(ResultFile& file, const std::filesystem::path& path,
     } else if (file.failed()) {
         return false;
     }
-    return file.readThrough();
+    return file.readThrough(progress);
 }
 
 std::string unreadableImportFile(const std::filesystem::path& path, std::string_view why)
@@ -85,9 +87,15 @@ std::string unreadableImportFile(const std::filesystem::path& path, std::string_
 }
 
 void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables, ResultFile& records,
-                   const std::function<void(const ResultRecord&)>& apply)
+                   const std::function<void(const ResultRecord&)>& apply, WorkerProgress* progress)
 {
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
+    // The blocks are savepoints of the run's one scope: a cancel leaves every
+    // record, and the result log rows, as they were before the run.
+    WriteScope whole(ctx);
+    common::haltUnlessStarted(whole, ctx, procedure, 3, tables);
+    common::EMPTYWORKTABLE02(ctx, procedure);
+    if (progress) progress->cycleAt(100);
     auto scope = std::make_unique<WriteScope>(ctx);
     common::haltUnlessStarted(*scope, ctx, procedure, 3, tables);
     std::uint32_t read = 0;
@@ -99,9 +107,13 @@ void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_vie
             scope = std::make_unique<WriteScope>(ctx);
             common::haltUnlessStarted(*scope, ctx, procedure, 4, tables);
         }
+        if (progress) progress->moveTo(static_cast<int>(read));
         apply(record);
     }
     common::commitOrHalt(*scope, ctx, procedure, 4, tables);
+    scope.reset();
+    if (progress) progress->reset();
+    common::commitOrHalt(whole, ctx, procedure, 4, tables);
 }
 
 void addResultLogRow(DataContext& ctx, std::string_view procedure, std::string_view kind, std::string_view description,

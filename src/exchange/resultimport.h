@@ -2,9 +2,9 @@
 // a time (each field cut to the width the registry's layout gives it), so a
 // file of any size takes little memory, and read through once before anything
 // changes, so a file that cannot be read changes nothing; the rows applied
-// in write scopes of at most a hundred rows read, so that other users see
-// each block complete or not at all, the error log of rejected rows and
-// warnings, the result log rows of the accepted notifications in the
+// in blocks of at most a hundred rows read inside the run's one write scope,
+// so that a cancel on a window's worker part way keeps nothing of the run,
+// the error log of rejected rows and warnings, the result log rows of the accepted notifications in the
 // window's own WRKTAB02, and the summary told at the end.
 #pragma once
 
@@ -23,6 +23,7 @@
 
 namespace vlk {
 class DataContext;
+class WorkerProgress;
 }
 
 namespace vlk::exchange {
@@ -97,8 +98,9 @@ public:
     // The next record; false at the end or at one that cannot be read.
     bool next(ResultRecord& record);
     // Reads every record once and starts again at the first: false, with
-    // error(), when one cannot be read.
-    bool readThrough();
+    // error(), when one cannot be read. Each record read is a step of
+    // `progress`, when given (whose cancel throws out of here).
+    bool readThrough(WorkerProgress* progress = nullptr);
     bool failed() const { return reader_.failed(); }
     std::string error() const { return reader_.error(); }
 
@@ -115,18 +117,23 @@ private:
 // Opens `file` and reads its first record (none: an empty file) for the
 // caller's look at the heading, then, when `heading` takes it (or there is
 // none), reads the file through: false when it cannot be read, or its
-// heading is refused after that one record.
+// heading is refused after that one record; the reading through steps
+// `progress`, when given.
 bool openResultFile(ResultFile& file, const std::filesystem::path& path,
-                    const std::function<bool(const ResultRecord& first)>& heading);
+                    const std::function<bool(const ResultRecord& first)>& heading,
+                    WorkerProgress* progress = nullptr);
 // The refusal of a file that could not be read through, with the reader's
 // reason (the line and what is wrong on it): nothing was imported.
 std::string unreadableImportFile(const std::filesystem::path& path, std::string_view why);
 
-// Runs `apply` on every record of the file from its first, in write scopes
-// over `tables` that are committed each time a hundred rows have been read
-// (the heading rows count).
+// Empties the caller's WRKTAB02, then runs `apply` on every record of the
+// file from its first, all inside one write scope over `tables` whose
+// blocks are committed as savepoints each time a hundred rows have been read
+// (the heading rows count). With `progress`, its bar spans a block and
+// stands at the rows read since the last commit; its cancel throws
+// WorkCancelled out of here, the scope keeping nothing of the run.
 void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables, ResultFile& records,
-                   const std::function<void(const ResultRecord&)>& apply);
+                   const std::function<void(const ResultRecord&)>& apply, WorkerProgress* progress = nullptr);
 
 // A result log row of the accepted notification of `identity`, numbered
 // after the highest row in the table, inside the caller's scope.

@@ -276,8 +276,6 @@ namespace {
 void readStickReaderFile(DataContext& ctx, const std::filesystem::path& file, Date today,
                          const std::function<void(int)>& progress, StickReaderImport& result)
 {
-    common::EMPTYWORKTABLE01(ctx, kProc);
-    common::EMPTYWORKTABLE02(ctx, kProc);
     HeadedCsvFile f;
     if (!f.open(file)) {
         result.fileError = f.error();
@@ -291,11 +289,15 @@ void readStickReaderFile(DataContext& ctx, const std::filesystem::path& file, Da
         return;
     }
     result.headingsFound = true;
-    // A file that cannot be read to its end imports no reading at all.
+    // A file that cannot be read to its end imports no reading at all, and
+    // the readings imported before stay in the window; a file that passed
+    // its check replaces them.
     if (!f.readsThrough()) {
         result.fileError = unreadableFileText(f.error());
         return;
     }
+    common::EMPTYWORKTABLE01(ctx, kProc);
+    common::EMPTYWORKTABLE02(ctx, kProc);
     const std::uint16_t ewes = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
     BlockCommits blocks(ctx, Writes::WorkOnly, kProc, 1, 2, "WRKTAB01,WRK02TAB", static_cast<int>(kReaderBlock));
     while (f.next()) {

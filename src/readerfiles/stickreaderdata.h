@@ -36,7 +36,8 @@ struct StickReaderImport {
     bool headingsFound = false;
     StickReaderCounts counts;
     // Set when the file could not be opened or a line of it could not be read
-    // (the file is read through first: nothing of it is imported then).
+    // (the file is read through first: nothing of it is imported then, and
+    // the rows of the import before stay, as they do without the headings).
     std::string fileError;
 };
 

@@ -7,6 +7,7 @@
 
 #include "exchangefixture.h"
 #include "support/boundedmemory.h"
+#include "support/runninghere.h"
 #include "support/tempdir.h"
 
 namespace vlk::exchange {
@@ -303,6 +304,38 @@ TEST_F(LambResultsTest, ALongFileIsAppliedWholeAcrossItsBlocks)
     EXPECT_EQ(outcome.accepted, 150u);
     EXPECT_EQ(lambing(249).BNOTFLAG, "A");
     EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), 150);
+}
+
+// Cancelled on a window's worker part way, in the second block of rows, the
+// run keeps nothing: the block committed before it is taken back with it,
+// and the result log rows of the import before stand as they were. Run to
+// its end, the bar spans a block of rows.
+TEST_F(LambResultsTest, ACancelPartWayKeepsNothingOfTheRun)
+{
+    addSent(99, 0, "LAMB-99", "003");
+    ASSERT_EQ(importLambResults(ctx(), file("AMER0012345D012,99,,LAMB-99,\r\n")).accepted, 1u);
+    std::string rows;
+    for (std::uint32_t n = 100; n < 250; ++n) {
+        addSent(n, 0, "LAMB-" + std::to_string(n), "003");
+        rows += "AMER0012345D012," + std::to_string(n) + ",,LAMB,\r\n";
+    }
+    const std::filesystem::path results = file(rows);
+    // The file's 151 records read through, then 120 rows applied.
+    constexpr int kReadThrough = 151;
+    ResultImportOutcome outcome;
+    const auto work = [&](DataContext& there, WorkerProgress& progress) {
+        outcome = importLambResults(there, results, Date::today(), &progress);
+    };
+    EXPECT_FALSE(test::runningHereUntil(ctx(), kReadThrough + 120)(work));
+    for (std::uint32_t n : {100u, 150u, 249u}) EXPECT_EQ(lambing(n).BNOTFLAG, "T") << n;
+    EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), 1);
+    EXPECT_EQ(row("DAM-1").PRODGROUP, "BNR");
+
+    int span = 0;
+    EXPECT_TRUE(test::runningHereUntil(ctx(), 0, &span)(work));
+    EXPECT_EQ(outcome.accepted, 150u);
+    EXPECT_EQ(lambing(249).BNOTFLAG, "A");
+    EXPECT_EQ(span, 100);
 }
 
 }  // namespace

@@ -134,6 +134,24 @@ TEST_F(StickReaderData, AReadingItsFieldCannotHoldRefusesItsOwnCategory)
     }
 }
 
+// A file refused for its headings or a line it cannot read leaves the
+// readings imported before in the window; a file that passes replaces them.
+TEST_F(StickReaderData, ARefusedFileKeepsTheReadingsImportedBefore)
+{
+    ASSERT_EQ(import("EID,VID,W-MASS\r\n982000111,EWE-10,40\r\n").counts.imported, 1);
+    for (const char* refused : {"EID,DATE\r\n982000111,01/03/2026\r\n", "EID,VID,W-MASS\r\n982000111,EWE-10,4\"1\r\n"}) {
+        const auto r = import(refused);
+        EXPECT_TRUE(!r.headingsFound || !r.fileError.empty()) << refused;
+        const auto rows = workRows();
+        ASSERT_EQ(rows.size(), 1u) << refused;
+        EXPECT_EQ(rows[0].WEIGHT.toString(), "40.0") << refused;
+    }
+    ASSERT_EQ(import("EID,VID,W-MASS\r\n982000111,EWE-10,43\r\n").counts.imported, 1);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].WEIGHT.toString(), "43.0");
+}
+
 TEST_F(StickReaderData, WithoutBothHeadingsNothingIsRead)
 {
     for (const char* text : {"EID,DATE\r\n982000111,01/03/2026\r\n", "EID NUMBER,VID\r\n982000111,EWE-10\r\n", ""}) {

@@ -1,6 +1,8 @@
 // ImpVozeCancellationResults: the cancellation results intake from the Comms
 // menu, and ImportVozeCancellationResults run on the file it chose, its
 // summary told and its error log printed; it shows no window of its own.
+#include <QMetaObject>
+#include <QStyle>
 #include <QWidget>
 
 #include <filesystem>
@@ -10,9 +12,12 @@
 #include "exchange/cancellationresults.h"
 #include "exchange/ui/exchangewindows.h"
 #include "reports/notifications/notificationimporterrors.h"
+#include "reports/registers/transactionlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
+#include "ui/filterwindow.h"
 #include "ui/procedureregistry.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtreporthost.h"
@@ -54,29 +59,89 @@ std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& set
     return outcome.accepted;
 }
 
+namespace {
+
+constexpr int kProgressText = 1;
+
+QString shownInWindow(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QLatin1Char('\t'),
+                                                                                            QLatin1Char(' '));
+}
+
+}  // namespace
+
 std::uint32_t importResults(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
                             const std::filesystem::path& csv, const ResultImporter& import, const std::string& logTitle,
-                            const ResultsShown& shown)
+                            const ResultWindow& shape)
 {
     // The result log rows are this import's own and go with it.
     DataContext ctx(caller.db(), caller.errors());
-    ResultImportOutcome outcome;
-    {
-        const ui::WaitCursor wait;
-        outcome = import(ctx, csv);
-    }
-    const std::uint32_t accepted = runResultImport(ctx, settings, parent, outcome, logTitle, csv);
-    if (shown && outcome.refusal.empty()) shown(ctx, outcome);
+    const std::string importing = "Importing: " + csv.string();
+    ui::FilterDefinition def;
+    def.procedure = shape.procedure;
+    def.settingsFile = settings;
+    def.caption = shape.caption;
+    ui::FilterBox box;
+    box.lines.push_back({ui::FilterCell::message(kProgressText, shownInWindow(importing))});
+    def.boxes.push_back(std::move(box));
+    def.progress = true;
+    def.runButton = ui::FilterButton{QStringLiteral("Print Detail"), shape.printTip, {},
+                                     QStringLiteral("document-print"), QStyle::SP_FileDialogDetailedView};
+    def.cancelButton = ui::FilterButton{QStringLiteral("  Cl&ose"), QStringLiteral("Close the Window"), {}, {},
+                                        QStyle::SP_DialogCloseButton};
+    def.cancelTakesFocus = true;
+    def.run = [&ctx, &settings, &shape](ui::FilterWindow& w) {
+        ui::QtReportHost host(ctx.errors().port(), settings, &w);
+        shape.printDetail(ctx, host);
+        return false;   // the window stays open
+    };
+    ui::FilterWindow window(std::move(def), parent);
+    window.open();
+    std::uint32_t accepted = 0;
+    const auto run = [&] {
+        ResultImportOutcome outcome;
+        const bool whole = window.runOnWorker(
+            ctx,
+            [&](DataContext& worker, WorkerProgress& progress) {
+                progress.setText(importing);
+                outcome = import(worker, csv, progress);
+            },
+            kProgressText);
+        // Stopped: every record as it was, nothing told, and the window closes.
+        if (!whole) return;
+        if (outcome.refusal.empty()) window.setText(kProgressText, shownInWindow(outcome.summary));
+        accepted = runResultImport(ctx, settings, &window, outcome, logTitle, csv);
+        if (!outcome.refusal.empty() || !shape.staysOpen) window.done(QDialog::Accepted);
+    };
+    // The import starts once the window stands on the screen, after what its
+    // opening queued, so that its bar shows and Close can stop it.
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, &run] {
+            QMetaObject::invokeMethod(&window, [&window, &run] { window.quietly(run); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    window.runModal();
     return accepted;
 }
 
 std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
                                             QWidget* parent, const std::filesystem::path& csv)
 {
+    ResultWindow shape;
+    shape.procedure = std::string(kCancellationResults);
+    shape.caption = QStringLiteral("Import Voze Cancellation Notification Results");
+    shape.printTip = QStringLiteral("Print Imported Notification Log");
+    shape.printDetail = [](DataContext& ctx, reports::ReportHost& host) {
+        reports::PrintVozeCancellationImportLog(ctx, host);
+    };
     return importResults(
         caller, settings, parent, csv,
-        [](DataContext& ctx, const std::filesystem::path& file) { return importCancellationResults(ctx, file); },
-        "Cancellation Notification Import Error Log");
+        [](DataContext& ctx, const std::filesystem::path& file, WorkerProgress& progress) {
+            return importCancellationResults(ctx, file, Date::today(), &progress);
+        },
+        "Cancellation Notification Import Error Log", shape);
 }
 
 }  // namespace vlk::exchange

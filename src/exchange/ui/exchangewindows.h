@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "exchange/resultintake.h"
 
 class QWidget;
@@ -15,6 +17,11 @@ class QWidget;
 namespace vlk {
 class AccessControl;
 class DataContext;
+class WorkerProgress;
+}
+
+namespace vlk::reports {
+class ReportHost;
 }
 
 namespace vlk::ui {
@@ -55,14 +62,26 @@ void previewImportErrorLog(DataContext& ctx, const std::filesystem::path& settin
 std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
                               const ResultImportOutcome& outcome, const std::string& logTitle,
                               const std::filesystem::path& csv);
-// A result import on its own work rows: `import` run on the CSV file, what
-// it found told as runResultImport tells it, then `shown` (the window the
-// import leaves open) unless the file was refused; the records it changed.
-using ResultImporter = std::function<ResultImportOutcome(DataContext&, const std::filesystem::path&)>;
-using ResultsShown = std::function<void(DataContext&, const ResultImportOutcome&)>;
+// A result import on its own work rows, in its window: the window opens on
+// the file ("Importing: " and its name over the bar), `import` reads and
+// writes the file on the window's worker, following its bar, then what it
+// found is told as runResultImport tells it. The window then stays open on
+// its summary until closed (`staysOpen`) or closes; Print Detail prints the
+// result log rows with `printDetail`. Close, Escape or the close box during
+// the work stop it with every record as it was, nothing told, and the
+// window closes. The records it changed (none when cancelled or refused).
+using ResultImporter =
+    std::function<ResultImportOutcome(DataContext&, const std::filesystem::path&, WorkerProgress& progress)>;
+struct ResultWindow {
+    std::string procedure;
+    QString caption;
+    QString printTip;
+    std::function<void(DataContext&, reports::ReportHost&)> printDetail;
+    bool staysOpen = false;
+};
 std::uint32_t importResults(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
                             const std::filesystem::path& csv, const ResultImporter& import, const std::string& logTitle,
-                            const ResultsShown& shown = {});
+                            const ResultWindow& window);
 // ImportVozeCancellationResults on the CSV file the intake chose.
 std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
                                             QWidget* parent, const std::filesystem::path& csv);

@@ -72,8 +72,17 @@ private slots:
                                                 "12345,1230,DAM-1,2024-03-01,,\r\n"
                                                 "12345,999999,GONE,2024-03-01,,\r\n";
         int previews = 0;
-        ui::setModalDriver([&previews](QDialog& d) {
-            if (auto* fileType = dynamic_cast<ui::FilterWindow*>(&d)) return fileType->runButton()->click();
+        QStringList windows;
+        ui::setModalDriver([&previews, &windows](QDialog& d) {
+            if (auto* w = dynamic_cast<ui::FilterWindow*>(&d)) {
+                windows << w->windowTitle();
+                if (windows.size() == 1) return w->runButton()->click();   // Next, on the CSV file
+                // The import runs on the window's worker under its bar; the
+                // window closes once its summary and error log are told.
+                QVERIFY(w->progressBar());
+                QTRY_VERIFY(!w->isVisible());
+                return;
+            }
             ++previews;
             d.reject();
         });
@@ -83,6 +92,8 @@ private slots:
         set.port.answer(Button::Yes);   // move it to the archive folder
         QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeCancellationResults")));
         QCOMPARE(set.port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(windows, (QStringList{QStringLiteral("Select Cancellation Notification Results File Type..."),
+                                       QStringLiteral("Import Voze Cancellation Notification Results")}));
         auto h = ctx.access<ADHIS01A>();
         h.rec().HISNUMB = 90;
         QCOMPARE(h->fetch(ADHIS::HISNUMBK), 0);

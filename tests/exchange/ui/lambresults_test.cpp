@@ -3,6 +3,7 @@
 // the results window left open until closed, its Print Detail previewing
 // the accepted results.
 #include <QApplication>
+#include <QPointer>
 #include <QtTest>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "exchange/ui/exchangewindows.h"
 #include "exchange/ui/registryflock.h"
+#include "support/cancelonworker.h"
 #include "support/modaldriver.h"
 #include "support/screenshot.h"
 #include "support/qtransactionguard.h"
@@ -42,6 +44,8 @@ private slots:
         const std::filesystem::path csv = flock_->set->dir.path() / "ELRT.CSV";
         std::ofstream(csv, std::ios::binary) << "BATCHNO,REFERENCE,REGNUMB,PROGIDEN,M_SECTION\r\n"
                                                 "AMER0012345D012,77,,LAMB-1,\r\n";
+        test::QtDataSet& set = *flock_->set;
+        set.port.clear();
         QStringList windows;
         int previews = 0;
         ui::setModalDriver([&](QDialog& d) {
@@ -52,13 +56,15 @@ private slots:
             }
             windows << w->windowTitle();
             if (windows.size() == 1) return w->runButton()->click();   // Next, on the CSV file
+            // The import runs on the window's worker once it stands, its
+            // summary told before the window waits for the user.
+            QVERIFY(w->progressBar());
+            QTRY_VERIFY(!w->busy() && !set.port.messages().empty());
             if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "lamb-results.png"));
             w->runButton()->click();                                    // Print Detail: the window stays
             QVERIFY(w->isVisible());
             w->cancelButton()->click();
         });
-        test::QtDataSet& set = *flock_->set;
-        set.port.clear();
         set.port.answerFile(csv);
         set.port.answer(Button::No);   // leave the file where it is
         QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeLambNotificationResults")));
@@ -76,6 +82,37 @@ private slots:
             }
         QVERIFY(told);
         QVERIFY(std::filesystem::exists(csv));
+    }
+
+    // Close as the import's worker starts stops it: the window closes, the
+    // lambing stands as it was, nothing is told and no archive move offered.
+    void closeStopsTheImportWithNothingKept()
+    {
+        flock_->addLambing(78, "LAMB-2", "002", "E", "T");
+        const std::filesystem::path csv = flock_->set->dir.path() / "ELRT2.CSV";
+        std::ofstream(csv, std::ios::binary) << "BATCHNO,REFERENCE,REGNUMB,PROGIDEN,M_SECTION\r\n"
+                                                "AMER0012345D012,78,,LAMB-2,\r\n";
+        test::QtDataSet& set = *flock_->set;
+        set.port.clear();
+        set.port.answerFile(csv);
+        QPointer<ui::FilterWindow> results;
+        test::CancelAsWorkStarts stop;
+        stop.press = [&results] { results->cancelButton()->click(); };
+        bool closed = false;
+        ui::setModalDriver([&](QDialog& d) {
+            auto* w = dynamic_cast<ui::FilterWindow*>(&d);
+            if (!w) return d.reject();
+            if (w->windowTitle() != QStringLiteral("Import Voze Lamb Notification Results..."))
+                return w->runButton()->click();
+            results = w;
+            QTRY_VERIFY(!w->isVisible());
+            closed = true;
+        });
+        QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeLambNotificationResults")));
+        QVERIFY(closed);
+        QCOMPARE(flock_->lambState(78), std::string("T"));
+        QVERIFY(set.port.messages().empty());
+        QCOMPARE(set.port.unusedAnswers(), std::size_t{0});
     }
 };
 

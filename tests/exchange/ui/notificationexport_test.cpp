@@ -223,11 +223,15 @@ private slots:
         const std::filesystem::path zip = set().dir.path() / "ELRT.ZIP";
         QVERIFY(writeZipArchive(zip, {{"ELRT.CSV", csv}}).ok());
         QStringList windows;
-        ui::setModalDriver([&windows](QDialog& d) {
+        ui::setModalDriver([this, &windows](QDialog& d) {
             auto* w = dynamic_cast<ui::FilterWindow*>(&d);
             if (!w) return d.reject();
             windows << w->windowTitle();
-            if (windows.size() > 1) return w->cancelButton()->click();   // the results window: Close
+            if (windows.size() > 1) {
+                // The results window, once its import has run and told its summary: Close.
+                QTRY_VERIFY(!w->busy() && !set().port.messages().empty());
+                return w->cancelButton()->click();
+            }
             w->setChoice(1, 0);                                          // unzip the supplied file first
             w->runButton()->click();
         });
