@@ -422,8 +422,7 @@ private:
         }
         const Time now = Time::now();
         const std::filesystem::path file = feedlotFileName(folder, c_.buyer.code, c_.date, now);
-        const auto written = ExportSold_to_FeedlotInformation(ctx_, file, feedlotBatchIdentity(c_.date, now), c_.date,
-                                                              static_cast<std::uint16_t>(posted),
+        const auto written = ExportSold_to_FeedlotInformation(ctx_, file, feedlotBatchIdentity(c_.date, now), c_.date, posted,
                                                               trimmed(GBL.CURRENTLOGIN));
         refreshRows();
         if (written && std::filesystem::exists(file))
