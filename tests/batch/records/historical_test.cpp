@@ -346,8 +346,9 @@ TEST_F(HistoricalTest, TheFeedlotFileAnnouncesItsAnimalsInItsCodes)
 TEST_F(HistoricalTest, TheFeedlotFileCountsASaleOfMoreThan65535Animals)
 {
     constexpr std::uint32_t kLambs = 65537;
-    addSheep(1, 1, "DOP", "LAMB-1", "003");
-    const ADAMD::Record lamb = stored(1);
+    constexpr std::uint32_t kFirst = 100001;
+    addSheep(kFirst, 1, "DOP", "LAMB-100001", "003");
+    const ADAMD::Record lamb = stored(kFirst);
     {
         WriteScope scope(ctx());
         ASSERT_TRUE(scope.started());
@@ -358,10 +359,12 @@ TEST_F(HistoricalTest, TheFeedlotFileCountsASaleOfMoreThan65535Animals)
         a.rec() = lamb;
         w->clear();
         w.rec().POSTED = kPosted;
-        for (std::uint32_t n = 1; n <= kLambs; ++n) {
+        for (std::uint32_t n = kFirst; n < kFirst + kLambs; ++n) {
             a.rec().ANIMNUMB = w.rec().INTNUMB = n;
             a.rec().IDENNUMB = w.rec().IDENNUMB = "LAMB-" + std::to_string(n);
-            if (n > 1) ASSERT_EQ(animals.add(), 0);
+            if (n > kFirst) {
+                ASSERT_EQ(animals.add(), 0);
+            }
             ASSERT_EQ(rows.add(), 0);
         }
         ASSERT_EQ(animals.finish(), 0);
