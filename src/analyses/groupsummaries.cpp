@@ -455,6 +455,20 @@ std::uint32_t storeSummary(DataContext& ctx, const SummaryTexts& texts,
     return number;
 }
 
+// The most lactating or pregnant animals a summary's row or header keeps
+// (16 bits); the flock's, the sum of its groups', is the largest.
+constexpr std::uint64_t kMostCounted = 65535;
+
+std::string refusalOfCounts(const std::map<std::uint32_t, SummarySums>& sums)
+{
+    SummarySums flock;
+    for (const auto& [group, s] : sums) flock.addGroup(s);
+    if (flock.lactating <= kMostCounted && flock.pregnant <= kMostCounted) return {};
+    return "A Summary can count at most 65,535 Lactating and 65,535 Pregnant Animals:\r" +
+           std::to_string(flock.lactating) + " Lactating and " + std::to_string(flock.pregnant) +
+           " Pregnant Animals were Counted";
+}
+
 }  // namespace
 
 const SummaryTexts& summaryTexts(SummaryKind kind)
@@ -570,6 +584,8 @@ SummaryCompiled CmpGroupSummary(DataContext& ctx, SummaryKind kind, std::span<co
         const auto sums =
             gatherGroupSums(ctx, texts.compileProcedure, T::animalGroup(), onFile, today, progress, compiled.misses);
         if (sums.empty()) return;
+        compiled.refused = refusalOfCounts(sums);
+        if (!compiled.refused.empty()) return;
         compiled.number = storeSummary<T>(ctx, texts, names, sums, replaced, today, progress);
     });
     progress.reset();

@@ -108,10 +108,13 @@ std::map<std::uint32_t, SummarySums> gatherGroupSums(DataContext& ctx, std::stri
 // one, and stays when nothing was counted or the compile was cancelled. The
 // new summary's number, 0 when nothing was stored (no animal counted, or
 // cancelled), and what it found missing (an animal whose in-flock status
-// code is not on file is passed over).
+// code is not on file is passed over). A summary keeps its counts of
+// lactating and pregnant animals to 65,535: one whose flock counts more is
+// refused with nothing written, `refused` saying why.
 struct SummaryCompiled {
     std::uint32_t number = 0;
     Misses misses;
+    std::string refused;
 };
 SummaryCompiled CmpGroupSummary(DataContext& ctx, SummaryKind kind, std::span<const std::uint32_t> groups,
                                 std::uint32_t replaced, Date today, WorkerProgress& progress);

@@ -212,7 +212,7 @@ HoofCompiled compileHoofTrimming(DataContext& ctx, const HoofOptions& o, WorkerP
     }
     summary.write();
     common::commitOrHalt(scope, ctx, kHoofTrimming, 16, "WRKTAB02,WRKTAB08");
-    compiled.animals = static_cast<std::uint16_t>(std::min<std::size_t>(animals.size(), 0xFFFF));
+    compiled.animals = static_cast<std::uint32_t>(animals.size());
     progress.reset();
     return compiled;
 }

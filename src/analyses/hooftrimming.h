@@ -43,7 +43,7 @@ std::string hoofDiagnosisText(std::string_view code, std::string_view severity);
 // The rows, and the distinct animals they hold.
 struct HoofCompiled {
     CompileOutcome outcome;
-    std::uint16_t animals = 0;
+    std::uint32_t animals = 0;
 };
 HoofCompiled compileHoofTrimming(DataContext& ctx, const HoofOptions& options, WorkerProgress& progress);
 

@@ -84,7 +84,7 @@ RegisterOpening registerOpening(DataContext& ctx, std::string_view procedure)
     return opening;
 }
 
-std::uint16_t PrintCounts::of(NotificationKind kind) const
+std::uint32_t PrintCounts::of(NotificationKind kind) const
 {
     switch (kind) {
     case NotificationKind::Lamb: return lambs;
@@ -104,7 +104,7 @@ PrintCounts countToPrint(DataContext& ctx)
         const WRK2::Record& r = rows.rec();
         if (r.SELECTED != 1 || r.POSTED != batch::kPending) continue;
         const std::string_view kind = clip(r.PRODGROUP);
-        std::uint16_t* count = kind == "LNT"   ? &counts.lambs
+        std::uint32_t* count = kind == "LNT"   ? &counts.lambs
                                : kind == "CNT" ? &counts.cancellations
                                : kind == "TNT" ? &counts.transfers
                                                : nullptr;
@@ -191,7 +191,7 @@ std::string cancelledPreviewText(NotificationKind kind)
            + " Notifications are considered\rto be printed and is therefore not Flagged as such";
 }
 
-std::string printedInformation(NotificationKind kind, std::uint16_t printed, std::uint16_t selected)
+std::string printedInformation(NotificationKind kind, std::uint32_t printed, std::uint32_t selected)
 {
     return std::string(kindWord(kind)) + " Notifications Printed = " + std::to_string(printed) + "\r" + kindWord(kind)
            + " Notifications Selected = " + std::to_string(selected);
@@ -233,7 +233,7 @@ bool flagSource(DataContext& ctx, std::string_view procedure, std::uint32_t numb
 
 }  // namespace
 
-std::optional<std::uint16_t> markPrinted(DataContext& ctx, AccessControl& access, std::string_view procedure,
+std::optional<std::uint32_t> markPrinted(DataContext& ctx, AccessControl& access, std::string_view procedure,
                                          NotificationKind kind, Date today)
 {
     if (!requireEntry(access, ctx.errors().port(), notificationRegisterRights(procedure), "PrintBtn"))
@@ -242,7 +242,7 @@ std::optional<std::uint16_t> markPrinted(DataContext& ctx, AccessControl& access
     const std::uint16_t step = lambs ? 31 : kind == NotificationKind::Cancellation ? 41 : 51;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, procedure, step, lambs ? "WRKTAB02,ADREP01A" : "WRKTAB02,ADHIS01A");
-    std::uint16_t printed = 0;
+    std::uint32_t printed = 0;
     auto rows = ctx.access<WRKTAB02>();
     rows->clear();
     rows.rec().PRODGROUP = std::string(kindCode(kind));

@@ -64,10 +64,10 @@ std::optional<Membership> readMembership(DataContext& ctx, std::uint16_t flock, 
 
 // The rows of each kind Print would print: selected and not yet printed.
 struct PrintCounts {
-    std::uint16_t lambs = 0;
-    std::uint16_t cancellations = 0;
-    std::uint16_t transfers = 0;
-    std::uint16_t of(NotificationKind kind) const;
+    std::uint32_t lambs = 0;
+    std::uint32_t cancellations = 0;
+    std::uint32_t transfers = 0;
+    std::uint32_t of(NotificationKind kind) const;
 };
 PrintCounts countToPrint(DataContext& ctx);
 // Why Print prints nothing: an empty list, or nothing selected; nullopt
@@ -88,14 +88,14 @@ inline constexpr std::string_view LayoutQuestion =
     "Animal option must be used for Embryo Transfer Lambs!\r";
 // The preview closed unprinted: nothing is marked.
 std::string cancelledPreviewText(NotificationKind kind);
-std::string printedInformation(NotificationKind kind, std::uint16_t printed, std::uint16_t selected);
+std::string printedInformation(NotificationKind kind, std::uint32_t printed, std::uint32_t selected);
 
 // After the form printed: the rows of the kind it printed marked as told
 // above, their source records (lambings or history transactions) set to
 // "T" with `today`, in one write scope; the rows printed. The logged-in user
 // must hold the window's "PrintBtn": else nothing is marked and nullopt
 // comes back (the user told).
-std::optional<std::uint16_t> markPrinted(DataContext& ctx, AccessControl& access, std::string_view procedure,
+std::optional<std::uint32_t> markPrinted(DataContext& ctx, AccessControl& access, std::string_view procedure,
                                          NotificationKind kind, Date today);
 
 }  // namespace vlk::analyses

@@ -44,7 +44,7 @@ struct ProgenyRow {
 
 struct ProgenyList {
     std::vector<ProgenyRow> rows;
-    std::uint16_t females = 0, males = 0, progeny = 0, alive = 0;
+    std::uint32_t females = 0, males = 0, progeny = 0, alive = 0;   // a sire's progeny may pass 65,535
 };
 
 // "001" and "003" list progeny by genetic dam.

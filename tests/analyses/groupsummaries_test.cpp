@@ -13,6 +13,9 @@
 #include "dictionary/generated/HDATA06C.h"
 #include "dictionary/generated/HDATA07B.h"
 #include "dictionary/generated/HDATA07C.h"
+#include "runtime/bulkinsert.h"
+#include "runtime/writescope.h"
+#include "support/animalrows.h"
 
 namespace vlk::test {
 namespace {
@@ -245,6 +248,52 @@ TEST_F(GroupSummaries, ReplaceDeleteAndPrintRows)
     EXPECT_FALSE(fillGroupSummaryPrint(ctx(), SummaryKind::Production, older));
     EXPECT_EQ(port_.messages().size(), 2u);
     EXPECT_TRUE(work2().empty());
+}
+
+// A summary keeps its lactating and pregnant counts to 65,535: a flock that
+// counts more, though no group does, is refused with the counts and nothing
+// written, the day's summary it would replace kept (it was stored held at
+// 65,535). The ewes are added in one write.
+TEST_F(GroupSummaries, AFlockCountingMoreThanASummaryKeepsIsRefused)
+{
+    member(1, 1);
+    const std::uint32_t first = compile(SummaryKind::Production, {1});
+    ASSERT_NE(first, 0u);
+    changeAnimal(1, [](dict::ADAMD::Record& a) { a.LACTSTATUS = 1; });
+    const dict::ADAMD::Record ewe = storedAnimal(ctx(), 1);
+    {
+        WriteScope scope(ctx());
+        ASSERT_TRUE(scope.started());
+        auto a = ctx().access<dict::ADATA01A>();
+        BulkInsert ewes(a.manager());
+        a->clear();
+        a.rec() = ewe;
+        for (std::uint32_t n = 2; n <= 65536; ++n) {
+            a.rec().ANIMNUMB = n;
+            a.rec().IDENNUMB = "A-" + std::to_string(n);
+            a.rec().PRODNUMB = n % 2 ? 1 : 2;   // 32,768 lactating in each group
+            ASSERT_EQ(ewes.add(), 0);
+        }
+        ASSERT_EQ(ewes.finish(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const SummaryCompiled refused =
+        CmpGroupSummary(ctx(), SummaryKind::Production, std::vector<std::uint32_t>{1, 2}, first, kSummariesToday,
+                        progress);
+    EXPECT_EQ(refused.number, 0u);
+    EXPECT_EQ(refused.refused,
+              "A Summary can count at most 65,535 Lactating and 65,535 Pregnant Animals:\r"
+              "65536 Lactating and 0 Pregnant Animals were Counted");
+    EXPECT_EQ(summaryOfDay(ctx(), SummaryKind::Production, kSummariesToday), first);
+    EXPECT_EQ(ctx().access<dict::HDATA06B>()->recordCount(), 1);
+    EXPECT_EQ(rows(first).size(), 1u);
+
+    // One ewe fewer is kept whole.
+    changeAnimal(65536, [](dict::ADAMD::Record& a) { a.LACTSTATUS = 0; });
+    const std::uint32_t kept = compile(SummaryKind::Production, {1, 2}, first);
+    ASSERT_NE(kept, 0u);
+    EXPECT_EQ(header(kept).ANIMALS, 65536u);
+    EXPECT_EQ(header(kept).ANIMLACTAT, 65535);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "dictionary/generated/ADMED11A.h"
 #include "dictionary/generated/ADMED11B.h"
 #include "dictionary/generated/WRKTAB08.h"
+#include "runtime/bulkinsert.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -112,6 +114,60 @@ TEST_F(HoofCompile, LatestOrAllTrimmingsAndTheSummary)
 
     o.end = Date();   // ticked without an end: nothing passes
     EXPECT_EQ(compileHoofTrimming(ctx(), o, progress).outcome.rows, 0u);
+}
+
+// A large flock trimmed: the distinct animals the print heads its summary
+// with are counted whole past what 16 bits hold (they were held at 65,535).
+// The ewes, their trimmings and findings are added in one write.
+TEST_F(HoofCompile, TheAnimalsAreCountedPastWhat16BitsHold)
+{
+    constexpr std::uint32_t kEwes = 65537;
+    const std::uint16_t rot = codeNumber("HCDC", "002");
+    addAnimal(1, "EWE-1", "001");
+    dict::ADAMD::Record ewe;
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        ewe = a.rec();
+    }
+    {
+        WriteScope scope(ctx());
+        ASSERT_TRUE(scope.started());
+        auto a = ctx().access<dict::ADATA01A>();
+        auto t = ctx().access<dict::ADMED11A>();
+        auto f = ctx().access<dict::ADMED11B>();
+        BulkInsert animals(a.manager()), trimmings(t.manager()), findings(f.manager());
+        a->clear();
+        a.rec() = ewe;
+        t->clear();
+        t.rec().TRIMDATE = Date::fromYmd(2026, 3, 1);
+        f->clear();
+        f.rec().FOOTID = "LF";
+        f.rec().CLAWID = "I";
+        f.rec().DIAGNOSIS1 = rot;
+        f.rec().SEVERITY1 = "2";
+        f.rec().SEVERITY2 = f.rec().SEVERITY3 = "N";
+        for (std::uint32_t n = 1; n <= kEwes; ++n) {
+            if (n > 1) {
+                a.rec().ANIMNUMB = n;
+                a.rec().IDENNUMB = "EWE-" + std::to_string(n);
+                ASSERT_EQ(animals.add(), 0);
+            }
+            t.rec().HHNUMB = f.rec().HHNUMB = n;
+            t.rec().ANIMNUMB = n;
+            ASSERT_EQ(trimmings.add(), 0);
+            ASSERT_EQ(findings.add(), 0);
+        }
+        ASSERT_EQ(animals.finish(), 0);
+        ASSERT_EQ(trimmings.finish(), 0);
+        ASSERT_EQ(findings.finish(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const HoofCompiled c = compileHoofTrimming(ctx(), HoofOptions{}, progress);
+    EXPECT_EQ(c.outcome.rows, kEwes);
+    EXPECT_EQ(c.animals, kEwes);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "dictionary/generated/HDATA01D.h"
 #include "reportengine/headlesshost.h"
 #include "reports/notifications/lambnotifications.h"
+#include "runtime/bulkinsert.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -259,6 +261,48 @@ TEST_F(NotificationRegisterTest, PrintMarksOnlyWhatTheFormPrintedThisTime)
     EXPECT_EQ(orderQuestion(0, false),
               "The Lamb Date Sort Tab is Active\rand the Lamb Notifications would be\rPrinted according to the Lamb "
               "Date.\r\r    Continue with the Printing?");
+}
+
+// A large flock's register: more cancellations selected than 16 bits count
+// are counted, printed and marked whole (at 65,537 they were taken for one,
+// and at 65,536 for none, so Print printed nothing). The rows and their
+// history transactions are added in one write, as a compile leaves them.
+TEST_F(NotificationRegisterTest, PrintCountsAndMarksMoreRowsThan16BitsHold)
+{
+    constexpr std::uint32_t kRows = 65537;
+    {
+        WriteScope scope(ctx());
+        ASSERT_TRUE(scope.started());
+        auto h = ctx().access<ADHIS01A>();
+        auto w = ctx().access<WRKTAB02>();
+        BulkInsert histories(h.manager());
+        BulkInsert rows(w.manager());
+        h->clear();
+        h.rec().CNOTFLAG = "U";
+        w->clear();
+        w.rec().PRODGROUP = "CNT";
+        w.rec().SELECTED = 1;
+        w.rec().POSTED = batch::kPending;
+        w.rec().SORTFIELD = 1;   // the form printed it
+        for (std::uint32_t i = 1; i <= kRows; ++i) {
+            h.rec().HISNUMB = w.rec().INTNUMB = i;
+            ASSERT_EQ(histories.add(), 0);
+            ASSERT_EQ(rows.add(), 0);
+        }
+        ASSERT_EQ(histories.finish(), 0);
+        ASSERT_EQ(rows.finish(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const PrintCounts counts = countToPrint(ctx());
+    EXPECT_EQ(counts.cancellations, kRows);
+    EXPECT_EQ(counts.of(NotificationKind::Cancellation), kRows);
+    EXPECT_EQ(printRefusal(ctx(), counts), std::nullopt);
+    EXPECT_EQ(markPrinted(ctx(), users(), kRegisteredNotifications, NotificationKind::Cancellation,
+                          Date::fromYmd(2024, 4, 2)),
+              kRows);
+    EXPECT_EQ(printedInformation(NotificationKind::Cancellation, kRows, kRows),
+              "Cancellation Notifications Printed = 65537\rCancellation Notifications Selected = 65537");
+    EXPECT_EQ(countToPrint(ctx()).cancellations, 0u);
 }
 
 // The one-line form refuses an embryo-transfer lamb as it prints, giving the

@@ -15,6 +15,8 @@
 #include "lambingfixture.h"
 #include "reportengine/headlesshost.h"
 #include "reportengine/pagedocument.h"
+#include "runtime/bulkinsert.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -149,6 +151,42 @@ TEST_F(ProgenyBrowseTest, ADamsProgenyAreListedNewestFirstWithTheirTexts)
     const ProgenyList sire = BuildProgenyList(ctx(), kRam, false);
     EXPECT_EQ(sire.rows.size(), 3u);
     EXPECT_EQ(progenyCaption(ctx(), stored(kEwe)), "Browse Progeny Information for: EWE-10");
+}
+
+// A sire much used: his progeny counted whole past what 16 bits hold, as
+// many as the list (65,537 more lambs were totalled as 4). The lambs and
+// their pedigrees are added in one write.
+TEST_F(ProgenyBrowseTest, ASiresTotalsCountAsManyProgenyAsTheList)
+{
+    constexpr std::uint32_t kMore = 65537;
+    const dict::ADAMD::Record lamb = stored(31);   // a live ewe lamb
+    {
+        WriteScope scope(ctx());
+        ASSERT_TRUE(scope.started());
+        auto a = ctx().access<dict::ADATA01A>();
+        auto p = ctx().access<dict::ADATA01B>();
+        BulkInsert lambs(a.manager()), pedigrees(p.manager());
+        a->clear();
+        a.rec() = lamb;
+        p->clear();
+        p.rec().SIRENUMB = kRam;
+        p.rec().GDAMNUMB = kEwe;
+        for (std::uint32_t n = 1; n <= kMore; ++n) {
+            a.rec().ANIMNUMB = p.rec().ANIMNUMB = 100000 + n;
+            a.rec().IDENNUMB = "L-" + std::to_string(100000 + n);
+            ASSERT_EQ(lambs.add(), 0);
+            ASSERT_EQ(pedigrees.add(), 0);
+        }
+        ASSERT_EQ(lambs.finish(), 0);
+        ASSERT_EQ(pedigrees.finish(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const ProgenyList sire = BuildProgenyList(ctx(), kRam, false);
+    ASSERT_EQ(sire.rows.size(), kMore + 3);
+    EXPECT_EQ(sire.progeny, kMore + 3);
+    EXPECT_EQ(sire.females, kMore + 1);
+    EXPECT_EQ(sire.males, 2u);
+    EXPECT_EQ(sire.alive, kMore + 2);
 }
 
 TEST_F(ProgenyBrowseTest, ALayoutOfAnotherCategoryPrintsAndExportsNothing)

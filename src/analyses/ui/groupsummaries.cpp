@@ -151,7 +151,10 @@ bool compileSummary(ui::FilterWindow& w, SummaryKind kind)
         kMessage);
     if (!done) return true;
     compiled.misses.tell(port);
-    if (compiled.number == 0) warnSummaries(port, summaryTexts(kind).nothing);
+    if (!compiled.refused.empty())
+        warnSummaries(port, compiled.refused);
+    else if (compiled.number == 0)
+        warnSummaries(port, summaryTexts(kind).nothing);
     return true;
 }
 

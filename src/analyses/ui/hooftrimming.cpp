@@ -42,7 +42,7 @@ void displayHoof(FilterWindow& w, const HoofState& s)
 
 // The filters as the prints' headings name them, the window's choices put
 // back in the shared queues that the prints read.
-reports::HoofTrimmingFilter printFilter(const HoofOptions& o, std::uint16_t animals)
+reports::HoofTrimmingFilter printFilter(const HoofOptions& o, std::uint32_t animals)
 {
     const common::FilterBlock& b = o.block;
     reports::HoofTrimmingFilter f;

@@ -113,7 +113,7 @@ void compileNotification(ui::MaintenanceBrowse& w, const NotificationState& stat
 
 // One kind's forms printed and what they printed marked, as told above.
 void printAndMark(ui::MaintenanceBrowse& w, const NotificationState& state, NotificationKind kind,
-                  std::uint16_t selected, int tab)
+                  std::uint32_t selected, int tab)
 {
     UserPort& port = portOf(w);
     if (!formsAvailable(state->pair.breed, state->pair.species)) {
@@ -160,7 +160,7 @@ void printAndMark(ui::MaintenanceBrowse& w, const NotificationState& state, Noti
         warnNotification(w, cancelledPreviewText(kind));
         return;
     }
-    std::optional<std::uint16_t> marked;
+    std::optional<std::uint32_t> marked;
     {
         const ui::WaitCursor wait;
         if (w.accessControl())

@@ -58,9 +58,9 @@ std::filesystem::path feedlotFileName(const std::filesystem::path& folder, std::
                      ".CSV");
 }
 
-std::optional<std::uint16_t> ExportSold_to_FeedlotInformation(DataContext& ctx, const std::filesystem::path& file,
+std::optional<std::uint32_t> ExportSold_to_FeedlotInformation(DataContext& ctx, const std::filesystem::path& file,
                                                               std::string_view identity, Date sale,
-                                                              std::uint16_t count, std::string_view login)
+                                                              std::uint32_t count, std::string_view login)
 {
     UserPort& port = ctx.errors().port();
     CsvWriter csv;
@@ -72,7 +72,7 @@ std::optional<std::uint16_t> ExportSold_to_FeedlotInformation(DataContext& ctx, 
     const std::string batch(identity);
     const std::string date = through("@d12", sale.count());
     const std::string announced = through("@n_6", count);
-    std::uint16_t written = 0;
+    std::uint32_t written = 0;
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, FeedlotProcedure, 1, "WRK02TAB");
     bool ok = writeRecord(csv, {batch, "N", date, date, announced, announced, "0", "0", std::string(clip(login))});

@@ -35,8 +35,8 @@ std::filesystem::path feedlotFileName(const std::filesystem::path& folder, std::
 // Writes the file from the posted rows of the caller's work table, marking
 // each exported in the same scope: the animal records written, or nullopt
 // (told, nothing marked and no file put in place) when it cannot be written.
-std::optional<std::uint16_t> ExportSold_to_FeedlotInformation(DataContext& ctx, const std::filesystem::path& file,
+std::optional<std::uint32_t> ExportSold_to_FeedlotInformation(DataContext& ctx, const std::filesystem::path& file,
                                                               std::string_view identity, Date sale,
-                                                              std::uint16_t count, std::string_view login);
+                                                              std::uint32_t count, std::string_view login);
 
 }  // namespace vlk::batch

@@ -423,8 +423,7 @@ private:
         const Time now = Time::now();
         const std::filesystem::path file = feedlotFileName(folder, c_.buyer.code, c_.date, now);
         const auto written = ExportSold_to_FeedlotInformation(ctx_, file, feedlotBatchIdentity(c_.date, now), c_.date,
-                                                              static_cast<std::uint16_t>(posted),
-                                                              trimmed(GBL.CURRENTLOGIN));
+                                                              posted, trimmed(GBL.CURRENTLOGIN));
         refreshRows();
         if (written && std::filesystem::exists(file))
             port().message(std::to_string(*written) + " Record(s) were Exported to the File:\r\r" + file.string(),

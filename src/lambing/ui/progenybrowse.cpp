@@ -123,7 +123,7 @@ void viewsPopup(ui::ProcedureHost& host, common::AnimalFrame& frame, ui::ListPan
                   at);
 }
 
-ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint16_t ProgenyList::*count)
+ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint32_t ProgenyList::*count)
 {
     return {QString::fromUtf8(label),
             [shown, count](DataContext&, const void*) { return ui::countShown(shown->list.*count); }};

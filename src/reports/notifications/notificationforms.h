@@ -29,7 +29,7 @@ struct NotificationRequest {
     std::uint16_t flock = 0;
     std::uint32_t membership = 0;   // the flock's breed membership: the callers pass it, the forms need it not
     std::uint32_t member = 0;       // the breeder's membership number of the registry
-    std::uint16_t selected = 0;     // the progress bar's end
+    std::uint32_t selected = 0;     // the progress bar's end
     std::string breed;
 };
 

@@ -20,7 +20,7 @@ namespace vlk::reports {
 // groups and diagnoses come from the global selection queues.
 struct HoofTrimmingFilter {
     std::uint16_t flock = 0;
-    std::uint16_t animals = 0;   // distinct animals in the compiled rows
+    std::uint32_t animals = 0;   // distinct animals in the compiled rows
     std::string gender;
     std::string breed;
     std::array<std::uint8_t, 10> flags{};

@@ -21,6 +21,8 @@
 #include "reproduction/reproductionfixture.h"
 #include "support/deletedmeanwhile.h"
 #include "runtime/workerprogress.h"
+#include "runtime/bulkinsert.h"
+#include "runtime/writescope.h"
 
 namespace vlk::batch {
 namespace {
@@ -336,6 +338,50 @@ TEST_F(HistoricalTest, TheFeedlotFileAnnouncesItsAnimalsInItsCodes)
     EXPECT_TRUE(lines[4].starts_with(identity + ",n,LAMB-43,,,02,DR,")) << lines[4];
     EXPECT_EQ(std::count(lines[4].begin(), lines[4].end(), ','), FeedlotColumns - 1);
     EXPECT_EQ(row(40).EXPORTED, 1);
+}
+
+// A sale of more animals than 16 bits count: the header announces them all
+// and every one is written and told (65,537 were announced and told as 1).
+// The lambs and their posted rows are added in one write.
+TEST_F(HistoricalTest, TheFeedlotFileCountsASaleOfMoreThan65535Animals)
+{
+    constexpr std::uint32_t kLambs = 65537;
+    constexpr std::uint32_t kFirst = 100001;
+    addSheep(kFirst, 1, "DOP", "LAMB-100001", "003");
+    const ADAMD::Record lamb = stored(kFirst);
+    {
+        WriteScope scope(ctx());
+        ASSERT_TRUE(scope.started());
+        auto a = ctx().access<ADATA01A>();
+        auto w = ctx().access<WRKTAB02>();
+        BulkInsert animals(a.manager()), rows(w.manager());
+        a->clear();
+        a.rec() = lamb;
+        w->clear();
+        w.rec().POSTED = kPosted;
+        for (std::uint32_t n = kFirst; n < kFirst + kLambs; ++n) {
+            a.rec().ANIMNUMB = w.rec().INTNUMB = n;
+            a.rec().IDENNUMB = w.rec().IDENNUMB = "LAMB-" + std::to_string(n);
+            if (n > kFirst) {
+                ASSERT_EQ(animals.add(), 0);
+            }
+            ASSERT_EQ(rows.add(), 0);
+        }
+        ASSERT_EQ(animals.finish(), 0);
+        ASSERT_EQ(rows.finish(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const std::filesystem::path file = feedlotFileName(dir_.path(), "FEED", today_, Time::fromHms(9, 0, 0));
+    const std::string identity = feedlotBatchIdentity(today_, Time::fromHms(9, 0, 0));
+    EXPECT_EQ(ExportSold_to_FeedlotInformation(ctx(), file, identity, today_, kLambs, "OWNER"), kLambs);
+
+    std::ifstream in(file, std::ios::binary);
+    std::string header;
+    ASSERT_TRUE(std::getline(in, header));
+    EXPECT_NE(header.find(",65537,65537,0,0,OWNER"), std::string::npos) << header.substr(0, 60);
+    std::size_t records = 0;
+    for (std::string line; std::getline(in, line);) ++records;
+    EXPECT_EQ(records, kLambs);
 }
 
 }  // namespace
