@@ -321,12 +321,7 @@ std::optional<MultiLambForm> openMultiLamb(DataContext& ctx, Request request, co
     } else {
         p.identityRequired = true;
         if (clip(r.STRUCTIDNO) == "S") {
-            const std::string partsStored[] = {std::string(clip(r.PROGHDM)), std::string(clip(r.PROGYEAR)),
-                                               std::string(clip(r.PROGSEQNUMB)), std::string(clip(r.PROGSEQNOHRD))};
-            for (std::size_t kind = 0; kind < 4; ++kind) {
-                const std::uint8_t at = p.settings.identity.position[kind];
-                if (at >= 1 && at <= common::IdentityPositions) p.parts[at - 1] = partsStored[kind];
-            }
+            PlaceStoredIdentityParts(p, r.PROGHDM, r.PROGYEAR, r.PROGSEQNUMB, r.PROGSEQNOHRD);
             LayoutProgenyIdentityParts(p);
         } else {
             ResetProgenyIdentityParts(p);
@@ -850,6 +845,17 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
         }
         return refuse(port, LiveStatusText, MultiField::LambStatus);
     }
+    // A number the form proposed that another form's lamb took since is not
+    // the user's to mend: the lamb takes the next one free.
+    if (form.inserting() && registered) {
+        const Except except{0, 0, 0, true};
+        RetakeProposedSequences(ctx, form.progeny, form.facts(), form.target(), [&](std::string_view identity) {
+            if (equalKeyText(identity, form.main.identity)) return true;
+            for (const std::uint16_t flock : {form.main.lambFlock, r.PROGHRDNUMB})
+                if (identityHeld(ctx, flock, identity, except)) return true;
+            return false;
+        });
+    }
     StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
@@ -858,6 +864,10 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
         if (!abortionStatus(L.BRS.code)) return refuse(port, LactatingStatusText, MultiField::LambStatus);
     }
     if (const auto refused = duplicates(ctx, form, port)) return *refused;
+    if (!form.progeny.retakenFrom.empty()) {
+        tellWarning(port, common::sequenceRetakenText(clip(r.PROGIDEN)));
+        form.progeny.retakenFrom.clear();
+    }
     L.OKCHECKED = true;
     return {};
 }
@@ -947,11 +957,15 @@ void adoptMultiLamb(LambingForm& form, const MultiLambForm& multi)
     form.LOC.BNOTNUMB = form.rec.BNOTNUMB = multi.rec.BNOTNUMB;
     if (std::find(form.ownRows.begin(), form.ownRows.end(), multi.rec.MULTINUMB) == form.ownRows.end())
         form.ownRows.push_back(multi.rec.MULTINUMB);
+    if (multi.inserting())
+        form.rowProposals[multi.rec.MULTINUMB] = {multi.progeny.proposedYearSequence,
+                                                  multi.progeny.proposedFlockSequence};
 }
 
 void forgetMultiLamb(LambingForm& form, std::uint32_t row)
 {
     form.ownRows.erase(std::remove(form.ownRows.begin(), form.ownRows.end(), row), form.ownRows.end());
+    form.rowProposals.erase(row);
 }
 
 }  // namespace vlk::lambing
