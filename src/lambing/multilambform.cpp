@@ -214,6 +214,26 @@ std::optional<MultiOutcome> duplicates(DataContext& ctx, MultiLambForm& form, Us
     return std::nullopt;
 }
 
+// The new row's proposed sequence number, taken again from the counter when
+// another lamb or row holds it: quiet, for OK's checks and the save's scope.
+void retakeProposedNumber(DataContext& ctx, MultiLambForm& form)
+{
+    Row& r = form.rec;
+    if (!form.inserting() || !makesMasterRecord(form.LOC.REQ.code)) return;
+    const Except except{0, 0, 0, true};
+    if (!RetakeProposedSequences(ctx, form.progeny, form.facts(), form.target(), [&](std::string_view identity) {
+            if (equalKeyText(identity, form.main.identity)) return true;
+            for (const std::uint16_t flock : {form.main.lambFlock, r.PROGHRDNUMB})
+                if (identityHeld(ctx, flock, identity, except)) return true;
+            return false;
+        }))
+        return;
+    StoreProgenyIdentityParts(form.progeny, form.LOC.REQ.code,
+                              clip(form.LOC.MIDM.code) == "001" || clip(form.LOC.CIDM.code) == "001",
+                              clip(r.STRUCTIDNO) == "S",
+                              {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
+}
+
 }  // namespace
 
 LambFacts MultiLambForm::facts() const
@@ -846,16 +866,9 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
         return refuse(port, LiveStatusText, MultiField::LambStatus);
     }
     // A number the form proposed that another form's lamb took since is not
-    // the user's to mend: the lamb takes the next one free.
-    if (form.inserting() && registered) {
-        const Except except{0, 0, 0, true};
-        RetakeProposedSequences(ctx, form.progeny, form.facts(), form.target(), [&](std::string_view identity) {
-            if (equalKeyText(identity, form.main.identity)) return true;
-            for (const std::uint16_t flock : {form.main.lambFlock, r.PROGHRDNUMB})
-                if (identityHeld(ctx, flock, identity, except)) return true;
-            return false;
-        });
-    }
+    // the user's to mend: the lamb takes the next one free (again inside the
+    // save's scope, where it is told once stored).
+    retakeProposedNumber(ctx, form);
     StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
@@ -864,10 +877,6 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
         if (!abortionStatus(L.BRS.code)) return refuse(port, LactatingStatusText, MultiField::LambStatus);
     }
     if (const auto refused = duplicates(ctx, form, port)) return *refused;
-    if (!form.progeny.retakenFrom.empty()) {
-        tellWarning(port, common::sequenceRetakenText(clip(r.PROGIDEN)));
-        form.progeny.retakenFrom.clear();
-    }
     L.OKCHECKED = true;
     return {};
 }
@@ -875,11 +884,13 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
 int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
 {
     if (!form.inserting() && !form.changing()) return 0;
-    // What is stored; the form keeps what the user typed until it is.
-    Row r = form.rec;
     std::uint32_t lambing = form.main.lambing;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, MultiLambProcedure, 1, ADREP01B_decl.label);
+    // A proposed number another station's row took since OK's checks.
+    retakeProposedNumber(ctx, form);
+    // What is stored; the form keeps what the user typed until it is.
+    Row r = form.rec;
     int rc = 0;
     if (form.inserting()) {
         // A form's first row takes its number afresh when another form's rows
@@ -932,6 +943,10 @@ int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
     }
     form.main.lambing = lambing;
     form.rec = form.asRead = r;
+    if (!form.progeny.retakenFrom.empty()) {
+        tellWarning(ctx.errors().port(), common::sequenceRetakenText(clip(r.PROGIDEN)));
+        form.progeny.retakenFrom.clear();
+    }
     return 0;
 }
 

@@ -619,10 +619,12 @@ TEST_F(TwoStationsNumberTest, TheLambStoredSecondTakesTheNextNumberInsideItsWrit
 
 // Twins at both stations: each twin form proposes the number after its
 // first lamb's. The twin whose row is saved second takes the next number free
-// at its OK rather than being refused, or, when both OKs passed before either
-// row was saved, inside its lambing's completion; the lambing completed
-// second moves its first lamb past its own twin and the other station's
-// lambs. Four lambs, four numbers, the counter at the last.
+// rather than being refused, whether the other row was saved before its OK
+// or between its checks and its save, and is told once saved; the lambing
+// completed second moves its first lamb past its own twin and the other
+// station's lambs. A row waiting in its form's list whose number another
+// station's animal takes meanwhile takes the next one inside its lambing's
+// completion. No number is stored twice and the counter ends at the last.
 class TwinsAtTwoStationsTest : public TwoStationsNumberTest {
 protected:
     LambingForm twins(DataContext& context, UserPort& port, std::uint32_t ewe)
@@ -660,7 +662,7 @@ protected:
     }
     // B's twin row is saved after A's; B's OK is pressed after A's save, or
     // before it.
-    void twinsAtBoth(bool bOkAfterASave, const std::string& bFirst, const std::string& bTwin)
+    void twinsAtBoth(bool bOkAfterASave)
     {
         OtherStation b(db().paths());
         ASSERT_TRUE(b) << b.error();
@@ -678,31 +680,26 @@ protected:
         if (bOkAfterASave) {
             ASSERT_TRUE(multiLambOkChecks(b.ctx(), twinB, b.port()).passed) << b.port().lastMessage().text;
             EXPECT_EQ(clip(twinB.rec.PROGIDEN), "25-0003");
-            EXPECT_EQ(clip(twinB.rec.PROGSEQNUMB), "0003");
-            ASSERT_EQ(b.port().messages().size(), 1u);
-            EXPECT_EQ(b.port().lastMessage().text, common::sequenceRetakenText("25-0003"));
-        } else {
-            EXPECT_TRUE(b.port().messages().empty()) << b.port().lastMessage().text;
         }
+        EXPECT_TRUE(b.port().messages().empty()) << b.port().lastMessage().text;
         ASSERT_EQ(saveMultiLamb(b.ctx(), twinB), 0);
         adoptMultiLamb(atB, twinB);
+        EXPECT_EQ(clip(twinB.rec.PROGIDEN), "25-0003");
+        EXPECT_EQ(clip(twinB.rec.PROGSEQNUMB), "0003");
+        ASSERT_EQ(b.port().messages().size(), 1u);
+        EXPECT_EQ(b.port().lastMessage().text, common::sequenceRetakenText("25-0003"));
+        EXPECT_EQ(b.port().lastMessage().openTransactions, 0);
 
         ASSERT_TRUE(ok(atA).passed) << lastText();
         ASSERT_EQ(completeLambing(ctx(), atA, "usera", port_), 0) << lastText();
         b.port().clear();
         ASSERT_TRUE(lambingOkChecks(b.ctx(), atB, b.port()).passed) << b.port().lastMessage().text;
         ASSERT_EQ(completeLambing(b.ctx(), atB, "userb", b.port()), 0) << b.port().lastMessage().text;
-        EXPECT_EQ(clip(atB.rec.PROGIDEN), bFirst);
-        const auto twin = animalByIdentity(bTwin);
+        EXPECT_EQ(clip(atB.rec.PROGIDEN), "25-0004");
+        EXPECT_EQ(b.port().lastMessage().text, common::sequenceRetakenText("25-0004"));
+        const auto twin = animalByIdentity("25-0003");
         ASSERT_TRUE(twin);
         EXPECT_EQ((pedigree(twin->ANIMNUMB)), (std::array<std::uint32_t, 3>{kRam, kOtherEwe, 0}));
-        EXPECT_EQ(clip(twin->SEQNUMB), bTwin.substr(3));
-        std::vector<std::string> told;
-        for (const auto& m : b.port().messages()) told.push_back(m.text);
-        EXPECT_NE(std::find(told.begin(), told.end(), common::sequenceRetakenText(bFirst)), told.end());
-        if (!bOkAfterASave) {
-            EXPECT_NE(std::find(told.begin(), told.end(), common::sequenceRetakenText(bTwin)), told.end());
-        }
         EXPECT_EQ(lambsStored(), (std::multiset<std::string>{"25-0001", "25-0002", "25-0003", "25-0004"}));
         EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
         EXPECT_EQ(counter(1, 2025), 4u);
@@ -712,12 +709,48 @@ protected:
 
 TEST_F(TwinsAtTwoStationsTest, TheTwinSavedSecondTakesTheNextNumberAtItsOk)
 {
-    twinsAtBoth(true, "25-0004", "25-0003");
+    twinsAtBoth(true);
 }
 
-TEST_F(TwinsAtTwoStationsTest, TwinsSavedAtOnceTakeTheirNumbersInsideTheSecondLambing)
+TEST_F(TwinsAtTwoStationsTest, TheTwinSavedSecondTakesTheNextNumberInsideItsSave)
 {
-    twinsAtBoth(false, "25-0003", "25-0004");
+    twinsAtBoth(false);
+}
+
+TEST_F(TwinsAtTwoStationsTest, ARowWhoseNumberAnotherStationsAnimalTookTakesTheNextAtCompletion)
+{
+    OtherStation b(db().paths());
+    ASSERT_TRUE(b) << b.error();
+    LambingForm atB = twins(b.ctx(), b.port(), kOtherEwe);
+    MultiLambForm twinB = twinOf(b.ctx(), b.port(), atB);
+    ASSERT_TRUE(multiLambOkChecks(b.ctx(), twinB, b.port()).passed) << b.port().lastMessage().text;
+    ASSERT_EQ(saveMultiLamb(b.ctx(), twinB), 0);
+    adoptMultiLamb(atB, twinB);
+    // Another station's master record of that identity, stored while the
+    // row waits in the lambing's list.
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 500;
+        a.rec().HRDNUMB = 1;
+        a.rec().STRUCTIDNO = "S";
+        a.rec().IDENNUMB = "25-0002";
+        ASSERT_EQ(a->insert(), 0);
+    }
+    b.port().clear();
+    ASSERT_TRUE(lambingOkChecks(b.ctx(), atB, b.port()).passed) << b.port().lastMessage().text;
+    ASSERT_EQ(completeLambing(b.ctx(), atB, "userb", b.port()), 0) << b.port().lastMessage().text;
+    EXPECT_EQ(clip(atB.rec.PROGIDEN), "25-0001");
+    ASSERT_EQ(b.port().messages().size(), 1u);
+    EXPECT_EQ(b.port().lastMessage().text, common::sequenceRetakenText("25-0003"));
+    const auto twin = animalByIdentity("25-0003");
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(clip(twin->SEQNUMB), "0003");
+    EXPECT_EQ((pedigree(twin->ANIMNUMB)), (std::array<std::uint32_t, 3>{kRam, kOtherEwe, 0}));
+    EXPECT_EQ(lambsStored(), (std::multiset<std::string>{"25-0001", "25-0002", "25-0003"}));
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
+    EXPECT_EQ(counter(1, 2025), 3u);
+    expectNothingShownInTransaction();
 }
 
 TEST_F(TwoStationsNumberTest, ANumberTheUserTypedIsStillRefusedAsHeld)
