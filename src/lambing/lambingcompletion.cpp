@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "common/animal/breedcomposition.h"
@@ -558,6 +559,40 @@ Lamb furtherLamb(DataContext& ctx, const ADMPL::Record& row, const Linked& linke
     return lamb;
 }
 
+// A further lamb's row in the lamb's flock still holding the sequence
+// numbers its form proposed, which another lamb took meanwhile: the row takes
+// the next number free, passing over the lambing's own lambs in `taken` (not
+// stored yet), its identity, tattoo and name following. False for a number
+// the user typed or one with no next number in its part.
+bool retakeRowNumbers(DataContext& ctx, const LambingForm& form, ADMPL::Record& row, const std::string& reqCode,
+                      const std::vector<std::string>& taken)
+{
+    const auto proposal = form.rowProposals.find(row.MULTINUMB);
+    if (proposal == form.rowProposals.end() || clip(row.STRUCTIDNO) != "S" || row.PROGHRDNUMB != form.rec.PROGHRDNUMB)
+        return false;
+    ProgenyIdentity p = form.progeny;
+    p.form = ProgenyForm::MultiLamb;
+    PlaceStoredIdentityParts(p, row.PROGHDM, row.PROGYEAR, row.PROGSEQNUMB, row.PROGSEQNOHRD);
+    std::tie(p.proposedYearSequence, p.proposedFlockSequence) = proposal->second;
+    p.yearSequence = p.proposedYearSequence;
+    p.flockSequence = p.proposedFlockSequence;
+    p.retakenFrom.clear();
+    const bool byTattoo = clip(form.LOC.MIDM.code) == "001" || clip(form.LOC.CIDM.code) == "001";
+    if (byTattoo)
+        p.tattoo = {std::string(clip(row.PROGHDM)), std::string(clip(row.PROGYEAR)), std::string(clip(row.PROGSEQNUMB))};
+    const LambFacts facts{form.rec.CALFDATE, row.PROGHRDNUMB, reqCode, form.LOC.MIDM.code, {}, 0, 0};
+    const auto held = [&](std::string_view identity) {
+        for (const std::string& t : taken)
+            if (equalKeyText(t, identity)) return true;
+        return identityHeld(ctx, row.PROGHRDNUMB, identity, {0, 0, row.MULTINUMB, true}).has_value();
+    };
+    if (!RetakeProposedSequences(ctx, p, facts, {&row.STRUCTIDNO, &row.PROGIDEN, &row.TATNUMB, &row.PROGNAME}, held))
+        return false;
+    StoreProgenyIdentityParts(p, reqCode, byTattoo, true,
+                              {&row.PROGIDEN, &row.PROGHDM, &row.PROGYEAR, &row.PROGSEQNUMB, &row.PROGSEQNOHRD});
+    return true;
+}
+
 }  // namespace
 
 LinkAnswers askLinks(DataContext& ctx, const LambingForm& form, UserPort& port)
@@ -614,6 +649,7 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
     std::vector<Lamb> further;
     Completion c{ctx, form, r, user, damTag, form.dam.FAMILY, {}};
     std::optional<std::string> refusal;
+    std::vector<std::string> rowsRetaken;  // the further lambs' identities taken again
     int changedMeanwhile = 0;
     {
         WriteScope scope(ctx);
@@ -638,15 +674,28 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
                         L.GEN.code, linked(L.GEN.code, r.PROGIDEN), {}};
         rows = r.PROGBORN != 0 ? ownRowsOf(ctx, form) : std::vector<ADMPL::Record>{};
         for (const ADMPL::Record& row : rows) further.push_back(furtherLamb(ctx, row, linked));
-        // Another user's lamb saved since OK may hold an identity now.
+        // Another user's lamb saved since OK may hold an identity now: a
+        // further lamb's proposed number is taken again, as the first lamb's.
         const auto heldMeanwhile = [&](std::uint16_t flock, std::string_view identity) {
             if (const auto d = identityHeld(ctx, flock, identity, {0, 0, 0, false})) refusal = identityHeldText(d->holder);
             return refusal.has_value();
         };
         bool held = changedMeanwhile != 0 || (main && heldMeanwhile(r.PROGHRDNUMB, r.PROGIDEN));
-        for (std::size_t i = 0; !held && i < rows.size(); ++i)
-            held = makesMasterRecord(further[i].reqCode) && heldMeanwhile(rows[i].PROGHRDNUMB, rows[i].PROGIDEN);
+        std::vector<std::string> taken;
+        if (main) taken.emplace_back(clip(r.PROGIDEN));
+        for (std::size_t i = 0; !held && i < rows.size(); ++i) {
+            if (!makesMasterRecord(further[i].reqCode)) continue;
+            if (identityHeld(ctx, rows[i].PROGHRDNUMB, rows[i].PROGIDEN, {0, 0, 0, false})) {
+                const std::string before(clip(rows[i].PROGIDEN));
+                if (retakeRowNumbers(ctx, form, rows[i], further[i].reqCode, taken))
+                    rowsRetaken.emplace_back(clip(rows[i].PROGIDEN));
+                else
+                    held = heldMeanwhile(rows[i].PROGHRDNUMB, before);
+            }
+            taken.emplace_back(clip(rows[i].PROGIDEN));
+        }
         if (held) {
+            rowsRetaken.clear();
             scope.rollback();
             form.progeny = proposed;
         } else {
@@ -712,8 +761,10 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
         tellWarning(port, common::sequenceRetakenText(clip(r.PROGIDEN)));
         form.progeny.retakenFrom.clear();
     }
+    for (const std::string& identity : rowsRetaken) tellWarning(port, common::sequenceRetakenText(identity));
     for (const std::string& warning : c.warnings) tellWarning(port, warning);
     form.ownRows.clear();
+    form.rowProposals.clear();
     form.rec = form.asRead = r;
     return 0;
 }
@@ -733,6 +784,7 @@ void closeLambing(DataContext& ctx, LambingForm& form)
     }
     common::commitOrHalt(scope, ctx, LambingProcedure, 8, ADREP01B_decl.label);
     form.ownRows.clear();
+    form.rowProposals.clear();
 }
 
 }  // namespace vlk::lambing

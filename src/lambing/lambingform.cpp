@@ -365,12 +365,7 @@ void loadLambingForChange(DataContext& ctx, LambingForm& form)
         form.state(LambField::Structure).disabled = false;
         form.state(LambField::Identity).required = true;
         if (clip(r.STRUCTIDNO) == "S") {
-            const std::string stored[] = {std::string(clip(r.PROGHDM)), std::string(clip(r.PROGYEAR)),
-                                          std::string(clip(r.PROGSEQNUMB)), std::string(clip(r.PROGSEQNOHRD))};
-            for (std::size_t kind = 0; kind < 4; ++kind) {
-                const std::uint8_t at = p.settings.identity.position[kind];
-                if (at >= 1 && at <= common::IdentityPositions) p.parts[at - 1] = stored[kind];
-            }
+            PlaceStoredIdentityParts(p, r.PROGHDM, r.PROGYEAR, r.PROGSEQNUMB, r.PROGSEQNOHRD);
             LayoutProgenyIdentityParts(p);
         } else {
             ResetProgenyIdentityParts(p);

@@ -198,6 +198,10 @@ struct LambingForm {
     std::optional<NotificationChoices> notification;
     // The working rows this form wrote (ADMPL:MULTINUMB), while it is open.
     std::vector<std::uint32_t> ownRows;
+    // The year and flock sequence numbers each row's form proposed when it
+    // was inserted (by ADMPL:MULTINUMB): a row still holding them takes the
+    // next number at OK when another lamb took it meanwhile.
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> rowProposals;
     // Which male lambs join the dam's ewe family, by identity, as OK's checks
     // asked it (lambingcompletion.h's askLinks).
     std::optional<LinkAnswers> linkAnswers;

@@ -214,6 +214,26 @@ std::optional<MultiOutcome> duplicates(DataContext& ctx, MultiLambForm& form, Us
     return std::nullopt;
 }
 
+// The new row's proposed sequence number, taken again from the counter when
+// another lamb or row holds it: quiet, for OK's checks and the save's scope.
+void retakeProposedNumber(DataContext& ctx, MultiLambForm& form)
+{
+    Row& r = form.rec;
+    if (!form.inserting() || !makesMasterRecord(form.LOC.REQ.code)) return;
+    const Except except{0, 0, 0, true};
+    if (!RetakeProposedSequences(ctx, form.progeny, form.facts(), form.target(), [&](std::string_view identity) {
+            if (equalKeyText(identity, form.main.identity)) return true;
+            for (const std::uint16_t flock : {form.main.lambFlock, r.PROGHRDNUMB})
+                if (identityHeld(ctx, flock, identity, except)) return true;
+            return false;
+        }))
+        return;
+    StoreProgenyIdentityParts(form.progeny, form.LOC.REQ.code,
+                              clip(form.LOC.MIDM.code) == "001" || clip(form.LOC.CIDM.code) == "001",
+                              clip(r.STRUCTIDNO) == "S",
+                              {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
+}
+
 }  // namespace
 
 LambFacts MultiLambForm::facts() const
@@ -321,12 +341,7 @@ std::optional<MultiLambForm> openMultiLamb(DataContext& ctx, Request request, co
     } else {
         p.identityRequired = true;
         if (clip(r.STRUCTIDNO) == "S") {
-            const std::string partsStored[] = {std::string(clip(r.PROGHDM)), std::string(clip(r.PROGYEAR)),
-                                               std::string(clip(r.PROGSEQNUMB)), std::string(clip(r.PROGSEQNOHRD))};
-            for (std::size_t kind = 0; kind < 4; ++kind) {
-                const std::uint8_t at = p.settings.identity.position[kind];
-                if (at >= 1 && at <= common::IdentityPositions) p.parts[at - 1] = partsStored[kind];
-            }
+            PlaceStoredIdentityParts(p, r.PROGHDM, r.PROGYEAR, r.PROGSEQNUMB, r.PROGSEQNOHRD);
             LayoutProgenyIdentityParts(p);
         } else {
             ResetProgenyIdentityParts(p);
@@ -850,6 +865,10 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
         }
         return refuse(port, LiveStatusText, MultiField::LambStatus);
     }
+    // A number the form proposed that another form's lamb took since is not
+    // the user's to mend: the lamb takes the next one free (again inside the
+    // save's scope, where it is told once stored).
+    retakeProposedNumber(ctx, form);
     StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
@@ -865,11 +884,13 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
 int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
 {
     if (!form.inserting() && !form.changing()) return 0;
-    // What is stored; the form keeps what the user typed until it is.
-    Row r = form.rec;
     std::uint32_t lambing = form.main.lambing;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, MultiLambProcedure, 1, ADREP01B_decl.label);
+    // A proposed number another station's row took since OK's checks.
+    retakeProposedNumber(ctx, form);
+    // What is stored; the form keeps what the user typed until it is.
+    Row r = form.rec;
     int rc = 0;
     if (form.inserting()) {
         // A form's first row takes its number afresh when another form's rows
@@ -922,6 +943,10 @@ int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
     }
     form.main.lambing = lambing;
     form.rec = form.asRead = r;
+    if (!form.progeny.retakenFrom.empty()) {
+        tellWarning(ctx.errors().port(), common::sequenceRetakenText(clip(r.PROGIDEN)));
+        form.progeny.retakenFrom.clear();
+    }
     return 0;
 }
 
@@ -947,11 +972,15 @@ void adoptMultiLamb(LambingForm& form, const MultiLambForm& multi)
     form.LOC.BNOTNUMB = form.rec.BNOTNUMB = multi.rec.BNOTNUMB;
     if (std::find(form.ownRows.begin(), form.ownRows.end(), multi.rec.MULTINUMB) == form.ownRows.end())
         form.ownRows.push_back(multi.rec.MULTINUMB);
+    if (multi.inserting())
+        form.rowProposals[multi.rec.MULTINUMB] = {multi.progeny.proposedYearSequence,
+                                                  multi.progeny.proposedFlockSequence};
 }
 
 void forgetMultiLamb(LambingForm& form, std::uint32_t row)
 {
     form.ownRows.erase(std::remove(form.ownRows.begin(), form.ownRows.end(), row), form.ownRows.end());
+    form.rowProposals.erase(row);
 }
 
 }  // namespace vlk::lambing

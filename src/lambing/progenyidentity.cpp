@@ -333,32 +333,40 @@ void FillProgenyIdentityParts(DataContext& ctx, UserPort& port, ProgenyIdentity&
     }
     if (std::string* y = partOf(p, IdentityPart::Year); y && numberIn(*y) == 0)
         *y = s.lengthOf(IdentityPart::Year) == 2 ? twoDigitYear(lamb.lambDate) : fourDigitYear(lamb.lambDate);
-    if (!multi) {
-        p.proposedYearSequence = p.proposedFlockSequence = 0;
-        p.retakenFrom.clear();
-    }
+    p.proposedYearSequence = p.proposedFlockSequence = 0;
+    p.retakenFrom.clear();
     if (std::string* n = partOf(p, IdentityPart::Sequence)) {
         p.yearSequence = taken(port, multi ? p.yearSequence + 1 : nextSequence(ctx, lamb.flock, year),
                                sequenceLength, 4);
         if (inRange(sequenceLength, IdentityPart::Sequence)) *n = inDigits(p.yearSequence, sequenceLength);
         else if (!multi) n->clear();
-        if (!multi) p.proposedYearSequence = p.yearSequence;
+        p.proposedYearSequence = p.yearSequence;
     }
     if (std::string* n = partOf(p, IdentityPart::FlockSequence)) {
         p.flockSequence = taken(
             port, multi ? p.flockSequence + 1 : nextSequence(ctx, lamb.flock, FlockSequenceYear), flockLength, 6);
         if (inRange(flockLength, IdentityPart::FlockSequence)) *n = inDigits(p.flockSequence, flockLength);
         else if (!multi) n->clear();
-        if (!multi) p.proposedFlockSequence = p.flockSequence;
+        p.proposedFlockSequence = p.flockSequence;
     }
     JoinProgenyIdentity(p, target);
     if (byTattoo(lamb)) BuildProgenyTattoo(ctx, port, p, lamb, target);
 }
 
+void PlaceStoredIdentityParts(ProgenyIdentity& p, std::string_view mark, std::string_view year,
+                              std::string_view sequence, std::string_view flockSequence)
+{
+    const std::string_view stored[] = {mark, year, sequence, flockSequence};
+    for (std::size_t kind = 0; kind < 4; ++kind) {
+        const std::uint8_t at = p.settings.identity.position[kind];
+        if (at >= 1 && at <= common::IdentityPositions) p.parts[at - 1] = std::string(clip(stored[kind]));
+    }
+}
+
 bool RetakeProposedSequences(DataContext& ctx, ProgenyIdentity& p, const LambFacts& lamb,
                              const IdentityTarget& target, const std::function<bool(std::string_view)>& held)
 {
-    if (p.form != ProgenyForm::Lambing || !structured(target) || !registers(lamb.reqCode)) return false;
+    if (!structured(target) || !registers(lamb.reqCode)) return false;
     const common::IdentityStructure& s = p.settings.identity;
     struct Proposal {
         IdentityPart kind;
@@ -368,18 +376,30 @@ bool RetakeProposedSequences(DataContext& ctx, ProgenyIdentity& p, const LambFac
         std::string* part;
         std::uint32_t next;
     };
-    std::vector<Proposal> open;
+    std::vector<Proposal> proposals, open;
     for (Proposal q : {Proposal{IdentityPart::Sequence, lambYear(lamb), p.yearSequence, p.proposedYearSequence,
                                 nullptr, 0},
                        Proposal{IdentityPart::FlockSequence, FlockSequenceYear, p.flockSequence,
                                 p.proposedFlockSequence, nullptr, 0}}) {
         q.part = partOf(p, q.kind);
-        if (!q.part || q.proposed == 0 || q.number != q.proposed || !inRange(s.lengthOf(q.kind), q.kind)) continue;
+        if (!q.part || q.proposed == 0 || numberIn(*q.part) != q.proposed || !inRange(s.lengthOf(q.kind), q.kind))
+            continue;
         q.next = nextSequence(ctx, lamb.flock, q.year);
-        if (q.next > q.number) open.push_back(q);
+        proposals.push_back(q);
+    }
+    for (const Proposal& q : proposals)
+        if (q.next > q.proposed) open.push_back(q);
+    const std::string before(clip(*target.identity));
+    // A counter that has not passed the proposal while the identity is held
+    // all the same: a further lamb's proposal (past its first lamb's number)
+    // that another form's lamb holds before either is stored.
+    if (open.empty() && !proposals.empty() && held(before)) {
+        for (Proposal q : proposals) {
+            q.next = q.proposed + 1;
+            open.push_back(q);
+        }
     }
     if (open.empty()) return false;
-    const std::string before(clip(*target.identity));
     std::string identity;
     // Numbers are taken together, so that a structure of both parts moves on
     // as one lamb.

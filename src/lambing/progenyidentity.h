@@ -169,10 +169,14 @@ void BuildProgenyTattoo(DataContext& ctx, UserPort& port, ProgenyIdentity& p, co
 // out only (lambing form) or does nothing (multiple-lamb form).
 void FillProgenyIdentityParts(DataContext& ctx, UserPort& port, ProgenyIdentity& p, const LambFacts& lamb,
                               const IdentityTarget& target, bool inserting);
-// The lambing form's own proposal of a year or flock sequence number that
-// another lamb has taken since (its counter stands at or past it): the part
-// takes the counter's next number, passing over any identity `held` says is
-// in use, and the identity, the tattoo's sequence and a name that holds the
+// The parts of a stored structured identity (mark, year, sequence, flock
+// sequence as a lambing or its row holds them) in the structure's positions.
+void PlaceStoredIdentityParts(ProgenyIdentity& p, std::string_view mark, std::string_view year,
+                              std::string_view sequence, std::string_view flockSequence);
+// A form's own proposal of a year or flock sequence number that another
+// lamb has taken since (its counter stands at or past it, or `held` says the
+// proposed identity is in use): the part takes the next number, passing over
+// any identity `held` says is in use, and the identity, the tattoo's sequence and a name that holds the
 // identity follow. Quiet, so that it may run inside a write scope; a number
 // the user typed, or one too wide for its part, is left for the duplicate
 // checks. True when a number changed.

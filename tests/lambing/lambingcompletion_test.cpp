@@ -5,6 +5,7 @@
 // another station lambed meanwhile.
 #include "lambing/lambingcompletion.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -614,6 +615,142 @@ TEST_F(TwoStationsNumberTest, TheLambStoredSecondTakesTheNextNumberAtOk)
 TEST_F(TwoStationsNumberTest, TheLambStoredSecondTakesTheNextNumberInsideItsWrite)
 {
     lambBoth(false);
+}
+
+// Twins at both stations: each twin form proposes the number after its
+// first lamb's. The twin whose row is saved second takes the next number free
+// rather than being refused, whether the other row was saved before its OK
+// or between its checks and its save, and is told once saved; the lambing
+// completed second moves its first lamb past its own twin and the other
+// station's lambs. A row waiting in its form's list whose number another
+// station's animal takes meanwhile takes the next one inside its lambing's
+// completion. No number is stored twice and the counter ends at the last.
+class TwinsAtTwoStationsTest : public TwoStationsNumberTest {
+protected:
+    LambingForm twins(DataContext& context, UserPort& port, std::uint32_t ewe)
+    {
+        LambingForm form = lambingOf(context, port, ewe);
+        form.rec.PROGBORN = 2;
+        EXPECT_TRUE(acceptProgenyBorn(context, form).passed);
+        return form;
+    }
+    MultiLambForm twinOf(DataContext& context, UserPort& port, LambingForm& form)
+    {
+        const ListOutcome button = multiLambButton(context, form, port, ListButton::Insert, 0);
+        if (!button.handOver) throw std::logic_error("the multiple lambs list did not open a row");
+        auto twin = openMultiLamb(context, Request::Insert, *button.handOver, 0, "L", port);
+        if (!twin) throw std::logic_error("the multiple-lamb form did not open");
+        EXPECT_TRUE(acceptMultiFlock(context, windows_, *twin, port).passed);
+        type(twin->LOC.GEN, "002");
+        EXPECT_TRUE(acceptMultiCode(context, windows_, *twin, port, MultiField::Gender).passed);
+        type(twin->LOC.REQ, "002");
+        acceptMultiCode(context, windows_, *twin, port, MultiField::ReqCode);
+        twin->rec.STRUCTIDNO = "S";
+        EXPECT_TRUE(acceptMultiStructure(context, *twin, port).passed);
+        EXPECT_EQ(clip(twin->rec.PROGIDEN), "25-0002");
+        return std::move(*twin);
+    }
+    std::multiset<std::string> lambsStored()
+    {
+        std::multiset<std::string> lambs;
+        auto animals = ctx().access<dict::ADATA01A>();
+        animals->clear();
+        animals->setPhysicalOrder();
+        while (animals->next() == 0)
+            if (clip(animals.rec().IDENNUMB).starts_with("25-")) lambs.insert(std::string(clip(animals.rec().IDENNUMB)));
+        return lambs;
+    }
+    // B's twin row is saved after A's; B's OK is pressed after A's save, or
+    // before it.
+    void twinsAtBoth(bool bOkAfterASave)
+    {
+        OtherStation b(db().paths());
+        ASSERT_TRUE(b) << b.error();
+        LambingForm atA = twins(ctx(), port_, kEwe);
+        LambingForm atB = twins(b.ctx(), b.port(), kOtherEwe);
+        MultiLambForm twinA = twinOf(ctx(), port_, atA);
+        MultiLambForm twinB = twinOf(b.ctx(), b.port(), atB);
+        ASSERT_TRUE(multiLambOkChecks(ctx(), twinA, port_).passed) << lastText();
+        b.port().clear();
+        if (!bOkAfterASave) {
+            ASSERT_TRUE(multiLambOkChecks(b.ctx(), twinB, b.port()).passed) << b.port().lastMessage().text;
+        }
+        ASSERT_EQ(saveMultiLamb(ctx(), twinA), 0);
+        adoptMultiLamb(atA, twinA);
+        if (bOkAfterASave) {
+            ASSERT_TRUE(multiLambOkChecks(b.ctx(), twinB, b.port()).passed) << b.port().lastMessage().text;
+            EXPECT_EQ(clip(twinB.rec.PROGIDEN), "25-0003");
+        }
+        EXPECT_TRUE(b.port().messages().empty()) << b.port().lastMessage().text;
+        ASSERT_EQ(saveMultiLamb(b.ctx(), twinB), 0);
+        adoptMultiLamb(atB, twinB);
+        EXPECT_EQ(clip(twinB.rec.PROGIDEN), "25-0003");
+        EXPECT_EQ(clip(twinB.rec.PROGSEQNUMB), "0003");
+        ASSERT_EQ(b.port().messages().size(), 1u);
+        EXPECT_EQ(b.port().lastMessage().text, common::sequenceRetakenText("25-0003"));
+        EXPECT_EQ(b.port().lastMessage().openTransactions, 0);
+
+        ASSERT_TRUE(ok(atA).passed) << lastText();
+        ASSERT_EQ(completeLambing(ctx(), atA, "usera", port_), 0) << lastText();
+        b.port().clear();
+        ASSERT_TRUE(lambingOkChecks(b.ctx(), atB, b.port()).passed) << b.port().lastMessage().text;
+        ASSERT_EQ(completeLambing(b.ctx(), atB, "userb", b.port()), 0) << b.port().lastMessage().text;
+        EXPECT_EQ(clip(atB.rec.PROGIDEN), "25-0004");
+        EXPECT_EQ(b.port().lastMessage().text, common::sequenceRetakenText("25-0004"));
+        const auto twin = animalByIdentity("25-0003");
+        ASSERT_TRUE(twin);
+        EXPECT_EQ((pedigree(twin->ANIMNUMB)), (std::array<std::uint32_t, 3>{kRam, kOtherEwe, 0}));
+        EXPECT_EQ(lambsStored(), (std::multiset<std::string>{"25-0001", "25-0002", "25-0003", "25-0004"}));
+        EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
+        EXPECT_EQ(counter(1, 2025), 4u);
+        expectNothingShownInTransaction();
+    }
+};
+
+TEST_F(TwinsAtTwoStationsTest, TheTwinSavedSecondTakesTheNextNumberAtItsOk)
+{
+    twinsAtBoth(true);
+}
+
+TEST_F(TwinsAtTwoStationsTest, TheTwinSavedSecondTakesTheNextNumberInsideItsSave)
+{
+    twinsAtBoth(false);
+}
+
+TEST_F(TwinsAtTwoStationsTest, ARowWhoseNumberAnotherStationsAnimalTookTakesTheNextAtCompletion)
+{
+    OtherStation b(db().paths());
+    ASSERT_TRUE(b) << b.error();
+    LambingForm atB = twins(b.ctx(), b.port(), kOtherEwe);
+    MultiLambForm twinB = twinOf(b.ctx(), b.port(), atB);
+    ASSERT_TRUE(multiLambOkChecks(b.ctx(), twinB, b.port()).passed) << b.port().lastMessage().text;
+    ASSERT_EQ(saveMultiLamb(b.ctx(), twinB), 0);
+    adoptMultiLamb(atB, twinB);
+    // Another station's master record of that identity, stored while the
+    // row waits in the lambing's list.
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 500;
+        a.rec().HRDNUMB = 1;
+        a.rec().STRUCTIDNO = "S";
+        a.rec().IDENNUMB = "25-0002";
+        ASSERT_EQ(a->insert(), 0);
+    }
+    b.port().clear();
+    ASSERT_TRUE(lambingOkChecks(b.ctx(), atB, b.port()).passed) << b.port().lastMessage().text;
+    ASSERT_EQ(completeLambing(b.ctx(), atB, "userb", b.port()), 0) << b.port().lastMessage().text;
+    EXPECT_EQ(clip(atB.rec.PROGIDEN), "25-0001");
+    ASSERT_EQ(b.port().messages().size(), 1u);
+    EXPECT_EQ(b.port().lastMessage().text, common::sequenceRetakenText("25-0003"));
+    const auto twin = animalByIdentity("25-0003");
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(clip(twin->SEQNUMB), "0003");
+    EXPECT_EQ((pedigree(twin->ANIMNUMB)), (std::array<std::uint32_t, 3>{kRam, kOtherEwe, 0}));
+    EXPECT_EQ(lambsStored(), (std::multiset<std::string>{"25-0001", "25-0002", "25-0003"}));
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
+    EXPECT_EQ(counter(1, 2025), 3u);
+    expectNothingShownInTransaction();
 }
 
 TEST_F(TwoStationsNumberTest, ANumberTheUserTypedIsStillRefusedAsHeld)
