@@ -259,7 +259,11 @@ bool Restorer::checkAndExtract(const fs::path& scratch)
 
     for (const std::string& db : {data_, user_}) {
         if (db.empty()) continue;
-        const std::string check = checkDatabaseFile(scratch / db);
+        const std::string check = checkDatabaseFile(scratch / db, [&](std::uint64_t done, std::uint64_t total) {
+            return report(RestoreStage::Checking, db, done, total);
+        });
+        if (check == CheckStoppedText)
+            return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
         if (check != "ok") return fail(ArchiveFailure::Fatal, fatal("the backup's " + db + " is damaged: " + check));
     }
     return true;

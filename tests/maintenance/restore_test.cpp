@@ -363,6 +363,32 @@ TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
     EXPECT_TRUE(noScratchLeft());
 }
 
+// The check of the unpacked databases tells its progress, and a stop there
+// leaves every table and file as it was.
+TEST_F(RestoreTest, AStopWhileTheUnpackedDatabaseIsCheckedChangesNothing)
+{
+    open(session::UserType::SingleUser);
+    const fs::path archive = makeBackup();
+    changeEverything();
+    const Snapshot before = restorable();
+    const std::string iniBefore = readFile(data_ / "VLK-DATA.INI");
+
+    bool sawCheck = false;
+    RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}},
+                                         [&](const RestoreProgress& p) {
+                                             // The archive's own check tells bytes; the database's check none.
+                                             if (p.stage != RestoreStage::Checking || p.total != 0) return true;
+                                             sawCheck = true;
+                                             return false;
+                                         });
+    EXPECT_TRUE(sawCheck);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, ArchiveFailure::Cancelled);
+    EXPECT_EQ(restorable(), before);
+    EXPECT_EQ(readFile(data_ / "VLK-DATA.INI"), iniBefore);
+    EXPECT_TRUE(noScratchLeft());
+}
+
 // The restored rows are checked a page at a time, each page told as rows
 // checked of rows restored; a stop there rolls everything back.
 TEST_F(RestoreTest, TheRowCheckTellsItsProgressAndCanBeStopped)
