@@ -317,8 +317,17 @@ bool Restorer::restoreTables(const fs::path& scratch)
         if (db->tableColumns(p.source, label).empty()) continue;
         if (!db->tableSql(*p.decl).ensureCreated())
             return fail(ArchiveFailure::Fatal, fatal("cannot create " + label + ": " + db->errorText()));
-        if (!db->copyRows(p.source, p.target, label))
+        // A table of a whole flock's rows is stopped part way.
+        bool stopped = false;
+        const auto going = [&] {
+            stopped = !report(RestoreStage::Restoring, label, i, plans.size());
+            return !stopped;
+        };
+        if (!db->copyRows(p.source, p.target, label, going)) {
+            if (stopped)
+                return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
             return fail(ArchiveFailure::Fatal, fatal("cannot restore " + label + ": " + db->errorText()));
+        }
         (p.decl->location == Location::Data ? anyData : anyUser) = true;
         restored.push_back(p.decl);
     }

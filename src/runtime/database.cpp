@@ -391,7 +391,8 @@ std::vector<std::string> Database::tableColumns(std::string_view schema, std::st
     return cols;
 }
 
-bool Database::copyRows(std::string_view source, std::string_view target, std::string_view table)
+bool Database::copyRows(std::string_view source, std::string_view target, std::string_view table,
+                        const std::function<bool()>& going)
 {
     if (server_) return false;
     const std::vector<std::string> from = tableColumns(source, table);
@@ -402,10 +403,16 @@ bool Database::copyRows(std::string_view source, std::string_view target, std::s
         if (shared) cols += ", " + sqlName(c);
     }
     const std::string into = sqlName(target) + "." + sqlName(table);
-    return exec("DELETE FROM " + into) == SQLITE_OK
-           && exec("INSERT INTO " + into + " (" + cols + ") SELECT " + cols + " FROM " + sqlName(source) + "."
-                   + sqlName(table))
-                  == SQLITE_OK;
+    if (going)
+        sqlite3_progress_handler(
+            db_, 10000, [](void* p) -> int { return (*static_cast<const std::function<bool()>*>(p))() ? 0 : 1; },
+            const_cast<std::function<bool()>*>(&going));
+    const bool copied = exec("DELETE FROM " + into) == SQLITE_OK
+                        && exec("INSERT INTO " + into + " (" + cols + ") SELECT " + cols + " FROM " + sqlName(source)
+                                + "." + sqlName(table))
+                               == SQLITE_OK;
+    if (going) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    return copied;
 }
 
 bool Database::attachFile(const std::filesystem::path& file, std::string_view schema, std::string* error)

@@ -227,7 +227,10 @@ public:
     // Empties `table` in `target` and fills it from the table of that name in
     // `source`: the rowid and each column both have, matched by name without
     // regard to case. False, with errorText(), when it fails.
-    bool copyRows(std::string_view source, std::string_view target, std::string_view table);
+    // A long copy asks `going` every few thousand steps of its statement,
+    // and stops, answering false, when it says no.
+    bool copyRows(std::string_view source, std::string_view target, std::string_view table,
+                  const std::function<bool()>& going = {});
     // Creates every table of the list that is missing (a new database); when
     // none is, nothing is locked.
     bool createTables(std::span<const TableDecl* const> decls);
