@@ -70,11 +70,20 @@ std::string isoDate(Date date)
     return text;
 }
 
-bool copyDatabase(const fs::path& source, const fs::path& target, std::string& error)
+// A copy the user stopped says so, as a stopped archive does.
+ArchiveResult copyDatabase(const fs::path& source, const fs::path& target, std::string_view entry,
+                           const ArchiveProgressFn& progress)
 {
-    if (copyDatabaseFile(source, target, error)) return true;
-    error = fatal(error);
-    return false;
+    bool cancelled = false;
+    const FileWorkProgress copied = [&](std::uint64_t done, std::uint64_t total) {
+        if (!progress || progress({entry, done, total})) return true;
+        cancelled = true;
+        return false;
+    };
+    std::string error;
+    if (copyDatabaseFile(source, target, error, copied)) return {};
+    if (cancelled) return {ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled))};
+    return {ArchiveFailure::Fatal, fatal(error)};
 }
 
 // Leaves only the user tables in a copy of the program folder's database;
@@ -234,15 +243,18 @@ SetResult backupDataSet(const DataSet& set, const fs::path& dataFolder, const Ba
     if (store->kind == StoreKind::Server) {
         out.result = copyServerDataSet(store->server, dataCopy, request, progress);
         if (!out.result) return out;
-    } else if (!copyDatabase(Folders::joinFolderFile(dataFolder, session::DataSetDatabaseName), dataCopy, error)) {
-        out.result = {ArchiveFailure::Fatal, error};
-        return out;
+    } else {
+        out.result =
+            copyDatabase(Folders::joinFolderFile(dataFolder, session::DataSetDatabaseName), dataCopy, BackupDataEntry, progress);
+        if (!out.result) return out;
     }
     sources.push_back({std::string(BackupDataEntry), dataCopy});
     if (request.userType != 'B') {
         const fs::path userCopy = staging.path() / BackupUserEntry;
-        if (!copyDatabase(Folders::joinFolderFile(request.programFolder, session::ProgramDatabaseName), userCopy, error) ||
-            !reduceToUserTables(userCopy, error)) {
+        out.result = copyDatabase(Folders::joinFolderFile(request.programFolder, session::ProgramDatabaseName), userCopy,
+                                  BackupUserEntry, progress);
+        if (!out.result) return out;
+        if (!reduceToUserTables(userCopy, error)) {
             out.result = {ArchiveFailure::Fatal, error};
             return out;
         }

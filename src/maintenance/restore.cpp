@@ -259,7 +259,11 @@ bool Restorer::checkAndExtract(const fs::path& scratch)
 
     for (const std::string& db : {data_, user_}) {
         if (db.empty()) continue;
-        const std::string check = checkDatabaseFile(scratch / db);
+        const std::string check = checkDatabaseFile(scratch / db, [&](std::uint64_t done, std::uint64_t total) {
+            return report(RestoreStage::Checking, db, done, total);
+        });
+        if (check == CheckStoppedText)
+            return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
         if (check != "ok") return fail(ArchiveFailure::Fatal, fatal("the backup's " + db + " is damaged: " + check));
     }
     return true;
@@ -313,8 +317,17 @@ bool Restorer::restoreTables(const fs::path& scratch)
         if (db->tableColumns(p.source, label).empty()) continue;
         if (!db->tableSql(*p.decl).ensureCreated())
             return fail(ArchiveFailure::Fatal, fatal("cannot create " + label + ": " + db->errorText()));
-        if (!db->copyRows(p.source, p.target, label))
+        // A table of a whole flock's rows is stopped part way.
+        bool stopped = false;
+        const auto going = [&] {
+            stopped = !report(RestoreStage::Restoring, label, i, plans.size());
+            return !stopped;
+        };
+        if (!db->copyRows(p.source, p.target, label, going)) {
+            if (stopped)
+                return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
             return fail(ArchiveFailure::Fatal, fatal("cannot restore " + label + ": " + db->errorText()));
+        }
         (p.decl->location == Location::Data ? anyData : anyUser) = true;
         restored.push_back(p.decl);
     }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -188,38 +189,78 @@ std::optional<std::vector<SqlRow>> queryOnce(sqlite3* db, std::string_view sql, 
 
 }  // namespace
 
-bool copyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error)
+bool copyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error,
+                      const FileWorkProgress& progress)
 {
     FileConnection from;
-    FileConnection to;
-    if (!from.open(source, SQLITE_OPEN_READONLY)) {
-        error = "Unable to open " + source.string() + ": " + from.errorText();
-        return false;
+    bool stopped = false;
+    {
+        FileConnection to;
+        if (!from.open(source, SQLITE_OPEN_READONLY)) {
+            error = "Unable to open " + source.string() + ": " + from.errorText();
+            return false;
+        }
+        sqlite3_busy_timeout(from.db, 10000);
+        // The copy is taken in steps under one read transaction, so no writer
+        // elsewhere lands between two of them.
+        if (sqlite3_exec(from.db, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = "Unable to read " + source.string() + ": " + from.errorText();
+            return false;
+        }
+        if (!to.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+            error = "Unable to create " + target.string() + ": " + to.errorText();
+            return false;
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+        if (!backup) {
+            error = "Unable to copy " + source.string() + ": " + to.errorText();
+            return false;
+        }
+        // Some 4 MiB a step at the usual page size.
+        constexpr int StepPages = 1024;
+        int rc = SQLITE_OK;
+        do {
+            rc = sqlite3_backup_step(backup, StepPages);
+            if (rc != SQLITE_OK && rc != SQLITE_DONE) break;
+            const auto total = static_cast<std::uint64_t>(sqlite3_backup_pagecount(backup));
+            const auto left = static_cast<std::uint64_t>(sqlite3_backup_remaining(backup));
+            if (progress && !progress(total - left, total)) stopped = true;
+        } while (rc == SQLITE_OK && !stopped);
+        sqlite3_backup_finish(backup);
+        if (!stopped && rc != SQLITE_DONE) {
+            error = "Unable to copy " + source.string() + ": " + sqlite3_errstr(rc);
+            return false;
+        }
     }
-    sqlite3_busy_timeout(from.db, 10000);
-    if (!to.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-        error = "Unable to create " + target.string() + ": " + to.errorText();
-        return false;
-    }
-    sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
-    if (!backup) {
-        error = "Unable to copy " + source.string() + ": " + to.errorText();
-        return false;
-    }
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        error = "Unable to copy " + source.string() + ": " + sqlite3_errstr(rc);
-        return false;
-    }
-    return true;
+    if (!stopped) return true;
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+    error = "the copy of " + source.string() + " was stopped";
+    return false;
 }
 
-std::string checkDatabaseFile(const std::filesystem::path& file)
+std::string checkDatabaseFile(const std::filesystem::path& file, const FileWorkProgress& progress)
 {
     FileConnection conn;
     if (!conn.open(file, SQLITE_OPEN_READONLY)) return conn.db ? conn.errorText() : "cannot open";
-    const auto rows = queryOnce(conn.db, "PRAGMA integrity_check", {});
+    if (progress && !progress(0, 0)) return std::string(CheckStoppedText);
+    std::optional<std::vector<SqlRow>> rows;
+    if (!progress) {
+        rows = queryOnce(conn.db, "PRAGMA integrity_check", {});
+    } else {
+        // The check is one long statement: it runs on a thread of its own
+        // while the caller is told, and a stop interrupts it.
+        auto checked = std::async(std::launch::async,
+                                  [&conn] { return queryOnce(conn.db, "PRAGMA integrity_check", {}); });
+        bool stopped = false;
+        while (checked.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            if (!stopped && !progress(0, 0)) {
+                stopped = true;
+                sqlite3_interrupt(conn.db);
+            }
+        rows = checked.get();
+        if (stopped) return std::string(CheckStoppedText);
+    }
     if (!rows) return conn.errorText();
     std::string answer;
     for (const SqlRow& row : *rows) {
@@ -350,7 +391,8 @@ std::vector<std::string> Database::tableColumns(std::string_view schema, std::st
     return cols;
 }
 
-bool Database::copyRows(std::string_view source, std::string_view target, std::string_view table)
+bool Database::copyRows(std::string_view source, std::string_view target, std::string_view table,
+                        const std::function<bool()>& going)
 {
     if (server_) return false;
     const std::vector<std::string> from = tableColumns(source, table);
@@ -361,10 +403,16 @@ bool Database::copyRows(std::string_view source, std::string_view target, std::s
         if (shared) cols += ", " + sqlName(c);
     }
     const std::string into = sqlName(target) + "." + sqlName(table);
-    return exec("DELETE FROM " + into) == SQLITE_OK
-           && exec("INSERT INTO " + into + " (" + cols + ") SELECT " + cols + " FROM " + sqlName(source) + "."
-                   + sqlName(table))
-                  == SQLITE_OK;
+    if (going)
+        sqlite3_progress_handler(
+            db_, 10000, [](void* p) -> int { return (*static_cast<const std::function<bool()>*>(p))() ? 0 : 1; },
+            const_cast<std::function<bool()>*>(&going));
+    const bool copied = exec("DELETE FROM " + into) == SQLITE_OK
+                        && exec("INSERT INTO " + into + " (" + cols + ") SELECT " + cols + " FROM " + sqlName(source)
+                                + "." + sqlName(table))
+                               == SQLITE_OK;
+    if (going) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    return copied;
 }
 
 bool Database::attachFile(const std::filesystem::path& file, std::string_view schema, std::string* error)

@@ -227,7 +227,10 @@ public:
     // Empties `table` in `target` and fills it from the table of that name in
     // `source`: the rowid and each column both have, matched by name without
     // regard to case. False, with errorText(), when it fails.
-    bool copyRows(std::string_view source, std::string_view target, std::string_view table);
+    // A long copy asks `going` every few thousand steps of its statement,
+    // and stops, answering false, when it says no.
+    bool copyRows(std::string_view source, std::string_view target, std::string_view table,
+                  const std::function<bool()>& going = {});
     // Creates every table of the list that is missing (a new database); when
     // none is, nothing is locked.
     bool createTables(std::span<const TableDecl* const> decls);
@@ -444,9 +447,18 @@ private:
 // is read under one read lock from the first page to the last, so a writer
 // elsewhere never leaves a half-changed copy. False, with `error` saying what
 // failed and why.
-bool copyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error);
+//
+// A long copy or check tells `progress` as it goes (pages copied of the
+// source's pages; for the check, both 0, every twentieth of a second while it
+// runs on a thread of its own) and stops when it answers false: a stopped
+// copy leaves no file at `target`, and the check then answers
+// CheckStoppedText.
+using FileWorkProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+bool copyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error,
+                      const FileWorkProgress& progress = {});
+inline constexpr std::string_view CheckStoppedText = "stopped";
 // "ok", or what the integrity check of the file found.
-std::string checkDatabaseFile(const std::filesystem::path& file);
+std::string checkDatabaseFile(const std::filesystem::path& file, const FileWorkProgress& progress = {});
 // The bytes of a database file's header.
 inline constexpr std::size_t DatabaseHeaderBytes = 100;
 // Why a file of `size` bytes whose first bytes are `head` is not a database

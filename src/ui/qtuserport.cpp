@@ -373,6 +373,10 @@ unsigned QtUserPort::showMessage(std::string_view text, std::string_view caption
 void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
 {
     const QString qtCaption = fromUtf8(caption);
+    // Work on the window's own thread lets that window take keys and clicks
+    // between its steps: its bar stands over it from the first step, so that
+    // Escape or the close box stop the work, never close the window under it.
+    const bool workHere = onGuiThread();
     onGui(this, [&] {
         delete progress_.data();
         cancelled_ = false;
@@ -389,6 +393,7 @@ void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAutoReset(false);
         dialog->setAutoClose(false);
+        if (workHere) dialog->setMinimumDuration(0);
         // Unknown or empty totals show a busy bar.
         dialog->setRange(0, total <= 0 ? 0 : total > INT_MAX ? kScaledMaximum : static_cast<int>(total));
         dialog->setValue(0);

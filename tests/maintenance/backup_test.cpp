@@ -256,6 +256,31 @@ TEST_F(BackupTest, CancelledArchiveLeavesTheOldOneAndStampsNothing)
     EXPECT_EQ(stamp(), std::make_pair(Date(), 0));
 }
 
+// The copy of the data set's database is told as it goes, before a byte of
+// the archive is written; a stop there leaves no archive and no copy behind.
+TEST_F(BackupTest, AStopDuringTheDatabaseCopyLeavesNothingBehind)
+{
+    int told = 0;
+    bool archiveBegun = true;
+    const BackupOutcome outcome = backupAllDataSets(*ctx_, port_, request(), [&](const ArchiveProgress& p) {
+        EXPECT_EQ(p.entry, BackupDataEntry);
+        archiveBegun = !fs::is_empty(dest());
+        ++told;
+        return false;
+    });
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(archiveBegun);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.saved, 0);
+    EXPECT_EQ(port_.lastMessage().text.rfind("Backup Operation was NOT Successful:\rUser Stopped the Process", 0), 0u)
+        << port_.lastMessage().text;
+    EXPECT_TRUE(fs::is_empty(dest()));
+    for (const auto& entry : fs::directory_iterator(program()))
+        EXPECT_FALSE(entry.is_directory() && entry.path().filename().string().rfind("vlk-backup-", 0) == 0)
+            << entry.path();
+    EXPECT_EQ(stamp(), std::make_pair(Date(), 0));
+}
+
 std::vector<std::string> namesIn(const fs::path& folder)
 {
     std::vector<std::string> names;

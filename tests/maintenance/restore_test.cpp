@@ -363,6 +363,58 @@ TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
     EXPECT_TRUE(noScratchLeft());
 }
 
+// The check of the unpacked databases tells its progress, and a stop there
+// leaves every table and file as it was.
+TEST_F(RestoreTest, AStopWhileTheUnpackedDatabaseIsCheckedChangesNothing)
+{
+    open(session::UserType::SingleUser);
+    const fs::path archive = makeBackup();
+    changeEverything();
+    const Snapshot before = restorable();
+    const std::string iniBefore = readFile(data_ / "VLK-DATA.INI");
+
+    bool sawCheck = false;
+    RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}},
+                                         [&](const RestoreProgress& p) {
+                                             // The archive's own check tells bytes; the database's check none.
+                                             if (p.stage != RestoreStage::Checking || p.total != 0) return true;
+                                             sawCheck = true;
+                                             return false;
+                                         });
+    EXPECT_TRUE(sawCheck);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, ArchiveFailure::Cancelled);
+    EXPECT_EQ(restorable(), before);
+    EXPECT_EQ(readFile(data_ / "VLK-DATA.INI"), iniBefore);
+    EXPECT_TRUE(noScratchLeft());
+}
+
+// A table of many rows tells its progress as it is copied, and a stop part
+// way through it rolls every table back.
+TEST_F(RestoreTest, AStopPartWayThroughATableRollsEveryTableBack)
+{
+    open(session::UserType::SingleUser);
+    exec(*db_, "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
+               "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, BRDCODE, STRUCTIDNO, RFQSTATUS, LFQSTATUS) "
+               "SELECT i, 1, 'B' || i, 'DOR', 'F', 'A', 'N' FROM n");
+    const fs::path archive = makeBackup();
+    changeEverything();
+    const State before = state();
+
+    int toldOfAnimals = 0;
+    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}},
+                                               [&](const RestoreProgress& p) {
+                                                   if (p.stage != RestoreStage::Restoring || p.item != "ADATA01A")
+                                                       return true;
+                                                   return ++toldOfAnimals < 3;
+                                               });
+    EXPECT_EQ(toldOfAnimals, 3);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, ArchiveFailure::Cancelled);
+    EXPECT_TRUE(state() == before);
+    EXPECT_TRUE(noScratchLeft());
+}
+
 // The restored rows are checked a page at a time, each page told as rows
 // checked of rows restored; a stop there rolls everything back.
 TEST_F(RestoreTest, TheRowCheckTellsItsProgressAndCanBeStopped)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/tablesql.h"
 #include "support/boundedmemory.h"
@@ -200,6 +203,59 @@ TEST(DatabasePageCaches, AWindowsOwnWorkTablesAreDroppedWithinAnImportsCache)
         return left && !left->empty() && std::get<std::int64_t>(left->front().front()) == 0 && cache
                && !cache->empty() && std::get<std::int64_t>(cache->front().front()) == kUsualCache;
     }));
+}
+
+}  // namespace
+}  // namespace vlk
+
+namespace vlk {
+namespace {
+
+// A database of some 12 MiB, written with plain SQLite.
+std::filesystem::path bigDatabase(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / "big.db";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE t (i INTEGER PRIMARY KEY, v TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                           "INSERT INTO t SELECT i, printf('%.1000c', 'x') FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return file;
+}
+
+
+
+// A large copy or check tells its progress step by step and stops when told:
+// the window that runs it answers meanwhile, and its Cancel takes at once.
+TEST(DatabaseFile, ALongCopyAndCheckTellTheirProgressAndStopWhenTold)
+{
+    test::TempDir dir("copysteps");
+    const std::filesystem::path source = bigDatabase(dir.path());
+    const std::filesystem::path copy = dir.path() / "copy.db";
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    std::string error;
+    ASSERT_TRUE(copyDatabaseFile(source, copy, error, [&](std::uint64_t done, std::uint64_t total) {
+        told.emplace_back(done, total);
+        return true;
+    })) << error;
+    ASSERT_GT(told.size(), 2u);
+    EXPECT_EQ(told.back().first, told.back().second);
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_GT(told[i].first, told[i - 1].first);
+    EXPECT_EQ(checkDatabaseFile(copy), "ok");
+
+    std::filesystem::remove(copy);
+    int steps = 0;
+    EXPECT_FALSE(copyDatabaseFile(source, copy, error, [&](std::uint64_t, std::uint64_t) { return ++steps < 2; }));
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    EXPECT_EQ(checkDatabaseFile(source, [](std::uint64_t, std::uint64_t) { return false; }), CheckStoppedText);
+    EXPECT_EQ(checkDatabaseFile(source, [](std::uint64_t, std::uint64_t) { return true; }), "ok");
 }
 
 }  // namespace

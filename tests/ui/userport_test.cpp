@@ -313,6 +313,21 @@ private slots:
         port.progressFinish();
     }
 
+    // Work on the window's thread shows its bar from its first step, so a key
+    // or click the window would take between steps reaches the bar: Escape
+    // there stops the work.
+    void workOnTheWindowsThreadShowsItsBarAtOnce()
+    {
+        QtUserPort port;
+        vlk::ProgressScope scope(port, "Backup Sheep Flock Data...", 0);
+        QProgressDialog* dialog = port.progressDialog();
+        QVERIFY(dialog);
+        QVERIFY(scope.step(1, "velkora-data.db"));
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!scope.step(2));
+    }
+
     // Work done whole or not at all offers no Cancel, and closing its window stops nothing.
     void progressWithoutCancelGoesOnToTheEnd()
     {
