@@ -770,20 +770,21 @@ bool takesTyping(const QWidget& w, const QWidget& window)
     return true;
 }
 
-// Watches, while a field's check runs, whether something gave a control the
-// focus on purpose: the check sending it somewhere. Qt's own move off a field
-// the check hid or disabled comes as Tab; a message's window, closing, gives
-// the focus back as the window comes forward.
+// Watches, while a field's check runs, whether something gave a control of
+// `form` the focus on purpose: the check sending it somewhere. Qt's own move
+// off a field the check hid or disabled comes as Tab; a message or a lookup
+// window, closing, gives the focus back as the form comes forward.
 class FocusSentWatch : public QObject {
 public:
-    FocusSentWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit FocusSentWatch(const QWidget& form) : form_(form) { QCoreApplication::instance()->installEventFilter(this); }
     ~FocusSentWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool sent() const { return sent_; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            form_.isAncestorOf(static_cast<QWidget*>(watched))) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
                 reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -793,6 +794,7 @@ protected:
     }
 
 private:
+    const QWidget& form_;
     bool sent_ = false;
 };
 
@@ -873,7 +875,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             bool passed = false;
             bool sent = false;
             procedure().guard([&] {
-                const FocusSentWatch watch;
+                const FocusSentWatch watch(*this);
                 passed = acceptField(c);
                 sent = watch.sent();
             });
@@ -908,7 +910,9 @@ void UpdateForm::tabOnAfterCheck(QWidget* left, QWidget* reached, bool back)
     const Qt::FocusReason reason = back ? Qt::BacktabFocusReason : Qt::TabFocusReason;
     // The value just accepted may open the field beside it (a measurement's
     // operator): Tab passed it while it was locked, and it is typed next.
-    const bool stayed = QApplication::focusWidget() == reached;
+    // The form's own focus: a lookup window the check opened may have left
+    // the form to come forward again after it.
+    const bool stayed = focusWidget() == reached;
     for (QWidget* w = stepOf(left, back); stayed && w && w != left && w != reached; w = stepOf(w, back)) {
         if (!reachableByTab(*w, *this)) continue;
         // Only a field of the form: the buttons and tabs stand where they stood.
