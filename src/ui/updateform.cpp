@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
+
+#include <algorithm>
 
 namespace vlk::ui {
 
@@ -748,6 +751,60 @@ void UpdateForm::reject()
     QDialog::reject();
 }
 
+namespace {
+
+// Whether Tab may give `w` the focus as the window stands now.
+bool reachableByTab(const QWidget& w, const QWidget& window)
+{
+    return (w.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w.focusProxy() && w.isEnabled() && w.isVisible() &&
+           window.isAncestorOf(&w);
+}
+
+// Whether what is typed next lands in `w`: a locked entry takes the focus
+// it was given before it was locked, and nothing typed.
+bool takesTyping(const QWidget& w, const QWidget& window)
+{
+    if (!reachableByTab(w, window)) return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(&w)) return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(&w)) return !text->isReadOnly();
+    return true;
+}
+
+// Watches, while a field's check runs, whether something gave a control of
+// `form` the focus on purpose: the check sending it somewhere. Qt's own move
+// off a field the check hid or disabled comes as Tab; a message or a lookup
+// window, closing, gives the focus back as the form comes forward.
+class FocusSentWatch : public QObject {
+public:
+    explicit FocusSentWatch(const QWidget& form) : form_(form) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FocusSentWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool sent() const { return sent_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            form_.isAncestorOf(static_cast<QWidget*>(watched))) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+                reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                sent_ = true;
+        }
+        return false;
+    }
+
+private:
+    const QWidget& form_;
+    bool sent_ = false;
+};
+
+QWidget* stepOf(QWidget* w, bool back)
+{
+    return back ? w->previousInFocusChain() : w->nextInFocusChain();
+}
+
+}  // namespace
+
 bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
 {
     // OK's access key and Enter leave the field first, as a click on OK
@@ -816,10 +873,17 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             accepting_ = true;
             leftBy_ = reason;
             bool passed = false;
-            procedure().guard([&] { passed = acceptField(c); });
+            bool sent = false;
+            procedure().guard([&] {
+                const FocusSentWatch watch(*this);
+                passed = acceptField(c);
+                sent = watch.sent();
+            });
             leftPassed_ = passed;
-            if (passed && reason == Qt::TabFocusReason && now && QApplication::focusWidget() == now)
-                tabOnOpened(c.edit, now);
+            // Unless the check sent the focus somewhere itself, Tab goes on
+            // as the fields stand after it.
+            if (passed && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && now && !sent)
+                tabOnAfterCheck(c.edit, now, reason == Qt::BacktabFocusReason);
             accepting_ = false;
             leftBy_ = Qt::OtherFocusReason;
             // OK (or another button) pressed to leave the field: a question
@@ -841,22 +905,31 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
     return ProcedureDialog::eventFilter(watched, event);
 }
 
-void UpdateForm::tabOnOpened(QWidget* left, QWidget* reached)
+void UpdateForm::tabOnAfterCheck(QWidget* left, QWidget* reached, bool back)
 {
-    // The value just accepted may open the field after it (a measurement's
+    const Qt::FocusReason reason = back ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+    // The value just accepted may open the field beside it (a measurement's
     // operator): Tab passed it while it was locked, and it is typed next.
-    for (QWidget* w = left->nextInFocusChain(); w && w != left && w != reached; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() || !w->isEnabled() ||
-            !w->isVisible())
-            continue;
+    // The form's own focus: a lookup window the check opened may have left
+    // the form to come forward again after it.
+    const bool stayed = focusWidget() == reached;
+    for (QWidget* w = stepOf(left, back); stayed && w && w != left && w != reached; w = stepOf(w, back)) {
+        if (!reachableByTab(*w, *this)) continue;
         // Only a field of the form: the buttons and tabs stand where they stood.
-        for (const Control& c : controls_)
-            if (focusTarget(c) == w) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
+        const bool field = std::any_of(controls_.begin(), controls_.end(),
+                                       [w](const Control& c) { return focusTarget(c) == w; });
+        if (!field) break;
+        w->setFocus(reason);
         return;
     }
+    if (takesTyping(*reached, *this)) return;
+    // The check locked, disabled or hid the field Tab reached (an out-of-flock
+    // date an active status closes): what is typed next is for the one after.
+    for (QWidget* w = stepOf(reached, back); w && w != reached; w = stepOf(w, back))
+        if (takesTyping(*w, *this)) {
+            w->setFocus(reason);
+            return;
+        }
 }
 
 Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t rowid, AccessControl* access,

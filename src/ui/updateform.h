@@ -319,9 +319,11 @@ private:
     bool pressesOk(const QKeyEvent& key, const QObject* watched);
     bool leaveFieldForOk();
     std::optional<QKeyCombination> takenKey_;  // OK's access key, whose press is swallowed
-    // Tab from `left` went to `reached` as the fields stood before its check:
-    // on to the first field between them that its check opened.
-    void tabOnOpened(QWidget* left, QWidget* reached);
+    // Tab (Shift+Tab when `back`) from `left` went to `reached` as the
+    // fields stood before its check: on to the first field between them that
+    // the check opened, or, when the check locked, disabled or hid `reached`,
+    // past it to the next control that takes what is typed.
+    void tabOnAfterCheck(QWidget* left, QWidget* reached, bool back);
     // The code as the field keeps it (a lookup's own way, or three digits); false: refused.
     bool keepCode(Control& control);
     // A lookup field's code found, chosen or taken as typed: the field's

@@ -654,6 +654,64 @@ private slots:
         form.cancelButton()->click();
     }
 
+    // A value whose check locks, disables or hides the field Tab (Shift+Tab)
+    // was going to: the focus passes over it to the next field that takes
+    // what is typed, and what is typed lands there; a check that sends the
+    // focus somewhere itself keeps it there.
+    void tabPassesTheFieldItsCheckClosed_data()
+    {
+        QTest::addColumn<int>("left");     // the field left, its check closing the one beside it
+        QTest::addColumn<bool>("back");    // left by Shift+Tab
+        QTest::addColumn<bool>("hidden");  // closed by hiding it, else by locking it
+        QTest::addColumn<bool>("sends");   // the check sends the focus to the code
+        QTest::addColumn<int>("lands");    // the field typed into next
+        QTest::newRow("Tab, locked") << 2 << false << false << false << 4;
+        QTest::newRow("Tab, hidden") << 2 << false << true << false << 4;
+        QTest::newRow("Shift+Tab, locked") << 4 << true << false << false << 2;
+        QTest::newRow("Shift+Tab, hidden") << 4 << true << true << false << 2;
+        QTest::newRow("the check's own focus holds") << 2 << false << false << true << 0;
+    }
+    void tabPassesTheFieldItsCheckClosed()
+    {
+        QFETCH(int, left);
+        QFETCH(bool, back);
+        QFETCH(bool, hidden);
+        QFETCH(bool, sends);
+        QFETCH(int, lands);
+        // Fields: code, repeats (options), dosage, withdrawal, review date.
+        FormDefinition def = dosages();
+        auto closed = std::make_shared<bool>(false);
+        def.fields[static_cast<std::size_t>(left)].leave = [closed, sends](UpdateForm& f) {
+            *closed = true;
+            f.refresh();
+            if (sends) f.focusField(GUDID::DPENCODE);
+            return true;
+        };
+        def.looks = [closed, hidden](UpdateForm&, const FormField& field) {
+            FieldLook look;
+            if (field.field.index == GUDID::MEATWDRAW.index && *closed) (hidden ? look.hidden : look.locked) = true;
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        const std::vector<QLineEdit*> edits{form.editor(GUDID::DPENCODE), nullptr, form.editor(GUDID::DOSAGE),
+                                            form.editor(GUDID::MEATWDRAW), form.editor(heldField(0))};
+        QLineEdit* from = edits[static_cast<std::size_t>(left)];
+        QLineEdit* withdrawal = edits[3];
+        from->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(from->hasFocus());
+        QVERIFY(!withdrawal->isReadOnly());
+        const QString untouched = withdrawal->text();
+        QTest::keyClick(from, back ? Qt::Key_Backtab : Qt::Key_Tab);
+        QVERIFY(*closed);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edits[static_cast<std::size_t>(lands)]));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QCOMPARE(withdrawal->text(), untouched);
+        QVERIFY(edits[static_cast<std::size_t>(lands)]->text().contains(QLatin1Char('2')));
+        form.cancelButton()->click();
+    }
+
     // A field without a prompt of its own whose button stands for one is
     // named by the button, not by the prompt of the field before it.
     void aFieldWithoutAPromptGoesByItsButton()

@@ -24,6 +24,7 @@
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -421,6 +422,53 @@ private slots:
         QCOMPARE(told.size(), std::size_t{2});
         QCOMPARE(told[0], std::make_pair(male, true));
         QCOMPARE(told[1], std::make_pair(male, false));
+    }
+
+    // Tab from a code not found opens its lookup; the code chosen there
+    // locks the field Tab was going to, or opens the one Tab passed, and
+    // once the lookup has closed the focus is on the field that takes what
+    // is typed next.
+    void tabPastALookupGoesOnAsTheChoiceLeftTheFields()
+    {
+        for (const bool opens : {false, true}) {
+            auto chosen = std::make_shared<bool>(false);
+            FormDefinition def = genderCodeForm([chosen](FormField& ewes) {
+                ewes.leave = [chosen](UpdateForm& f) {
+                    *chosen = true;
+                    f.refresh();
+                    return true;
+                };
+            });
+            def.fields.push_back({HDHBT::PUBERTYFEM, QStringLiteral("Puberty Ewes .:"), QString()});
+            def.fields.push_back({HDHBT::PUBERTYMALE, QStringLiteral("Puberty Rams .:"), QString()});
+            def.looks = [chosen, opens](UpdateForm&, const FormField& field) {
+                FieldLook look;
+                look.locked = field.field.index == HDHBT::PUBERTYFEM.index && *chosen != opens;
+                return look;
+            };
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.show();
+            QApplication::setActiveWindow(&form);
+            int lookups = 0;
+            test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
+                ++lookups;
+                QVERIFY(lookup.browse().locate(QStringLiteral("002")));
+                lookup.selectHighlighted();
+            });
+            QLineEdit* code = form.editor(HDHBT::HEIFREQREG);
+            QLineEdit* ewes = form.editor(HDHBT::PUBERTYFEM);
+            code->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(code->hasFocus());
+            QTest::keyClicks(code, QStringLiteral("EDC"));
+            QTest::keyClick(code, Qt::Key_Tab);
+            QCOMPARE(lookups, 1);
+            QCOMPARE(code->text(), QStringLiteral("002"));
+            QCOMPARE(ewes->isReadOnly(), !opens);
+            // The form's focus, where what is typed goes as soon as it is active again.
+            QWidget* next = opens ? ewes : form.editor(HDHBT::PUBERTYMALE);
+            QTRY_COMPARE(form.focusWidget(), next);
+            form.cancelButton()->click();
+        }
     }
 
     // A text shown through its picture is not padded to the picture's width,

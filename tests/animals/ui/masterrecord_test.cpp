@@ -215,6 +215,42 @@ private slots:
         QVERIFY(viewed);
     }
 
+    // Active Status left blank by Tab becomes "000" and locks the out-of-flock
+    // date beside it, which Tab was about to reach: the focus goes on to the
+    // horn/poll code, so what is typed next is stored there.
+    void tabFromTheActiveStatusPassesTheDateItLocks()
+    {
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            test::typeNewDorper(form, "EWE-9", "Bella", "1", "10/05/20");
+            QLineEdit* status = entry(form, "Active Status .:");
+            QLineEdit* out = entry(form, "Out of Flock .:");
+            QLineEdit* hornPoll = entry(form, "Horn/Poll Status .:");
+            type(form, "Active Status .:", "013");
+            QVERIFY(!out->isReadOnly());
+            test::typeKeys(status, QString());
+            QTest::keyClick(status, Qt::Key_Backspace);
+            QTest::keyClick(status, Qt::Key_Tab);
+            QCOMPARE(status->text(), QStringLiteral("000"));
+            QVERIFY(out->isReadOnly());
+            QTRY_VERIFY(hornPoll->hasFocus());
+            // Polled: left blank, the code would be taken as "999".
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+            test::leaveFor(hornPoll, form.okButton());
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        const ADAMD::Record ewe = animal("EWE-9");
+        QVERIFY(ewe.ANIMNUMB != 0);
+        QVERIFY(ewe.OUTDATE.isNull());
+        auto code = ctx().access<GDATA02A>();
+        code->clear();
+        code.rec().SCNUMBER = ewe.HORNPOLL;
+        QCOMPARE(code->fetch(GDSCD::SCNUMBERK), 0);
+        QCOMPARE(std::string(clip(code.rec().SYSCODE)), std::string("002"));
+    }
+
     // The breed's default country is ZA, so a registration number the check
     // digit refuses is asked about as its field is left; OK's access key
     // pressed in the field asks it too, and one press then stores the animal
