@@ -212,8 +212,9 @@ void loadMasterRecord(DataContext& ctx, MasterRecord& form, const ADAMD::Record&
 
 void primeMasterRecord(DataContext& ctx, MasterRecord& form, std::uint16_t flock)
 {
-    // What survives from one new record to the next: the breed of the
-    // parameters in use, and the structure's separator.
+    // What survives from one new record to the next: the flock and breed of
+    // the animal saved last, and the structure's separator.
+    if (form.batchFlock != 0) flock = form.batchFlock;
     MasterLocals fresh;
     fresh.PARMBRDCODE = form.LOC.PARMBRDCODE;
     fresh.identity.separator = form.LOC.identity.separator;

@@ -194,6 +194,9 @@ struct MasterRecord {
     // while it stands, the save takes the next free number in its place if
     // another user took this one meanwhile.
     std::string proposedSequence;
+    // The flock the next new record of a batch starts in: that of the animal
+    // of the batch saved last (0 until one is saved).
+    std::uint16_t batchFlock = 0;
 
     std::array<ControlState, ControlCount> states{};
     // A ram's udder groups offer only "Not Applicable".
@@ -238,10 +241,11 @@ void takeBreedDefaults(DataContext& ctx, MasterRecord& form, const dict::HDHBT::
 // A number no longer on file leaves its code and description blank.
 void loadMasterRecord(DataContext& ctx, MasterRecord& form, const dict::ADAMD::Record& stored);
 
-// A fresh record of an insert: the flock handed over (GBL:FLKNUMB, 0 none)
-// and, from the second record of a batch on, the breed of the last one
-// saved with its defaults; fertile, every code blank, free-format identity, the dependent
-// controls locked until their codes are entered.
+// A fresh record of an insert: the first of a batch in the flock handed over
+// (GBL:FLKNUMB, 0 none), each later one in the flock and breed of the last
+// one saved, with the parameters and defaults of that flock's breed; fertile,
+// every code blank, free-format identity, the dependent controls locked until
+// their codes are entered.
 void primeMasterRecord(DataContext& ctx, MasterRecord& form, std::uint16_t flock);
 
 // The control states the loaded codes call for (the rules the field

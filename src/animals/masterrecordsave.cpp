@@ -280,6 +280,7 @@ int saveMasterRecord(DataContext& ctx, MasterRecord& typed, std::string_view log
         return rc;
     }
     if (typed.inserting()) {
+        typed.batchFlock = typed.rec.HRDNUMB;
         typed.LOC.PARMBRDCODE = std::string(clip(typed.rec.BRDCODE));
     } else {
         if (parentsChanged(typed)) tellWarning(port, ParentsChangedText);

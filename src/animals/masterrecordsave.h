@@ -37,8 +37,8 @@ inline constexpr std::string_view ParentsChangedText =
 
 // OK's save of the validated form; `login` is the user saving (GBL:CURRENTLOGIN).
 // 0 when saved (an insert leaves the new number in the record and in
-// LOC:ANIMNUMB, and the breed for the next record of the batch in
-// LOC:PARMBRDCODE); otherwise the failure's code, nothing stored, the form
+// LOC:ANIMNUMB, and the flock and breed for the next record of the batch in
+// batchFlock and LOC:PARMBRDCODE); otherwise the failure's code, nothing stored, the form
 // open and no longer validated. A view writes nothing.
 int saveMasterRecord(DataContext& ctx, MasterRecord& form, std::string_view login);
 

@@ -49,6 +49,50 @@ TEST_F(MasterRecordTest, ABatchPrimesEachNewRecord)
     EXPECT_TRUE(first.state(Control::IdentityPart1).locked);
 }
 
+// A batch opened with no flock handed over: its first animal is typed into
+// flock 2, so every later record starts there, with the breed and the
+// parameters of flock 2's row, and in the flock of each animal saved since.
+TEST_F(MasterRecordTest, ABatchCarriesTheFlockOfTheAnimalSavedLast)
+{
+    structure(3, {1, 2, 3, 0}, {2, 2, 4, 0});
+    MasterRecord form;
+    form.request = Request::Insert;
+    primeMasterRecord(ctx(), form, 0);
+    ASSERT_EQ(form.rec.HRDNUMB, 0);
+    // What the user types: a complete ewe, in flock 2.
+    const MasterRecord typed = newAnimal("E-2", "001");
+    form.rec = typed.rec;
+    form.LOC = typed.LOC;
+    form.rec.HRDNUMB = 2;
+    ASSERT_TRUE(readFlockBreedParameters(ctx(), form, 2, "DOP"));
+    ASSERT_TRUE(runOkChecks(ctx(), form, port_).passed);
+    ASSERT_EQ(saveMasterRecord(ctx(), form, "owner"), 0);
+
+    primeMasterRecord(ctx(), form, 0);
+    EXPECT_EQ(form.rec.HRDNUMB, 2);
+    EXPECT_EQ(form.LOC.FLKNAME, "Rietfontein");
+    EXPECT_EQ(clip(form.rec.BRDCODE), "DOP");
+    EXPECT_EQ(form.LOC.BRDNUMB, 3u);
+    EXPECT_EQ(form.LOC.FLKREGSTATUS, "G");
+    EXPECT_EQ(form.LOC.MINBREDAGE, 8);
+    EXPECT_EQ(clip(form.rec.STRUCTIDNO), "S");
+    EXPECT_EQ(form.LOC.COUNTRY.code, "ZA");
+    EXPECT_EQ(form.rec.FERTSTATUS, 1);
+    EXPECT_TRUE(form.LOC.GENDER.code.empty());
+    EXPECT_TRUE(clip(form.rec.IDENNUMB).empty());
+
+    // The next animal is moved to flock 1: the one after it starts there.
+    const MasterRecord second = newAnimal("E-3", "001");
+    form.rec = second.rec;
+    form.LOC = second.LOC;
+    ASSERT_TRUE(runOkChecks(ctx(), form, port_).passed);
+    ASSERT_EQ(saveMasterRecord(ctx(), form, "owner"), 0);
+    primeMasterRecord(ctx(), form, 0);
+    EXPECT_EQ(form.rec.HRDNUMB, 1);
+    EXPECT_EQ(form.LOC.BRDNUMB, 1u);
+    EXPECT_EQ(clip(form.rec.STRUCTIDNO), "F");
+}
+
 TEST_F(MasterRecordTest, AChangeLoadsTheAnimalWithItsParentsAndCodes)
 {
     addStored(1, "RAM-1", "002");

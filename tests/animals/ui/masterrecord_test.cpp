@@ -215,6 +215,41 @@ private slots:
         QVERIFY(viewed);
     }
 
+    // A batch opened with no flock handed over: the user types the first
+    // animal's flock, and the second record starts in it with its name, the
+    // breed and the breed's country, so that both are stored there.
+    void theSecondAnimalOfABatchStartsInTheFirstOnesFlock()
+    {
+        GBL.FLKNUMB = 0;
+        open(Request::Insert, [&](UpdateForm& form) {
+            QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("0"));
+            type(form, "Flock Number .:", "1");
+            type(form, "Breed Code .:", "DOP");
+            test::typeNewDorper(form, "EWE-5", "Bella", "1", "10/05/20");
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+
+            QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("1"));
+            QCOMPARE(form.description(ADAMD::HRDNUMB)->text(), QStringLiteral("Bergvlei"));
+            QCOMPARE(form.editor(ADAMD::BRDCODE)->text(), QStringLiteral("DOP"));
+            QCOMPARE(entry(form, "Country Code. :")->text(), QStringLiteral("ZA"));
+            QCOMPARE(entry(form, "Gender Code .:")->text(), QString());
+            QVERIFY(form.checkBox(ADAMD::FERTSTATUS)->isChecked());
+            test::typeNewDorper(form, "RAM-5", "Brutus", "002", "01/03/19");
+            form.okButton()->click();
+            QCOMPARE(form.added(), 2);
+            form.cancelButton()->click();
+        });
+        for (const char* identity : {"EWE-5", "RAM-5"}) {
+            const ADAMD::Record stored = animal(identity);
+            QVERIFY2(stored.ANIMNUMB != 0, identity);
+            QCOMPARE(stored.HRDNUMB, std::uint16_t(1));
+            QCOMPARE(std::string(clip(stored.BRDCODE)), std::string("DOP"));
+            QVERIFY(stored.COUNTRY != 0);
+            QCOMPARE(stored.FERTSTATUS, std::uint8_t(1));
+        }
+    }
+
     // Active Status left blank by Tab becomes "000" and locks the out-of-flock
     // date beside it, which Tab was about to reach: the focus goes on to the
     // horn/poll code, so what is typed next is stored there.
