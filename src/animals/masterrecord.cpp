@@ -227,6 +227,14 @@ void primeMasterRecord(DataContext& ctx, MasterRecord& form, std::uint16_t flock
 
     MasterLocals& loc = form.LOC;
     auto& r = form.rec;
+    r.FERTSTATUS = 1;
+    // Locked until their codes are entered; a code the breed brings below
+    // opens its field at once.
+    setLocked(form,
+              {Control::PgDate, Control::FgDate, Control::InsDate, Control::LactNumb, Control::LastCalfDate,
+               Control::ProjDryDate, Control::ExpCalfDate, Control::NoSteroids, Control::SterDate, Control::RegNumb,
+               Control::TatNumb, Control::NaabNumb, Control::PregStatus, Control::LactStatus, Control::ActStatus},
+              true);
     if (flock != 0) {
         r.HRDNUMB = flock;
         loc.FLKNAME = common::GetExtFlockName(ctx, flock);
@@ -238,12 +246,6 @@ void primeMasterRecord(DataContext& ctx, MasterRecord& form, std::uint16_t flock
         if (const auto row = readFlockBreedParameters(ctx, form, r.HRDNUMB, r.BRDCODE))
             takeBreedDefaults(ctx, form, *row);
     }
-    r.FERTSTATUS = 1;
-    setLocked(form,
-              {Control::PgDate, Control::FgDate, Control::InsDate, Control::LactNumb, Control::LastCalfDate,
-               Control::ProjDryDate, Control::ExpCalfDate, Control::NoSteroids, Control::SterDate, Control::RegNumb,
-               Control::TatNumb, Control::NaabNumb, Control::PregStatus, Control::LactStatus, Control::ActStatus},
-              true);
 }
 
 void applySexStates(MasterRecord& form, bool female)

@@ -51,10 +51,17 @@ TEST_F(MasterRecordTest, ABatchPrimesEachNewRecord)
 
 // A batch opened with no flock handed over: its first animal is typed into
 // flock 2, so every later record starts there, with the breed and the
-// parameters of flock 2's row, and in the flock of each animal saved since.
+// parameters and defaults of flock 2's row, and in the flock of each animal
+// saved since.
 TEST_F(MasterRecordTest, ABatchCarriesTheFlockOfTheAnimalSavedLast)
 {
     structure(3, {1, 2, 3, 0}, {2, 2, 4, 0});
+    auto row = ctx().access<dict::HDATA01B>();
+    row->clear();
+    row.rec().BRDNUMB = 3;
+    ASSERT_EQ(row->fetch(dict::HDHBT::BRDNUMBK), 0);
+    row.rec().MATIDM = codeNumber("IDMC", "001", "DOP");
+    ASSERT_EQ(row->update(), 0);
     MasterRecord form;
     form.request = Request::Insert;
     primeMasterRecord(ctx(), form, 0);
@@ -77,6 +84,10 @@ TEST_F(MasterRecordTest, ABatchCarriesTheFlockOfTheAnimalSavedLast)
     EXPECT_EQ(form.LOC.MINBREDAGE, 8);
     EXPECT_EQ(clip(form.rec.STRUCTIDNO), "S");
     EXPECT_EQ(form.LOC.COUNTRY.code, "ZA");
+    // The row's tattoo method asks for the tattoo number, as when it is typed.
+    EXPECT_EQ(form.LOC.IDNMETHOD.code, "001");
+    EXPECT_FALSE(form.state(Control::TatNumb).locked);
+    EXPECT_TRUE(form.state(Control::TatNumb).required);
     EXPECT_EQ(form.rec.FERTSTATUS, 1);
     EXPECT_TRUE(form.LOC.GENDER.code.empty());
     EXPECT_TRUE(clip(form.rec.IDENNUMB).empty());
