@@ -142,9 +142,10 @@ reports::DispensaryUsageFilters dispensaryFilters(const DispensaryOptions& o)
                                   b.genderCode.code, std::to_string(o.start.count()), o.itemCode, o.operatorIdentity};
     const std::string names[7] = {b.flockName, b.breedName, std::to_string(b.maxLactation), b.genderCode.description,
                                   std::to_string(o.end.count()), o.itemDescription, o.operatorName};
+    // The names go whole: the filter page wraps a long one in its column.
     for (std::size_t i = 0; i < 7; ++i) {
         f.codes[i] = cut(codes[i], 10);
-        f.descriptions[i] = cut(names[i], 45);
+        f.descriptions[i] = names[i];
     }
     return f;
 }

@@ -112,7 +112,7 @@ TEST_F(DispensaryCompile, TreatmentsByDateItemAndOperator)
     EXPECT_EQ(compileDispensaryUsage(ctx(), o, progress).rows, 1u);
 }
 
-TEST(DispensaryFilters, FlagsInThePrintsOrderAndTextsCut)
+TEST(DispensaryFilters, FlagsInThePrintsOrderCodesCutAndNamesWhole)
 {
     DispensaryOptions o;
     o.block.flock = true;
@@ -125,7 +125,7 @@ TEST(DispensaryFilters, FlagsInThePrintsOrderAndTextsCut)
     const reports::DispensaryUsageFilters f = dispensaryFilters(o);
     EXPECT_EQ(f.flags, (std::array<std::uint8_t, 11>{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(f.codes[0], "65535");
-    EXPECT_EQ(f.descriptions[0].size(), 45u);
+    EXPECT_EQ(f.descriptions[0], std::string(60, 'F'));
     EXPECT_EQ(f.codes[4], std::to_string(Date::fromYmd(2023, 1, 1).count()));
     EXPECT_EQ(f.codes[6], "JS");
 }

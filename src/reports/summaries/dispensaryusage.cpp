@@ -86,7 +86,9 @@ ReportLayout makeDispensaryUsageLayout()
     Band filter(BandKind::Detail, 4, {}, -1, "filter");
     filter.controls = {field(10, 0, "LOC:HEADING", "s20", 33), field(43, 0, "LOC:CODEPROMPT", "s10", 20),
                        field(63, 0, "LOC:CODE", "s15", 25),    field(88, 0, "LOC:DESCPROMPT", "s10", 19),
-                       field(107, 0, "LOC:DESC", "s45", 78)};
+                       // A group's, a where-is code's or a gender's description
+                       // of 68 characters wraps rather than losing its end.
+                       field(107, 0, "LOC:DESC", "s68", 78).growing()};
     Band rule(BandKind::Detail, 2, {line(0, 1, kDispensaryUsageWidth, 1)}, -1, "rule");
     l.bands = {header, line1, itemTotal, item, summaryTotal, filter, rule, handDrivenPageFooter()};
     return l;

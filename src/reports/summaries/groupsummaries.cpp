@@ -208,7 +208,10 @@ ReportLayout makeWhereisLayout()
     for (const Col& c : cols) {
         header.controls.push_back(text(c.captionX, 15, c.caption));
         const std::string name = std::string("WRK2:") + c.field;
-        row.controls.push_back(field(c.x, 0, name, c.picture, c.width));
+        // The description wraps in its column: its 68 characters hold more
+        // than one line of it, and a cut one may name two codes alike.
+        const Control value = field(c.x, 0, name, c.picture, c.width);
+        row.controls.push_back(std::string(c.field) == "PGDESC" ? value.growing() : value);
         if (std::string(c.total) == "=") {
             // The animals' sum needs two figures more than a line's count.
             const double x = std::string(c.field) == "ANIMNUMB" ? 74 : c.x;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/captionvalues.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/GUSER02S.h"
@@ -57,6 +58,7 @@ protected:
     void TearDown() override
     {
         dict::GQU.PGRP.clear();
+        dict::GQU.WISA.clear();
         ReferenceListTest::TearDown();
     }
 };
@@ -223,6 +225,34 @@ TEST_F(DispensaryUsage, TheFilterPageSortsItsOwnCopyOfTheSelection)
     ASSERT_EQ(dict::GQU.PGRP.size(), 3u);
     EXPECT_EQ(dict::GQU.PGRP[0].GROUPNUMB, 7u);
     EXPECT_EQ(dict::GQU.PGRP[1].GROUPNUMB, 3u);
+}
+
+// A filter's description of its full 68 characters prints whole on the
+// filter page, a chosen gender's and a where-is code's alike.
+TEST_F(DispensaryUsage, TheFilterPageShowsEveryDescriptionWhole)
+{
+    treated("AAA", "E1", 2, "1.0");
+    const std::string gender = "Ewes kept for breeding on the home farm, the long gender description";
+    const std::string camp = "North camp by the river, the long description of the where-is code X";
+    ASSERT_EQ(gender.size(), 68u);
+    ASSERT_EQ(camp.size(), 68u);
+    add<dict::GUSER01A>([&](auto& r) {
+        r.UCNUMBER = 58;
+        r.CATEGORY = "WIA";
+        r.USERCODE = "CAM";
+        r.UCDESCRIP = camp;
+    });
+    dict::GQU.WISA = {{58}};
+    DispensaryUsageFilters f;
+    f.flags[3] = 1;
+    f.codes[3] = "001";
+    f.descriptions[3] = gender;
+    f.flags[10] = 1;
+    EXPECT_EQ(print("S", "C", f), Response::Completed);
+    std::string shown;
+    for (const TextItem* t : textsOf(previewed().pages.back())) shown += t->text + " ";
+    EXPECT_NE(shown.find(gender), std::string::npos) << shown;
+    EXPECT_NE(shown.find(camp), std::string::npos) << shown;
 }
 
 }  // namespace

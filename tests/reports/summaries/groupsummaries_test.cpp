@@ -207,6 +207,26 @@ TEST_F(GroupSummaries, WhereisTotalsWeighTheGroupsByTheirAnimals)
     EXPECT_EQ(bodyRows(page, 42, 50), (Rows{"Totals & Averages .: | 42 | 40 | 63 | 2.5 | 48.0"}));
 }
 
+// A where-is code's description of its full 68 characters prints whole,
+// wrapping in its column, and the figures after it keep their places.
+TEST_F(GroupSummaries, WhereisDescriptionPrintsWhole)
+{
+    const std::string description = "North camp by the river, the long description of the where-is code X";
+    ASSERT_EQ(description.size(), 68u);
+    addRow("CAM", [&](auto& r) {
+        r.PGDESC = description;
+        r.ANIMNUMB = 416;
+    });
+    ASSERT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kGroupSummariesToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    std::string printed;
+    for (const auto* t : textsOf(page))
+        if (t->y >= 29.99 && t->x >= 14 && t->x < 74 && t->text.find("Totals") == std::string::npos)
+            printed += (printed.empty() ? "" : " ") + t->text;
+    EXPECT_EQ(printed, description);
+    EXPECT_NE(bodyRows(page, 30, 50).at(0).find("| 416"), std::string::npos);
+}
+
 TEST_F(GroupSummaries, AnEmptyWorkTableEndsWithNoRecords)
 {
     EXPECT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kGroupSummariesToday), Response::Cancelled);
