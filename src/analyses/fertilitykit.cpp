@@ -259,8 +259,8 @@ void completeServiceRows(std::map<std::string, ServiceDissection>& rows)
 void completeLambingMonths(std::map<std::string, LambingMonthDissection>& rows)
 {
     LambingMonthDissection total;
-    total.period = "Tot Flock";
-    total.yearMonth = "999999";
+    total.period = reports::LambingMonthsTotalName;
+    total.yearMonth = reports::LambingMonthsTotalKey;
     const auto measure = [](LambingMonthDissection& c) {
         c.tspc = fertilityRatio(c.services, c.conceptions);
         c.ltcd = fertilityAverage(c.sumLtcd, c.conceptions);

@@ -17,6 +17,7 @@
 #include "dictionary/generated/HDATA02H.h"
 #include "reportengine/handdrivenreport.h"
 #include "reports/analyses/analysisheading.h"
+#include "reports/analyses/fertilitymeasures.h"
 #include "reports/common/bandfields.h"
 #include "reports/common/haltingreads.h"
 #include "runtime/errormanager.h"
@@ -241,7 +242,7 @@ std::vector<Band> lambingMonthBands()
         lambHead.controls.push_back(text(x, 10, caption));
     lambHead.controls.push_back(line(0, 14, kFertilityAnalysisWidth, 14));
     Band lamb(BandKind::Detail, 4,
-              {field(3, 0, "HDCMF:PERIOD", "s8", 16), count(28, 0, "HDCMF:LAMBINGS"), count(48, 0, "HDCMF:SERVICED"),
+              {field(3, 0, "HDCMF:PERIOD", "s9", 16), count(28, 0, "HDCMF:LAMBINGS"), count(48, 0, "HDCMF:SERVICED"),
                rate(69, 0, "HDCMF:PERSERVICED"), count(89, 0, "HDCMF:CONCEPTIONS"), rate(110, 0, "HDCMF:PERCONCEP"),
                rate(130, 0, "HDCMF:TSPC"), rate(151, 0, "HDCMF:PERPOSCON"), count(172, 0, "HDCMF:LTCD")},
               -1, "lamb");
@@ -541,7 +542,11 @@ Response PrintFlockFertilityAnalysis(DataContext& ctx, ReportHost& host, std::ui
     const auto inseminators = dissection<HDATA02E>(ctx, HDAIF::FERTNUMBIDENCODEK, analysis, 4);
     const auto months = dissection<HDATA02F>(ctx, HDSMF::FERTNUMBSORTFIELDK, analysis, 5);
     const auto lactations = dissection<HDATA02G>(ctx, HDLSF::FERTIDENSORTFIELDK, analysis, 6);
-    const auto lambings = dissection<HDATA02H>(ctx, HDCMF::FERTIDENSORTFIELDK, analysis, 7);
+    auto lambings = dissection<HDATA02H>(ctx, HDCMF::FERTIDENSORTFIELDK, analysis, 7);
+    // The total row's stored label is its name cut to the month label's
+    // width; it prints whole.
+    for (HDCMF::Record& r : lambings)
+        if (clip(r.SORTFIELD) == LambingMonthsTotalKey) r.PERIOD = std::string(LambingMonthsTotalName);
 
     const ReportLayout& layout = flockFertilityAnalysisLayout();
     HandDrivenReport report(layout, haltingReads());

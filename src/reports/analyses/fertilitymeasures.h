@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/date.h"
 #include "runtime/decimal.h"
@@ -33,6 +34,11 @@ Decimal nearestConditionScore(DataContext& ctx, std::uint32_t animal, Date date)
 // character that orders them ('0' .. '7').
 std::string lactationGroupName(std::uint16_t lactation);
 char lactationGroupSort(std::uint16_t lactation);
+
+// The lambing months' total row: its sort key, after every month's, and its
+// name, which is longer than the stored month label holds.
+inline constexpr std::string_view LambingMonthsTotalKey = "999999";
+inline constexpr std::string_view LambingMonthsTotalName = "Tot Flock";
 
 // The services of one sire, heat spotter or inseminator on theaves and on
 // ewes, their conceptions, and (a sire's) straws.

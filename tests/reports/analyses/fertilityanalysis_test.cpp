@@ -8,9 +8,11 @@
 #include "dictionary/generated/HDATA02C.h"
 #include "dictionary/generated/HDATA02F.h"
 #include "dictionary/generated/HDATA02G.h"
+#include "dictionary/generated/HDATA02H.h"
 #include "reports/referencelistfixture.h"
 #include "reports/reportfixture.h"
 #include "reports/analyses/fertilityanalysis.h"
+#include "reports/analyses/fertilitymeasures.h"
 
 namespace vlk::test {
 namespace {
@@ -118,6 +120,34 @@ TEST_F(FertilityAnalysis, PrintsTheStoredFiguresSectionBySection)
     EXPECT_EQ(findText(third, "Lambing Month Analysis"), nullptr);
     EXPECT_EQ(columnAt(third, 11), (Rows{"Month", "Oct 2025", "Nov 2025"}));
     EXPECT_EQ(countText(doc, "99"), 0);
+}
+
+TEST_F(FertilityAnalysis, TheLambingMonthsTotalPrintsItsWholeName)
+{
+    addAnalysis(6);
+    auto l = ctx().access<dict::HDATA02H>();
+    const std::pair<std::string_view, std::string_view> rows[] = {{"202601", "Jan 2026"},
+                                                                  {LambingMonthsTotalKey, LambingMonthsTotalName}};
+    for (const auto& [sort, period] : rows) {
+        l->clear();
+        l.rec().FERTNUMB = 6;
+        l.rec().SORTFIELD = std::string(sort);
+        l.rec().PERIOD = std::string(period);
+        l.rec().LAMBINGS = 12;
+        ASSERT_EQ(l->insert(), 0);
+    }
+    // Stored as the compile stores it, the name cut to the month label.
+    l->clear();
+    l.rec().FERTNUMB = 6;
+    l.rec().SORTFIELD = std::string(LambingMonthsTotalKey);
+    ASSERT_EQ(l->fetch(dict::HDCMF::FERTIDENSORTFIELDK), 0);
+    ASSERT_LT(clip(l.rec().PERIOD).size(), LambingMonthsTotalName.size());
+
+    ASSERT_EQ(PrintFlockFertilityAnalysis(ctx(), host_, 6, kFertilityAnalysisToday), Response::Completed);
+    const Page& last = previewed().pages.back();
+    EXPECT_NE(findText(last, "Lambing Month Analysis"), nullptr);
+    EXPECT_NE(findText(last, "Jan 2026"), nullptr);
+    EXPECT_NE(findText(last, std::string(LambingMonthsTotalName)), nullptr);
 }
 
 TEST_F(FertilityAnalysis, NothingPrintsForNoAnalysisOrOneThatCannotBeRead)
