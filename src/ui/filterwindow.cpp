@@ -482,7 +482,26 @@ void FilterWindow::open()
     if (!def_.embedded) procedure().restorePlacement();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &FilterWindow::focusMoved);
     if (!def_.embedded) procedure().highlightFocus();
-    if (def_.firstFocus >= 0) placed(def_.firstFocus).widget->setFocus();
+    if (def_.firstFocus >= 0) {
+        placed(def_.firstFocus).widget->setFocus();
+    } else if (!def_.embedded && !def_.tabs.empty()) {
+        // The keys start on the first page's first control, not on the sheet's
+        // tab, so that the first key typed reaches a criterion.
+        if (QWidget* first = firstPageControl()) first->setFocus();
+    }
+}
+
+QWidget* FilterWindow::firstPageControl() const
+{
+    for (const FilterBox& box : def_.boxes) {
+        if (box.tab != 0) continue;
+        for (const FilterLine& line : box.lines)
+            for (const FilterCell& cell : line) {
+                QWidget* widget = cell.id >= 0 ? control(cell.id) : nullptr;
+                if (widget && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) return widget;
+            }
+    }
+    return nullptr;
 }
 
 const FilterWindow::Placed& FilterWindow::placed(int id) const

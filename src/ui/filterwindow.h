@@ -339,6 +339,8 @@ public:
 
     // The control named `id`, null when the window has none.
     QWidget* control(int id) const;
+    // The first control of the first page that the keys can reach; null when none.
+    QWidget* firstPageControl() const;
     QCheckBox* tick(int id) const;          // ticks and check boxes
     QLineEdit* entry(int id) const;         // entries and displays
     QLabel* label(int id) const;

@@ -180,6 +180,15 @@ QComboBox* makeChoices(const FormField& f, QWidget* page)
     return combo;
 }
 
+// Room for `chars` capitals at the widest of them, besides the entry's own frame.
+int capitalsWidth(const QLineEdit& edit, int chars)
+{
+    int widest = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        widest = std::max(widest, edit.fontMetrics().horizontalAdvance(QLatin1Char(letter)));
+    return entryWidth(edit, 0, false) + chars * widest;
+}
+
 // As wide as the field needs: a shown description or a long text has room to be read.
 void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool inCombo)
 {
@@ -218,6 +227,10 @@ void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool
     if (!(f.refusedWhenLonger && isText(*field)))
         edit->setMaxLength(static_cast<int>(isText(*field) ? field->textLength() : 20));
     if (!inCombo && isText(*field) && field->textLength() >= 64) edit->setMinimumWidth(charWidth * 60);
+    // A text kept in capitals (a family's or an animal's name) is read
+    // whole: room for every character at the widest capital.
+    else if (!inCombo && !f.lookup && f.capitals && isText(*field))
+        edit->setMinimumWidth(capitalsWidth(*edit, static_cast<int>(field->textLength())));
 }
 
 // The table's declaration of a field, or null for a value the form holds.

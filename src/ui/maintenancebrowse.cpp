@@ -433,6 +433,9 @@ void MaintenanceBrowse::mark(const std::function<void(std::int64_t rowid)>& mark
     showRecord(rowid);
     // The highlight may stay on its row, but what the labels count has changed.
     refreshSummaries();
+    // The list keeps the keys, so that the next row is reached and marked
+    // without the mouse.
+    main_->browse().table()->setFocus();
 }
 
 bool MaintenanceBrowse::highlightedAsListed()

@@ -318,6 +318,17 @@ private slots:
     // A box may span the grid's rows and columns: a heading across two boxes
     // and a box beside both; a box without a caption takes its cell as well,
     // under the others rather than over them.
+    // A window on tabs opens with the keys on its first criterion, not on the
+    // tab: the first Space ticks it.
+    void aWindowOnTabsOpensOnItsFirstControl()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.tick(Breed)));
+        QTest::keyClick(w.tick(Breed), Qt::Key_Space);
+        QVERIFY(w.tick(Breed)->isChecked());
+    }
+
     void aBoxSpansTheCellsItIsGiven()
     {
         FilterDefinition def;

@@ -1357,6 +1357,35 @@ private slots:
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("3"));
     }
 
+    // Each mark button hands the keys back to the list: the next row is
+    // reached with the arrow and marked in turn, no mouse needed.
+    void aMarkLeavesTheKeysWithTheList()
+    {
+        BrowseMember def = systemCodes();
+        def.marks = ListMarks{[](DataContext&, bool) {}, [](DataContext&, std::int64_t, bool) {},
+                              [](DataContext&, std::int64_t) {}, {}};
+        MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+        browse.show();
+        QApplication::setActiveWindow(&browse);
+        QVERIFY(QTest::qWaitForWindowActive(&browse));
+        browse.browse().setCurrentRow(0);
+        QWidget* list = browse.browse().table();
+        for (const QString& text : {QStringLiteral("Select One"), QStringLiteral("Deselect One"),
+                                    QStringLiteral("Select All"), QStringLiteral("Deselect All")}) {
+            QPushButton* button = nullptr;
+            for (QPushButton* b : browse.findChildren<QPushButton*>())
+                if (b->text() == text) button = b;
+            QVERIFY2(button, qPrintable(text));
+            button->setFocus();
+            QTRY_VERIFY(button->hasFocus());
+            QTest::keyClick(button, Qt::Key_Space);
+            QTRY_VERIFY2(list->hasFocus(), qPrintable(text));
+        }
+        const int row = browse.browse().currentRow();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(browse.browse().currentRow(), row + 1);
+    }
+
     // Marks that may take the whole flock run on the window's worker: Select
     // All marks every row there and the count follows; Close while it runs
     // stops it between two blocks of rows with every mark as it was, and the

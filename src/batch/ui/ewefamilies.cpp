@@ -67,6 +67,7 @@ ui::FormField flockField()
 ui::FormField nameField()
 {
     ui::FormField f = ui::historyField(ADFAM::FAMILY, QStringLiteral("Family Name .:"), QStringLiteral("The name of the ewe family"));
+    f.capitals = true;
     f.check = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().isEmpty()) return std::string();
         return std::nullopt;

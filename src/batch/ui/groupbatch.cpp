@@ -261,10 +261,11 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
                                                  : QStringLiteral("Last WisA Date .:")),
                          FilterCell::display(kLast).through("@d06b")});
     box.lines.push_back(
-        {FilterCell::label(group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")),
+        {FilterCell::label(group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA .:")),
          FilterCell::entry(kCode, group ? 8 : 3)
              .inCapitals()
-             .tipped(groupText(subject) + QStringLiteral(" identification code"))
+             .tipped(group ? groupText(subject) + QStringLiteral(" identification code")
+                           : QStringLiteral("Where-is-Animal code"))
              .onLeave([&ctx, &s, kind](ui::FilterWindow& w) {
                  if (!codeLeft(w, ctx, kind, kCode, s.posting.value)) return;
                  if (kind == GroupKind::Production) takeDefaultWhereIs(ctx, s.posting);

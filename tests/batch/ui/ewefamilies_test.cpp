@@ -88,6 +88,12 @@ private slots:
             test::typeInto(form.editor(ADFAM::FAMILY), QStringLiteral("Rose"));
             form.okButton()->click();
             QCOMPARE(form.added(), 2);
+            // A name at its whole length is typed in capitals and read whole.
+            QLineEdit* name = form.editor(ADFAM::FAMILY);
+            test::typeInto(name, QStringLiteral("vandermerwe stamlyn ouma1"));
+            QCOMPARE(name->text(), QStringLiteral("VANDERMERWE STAMLYN OUMA1"));
+            QVERIFY2(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width() - 4,
+                     qPrintable(QString::number(name->contentsRect().width())));
             form.cancelButton()->click();
         });
         QCOMPARE(browse->run(Request::Insert), Response::Completed);

@@ -87,7 +87,10 @@ class GroupBatchWindowTest : public QObject {
                         option = option || b->text() == QStringLiteral(" Update Where-is-Animal Codes :->");
                     QVERIFY(option);
                 }
-                test::typeAndLeave(test::entryOf(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")), code);
+                if (!group)
+                    QCOMPARE(test::entryOf(w, QStringLiteral("New WisA .:"))->toolTip(),
+                             QStringLiteral("Where-is-Animal code"));
+                test::typeAndLeave(test::entryOf(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA .:")), code);
                 test::typeAndLeave(test::entryOf(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")), date);
             } else {
                 QVERIFY(test::screenshot(w, "groupbatchfilter.png"));
