@@ -379,6 +379,47 @@ private slots:
         }
     }
 
+    // A code row ticked with a code the system codes do not hold (its lookup
+    // left unchosen, the code still shown) refuses the compile and says what
+    // the entry wants, where the register listed every lambing without a
+    // code; a blank code still lists the lambings without one.
+    void aCodeRowWithAnUnknownCodeRefusesTheCompile()
+    {
+        enum : int { StatusTick = 1, StatusCode = 2, StartDate = 6, EndDate = 7 };
+        struct CodeRow {
+            int tick, entry;
+            const char* told;
+        };
+        for (const CodeRow& row : {CodeRow{common::kBlockGenderTick, common::kBlockGenderCode, "Gender Code"},
+                                   CodeRow{StatusTick, StatusCode, "Reg. Status"}}) {
+            auto w = openOptions("PrtLambingRegister");
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            Driver driver;   // the lookups left unchosen, no preview printed
+            driver.install();
+            w->setDate(StartDate, Date::fromYmd(2024, 2, 1));
+            w->setDate(EndDate, Date::fromYmd(2024, 2, 29));
+            w->tick(row.tick)->click();
+            const auto compileFor = [&](const QString& code) {
+                QApplication::setActiveWindow(w.get());
+                w->entry(row.entry)->setFocus();
+                w->entry(row.entry)->selectAll();
+                QTest::keyClick(w->entry(row.entry), Qt::Key_Delete);
+                QTest::keyClicks(w->entry(row.entry), code);
+                set().port.clear();
+                return w->runPressed();
+            };
+            QVERIFY(!compileFor(QStringLiteral("9")));
+            QCOMPARE(set().port.lastMessage().text, std::string("The value typed is not valid for: ") + row.told);
+            QCOMPARE(driver.previews, 0);
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(row.entry)));
+            // The period's lambings all have a code: a blank one finds none.
+            QVERIFY(!compileFor(QString()));
+            QCOMPARE(set().port.lastMessage().text, std::string("There is not any Births that Qualify"));
+            w->close();
+        }
+    }
+
     // A period without lambings tells so and keeps the window with its values;
     // the cancellation register stays open after its preview.
     void anEmptyPeriodKeepsTheWindowOpen()
