@@ -288,6 +288,11 @@ CompileOutcome CompileUpdatesPerCategory(DataContext& ctx, const RecordUpdateOpt
     return c.finish();
 }
 
+std::uint32_t animalToGather(const RecordUpdateOptions& options, std::string_view identityShown)
+{
+    return trimmed(identityShown).empty() ? 0 : options.animal;
+}
+
 CompileOutcome CompileUpdatesPerAnimal(DataContext& ctx, const RecordUpdateOptions& o, WorkerProgress& progress)
 {
     common::EMPTYWORKTABLE01(ctx, kRecordUpdateStatistics);

@@ -54,6 +54,13 @@ struct RecordUpdateOptions {
     char sort = 'I';        // I identity, D date
 };
 
+// The animal a print per animal gathers for: the one chosen through the
+// identity's entry while that entry still shows an identity. The gathering
+// option empties the entry and keeps the animal chosen before; with the entry
+// empty that animal is no longer in sight, and the print asks for one (0)
+// rather than report on it.
+std::uint32_t animalToGather(const RecordUpdateOptions& options, std::string_view identityShown);
+
 // Today minus 6 days to today: the last seven days.
 std::array<Date, 2> defaultUpdatePeriod(Date today);
 

@@ -9,6 +9,7 @@
 #include "reports/registers/tabularpedigree.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/workerprogress.h"
 
@@ -65,6 +66,13 @@ std::optional<std::string> sireRefusal(DataContext& ctx, std::uint16_t gender)
     const common::SystemCodeRead read = common::FindSystemCodeNumber(ctx, gender);
     if (read.found() && clip(read.code) == "002") return std::nullopt;
     return std::string(NotAMaleText);
+}
+
+std::optional<std::string> unchosenSireRefusal(bool ticked, std::uint32_t sireNumber, std::string_view entryName,
+                                               std::string_view shown)
+{
+    if (!ticked || sireNumber != 0) return std::nullopt;
+    return wantedText(entryName, shown);
 }
 
 namespace {

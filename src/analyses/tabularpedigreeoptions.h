@@ -58,6 +58,12 @@ bool CheckAnimalSire(DataContext& ctx, std::uint32_t animal, std::uint32_t sire)
 // The sire chosen must be male: the refusal, else nullopt. A gender number
 // the codes do not hold is refused alike.
 std::optional<std::string> sireRefusal(DataContext& ctx, std::uint16_t gender);
+// A ticked sire row must name a sire: with none chosen (the identity left
+// empty, or its lookup left unchosen with the typed identity still shown) a
+// compile would list the animals without a sire on record. The refusal that
+// names the entry (`entryName`) by what it holds (`shown`), else nullopt.
+std::optional<std::string> unchosenSireRefusal(bool ticked, std::uint32_t sireNumber, std::string_view entryName,
+                                               std::string_view shown);
 
 // Empties the window's WRKTAB02 and fills it.
 std::uint32_t compileTabularPedigree(DataContext& ctx, const TabularPedigreeOptions& o, Date today,

@@ -118,7 +118,7 @@ bool compileAndPrintLambing(FilterWindow& w, const LambingState& s)
         o.first = dateIn(w, LambingStartDate);
         o.last = dateIn(w, LambingEndDate);
     }
-    if (!s->cells.compileAllowed(w)) return false;
+    if (!s->cells.compileAllowed(w) || !s->status.compileAllowed(w, "Reg. Status")) return false;
     if (!periodAllowed(window, o.first, o.last, LambingStartDate)) return false;
     // The status row keeps its choice in its cells: the compile and the
     // heading take it from there.

@@ -242,7 +242,8 @@ bool printRecordUpdate(FilterWindow& w, const RecordUpdateState& s)
         w.focus(refusal->focus == UpdatePeriodFocus::Start ? UpdateStartDate : UpdateEndDate);
         return false;
     }
-    const RecordUpdateOptions asked = o;
+    RecordUpdateOptions asked = o;
+    asked.animal = animalToGather(o, w.text(Identity).toStdString());
     const auto compile = [&asked](DataContext& ctx, WorkerProgress& progress) {
         return asked.gathering == 'A' ? CompileUpdatesPerAnimal(ctx, asked, progress)
                                       : CompileUpdatesPerCategory(ctx, asked, progress);

@@ -24,6 +24,8 @@ using ui::FilterWindow;
 
 namespace {
 
+constexpr std::string_view kServiceSirePrompt = "Service Sire Iden .:";
+
 enum : int {
     SireTick = 1, SireIdentity, SireName, AgeTick, MinAge, MaxAge, MassTick, MinMass, MaxMass,
     ServicesTick, MinServices, MaxServices, AnimalGroup, SortOrder, SortField, ReportType
@@ -153,7 +155,7 @@ ui::FilterBox ownRows(const ServiceRegisterState& s)
     box.keepAtTop = true;
     box.stretchColumn = 5;
     ui::FilterLine sire = ownTick(s, SireTick, " Service Sire", &ServiceRegisterOptions::sire, SireIdentity);
-    sire.push_back(FilterCell::label(QStringLiteral("Service Sire Iden .:")));
+    sire.push_back(FilterCell::label(QString::fromLatin1(kServiceSirePrompt.data(), int(kServiceSirePrompt.size()))));
     sire.push_back(FilterCell::entry(SireIdentity, 14)
                        .inCapitals()
                        .onLeave([s](FilterWindow& w) { sireLeft(w, s->ctx, s->options, SireIdentity); })
@@ -270,6 +272,7 @@ bool compileAndPrintServiceRegister(FilterWindow& w, const ServiceRegisterState&
     s->cells.take(w);
     takeRanges(w, s->options);
     if (refused(window, s->options)) return false;
+    if (sireUnchosen(w, s->options, SireIdentity, kServiceSirePrompt)) return false;
     const ServiceRegisterOptions asked = s->options;
     const Date today = Date::today();
     const auto compile = [&](DataContext& ctx, WorkerProgress& progress) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analyses/tabularpedigreeoptions.h"
 #include "analyses/ui/optionwindow.h"
@@ -13,6 +14,7 @@
 #include "dictionary/globals.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::analyses {
@@ -71,6 +73,19 @@ void sireLeft(ui::FilterWindow& w, DataContext& ctx, Options& o, int identityEnt
         return;
     }
     w.redisplay();
+}
+
+// Compile with the sire row ticked and no sire chosen: told what the identity
+// wants, the focus on it; true when refused.
+template <class Options>
+bool sireUnchosen(ui::FilterWindow& w, const Options& o, int identityEntry, std::string_view prompt)
+{
+    const auto refusal =
+        unchosenSireRefusal(o.sire, o.sireNumber, fieldName(prompt), w.text(identityEntry).toStdString());
+    if (!refusal) return false;
+    optionWindow(w).warn(*refusal);
+    w.focus(identityEntry);
+    return true;
 }
 
 }  // namespace vlk::analyses

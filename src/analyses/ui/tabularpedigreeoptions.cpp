@@ -27,6 +27,8 @@ using ui::FilterWindow;
 
 namespace {
 
+constexpr std::string_view kPedigreeSirePrompt = "Sire Identity .:";
+
 enum : int { PedigreeSireTick = 1, PedigreeSireIdentity, PedigreeSireName, DaysTick, Days, Generations, PedigreeSort };
 
 using PedigreeWindow = OptionState<TabularPedigreeOptions>;
@@ -70,7 +72,7 @@ ui::FilterBox filterParametersPedigree(const PedigreeState& s)
         c.entries(BlockRow::Breed, QStringLiteral("Breed Code .:"), QStringLiteral("Breed Code"))};
     for (ui::FilterLine& line : c.lactationLines()) lines.push_back(std::move(line));
     lines.push_back(c.entries(BlockRow::Gender, QStringLiteral("Gender Code .:")));
-    lines.push_back({FilterCell::label(QStringLiteral("Sire Identity .:")),
+    lines.push_back({FilterCell::label(QString::fromLatin1(kPedigreeSirePrompt.data(), int(kPedigreeSirePrompt.size()))),
                      FilterCell::entry(PedigreeSireIdentity, 14)
                          .inCapitals()
                          .onLeave([s](FilterWindow& w) { sireLeft(w, s->ctx, s->options, PedigreeSireIdentity); })
@@ -126,6 +128,7 @@ bool compileAndPrintPedigree(FilterWindow& w, const PedigreeState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!s->cells.compileAllowed(w)) return false;
+    if (sireUnchosen(w, s->options, PedigreeSireIdentity, kPedigreeSirePrompt)) return false;
     if (s->options.daysLactating) s->options.days = static_cast<std::uint16_t>(w.number(Days).value_or(0));
     const TabularPedigreeOptions asked = s->options;
     const Date today = Date::today();

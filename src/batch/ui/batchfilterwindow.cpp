@@ -331,7 +331,12 @@ private:
     void genderLeft()
     {
         const std::string code = health::zeroFilled(text(VetGenderCode).toStdString());
-        if (code.empty()) return;
+        // An emptied code forgets the gender chosen before, with its name:
+        // the row then asks for the animals without a gender, as it shows.
+        if (code.empty()) {
+            takeGenderCode({}, 0, {});
+            return;
+        }
         if (const auto found = health::findSystemCode(ctx_, "GENC", code)) {
             takeGenderCode(found->code, found->number, found->description);
             return;

@@ -14,6 +14,7 @@
 #include "dictionary/globals.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::common {
@@ -320,6 +321,12 @@ BlockOutcome FilterBlockEditor::genderLookupCancelled()
     return {BlockOutcome::Then::Show, BlockControl::GenderCode};
 }
 
+std::optional<std::string> unknownCodeRefusal(bool ticked, const CodeChoice& choice, std::string_view entryName)
+{
+    if (!ticked || choice.number != 0 || trimmed(choice.code).empty()) return std::nullopt;
+    return wantedText(entryName, choice.code);
+}
+
 std::optional<BlockOutcome> FilterBlockEditor::compileRefusal() const
 {
     // Only a compulsory row left unticked is refused: one ticked and left
@@ -332,6 +339,8 @@ std::optional<BlockOutcome> FilterBlockEditor::compileRefusal() const
                                                    : BlockControl::GenderTick;
         return BlockOutcome{BlockOutcome::Then::Show, focus, std::string(CompulsoryFilterWarning)};
     }
+    if (const auto unknown = unknownCodeRefusal(block_.gender, block_.genderCode, GenderCodeEntry))
+        return BlockOutcome{BlockOutcome::Then::Show, BlockControl::GenderCode, *unknown};
     if (!block_.lactationRangeRefused()) return std::nullopt;
     return BlockOutcome{BlockOutcome::Then::Show, BlockControl::MinLactation, std::string(LactationRangeWarning)};
 }

@@ -46,6 +46,12 @@ struct CodeChoice {
 // capitals; nullopt when the system codes hold none such (the row's lookup
 // opens), and for a blank entry.
 std::optional<CodeChoice> findCodeChoice(DataContext& ctx, std::string_view category, std::string_view typed);
+// A code row ticked with a code the system codes do not hold (its lookup left
+// unchosen, the typed code still shown) would filter on no code at all: the
+// refusal that names the entry (`entryName`), else nullopt. A blank code
+// stands: it asks for the animals or lambings without one.
+std::optional<std::string> unknownCodeRefusal(bool ticked, const CodeChoice& choice, std::string_view entryName);
+inline constexpr std::string_view GenderCodeEntry = "Gender Code";
 
 // The genders that never lactate ("000", "002", "004"): choosing one switches
 // the lactation filter off, and ticking the lactation filter clears one.

@@ -312,6 +312,15 @@ void CodeRowCells::display(FilterWindow& w) const
     w.setActive(entry_, on, on);
 }
 
+bool CodeRowCells::compileAllowed(FilterWindow& w, std::string_view entryName)
+{
+    const auto refused = unknownCodeRefusal(on, choice, entryName);
+    if (!refused) return true;
+    ctx_.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
+    w.focus(entry_);
+    return false;
+}
+
 void CodeRowCells::lookup(FilterWindow& w)
 {
     if (const auto chosen =

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,9 @@ public:
     ui::FilterLine tick(QString caption, QString tip = {});
     ui::FilterLine entries(QString prompt, QString tip = {});
     void display(ui::FilterWindow& w) const;
+    // Compile's check: a code typed that the codes do not hold is told under
+    // the entry's name and gets the focus; false then.
+    bool compileAllowed(ui::FilterWindow& w, std::string_view entryName);
 
 private:
     void lookup(ui::FilterWindow& w);

@@ -333,6 +333,93 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    // A sire row ticked whose identity names no animal on file (its lookup
+    // left unchosen, the typed identity still shown) or nothing at all refuses
+    // the compile and says what the identity wants, where the compile ran for
+    // the animals without a sire on record; a sire found compiles.
+    void aSireRowWithoutASireChosenRefusesTheCompile()
+    {
+        struct SireRow {
+            const char* procedure;
+            const char* entry;   // as the refusal names it
+        };
+        enum : int { SireTick = 1, SireIdentity = 2 };   // the first of each window's own controls
+        for (const SireRow& row : {SireRow{"PrtServiceRegister", "Service Sire Iden"},
+                                   SireRow{"PrtTabularPedigreeList", "Sire Identity"}}) {
+            auto w = openOptions(row.procedure);
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            Driver driver;   // the lookups left unchosen, no preview printed
+            driver.install();
+            w->tick(SireTick)->click();
+            // Typed, and Compile pressed straight away: the press checks it.
+            const auto compileFor = [&](const QString& identity) {
+                QApplication::setActiveWindow(w.get());
+                w->entry(SireIdentity)->setFocus();
+                w->entry(SireIdentity)->selectAll();
+                QTest::keyClick(w->entry(SireIdentity), Qt::Key_Delete);
+                QTest::keyClicks(w->entry(SireIdentity), identity);
+                set().port.clear();
+                return w->runPressed();
+            };
+            for (const auto& [typed, told] :
+                 {std::pair{QStringLiteral("NOSUCH"), std::string("The value typed is not valid for: ") + row.entry},
+                  std::pair{QString(), std::string("A value is required for: ") + row.entry}}) {
+                QVERIFY(!compileFor(typed));
+                QCOMPARE(set().port.lastMessage().text, told);
+                QCOMPARE(driver.previews, 0);
+                QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(SireIdentity)));
+            }
+            compileFor(QStringLiteral("SIRE-1"));
+            QVERIFY2(set().port.messages().empty() || set().port.lastMessage().text.rfind("There is not any", 0) == 0
+                         || driver.previews == 1,
+                     set().port.messages().empty() ? "" : set().port.lastMessage().text.c_str());
+            QVERIFY(set().port.messages().empty() || set().port.lastMessage().text.find("Sire Iden") == std::string::npos);
+            w->close();
+        }
+    }
+
+    // A code row ticked with a code the system codes do not hold (its lookup
+    // left unchosen, the code still shown) refuses the compile and says what
+    // the entry wants, where the register listed every lambing without a
+    // code; a blank code still lists the lambings without one.
+    void aCodeRowWithAnUnknownCodeRefusesTheCompile()
+    {
+        enum : int { StatusTick = 1, StatusCode = 2, StartDate = 6, EndDate = 7 };
+        struct CodeRow {
+            int tick, entry;
+            const char* told;
+        };
+        for (const CodeRow& row : {CodeRow{common::kBlockGenderTick, common::kBlockGenderCode, "Gender Code"},
+                                   CodeRow{StatusTick, StatusCode, "Reg. Status"}}) {
+            auto w = openOptions("PrtLambingRegister");
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            Driver driver;   // the lookups left unchosen, no preview printed
+            driver.install();
+            w->setDate(StartDate, Date::fromYmd(2024, 2, 1));
+            w->setDate(EndDate, Date::fromYmd(2024, 2, 29));
+            w->tick(row.tick)->click();
+            const auto compileFor = [&](const QString& code) {
+                QApplication::setActiveWindow(w.get());
+                w->entry(row.entry)->setFocus();
+                w->entry(row.entry)->selectAll();
+                QTest::keyClick(w->entry(row.entry), Qt::Key_Delete);
+                QTest::keyClicks(w->entry(row.entry), code);
+                set().port.clear();
+                return w->runPressed();
+            };
+            QVERIFY(!compileFor(QStringLiteral("9")));
+            QCOMPARE(set().port.lastMessage().text, std::string("The value typed is not valid for: ") + row.told);
+            QCOMPARE(driver.previews, 0);
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(row.entry)));
+            // The period's lambings all have a code: a blank one finds none.
+            QVERIFY(!compileFor(QString()));
+            QCOMPARE(set().port.lastMessage().text, std::string("There is not any Births that Qualify"));
+            w->close();
+        }
+    }
+
     // A period without lambings tells so and keeps the window with its values;
     // the cancellation register stays open after its preview.
     void anEmptyPeriodKeepsTheWindowOpen()

@@ -1,8 +1,9 @@
 // The record update statistics' window as the Reports menu opens it: a
 // period typed and then the gathering option chosen keeps the period, and
 // the print lists only the updates of that period; choosing the gathering
-// option empties the identity's entry alone, so that the animal chosen
-// before is still the one printed.
+// option empties the identity's entry alone, and a print per animal with
+// that entry empty asks for an animal rather than print the one chosen
+// before, out of sight.
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -10,7 +11,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "analyses/recordupdateoptions.h"
 #include "analyses/ui/breedingreports.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "exchange/ui/registryflock.h"
@@ -135,9 +139,11 @@ private slots:
     }
 
     // Choosing the gathering option empties the identity's entry only: the
-    // animal chosen through it, with its name, is still the one a print per
-    // animal gathers.
-    void theGatheringOptionEmptiesOnlyTheIdentity()
+    // animal chosen through it keeps its name beside the empty entry. Print
+    // per animal then prints nothing: it asks for the identity and tells that
+    // no update was gathered, as for an animal never chosen. Typing the
+    // identity again prints that animal.
+    void aPrintPerAnimalWithTheIdentityEmptiedAsksForAnAnimal()
     {
         auto w = open();
         QVERIFY(w);
@@ -151,6 +157,13 @@ private slots:
         QCOMPARE(w->text(Identity), QString());
         QCOMPARE(w->text(AnimalName), QStringLiteral("Bella"));
         QTest::mouseClick(w->tick(MasterRecords), Qt::LeftButton, {}, QPoint(8, w->tick(MasterRecords)->height() / 2));
+        QVERIFY2(printed(*w, "record-updates-emptied.pdf").isEmpty(), "printed for an animal no entry shows");
+        std::vector<std::string> told;
+        for (const auto& m : set().port.messages()) told.push_back(m.text);
+        QCOMPARE(told, (std::vector<std::string>{std::string(analyses::NoAnimalText), std::string(analyses::NoUpdatesText)}));
+        type(*w, Identity, QStringLiteral("DAM-1"));
+        w->entry(EndDate)->setFocus();
+        QCoreApplication::processEvents();
         const QString text = printed(*w, "record-updates-per-animal.pdf");
         QVERIFY2(text.contains(QStringLiteral("DAM-1")) && !text.contains(QStringLiteral("SIRE-1")), qPrintable(text));
     }
