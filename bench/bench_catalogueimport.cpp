@@ -11,8 +11,12 @@
 // resident memory just before (rise_MiB): taken at two sizes, the rises show
 // whether the memory grows with the file. The same file is imported again
 // over the catalogue it made, every stored row matched (its twin looking
-// each table up by label and reading its stored fields). The ratio of the
-// times is printed after the table.
+// each table up by label and reading its stored fields). And the data set
+// opened as at log-in over its own catalogue and over one the file's tables
+// enlarged, the process's rise and what it still holds once open at each
+// (its twin reading the declared tables and their fields with plain SQLite).
+// The ratio of the times is printed after the table. --write-file=PATH writes
+// the file alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -26,11 +30,15 @@
 #include "benchdataset.h"
 #include "benchsize.h"
 #include "codes/catalogueimport.h"
+#include "dictionary/reporttables.h"
+#include "dictionary/reportcatalogue.h"
+#include "dictionary/seed.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "plaincolumns.h"
 #include "plainconnection.h"
 #include "ratioreporter.h"
+#include "residentmemory.h"
 #include "runtime/tablesql.h"
 
 namespace {
@@ -45,37 +53,43 @@ std::uint64_t fileBytes()
     return std::uint64_t{bench::sizeAsked("VLK_BENCH_FILE_MIB", 10)} << 20;
 }
 
+// Writes a dictionary file of TopSpeed tables of kFieldsPerTable fields
+// each, table after table until it holds `bytes`; the tables written.
+int writeDictionaryFile(const std::filesystem::path& file, std::uint64_t bytes)
+{
+    static const char* const types[] = {"LONG", "STRING(20)", "DATE", "BYTE", "DECIMAL(7,1)"};
+    static const char* const pictures[] = {"@n_10", "@s20", "@d6", "@n3", "@n-9.1"};
+    std::ofstream out(file, std::ios::binary);
+    std::uint64_t written = 0;
+    int tables = 0;
+    char prefix[16];
+    while (written < bytes) {
+        ++tables;
+        std::snprintf(prefix, sizeof prefix, "P%05d", tables);
+        std::string block = "T" + std::string(prefix + 1) + "A FILE,DRIVER('TOPSPEED'),PRE(" + prefix
+                            + "),CREATE,THREAD !Bench table " + std::to_string(tables) + "\r\n";
+        block += "ByNumber KEY(" + std::string(prefix) + ":F01),NOCASE,OPT,PRIMARY\r\n";
+        block += "Record RECORD,PRE()\r\n";
+        for (int f = 1; f <= kFieldsPerTable; ++f) {
+            const std::string name = "F" + std::to_string(100 + f).substr(1);
+            const int kind = f % 5;
+            block += "  !USE(" + std::string(prefix) + ":" + name + ")\r\n";
+            block += name + " " + types[kind] + "\r\n";
+            block += " !!> IDENT(" + std::to_string(f) + "),HEADER('Field " + name + "'),PICTURE("
+                     + pictures[kind] + "),MESSAGE('Field " + name + " of table " + std::to_string(tables)
+                     + "')\r\n";
+        }
+        out << block;
+        written += block.size();
+    }
+    return tables;
+}
+
 struct Catalogue : bench::BenchDataSet<ScriptedUserPort> {
     std::filesystem::path file = folder.dir / "BENCH.TXD";
     int tables = 0;
 
-    Catalogue() : BenchDataSet("catalogueimport")
-    {
-        static const char* const types[] = {"LONG", "STRING(20)", "DATE", "BYTE", "DECIMAL(7,1)"};
-        static const char* const pictures[] = {"@n_10", "@s20", "@d6", "@n3", "@n-9.1"};
-        std::ofstream out(file, std::ios::binary);
-        std::uint64_t written = 0;
-        char prefix[16];
-        while (written < fileBytes()) {
-            ++tables;
-            std::snprintf(prefix, sizeof prefix, "P%05d", tables);
-            std::string block = "T" + std::string(prefix + 1) + "A FILE,DRIVER('TOPSPEED'),PRE(" + prefix
-                                + "),CREATE,THREAD !Bench table " + std::to_string(tables) + "\r\n";
-            block += "ByNumber KEY(" + std::string(prefix) + ":F01),NOCASE,OPT,PRIMARY\r\n";
-            block += "Record RECORD,PRE()\r\n";
-            for (int f = 1; f <= kFieldsPerTable; ++f) {
-                const std::string name = "F" + std::to_string(100 + f).substr(1);
-                const int kind = f % 5;
-                block += "  !USE(" + std::string(prefix) + ":" + name + ")\r\n";
-                block += name + " " + types[kind] + "\r\n";
-                block += " !!> IDENT(" + std::to_string(f) + "),HEADER('Field " + name + "'),PICTURE("
-                         + pictures[kind] + "),MESSAGE('Field " + name + " of table " + std::to_string(tables)
-                         + "')\r\n";
-            }
-            out << block;
-            written += block.size();
-        }
-    }
+    Catalogue() : BenchDataSet("catalogueimport") { tables = writeDictionaryFile(file, fileBytes()); }
 
     // The catalogue emptied through `through`, the engine's or the twin's.
     void empty(const bench::Through& through)
@@ -101,8 +115,10 @@ Catalogue& catalogue()
     return c;
 }
 
-void report(benchmark::State& state, Catalogue& c, double rise)
+void report(benchmark::State& state, Catalogue& c, double rise, double held = 0)
 {
+    state.counters["held_MiB"] = held;
+    if (!c.db) c.reopen();
     state.counters["tables"] = static_cast<double>(c.count(GDATA00C::decl()));
     state.counters["fields"] = static_cast<double>(c.count(GDATA00D::decl()));
     state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(c.file)) / (1 << 20);
@@ -257,7 +273,7 @@ void measured(benchmark::State& state, const std::function<void(Catalogue&)>& pr
               const std::function<void(Catalogue&)>& job)
 {
     Catalogue& c = catalogue();
-    double rise = 0;
+    double rise = 0, held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         prepare(c);
@@ -266,8 +282,9 @@ void measured(benchmark::State& state, const std::function<void(Catalogue&)>& pr
         bench::ResidentWatch watch;
         job(c);
         rise = watch.riseMiB();
+        held = watch.heldMiB();
     }
-    report(state, c, rise);
+    report(state, c, rise, held);
 }
 
 // The engine's import, every table and field matched when `matched`.
@@ -286,6 +303,7 @@ std::function<void(Catalogue&)> engineImport(benchmark::State& state, bool match
 std::function<void(Catalogue&)> ready(benchmark::State& state, bool full, bool engine)
 {
     return [&state, full, engine](Catalogue& c) {
+        if (!c.db) c.reopen();
         if (!full) {
             if (engine)
                 c.empty(bench::Through(*c.db));
@@ -326,10 +344,84 @@ void BM_CatalogueReimportPlain(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogueReimportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The data set opened as a program opens it at log-in, over a catalogue of
+// the program's own tables alone (0) or with the file's tables beside them
+// (1): rise_MiB is the whole process's rise while it opens, held_MiB what it
+// still holds above where it stood once open; the two sizes show whether
+// either grows with the catalogue.
+sqlite3* plainOpened = nullptr;
+
+std::function<void(Catalogue&)> catalogueOf(benchmark::State& state, bool large)
+{
+    return [&state, large](Catalogue& c) {
+        sqlite3_close_v2(plainOpened);
+        plainOpened = nullptr;
+        c.empty(bench::Through(c.twin()));
+        // Given anew the program's own tables, as a new installation has them.
+        std::filesystem::remove(c.folder.dir / std::string(ReportCatalogueRecord));
+        c.reopen();
+        if (large) plainImport(c, true);
+        if (large != (c.count(GDATA00C::decl()) > c.tables))
+            state.SkipWithError("the catalogue is not of the size asked");
+        c.ctx.reset();
+        c.db.reset();
+    };
+}
+
+// What the opening reads of the catalogue, as a program written for it would:
+// each table the program declares looked up by its label, its fields read by
+// its number, and the highest numbers; the connection kept open as the
+// engine's is.
+void plainOpen(Catalogue& c)
+{
+    plainOpened = bench::openPlain(c.paths);
+    Plain byLabel(plainOpened, "SELECT TABNUMB FROM prg.GDATA00C WHERE TABNAME = ?");
+    Plain fieldsOf(plainOpened, "SELECT FLDNUMB, FLDNAME, DESCRIPTION, HEADLINE1, HEADLINE2, PICTURE FROM "
+                                "prg.GDATA00D WHERE TABNUMB = ?");
+    std::unordered_map<std::string, int> kept;
+    for (const CatalogueTableRow& row : offeredReportCatalogue()) {
+        bench::bindText(byLabel.st, 1, row.label);
+        const int table = sqlite3_step(byLabel.st) == SQLITE_ROW ? sqlite3_column_int(byLabel.st, 0) : 0;
+        sqlite3_reset(byLabel.st);
+        if (table == 0) continue;
+        sqlite3_bind_int(fieldsOf.st, 1, table);
+        while (sqlite3_step(fieldsOf.st) == SQLITE_ROW)
+            kept.emplace(reinterpret_cast<const char*>(sqlite3_column_text(fieldsOf.st, 1)),
+                         sqlite3_column_int(fieldsOf.st, 0));
+        sqlite3_reset(fieldsOf.st);
+    }
+    for (const char* sql : {"SELECT max(TABNUMB) FROM prg.GDATA00C", "SELECT max(FLDNUMB) FROM prg.GDATA00D"}) {
+        Plain max(plainOpened, sql);
+        sqlite3_step(max.st);
+    }
+    benchmark::DoNotOptimize(kept.size());
+}
+
+void BM_CatalogueOpen(benchmark::State& state)
+{
+    measured(state, catalogueOf(state, state.range(0) == 1), [](Catalogue& c) { c.reopen(); });
+}
+BENCHMARK(BM_CatalogueOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+
+void BM_CatalogueOpenPlain(benchmark::State& state)
+{
+    measured(state, catalogueOf(state, state.range(0) == 1), plainOpen);
+}
+BENCHMARK(BM_CatalogueOpenPlain)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // --write-file=PATH writes the dictionary file the runs import (of
+    // VLK_BENCH_FILE_MIB MiB) to PATH and ends: a file to try the program's
+    // own import with.
+    for (int i = 1; i < argc; ++i)
+        if (const std::string_view arg = argv[i]; arg.starts_with("--write-file=")) {
+            const int tables = writeDictionaryFile(std::string(arg.substr(13)), fileBytes());
+            std::printf("%d tables, %d fields\n", tables, tables * kFieldsPerTable);
+            return 0;
+        }
     benchmark::Initialize(&argc, argv);
     const std::string size = std::to_string(fileBytes() >> 20) + " MiB file";
     vlk::bench::RatioReporter reporter("import / plain SQLite reading its lines and writing its rows",
@@ -340,6 +432,13 @@ int main(int argc, char** argv)
                                            if (name == "BM_CatalogueReimport")
                                                return Twin{"BM_CatalogueReimportPlain",
                                                            "catalogue import over its own rows, " + size};
+                                           for (const char* arg : {"/0", "/1"})
+                                               if (name == std::string("BM_CatalogueOpen") + arg)
+                                                   return Twin{std::string("BM_CatalogueOpenPlain") + arg,
+                                                               std::string("opening the data set over ")
+                                                                   + (arg[1] == '0' ? "its own catalogue"
+                                                                                    : "its own and the " + size
+                                                                                          + "'s")};
                                            return Twin{};
                                        });
     return reporter.runRounds();

@@ -51,6 +51,8 @@ public:
         stop();
         return std::max(peak_.load(), residentMiB()) - start_;
     }
+    // How far above its start the resident memory stands now.
+    double heldMiB() const { return residentMiB() - start_; }
 
 private:
     void stop()

@@ -19,6 +19,7 @@
 #include "dictionary/reportcatalogue.h"
 #include "dictionary/reporttables.h"
 #include "dictionary/seeddata.h"
+#include "dictionary/storedcatalogue.h"
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -366,70 +367,6 @@ bool writeLevels(DataContext& ctx, const UpgradeLevels& levels, std::string* err
     return fail(error, "cannot record the upgrades of the report catalogue and layouts: " + ErrorManager::lastError().text);
 }
 
-// Names as the catalogue's keys compare them: without trailing blanks or case.
-std::string catalogueName(std::string_view text)
-{
-    std::string name(text.substr(0, text.find_last_not_of(' ') + 1));
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
-// What a stored field row shows, as the upgrade compares it.
-struct StoredField {
-    std::int64_t rowid = 0;
-    std::string description;
-    std::string headline1;
-    std::string headline2;
-    std::string picture;
-    std::uint32_t number = 0;
-};
-
-// A stored field row of the catalogue's own and the row this version gives it.
-struct CataloguedField {
-    const CatalogueTableRow* table = nullptr;
-    const CatalogueFieldRow* field = nullptr;
-    const StoredField* stored = nullptr;
-};
-
-// What the catalogue holds, read in full.
-struct StoredCatalogue {
-    std::map<std::string, std::uint32_t> tables;  // label -> number
-    std::map<std::uint32_t, std::pair<std::int64_t, std::string>> descriptions;  // number -> rowid, description
-    std::set<std::string> prefixes;
-    std::map<std::pair<std::uint32_t, std::string>, StoredField> fields;  // (table number, field name)
-    std::map<std::uint32_t, CataloguedField> byNumber;  // field number -> what the catalogue gives it
-    std::uint32_t lastTable = 0;
-    std::uint32_t lastField = 0;
-};
-
-// One pass over each table for the few fields the check compares: the
-// catalogue is read whole at every opening of a data set.
-int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
-{
-    const FieldId tableFields[] = {GDTAB::TABNUMB, GDTAB::TABNAME, GDTAB::TABPREFIX, GDTAB::TABDESC};
-    int rc = scanTable(ctx, GDATA00C::decl(), tableFields, [&](const ScanRow& row) {
-        const auto number = static_cast<std::uint32_t>(row.integer(0));
-        stored.tables[catalogueName(row.text(1))] = number;
-        stored.descriptions[number] = {row.rowid(), std::string(row.text(3))};
-        stored.prefixes.insert(catalogueName(row.text(2)));
-        stored.lastTable = std::max(stored.lastTable, number);
-    });
-    if (rc != 0) return rc;
-    const FieldId fieldFields[] = {GDFLD::TABNUMB,   GDFLD::FLDNUMB,   GDFLD::FLDNAME, GDFLD::DESCRIPTION,
-                                   GDFLD::HEADLINE1, GDFLD::HEADLINE2, GDFLD::PICTURE};
-    return scanTable(ctx, GDATA00D::decl(), fieldFields, [&](const ScanRow& row) {
-        const auto number = static_cast<std::uint32_t>(row.integer(1));
-        stored.fields[{static_cast<std::uint32_t>(row.integer(0)), catalogueName(row.text(2))}] =
-            StoredField{row.rowid(),
-                        std::string(row.text(3)),
-                        std::string(row.text(4)),
-                        std::string(row.text(5)),
-                        std::string(row.text(6)),
-                        number};
-        stored.lastField = std::max(stored.lastField, number);
-    });
-}
-
 // The name the report engine reads a catalogue row's value by.
 std::string cataloguedName(const CatalogueTableRow& row, const CatalogueFieldRow& f)
 {
@@ -492,7 +429,8 @@ bool formerTableDescription(std::string_view label, std::string_view description
 bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, const std::set<std::string>& offered,
                        bool write, bool upgrade, bool& lacking, StoredCatalogue& stored, std::string* error)
 {
-    if (readCatalogue(ctx, stored) != 0) return fail(error, "cannot read the catalogue of tables and fields");
+    if (readStoredCatalogue(ctx, rows, stored) != 0)
+        return fail(error, "cannot read the catalogue of tables and fields: " + ErrorManager::lastError().text);
     lacking = false;
     auto table = ctx.access<GDATA00C>();
     auto field = ctx.access<GDATA00D>();

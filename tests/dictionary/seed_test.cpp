@@ -24,6 +24,7 @@
 #include "dictionary/reportcatalogue.h"
 #include "dictionary/reporttables.h"
 #include "dictionary/seeddata.h"
+#include "dictionary/storedcatalogue.h"
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -812,6 +813,91 @@ TEST_F(ReportCatalogue, AnUpgradeNumbersNewTablesAndFieldsAfterTheOldOnes)
     // Run again, nothing more.
     ASSERT_TRUE(seedReportCatalogue(*ctx_, rows, &error)) << error;
     EXPECT_EQ(fields(), after);
+}
+
+// A catalogue that an imported dictionary filled beside the program's own
+// tables: each start reads of it only the tables the program declares and
+// their fields, whatever else it holds, yet numbers what it adds after the
+// highest numbers stored.
+TEST_F(ReportCatalogue, AStartReadsOnlyTheDeclaredTablesOfALargerCatalogue)
+{
+    const auto before = fields();
+    const auto tablesBefore = tables();
+    std::uint32_t lastTable = 0, lastField = 0;
+    for (const auto& [label, t] : tablesBefore) lastTable = std::max(lastTable, t.first);
+    for (const auto& [name, f] : before) lastField = std::max(lastField, f.number);
+    constexpr int kImported = 30, kFieldsEach = 40;
+    {
+        WriteScope scope(*db_);
+        ASSERT_TRUE(scope.started());
+        auto t = ctx_->access<GDATA00C>();
+        auto f = ctx_->access<GDATA00D>();
+        for (int i = 1; i <= kImported; ++i) {
+            t->clear();
+            t.rec().TABNUMB = lastTable + 10 * i;
+            t.rec().TABNAME = "IMP" + std::to_string(i);
+            // The last one takes the prefix a later version declares.
+            t.rec().TABPREFIX = i == kImported ? "zdnew" : "IM" + std::to_string(i);
+            ASSERT_EQ(t->tryInsert(), 0);
+            for (int k = 1; k <= kFieldsEach; ++k) {
+                f->clear();
+                f.rec().TABNUMB = t.rec().TABNUMB;
+                f.rec().FLDNUMB = lastField + 100 * i + k;
+                f.rec().FLDNAME = "F" + std::to_string(k);
+                f.rec().FLDTYPE = "N";
+                f.rec().FLDSTATUS = "I";
+                f.rec().SUMAVGFLD = "N";
+                ASSERT_EQ(f->tryInsert(), 0);
+            }
+        }
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const std::uint32_t importedTable = lastTable + 10 * kImported;
+    const std::uint32_t importedField = lastField + 100 * kImported + kFieldsEach;
+
+    const CatalogueFieldRow newFields[] = {{"WEIGHT", "ULONG", 'N', 'I', 'S', "Weight", "", "Weight", "@n10", 10}};
+    std::vector<CatalogueTableRow> rows(offeredReportCatalogue().begin(), offeredReportCatalogue().end());
+    std::vector<CatalogueFieldRow> animalFields(rows[0].fields.begin(), rows[0].fields.end());
+    ASSERT_EQ(rows[0].label, "ADATA01A");
+    animalFields.push_back({"LATEFIELD", "DATE", 'D', 'I', 'N', "Late field", "Late", "field", "@d6", 10});
+    rows[0].fields = animalFields;
+    rows.push_back({"ZDATA99A", "ZDNEW", "A table whose prefix an import took", false, newFields});
+    rows.push_back({"ZDATA99C", "ZDLATE", "A later table", false, newFields});
+
+    // Asked for two tables, the reader holds those two and their fields.
+    const std::uint32_t animal = tablesBefore.at("ADATA01A").first;
+    const std::uint32_t pedigree = tablesBefore.at("ADATA01B").first;
+    const std::span<const CatalogueTableRow> asked(rows.data(), 2);
+    ASSERT_EQ(asked[1].label, "ADATA01B");
+    StoredCatalogue stored;
+    ASSERT_EQ(readStoredCatalogue(*ctx_, asked, stored), 0);
+    EXPECT_EQ(stored.tables, (std::map<std::string, std::uint32_t>{{"ADATA01A", animal}, {"ADATA01B", pedigree}}));
+    EXPECT_EQ(stored.prefixes, (std::set<std::string>{"ADAMD", "ADPED"}));
+    std::size_t declared = 0;
+    for (const auto& [name, f] : before) declared += f.table == animal || f.table == pedigree;
+    EXPECT_EQ(stored.fields.size(), declared);
+    for (const auto& [key, f] : stored.fields) EXPECT_TRUE(key.first == animal || key.first == pedigree) << key.second;
+    EXPECT_EQ(stored.lastTable, importedTable);
+    EXPECT_EQ(stored.lastField, importedField);
+
+    // Of the whole catalogue it reads the declared tables and none imported.
+    StoredCatalogue all;
+    ASSERT_EQ(readStoredCatalogue(*ctx_, rows, all), 0);
+    EXPECT_EQ(all.fields.size(), before.size());
+    EXPECT_EQ(all.tables.size(), tablesBefore.size());
+    EXPECT_TRUE(all.prefixes.contains("ZDNEW"));
+
+    // What a start adds follows the imported numbers; the table whose prefix
+    // an imported one took is left out.
+    std::string error;
+    ASSERT_TRUE(seedReportCatalogue(*ctx_, rows, &error)) << error;
+    const auto after = fields();
+    const auto tablesAfter = tables();
+    EXPECT_FALSE(tablesAfter.contains("ZDATA99A"));
+    EXPECT_EQ(tablesAfter.at("ZDATA99C").first, importedTable + 1);
+    EXPECT_EQ(after.at("ADAMD:LATEFIELD").number, importedField + 1);
+    EXPECT_EQ(after.at("ZDLATE:WEIGHT").number, importedField + 2);
+    EXPECT_EQ(after.size(), before.size() + kImported * kFieldsEach + 2);
 }
 
 // What the user deleted stays deleted: a start adds only what the catalogue
