@@ -319,6 +319,16 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     failure_->hide();
     connect(failure_, &QPushButton::clicked, this, [this] { refresh(); });
     connect(&model_, &BrowseModel::readFailureChanged, this, [this] { showReadFailure(); });
+    empty_ = new QLabel(table_->viewport());
+    empty_->setObjectName(QStringLiteral("emptyNote"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    empty_->hide();
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { showEmptyNote(); });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] { showEmptyNote(); });
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] { showEmptyNote(); });
+    connect(&model_, &BrowseModel::readFailureChanged, this, [this] { showEmptyNote(); });
     afterOrderChange();
     moveTo(model_.rowCount() > 0 ? 0 : -1);
     showReadFailure();
@@ -727,6 +737,25 @@ void BrowseView::showReadFailure()
     failure_->raise();
 }
 
+void BrowseView::setEmptyText(const QString& text)
+{
+    empty_->setText(text);
+    showEmptyNote();
+}
+
+void BrowseView::showEmptyNote()
+{
+    if (empty_->text().isEmpty() || model_.readFailed() || model_.rowCount() > 0) {
+        empty_->hide();
+        return;
+    }
+    // Below the headings' row, across the list's room.
+    const QRect room = table_->viewport()->rect();
+    empty_->setGeometry(room.adjusted(0, 0, 0, -room.height() / 2));
+    empty_->show();
+    empty_->raise();
+}
+
 void BrowseView::refresh()
 {
     moving_ = true;
@@ -795,6 +824,8 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
     if (watched == table_->viewport() && event->type() == QEvent::Resize) {
         placeFrozen();
         if (failure_->isVisible()) showReadFailure();
+        // Placed as the list takes its size, shown or not yet.
+        if (!empty_->text().isEmpty()) showEmptyNote();
     }
     // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
     if (watched == table_->viewport() && event->type() == QEvent::Wheel
