@@ -510,10 +510,26 @@ std::string AnimalFilterEditor::defaultBreed() const
 
 std::optional<FilterFocus> AnimalFilterEditor::accept()
 {
+    // Each stop names the condition and what it lacks, so that the user knows
+    // what the entry given the focus is waiting for.
+    const auto stop = [this](int n, FilterControl control, const std::string& lacks) {
+        const std::string name(trimmed(filterCondition(n).caption));
+        port_.notify("The ticked condition \"" + name + "\" " + lacks +
+                         ":\r\rEnter or choose one, or untick the condition.",
+                     "Warning", Icon::Exclamation);
+        return std::optional<FilterFocus>(FilterFocus{n, control});
+    };
     const auto flock = static_cast<std::uint16_t>(work_.SYSFILNUM[0]);
-    if (selected(2) && !flockHasBreed(flock, work_.BRDFILVAL[1])) return FilterFocus{2, FilterControl::Breed};
+    const auto noBreedOfTheFlock = [flock](std::string_view breed) {
+        if (flock == 0) return std::string("needs the Flock Number of its breed first");
+        if (trimmed(breed).empty()) return std::string("has no breed");
+        return "has the breed \"" + std::string(trimmed(breed)) + "\", which flock " + std::to_string(flock) +
+               " does not keep";
+    };
+    if (selected(2) && !flockHasBreed(flock, work_.BRDFILVAL[1]))
+        return stop(2, FilterControl::Breed, noBreedOfTheFlock(work_.BRDFILVAL[1]));
     for (int n : {3, 4, 5, 6})
-        if (selected(n) && work_.SYSFILNUM[index(n)] == 0) return FilterFocus{n, FilterControl::Code};
+        if (selected(n) && work_.SYSFILNUM[index(n)] == 0) return stop(n, FilterControl::Code, "has no code");
     // A status refused while typing must not slip through on Filter.
     if (selected(3)) {
         if (const CheckOutcome o = refuseDeadFemale(3); o.result != CheckResult::Accepted) return o.focus;
@@ -521,17 +537,20 @@ std::optional<FilterFocus> AnimalFilterEditor::accept()
     for (int n = 7; n <= 10; ++n) {
         if (!selected(n)) continue;
         const std::size_t i = index(n);
-        if (work_.SYSFILNUM[i] == 0) return FilterFocus{n, FilterControl::Code};
-        if (!flockHasBreed(flock, work_.BRDFILVAL[i])) return FilterFocus{n, FilterControl::Breed};
+        if (work_.SYSFILNUM[i] == 0) return stop(n, FilterControl::Code, "has no code");
+        if (!flockHasBreed(flock, work_.BRDFILVAL[i]))
+            return stop(n, FilterControl::Breed, noBreedOfTheFlock(work_.BRDFILVAL[i]));
         auto s = ctx_.access<GDATA02A>();
         s->clear();
         s.rec().SCNUMBER = static_cast<std::uint16_t>(work_.SYSFILNUM[i]);
         if (work_.SYSFILNUM[i] > 0xFFFF || s->fetch(GDSCD::SCNUMBERK) != 0 ||
             clip(s.rec().BRDCODE) != clip(work_.BRDFILVAL[i]))
-            return FilterFocus{n, FilterControl::Code};
+            return stop(n, FilterControl::Code,
+                        "has a code that is not one of breed \"" + std::string(clip(work_.BRDFILVAL[i])) + "\"");
     }
     for (int n = 11; n <= 16; ++n)
-        if (selected(n) && work_.SYSFILNUM[index(n)] == 0) return FilterFocus{n, FilterControl::Code};
+        if (selected(n) && work_.SYSFILNUM[index(n)] == 0)
+            return stop(n, FilterControl::Code, isGroupKind(filterCondition(n).kind) ? "has no group" : "has no code");
     return std::nullopt;
 }
 

@@ -87,11 +87,17 @@ TEST_F(AnimalFilterTest, TypedSystemCodesAreNormalisedBeforeTheirLookUp)
     EXPECT_EQ(e.code(11), "1");
     e.lookupCancelled(11, FilterControl::Code);
     EXPECT_EQ(e.filter().SYSFILNUM[10], 0u);
-    EXPECT_EQ(e.accept()->condition, 11);   // a selected condition without a value stops Filter
+    EXPECT_TRUE(port_.messages().empty());
+    // A selected condition without a value stops Filter, saying which and why.
+    EXPECT_EQ(e.accept()->condition, 11);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text,
+              "The ticked condition \"Country\" has no code:\r\rEnter or choose one, or untick the condition.");
+    EXPECT_EQ(port_.messages()[0].caption, "Warning");
 
     e.untick(11);
     EXPECT_FALSE(e.accept().has_value());
-    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(port_.messages().size(), 1u);
 }
 
 TEST_F(AnimalFilterTest, InFlockFemaleListRefusesStatusesOfAnimalsNotAlive)
@@ -178,6 +184,9 @@ TEST_F(AnimalFilterTest, FilterRefusesABreedBoundCodeOfAnotherBreed)
     ASSERT_TRUE(stop.has_value());
     EXPECT_EQ(stop->condition, 9);
     EXPECT_EQ(stop->control, FilterControl::Code);
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_EQ(port_.messages().back().text, "The ticked condition \"Colour\" has a code that is not one of breed "
+                                            "\"SAM\":\r\rEnter or choose one, or untick the condition.");
 }
 
 TEST_F(AnimalFilterTest, EraseAndUntickStartConditionsEmpty)

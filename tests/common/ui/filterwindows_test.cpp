@@ -775,8 +775,13 @@ private slots:
         });
         d.identityEntry()->setText(QStringLiteral("NOBODY"));
         d.acceptIdentity();
+        const std::size_t told = ds.port.messages().size();
         QVERIFY(!d.filterPressed(options, animal));
         QCOMPARE(animal, 5u);
+        // The refusal says what is missing.
+        QCOMPARE(ds.port.messages().size(), told + 1);
+        QCOMPARE(ds.port.lastMessage().text, std::string(kNoAnimalForOption31));
+        QCOMPARE(ds.port.lastMessage().caption, std::string("Warning"));
 
         d.identityEntry()->setText(QStringLiteral("EWE7"));
         d.acceptIdentity();
