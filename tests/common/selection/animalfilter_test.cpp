@@ -209,6 +209,50 @@ TEST_F(AnimalFilterTest, EraseAndUntickStartConditionsEmpty)
     EXPECT_FALSE(e.accept().has_value());
 }
 
+// A flock or lactation number the animal's 16-bit field cannot hold is
+// refused as typed, where its low 16 bits would have filtered another flock
+// (70000 as flock 4464) or lactation (65537 as 1).
+TEST_F(AnimalFilterTest, ANumberPastWhatTheFieldHoldsIsRefusedAsTyped)
+{
+    addFlock(3, "Hillside");
+    struct Case {
+        int condition;
+        const char* typed;
+        bool taken;
+    };
+    for (const Case c : {Case{1, "70000", false}, Case{1, "65536", false}, Case{1, "3x", false},
+                         Case{1, "3", true}, Case{22, "65537", false}, Case{22, "abc", false},
+                         Case{22, "65535", true}, Case{22, "0", true}, Case{22, "", true}}) {
+        SCOPED_TRACE(std::string(c.typed) + " in condition " + std::to_string(c.condition));
+        port_.clear();
+        auto e = editor();
+        e.tick(c.condition);
+        const CheckOutcome left = e.checkNumberTyped(c.condition, c.typed);
+        const std::optional<FilterFocus> stop = e.accept();
+        if (c.taken) {
+            EXPECT_EQ(left.result, CheckResult::Accepted);
+            EXPECT_FALSE(stop.has_value());
+            EXPECT_TRUE(port_.messages().empty());
+            EXPECT_EQ(e.refusedNumber(c.condition), "");
+            continue;
+        }
+        const std::string why = std::string(c.condition == 1 ? "Flock Number" : "Lactation Number") +
+                                " takes a number from 0 to 65535, not \"" + c.typed + "\"";
+        EXPECT_EQ(left.result, CheckResult::MoveFocus);
+        EXPECT_EQ(left.focus.condition, c.condition);
+        ASSERT_TRUE(stop.has_value());   // Filter refuses it too, saying the same
+        EXPECT_EQ(stop->condition, c.condition);
+        ASSERT_EQ(port_.messages().size(), 2u);
+        EXPECT_EQ(port_.messages()[0].text, why);
+        EXPECT_EQ(port_.messages()[1].text, why);
+        EXPECT_EQ(e.refusedNumber(c.condition), c.typed);   // shown as typed
+        EXPECT_EQ(e.filter().SYSFILNUM[static_cast<std::size_t>(c.condition - 1)], 0u);
+        // Typed again within the range, it is taken.
+        EXPECT_EQ(e.checkNumberTyped(c.condition, "3").result, CheckResult::Accepted);
+        EXPECT_FALSE(e.accept().has_value());
+    }
+}
+
 TEST_F(AnimalFilterTest, AnimalsPassEverySelectedConditionWithItsOwnValue)
 {
     addAnimal(1, "A1");
@@ -233,10 +277,14 @@ TEST_F(AnimalFilterTest, AnimalsPassEverySelectedConditionWithItsOwnValue)
     EXPECT_TRUE(animalPasses(f, animal(1)));
     EXPECT_TRUE(f.anySelected());
 
-    // Flock numbers compare at 16 bits, as the field is stored.
+    // A flock number past what the field holds (kept from before) names no
+    // flock: not flock 1 by its low 16 bits.
     AnimalFilter flock;
     flock.SELFILCAT[0] = 1;
     flock.SYSFILNUM[0] = 65536 + 1;
+    EXPECT_FALSE(animalPasses(flock, animal(1)));
+    EXPECT_EQ(std::get<std::int64_t>(filterTerms(flock).at(0).value), 65537);
+    flock.SYSFILNUM[0] = 1;
     EXPECT_TRUE(animalPasses(flock, animal(1)));
 
     const auto terms = filterTerms(f);
