@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -296,7 +297,12 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { scrolled(v); });
     connect(table_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keepRowsInSight(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex& current) {
+                // Moved by other means than the incremental locator (an arrow,
+                // a click): what is typed next starts a search of its own.
+                if (!locating_) search_.clear();
+                emit currentRowChanged(current.isValid() ? current.row() : -1);
+            });
     // A reset (a new order, a locate) loses the current row: take the first again.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         if (!moving_ && model_.rowCount() > 0) table_->setCurrentIndex(model_.index(0, 0));
@@ -712,12 +718,13 @@ void BrowseView::locateTyped()
 
 bool BrowseView::locate(const QString& text)
 {
+    const bool wasLocating = std::exchange(locating_, true);
     moving_ = true;
     const int row = model_.locate(text);
     moving_ = false;
-    if (row < 0) return false;
-    moveTo(row);
-    return true;
+    if (row >= 0) moveTo(row);
+    locating_ = wasLocating;
+    return row >= 0;
 }
 
 void BrowseView::showReadFailure()
@@ -768,6 +775,12 @@ bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers mo
 {
     const LocatorKind kind = model_.locatorKind();
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Space on a row of a list that acts on it (a tick list's tick), unless
+    // it goes on with a search being typed ("Young e").
+    if (spaceActs_ && key == Qt::Key_Space && (kind != LocatorKind::Incremental || search_.isEmpty())) {
+        if (currentRow() >= 0) emit spaceOnRow(currentRow());
+        return true;
+    }
     if (kind == LocatorKind::Entry) {
         // Typed in the list, a value starts the locator's entry, where Enter
         // finds it among all the rows (not only those read so far).

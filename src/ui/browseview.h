@@ -61,6 +61,9 @@ public:
     // read (a window to choose from says there is nothing to choose); an
     // empty text shows nothing.
     void setEmptyText(const QString& text);
+    // Space on the highlighted row emits spaceOnRow (while no incremental
+    // search is being typed, which it goes on with) instead of locating.
+    void setSpaceActs(bool acts) { spaceActs_ = acts; }
     QLabel* emptyNote() const { return empty_; }
 
     // Where the header sort is kept: `section` is the procedure's name and the
@@ -115,6 +118,7 @@ public:
 
 signals:
     void rowDoubleClicked(int row);
+    void spaceOnRow(int row);
     // The tab (the order) in force changed, by the user or by setTab.
     void tabChanged(int index);
     void currentRowChanged(int row);
@@ -169,6 +173,8 @@ private:
     QTableView* frozen_ = nullptr;
     QPushButton* failure_ = nullptr;
     QLabel* empty_ = nullptr;
+    bool spaceActs_ = false;
+    bool locating_ = false;   // the incremental locator moves the row
     int frozenCount_ = 0;
     std::map<int, int> offsets_;
     std::map<int, int> fitted_;   // the widest each long text column asked for (widenToShownValues)

@@ -1661,6 +1661,40 @@ private slots:
         }
     }
 
+    // From the keyboard alone: Space turns the highlighted row's tick over,
+    // as a double click does, and goes on with a search being typed, which
+    // an arrow ends.
+    void spaceTicksTheHighlightedRowOfATickList()
+    {
+        DataSet ds;
+        ds.addWork("A", "Code A", 1);
+        ds.addWork("B", "Code B", 2);
+        ds.addWork("C", "Code C", 3);
+        TickList ticks(*ds.ctx, workTicks());
+        ticks.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ticks));
+        QTableView* table = ticks.browse().table();
+        QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 1);
+        QVERIFY(ticks.ticks().isTicked(ticks.model().rowid(1)));
+        QCOMPARE(ticks.countLabel()->text(), QStringLiteral("1"));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 0);
+
+        // Typed, the space belongs to the search; after an arrow it ticks again.
+        QTest::keyClicks(table, "c");
+        QCOMPARE(ticks.browse().currentRow(), 2);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 0);
+        QTest::keyClick(table, Qt::Key_Up);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 1);
+        QVERIFY(ticks.ticks().isTicked(ticks.model().rowid(1)));
+        ticks.reject();
+    }
+
     void aFieldTheListDoesNotHoldIsRefusedByName()
     {
         DataSet ds;
