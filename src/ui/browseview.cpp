@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -296,7 +297,12 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { scrolled(v); });
     connect(table_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keepRowsInSight(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex& current) {
+                // Moved by other means than the incremental locator (an arrow,
+                // a click): what is typed next starts a search of its own.
+                if (!locating_) search_.clear();
+                emit currentRowChanged(current.isValid() ? current.row() : -1);
+            });
     // A reset (a new order, a locate) loses the current row: take the first again.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         if (!moving_ && model_.rowCount() > 0) table_->setCurrentIndex(model_.index(0, 0));
@@ -319,6 +325,16 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     failure_->hide();
     connect(failure_, &QPushButton::clicked, this, [this] { refresh(); });
     connect(&model_, &BrowseModel::readFailureChanged, this, [this] { showReadFailure(); });
+    empty_ = new QLabel(table_->viewport());
+    empty_->setObjectName(QStringLiteral("emptyNote"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    empty_->hide();
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { showEmptyNote(); });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] { showEmptyNote(); });
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] { showEmptyNote(); });
+    connect(&model_, &BrowseModel::readFailureChanged, this, [this] { showEmptyNote(); });
     afterOrderChange();
     moveTo(model_.rowCount() > 0 ? 0 : -1);
     showReadFailure();
@@ -702,12 +718,13 @@ void BrowseView::locateTyped()
 
 bool BrowseView::locate(const QString& text)
 {
+    const bool wasLocating = std::exchange(locating_, true);
     moving_ = true;
     const int row = model_.locate(text);
     moving_ = false;
-    if (row < 0) return false;
-    moveTo(row);
-    return true;
+    if (row >= 0) moveTo(row);
+    locating_ = wasLocating;
+    return row >= 0;
 }
 
 void BrowseView::showReadFailure()
@@ -727,6 +744,25 @@ void BrowseView::showReadFailure()
     failure_->raise();
 }
 
+void BrowseView::setEmptyText(const QString& text)
+{
+    empty_->setText(text);
+    showEmptyNote();
+}
+
+void BrowseView::showEmptyNote()
+{
+    if (empty_->text().isEmpty() || model_.readFailed() || model_.rowCount() > 0) {
+        empty_->hide();
+        return;
+    }
+    // Below the headings' row, across the list's room.
+    const QRect room = table_->viewport()->rect();
+    empty_->setGeometry(room.adjusted(0, 0, 0, -room.height() / 2));
+    empty_->show();
+    empty_->raise();
+}
+
 void BrowseView::refresh()
 {
     moving_ = true;
@@ -739,6 +775,12 @@ bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers mo
 {
     const LocatorKind kind = model_.locatorKind();
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Space on a row of a list that acts on it (a tick list's tick), unless
+    // it goes on with a search being typed ("Young e").
+    if (spaceActs_ && key == Qt::Key_Space && (kind != LocatorKind::Incremental || search_.isEmpty())) {
+        if (currentRow() >= 0) emit spaceOnRow(currentRow());
+        return true;
+    }
     if (kind == LocatorKind::Entry) {
         // Typed in the list, a value starts the locator's entry, where Enter
         // finds it among all the rows (not only those read so far).
@@ -795,6 +837,8 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
     if (watched == table_->viewport() && event->type() == QEvent::Resize) {
         placeFrozen();
         if (failure_->isVisible()) showReadFailure();
+        // Placed as the list takes its size, shown or not yet.
+        if (!empty_->text().isEmpty()) showEmptyNote();
     }
     // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
     if (watched == table_->viewport() && event->type() == QEvent::Wheel

@@ -57,6 +57,14 @@ public:
     // What stands in the list's place while its rows cannot be read: why,
     // and a press that reads it again. Hidden while the list reads.
     QPushButton* readFailure() const { return failure_; }
+    // What stands where the rows would be while the list holds none and was
+    // read (a window to choose from says there is nothing to choose); an
+    // empty text shows nothing.
+    void setEmptyText(const QString& text);
+    // Space on the highlighted row emits spaceOnRow (while no incremental
+    // search is being typed, which it goes on with) instead of locating.
+    void setSpaceActs(bool acts) { spaceActs_ = acts; }
+    QLabel* emptyNote() const { return empty_; }
 
     // Where the header sort is kept: `section` is the procedure's name and the
     // entry "SortHeader_" followed by the list's control number.
@@ -110,6 +118,7 @@ public:
 
 signals:
     void rowDoubleClicked(int row);
+    void spaceOnRow(int row);
     // The tab (the order) in force changed, by the user or by setTab.
     void tabChanged(int index);
     void currentRowChanged(int row);
@@ -151,6 +160,8 @@ private:
     void readBefore();
     // Shows or hides readFailure() as the model's last read went.
     void showReadFailure();
+    // Shows or hides emptyNote() as the rows held go.
+    void showEmptyNote();
 
     BrowseModel& model_;
     QTabBar* tabs_ = nullptr;
@@ -161,6 +172,9 @@ private:
     QLabel* prompt_ = nullptr;
     QTableView* frozen_ = nullptr;
     QPushButton* failure_ = nullptr;
+    QLabel* empty_ = nullptr;
+    bool spaceActs_ = false;
+    bool locating_ = false;   // the incremental locator moves the row
     int frozenCount_ = 0;
     std::map<int, int> offsets_;
     std::map<int, int> fitted_;   // the widest each long text column asked for (widenToShownValues)

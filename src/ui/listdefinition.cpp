@@ -258,6 +258,11 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
     }
 }
 
+QString nothingToChooseText()
+{
+    return QStringLiteral("There are no records to choose from.");
+}
+
 QIcon listMark(ListMark mark)
 {
     if (mark == ListMark::Tick) return standardIcon(QStyle::SP_DialogApplyButton);

@@ -156,6 +156,9 @@ BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carri
 // with the orders); the header sort is kept in `settingsFile` under the
 // procedure's name, kept nowhere, or switched off.
 void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile);
+// What a list to choose from (a lookup, a tick list) says in its rows' place
+// while it holds nothing to choose.
+QString nothingToChooseText();
 
 // Shows the joined fields of a list's queue, its icon columns, and what
 // `extra` supplies (first).

@@ -66,10 +66,14 @@ void TickButtons::toggleOnDoubleClick(BrowseView& list) const
 {
     const std::shared_ptr<TickOperations> ops = operations_;
     const auto toggle = [ops](int) { ops->toggle(); };
-    if (ProcedureWindow* procedure = ProcedureWindow::of(window_))
-        procedure->on(&list, &BrowseView::rowDoubleClicked, toggle);
-    else
-        QObject::connect(&list, &BrowseView::rowDoubleClicked, &window_, toggle);
+    // Space on the highlighted row does the same, from the keyboard.
+    list.setSpaceActs(true);
+    for (auto signal : {&BrowseView::rowDoubleClicked, &BrowseView::spaceOnRow}) {
+        if (ProcedureWindow* procedure = ProcedureWindow::of(window_))
+            procedure->on(&list, signal, toggle);
+        else
+            QObject::connect(&list, signal, &window_, toggle);
+    }
 }
 
 std::optional<QVariant> tickCell(int role, bool ticked, const QIcon& tick)
@@ -105,6 +109,7 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     });
     view_ = new BrowseView(*model_, this);
     configureView(*view_, setup_, setup_.settingsFile);
+    view_->setEmptyText(nothingToChooseText());
 
     buttons_ = std::make_unique<TickButtons>(
         *this, setup_.buttons,

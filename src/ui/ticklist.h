@@ -67,7 +67,7 @@ public:
     QPushButton* deselectOne() const { return deselectOne_; }
     // Into `row` from `at` (its end when -1), in their order.
     void addTo(QBoxLayout& row, int at = -1) const;
-    // A double click on `list` turns the highlighted row's tick over.
+    // A double click on `list`, or Space there, turns the highlighted row's tick over.
     void toggleOnDoubleClick(BrowseView& list) const;
 
 private:

@@ -689,6 +689,7 @@ private slots:
             QCOMPARE(lookup.selectButton()->text(), QString("&Select"));
             QCOMPARE(lookup.model().rowCount(), 3);
             lookup.show();
+            QVERIFY(!lookup.browse().emptyNote()->isVisible());
             lookup.browse().table()->setFocus();
             QTest::keyClicks(lookup.browse().table(), "bb");
             QTest::keyClick(lookup.browse().table(), Qt::Key_Return);   // the default button
@@ -711,11 +712,19 @@ private slots:
         QCOMPARE(std::string(codes.rec().SYSCODE), std::string("ZZZ"));
         QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{7});
 
-        // Nothing to choose: Select stays off, Enter and double-click do not close.
+        // Nothing to choose: the list says so, Select stays off, Enter and
+        // double-click do not close.
         conditions.front().value = std::string("NONE");
         ds.ctx->GLOBALREQUEST = Request::Select;
         LookupWindow empty(codes.manager(), list, setup);
         empty.show();
+        QVERIFY(empty.browse().emptyNote()->isVisible());
+        QCOMPARE(empty.browse().emptyNote()->text(), QString("There are no records to choose from."));
+        // Placed in the list's room as it stands, wide enough to be read.
+        const QLabel* note = empty.browse().emptyNote();
+        QVERIFY(empty.browse().table()->viewport()->rect().contains(note->geometry()));
+        QVERIFY(note->width() >= note->fontMetrics().horizontalAdvance(note->text()));
+        QVERIFY(note->height() >= note->fontMetrics().height());
         QVERIFY(!empty.selectButton()->isEnabled());
         empty.selectHighlighted();
         QVERIFY(empty.isVisible());
@@ -1627,8 +1636,8 @@ private slots:
     }
 
     // Return in a tick list presses its Ok, as in any other dialog, whether
-    // the list holds rows or none: the ticks made so far are taken and the
-    // list closes completed.
+    // the list holds rows or none (saying so): the ticks made so far are
+    // taken and the list closes completed.
     void returnInATickListPressesItsOk()
     {
         for (const bool rows : {false, true}) {
@@ -1640,6 +1649,8 @@ private slots:
             TickList ticks(*ds.ctx, workTicks());
             ticks.show();
             QVERIFY(QTest::qWaitForWindowActive(&ticks));
+            // An empty list says it has nothing to choose.
+            QCOMPARE(ticks.browse().emptyNote()->isVisible(), !rows);
             if (rows) ticks.selectOneButton()->click();
             QVERIFY(ticks.browse().table()->hasFocus());
             QTest::keyClick(ticks.browse().table(), Qt::Key_Return);
@@ -1648,6 +1659,40 @@ private slots:
             QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
             QCOMPARE(ticks.selection().size(), std::size_t{rows ? 1u : 0u});
         }
+    }
+
+    // From the keyboard alone: Space turns the highlighted row's tick over,
+    // as a double click does, and goes on with a search being typed, which
+    // an arrow ends.
+    void spaceTicksTheHighlightedRowOfATickList()
+    {
+        DataSet ds;
+        ds.addWork("A", "Code A", 1);
+        ds.addWork("B", "Code B", 2);
+        ds.addWork("C", "Code C", 3);
+        TickList ticks(*ds.ctx, workTicks());
+        ticks.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ticks));
+        QTableView* table = ticks.browse().table();
+        QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 1);
+        QVERIFY(ticks.ticks().isTicked(ticks.model().rowid(1)));
+        QCOMPARE(ticks.countLabel()->text(), QStringLiteral("1"));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 0);
+
+        // Typed, the space belongs to the search; after an arrow it ticks again.
+        QTest::keyClicks(table, "c");
+        QCOMPARE(ticks.browse().currentRow(), 2);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 0);
+        QTest::keyClick(table, Qt::Key_Up);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(ticks.selectedCount(), 1);
+        QVERIFY(ticks.ticks().isTicked(ticks.model().rowid(1)));
+        ticks.reject();
     }
 
     void aFieldTheListDoesNotHoldIsRefusedByName()

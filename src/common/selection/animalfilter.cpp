@@ -21,6 +21,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 
@@ -113,19 +114,15 @@ std::uint32_t animalValue(int n, const ADAMD::Record& a)
     }
 }
 
-// The value an animal's field must equal, at the width of SelAnimals'
-// comparison value: 16 bits for 1, 3 to 13 and 22, the flag for 17 to 21.
+// The value an animal's field must equal: the flag for 17 to 21, else the number.
 std::uint32_t comparisonValue(const AnimalFilter& f, int n)
 {
     const std::size_t i = static_cast<std::size_t>(n - 1);
-    switch (filterCondition(n).kind) {
-    case K::Status: return f.SELFILSTS[i];
-    case K::BreedingGroup:
-    case K::ProductionGroup:
-    case K::FeedingGroup:
-    case K::EweFamily: return f.SYSFILNUM[i];
-    default: return static_cast<std::uint16_t>(f.SYSFILNUM[i]);
-    }
+    if (filterCondition(n).kind == K::Status) return f.SELFILSTS[i];
+    // The number as kept: one past what the animal's 16-bit field holds (a
+    // filter kept from before such numbers were refused) matches no animal,
+    // rather than the one its low 16 bits would name.
+    return f.SYSFILNUM[i];
 }
 
 std::string upperLogin(std::string_view login) { return upperAscii(clip(login.substr(0, 12))); }
@@ -262,6 +259,7 @@ void AnimalFilterEditor::clearCondition(int n)
     work_.BRDFILVAL[i].clear();
     code_[i].clear();
     description_[i].clear();
+    refusedNumber_[i].clear();
     active_[i] = false;
 }
 
@@ -459,6 +457,39 @@ void AnimalFilterEditor::setStatus(int n, std::uint8_t flag)
 
 void AnimalFilterEditor::setLactationNumber(std::uint32_t number) { work_.SYSFILNUM[21] = number; }
 
+CheckOutcome AnimalFilterEditor::checkNumberTyped(int n, std::string_view typed, bool quiet)
+{
+    if (n != 1 && n != 22) throw std::invalid_argument("checkNumberTyped: condition without a number entry");
+    const std::size_t i = index(n);
+    const std::string_view text = trimmed(typed);
+    std::uint32_t number = 0;
+    bool held = text.empty() || allDigits(text);
+    if (held && !text.empty()) {
+        // Up to six digits: 999999 at most, past what the field holds.
+        for (const char c : text.substr(0, 7)) number = number * 10 + static_cast<std::uint32_t>(c - '0');
+        held = text.size() <= 6 && number <= 0xFFFF;
+    }
+    if (!held) {
+        refusedNumber_[i] = std::string(text);
+        if (quiet) return {};
+        port_.notify(numberRefusal(n), "Warning", Icon::Exclamation);
+        return {CheckResult::MoveFocus, {n, FilterControl::Value}};
+    }
+    refusedNumber_[i].clear();
+    if (n == 22) {
+        setLactationNumber(number);
+        return {};
+    }
+    if (quiet) return {};
+    return checkFlock(number);
+}
+
+std::string AnimalFilterEditor::numberRefusal(int n) const
+{
+    return entryRefusalText(trimmed(filterCondition(n).caption), "a number from 0 to 65535",
+                            refusedNumber_[index(n)]);
+}
+
 CheckOutcome AnimalFilterEditor::prepareLookup(int n, FilterControl control)
 {
     const FilterCondition& c = filterCondition(n);
@@ -510,10 +541,31 @@ std::string AnimalFilterEditor::defaultBreed() const
 
 std::optional<FilterFocus> AnimalFilterEditor::accept()
 {
+    // Each stop names the condition and what it lacks, so that the user knows
+    // what the entry given the focus is waiting for.
+    const auto stop = [this](int n, FilterControl control, const std::string& lacks) {
+        const std::string name(trimmed(filterCondition(n).caption));
+        port_.notify("The ticked condition \"" + name + "\" " + lacks +
+                         ":\r\rEnter or choose one, or untick the condition.",
+                     "Warning", Icon::Exclamation);
+        return std::optional<FilterFocus>(FilterFocus{n, control});
+    };
+    for (int n : {1, 22})
+        if (selected(n) && !refusedNumber_[index(n)].empty()) {
+            port_.notify(numberRefusal(n), "Warning", Icon::Exclamation);
+            return FilterFocus{n, FilterControl::Value};
+        }
     const auto flock = static_cast<std::uint16_t>(work_.SYSFILNUM[0]);
-    if (selected(2) && !flockHasBreed(flock, work_.BRDFILVAL[1])) return FilterFocus{2, FilterControl::Breed};
+    const auto noBreedOfTheFlock = [flock](std::string_view breed) {
+        if (flock == 0) return std::string("needs the Flock Number of its breed first");
+        if (trimmed(breed).empty()) return std::string("has no breed");
+        return "has the breed \"" + std::string(trimmed(breed)) + "\", which flock " + std::to_string(flock) +
+               " does not keep";
+    };
+    if (selected(2) && !flockHasBreed(flock, work_.BRDFILVAL[1]))
+        return stop(2, FilterControl::Breed, noBreedOfTheFlock(work_.BRDFILVAL[1]));
     for (int n : {3, 4, 5, 6})
-        if (selected(n) && work_.SYSFILNUM[index(n)] == 0) return FilterFocus{n, FilterControl::Code};
+        if (selected(n) && work_.SYSFILNUM[index(n)] == 0) return stop(n, FilterControl::Code, "has no code");
     // A status refused while typing must not slip through on Filter.
     if (selected(3)) {
         if (const CheckOutcome o = refuseDeadFemale(3); o.result != CheckResult::Accepted) return o.focus;
@@ -521,17 +573,20 @@ std::optional<FilterFocus> AnimalFilterEditor::accept()
     for (int n = 7; n <= 10; ++n) {
         if (!selected(n)) continue;
         const std::size_t i = index(n);
-        if (work_.SYSFILNUM[i] == 0) return FilterFocus{n, FilterControl::Code};
-        if (!flockHasBreed(flock, work_.BRDFILVAL[i])) return FilterFocus{n, FilterControl::Breed};
+        if (work_.SYSFILNUM[i] == 0) return stop(n, FilterControl::Code, "has no code");
+        if (!flockHasBreed(flock, work_.BRDFILVAL[i]))
+            return stop(n, FilterControl::Breed, noBreedOfTheFlock(work_.BRDFILVAL[i]));
         auto s = ctx_.access<GDATA02A>();
         s->clear();
         s.rec().SCNUMBER = static_cast<std::uint16_t>(work_.SYSFILNUM[i]);
         if (work_.SYSFILNUM[i] > 0xFFFF || s->fetch(GDSCD::SCNUMBERK) != 0 ||
             clip(s.rec().BRDCODE) != clip(work_.BRDFILVAL[i]))
-            return FilterFocus{n, FilterControl::Code};
+            return stop(n, FilterControl::Code,
+                        "has a code that is not one of breed \"" + std::string(clip(work_.BRDFILVAL[i])) + "\"");
     }
     for (int n = 11; n <= 16; ++n)
-        if (selected(n) && work_.SYSFILNUM[index(n)] == 0) return FilterFocus{n, FilterControl::Code};
+        if (selected(n) && work_.SYSFILNUM[index(n)] == 0)
+            return stop(n, FilterControl::Code, isGroupKind(filterCondition(n).kind) ? "has no group" : "has no code");
     return std::nullopt;
 }
 

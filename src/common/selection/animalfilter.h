@@ -122,6 +122,13 @@ public:
     CheckOutcome checkFamily(std::string_view typed);                // 23
     void setStatus(int n, std::uint8_t flag);                       // 17 to 21
     void setLactationNumber(std::uint32_t number);                  // 22
+    // The flock number (1) or lactation number (22) as typed. A text that is
+    // no number the animal's field holds (0 to 65535) is not taken: the check
+    // says what the entry takes and keeps the focus there, and Filter refuses
+    // it the same way until it is mended; `quiet` only notes it (while typing).
+    CheckOutcome checkNumberTyped(int n, std::string_view typed, bool quiet = false);
+    // What was typed and not taken (shown as typed); empty when none.
+    const std::string& refusedNumber(int n) const { return refusedNumber_.at(index(n)); }
 
     // F4: what must be entered first, else OpenLookup with the globals the
     // lookup reads set.
@@ -152,6 +159,7 @@ private:
     bool flockHasBreed(std::uint16_t flock, std::string_view breed);
     bool showCode(int n, std::uint32_t number);
     CheckOutcome refuseDeadFemale(int n);
+    std::string numberRefusal(int n) const;
     bool femaleList() const { return caller_ == "BrwInFlockFemaleRecords"; }
     bool maleList() const { return caller_ == "BrwInFlockMaleRecords"; }
 
@@ -162,11 +170,13 @@ private:
     std::array<bool, kFilterConditions> active_{};
     std::array<std::string, kFilterConditions> code_;
     std::array<std::string, kFilterConditions> description_;
+    std::array<std::string, kFilterConditions> refusedNumber_;   // a number typed that was not taken
 };
 
 // The comparison of one selected condition, for a query with bound values:
-// the animal field and the value it must equal (16-bit for 1, 3 to 13 and 22,
-// 32-bit for 14 to 16 and 23, the breed text for 2, the flag for 17 to 21).
+// the animal field and the value it must equal (the number as kept, so that
+// one past a 16-bit field matches nothing; the breed text for 2, the flag for
+// 17 to 21).
 struct FilterTerm {
     std::string_view component;
     FieldId field;

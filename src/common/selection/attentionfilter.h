@@ -17,6 +17,10 @@ class DataContext;
 namespace vlk::common {
 
 inline constexpr std::size_t kAttentionOptions = 31;
+// What Filter says when option 31 is ticked without an animal.
+inline constexpr std::string_view kNoAnimalForOption31 =
+    "The ticked option \"Animal Identity\" has no animal:\r\r"
+    "Enter the Identity Number of one, or untick the option.";
 
 class AttentionFilterEditor {
 public:

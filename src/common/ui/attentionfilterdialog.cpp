@@ -9,6 +9,7 @@
 #include "dictionary/globals.h"
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
+#include "runtime/userport.h"
 
 namespace vlk::common {
 
@@ -154,6 +155,7 @@ bool AttentionFilterDialog::filter()
 {
     std::uint32_t none = 0;
     if (!editor_->accept(options_, animal_ ? *animal_ : none)) {
+        port_.notify(kNoAnimalForOption31, "Warning", Icon::Exclamation);
         focus(kIdentity);
         return false;
     }

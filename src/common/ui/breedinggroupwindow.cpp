@@ -99,6 +99,7 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     ui::configureView(*groupView_, groups, procedure().settingsFile());
     subView_ = new ui::BrowseView(*subModel_, this);
     ui::configureView(*subView_, subGroups, procedure().settingsFile());
+    for (ui::BrowseView* list : {groupView_, subView_}) list->setEmptyText(ui::nothingToChooseText());
     subView_->tabs()->hide();
 
     groupButtons_ = std::make_unique<ui::TickButtons>(

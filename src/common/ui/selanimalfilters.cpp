@@ -79,7 +79,7 @@ ui::FilterLine AnimalFilterDialog::conditionLine(AnimalFilterDialog* self, int n
         break;
     case ConditionKind::LactationNumber:
         line.push_back(entry(value, FilterControl::Value, 6, 1, 2).onEdit([self](ui::FilterWindow&, const QString& t) {
-            self->editor_->setLactationNumber(t.trimmed().toUInt());
+            self->editor_->checkNumberTyped(22, s(t), true);
         }));
         break;
     case ConditionKind::EweFamily: line.push_back(entry(value, FilterControl::Value, 25, 1, 3)); break;
@@ -149,6 +149,7 @@ void AnimalFilterDialog::display()
                 text = active ? QString::number(f.SYSFILNUM[i]) : QString();
             else
                 text = selectionText(editor_->code(n));
+            if (!editor_->refusedNumber(n).empty()) text = selectionText(editor_->refusedNumber(n));
             setText(valueId(n), text);
             setActive(valueId(n), active, n == 1);
         }
@@ -270,9 +271,9 @@ void AnimalFilterDialog::check(int n, FilterControl control)
     } else if (valueEntry(n)) {
         const QString typed = text(valueId(n));
         switch (filterCondition(n).kind) {
-        case ConditionKind::Flock: o = editor_->checkFlock(typed.trimmed().toUInt()); break;
+        case ConditionKind::Flock: o = editor_->checkNumberTyped(1, s(typed)); break;
         case ConditionKind::EweFamily: o = editor_->checkFamily(s(typed)); break;
-        case ConditionKind::LactationNumber: editor_->setLactationNumber(typed.trimmed().toUInt()); break;
+        case ConditionKind::LactationNumber: o = editor_->checkNumberTyped(22, s(typed)); break;
         default: o = editor_->checkCode(n, s(typed)); break;
         }
     }

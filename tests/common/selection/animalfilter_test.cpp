@@ -87,11 +87,17 @@ TEST_F(AnimalFilterTest, TypedSystemCodesAreNormalisedBeforeTheirLookUp)
     EXPECT_EQ(e.code(11), "1");
     e.lookupCancelled(11, FilterControl::Code);
     EXPECT_EQ(e.filter().SYSFILNUM[10], 0u);
-    EXPECT_EQ(e.accept()->condition, 11);   // a selected condition without a value stops Filter
+    EXPECT_TRUE(port_.messages().empty());
+    // A selected condition without a value stops Filter, saying which and why.
+    EXPECT_EQ(e.accept()->condition, 11);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text,
+              "The ticked condition \"Country\" has no code:\r\rEnter or choose one, or untick the condition.");
+    EXPECT_EQ(port_.messages()[0].caption, "Warning");
 
     e.untick(11);
     EXPECT_FALSE(e.accept().has_value());
-    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(port_.messages().size(), 1u);
 }
 
 TEST_F(AnimalFilterTest, InFlockFemaleListRefusesStatusesOfAnimalsNotAlive)
@@ -178,6 +184,9 @@ TEST_F(AnimalFilterTest, FilterRefusesABreedBoundCodeOfAnotherBreed)
     ASSERT_TRUE(stop.has_value());
     EXPECT_EQ(stop->condition, 9);
     EXPECT_EQ(stop->control, FilterControl::Code);
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_EQ(port_.messages().back().text, "The ticked condition \"Colour\" has a code that is not one of breed "
+                                            "\"SAM\":\r\rEnter or choose one, or untick the condition.");
 }
 
 TEST_F(AnimalFilterTest, EraseAndUntickStartConditionsEmpty)
@@ -198,6 +207,50 @@ TEST_F(AnimalFilterTest, EraseAndUntickStartConditionsEmpty)
     EXPECT_EQ(e.filter(), AnimalFilter{});
     EXPECT_FALSE(e.active(20));
     EXPECT_FALSE(e.accept().has_value());
+}
+
+// A flock or lactation number the animal's 16-bit field cannot hold is
+// refused as typed, where its low 16 bits would have filtered another flock
+// (70000 as flock 4464) or lactation (65537 as 1).
+TEST_F(AnimalFilterTest, ANumberPastWhatTheFieldHoldsIsRefusedAsTyped)
+{
+    addFlock(3, "Hillside");
+    struct Case {
+        int condition;
+        const char* typed;
+        bool taken;
+    };
+    for (const Case c : {Case{1, "70000", false}, Case{1, "65536", false}, Case{1, "3x", false},
+                         Case{1, "3", true}, Case{22, "65537", false}, Case{22, "abc", false},
+                         Case{22, "65535", true}, Case{22, "0", true}, Case{22, "", true}}) {
+        SCOPED_TRACE(std::string(c.typed) + " in condition " + std::to_string(c.condition));
+        port_.clear();
+        auto e = editor();
+        e.tick(c.condition);
+        const CheckOutcome left = e.checkNumberTyped(c.condition, c.typed);
+        const std::optional<FilterFocus> stop = e.accept();
+        if (c.taken) {
+            EXPECT_EQ(left.result, CheckResult::Accepted);
+            EXPECT_FALSE(stop.has_value());
+            EXPECT_TRUE(port_.messages().empty());
+            EXPECT_EQ(e.refusedNumber(c.condition), "");
+            continue;
+        }
+        const std::string why = std::string(c.condition == 1 ? "Flock Number" : "Lactation Number") +
+                                " takes a number from 0 to 65535, not \"" + c.typed + "\"";
+        EXPECT_EQ(left.result, CheckResult::MoveFocus);
+        EXPECT_EQ(left.focus.condition, c.condition);
+        ASSERT_TRUE(stop.has_value());   // Filter refuses it too, saying the same
+        EXPECT_EQ(stop->condition, c.condition);
+        ASSERT_EQ(port_.messages().size(), 2u);
+        EXPECT_EQ(port_.messages()[0].text, why);
+        EXPECT_EQ(port_.messages()[1].text, why);
+        EXPECT_EQ(e.refusedNumber(c.condition), c.typed);   // shown as typed
+        EXPECT_EQ(e.filter().SYSFILNUM[static_cast<std::size_t>(c.condition - 1)], 0u);
+        // Typed again within the range, it is taken.
+        EXPECT_EQ(e.checkNumberTyped(c.condition, "3").result, CheckResult::Accepted);
+        EXPECT_FALSE(e.accept().has_value());
+    }
 }
 
 TEST_F(AnimalFilterTest, AnimalsPassEverySelectedConditionWithItsOwnValue)
@@ -224,10 +277,14 @@ TEST_F(AnimalFilterTest, AnimalsPassEverySelectedConditionWithItsOwnValue)
     EXPECT_TRUE(animalPasses(f, animal(1)));
     EXPECT_TRUE(f.anySelected());
 
-    // Flock numbers compare at 16 bits, as the field is stored.
+    // A flock number past what the field holds (kept from before) names no
+    // flock: not flock 1 by its low 16 bits.
     AnimalFilter flock;
     flock.SELFILCAT[0] = 1;
     flock.SYSFILNUM[0] = 65536 + 1;
+    EXPECT_FALSE(animalPasses(flock, animal(1)));
+    EXPECT_EQ(std::get<std::int64_t>(filterTerms(flock).at(0).value), 65537);
+    flock.SYSFILNUM[0] = 1;
     EXPECT_TRUE(animalPasses(flock, animal(1)));
 
     const auto terms = filterTerms(f);

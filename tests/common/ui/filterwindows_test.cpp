@@ -579,6 +579,48 @@ private slots:
         QCOMPARE(port.shownOn(), std::vector<std::thread::id>(2, std::this_thread::get_id()));
     }
 
+    // A flock or lactation number past 65535 stays as typed and is refused,
+    // saying what the entry takes, where the flock's opened the flock lookup
+    // and, cancelled, Filter took its low 16 bits for another flock.
+    void aNumberPastWhatItsFieldHoldsIsRefusedAsTyped()
+    {
+        DataSet ds;
+        int lookups = 0;
+        vlk::ui::setModalDriver([&lookups](QDialog& dialog) {
+            ++lookups;
+            dialog.reject();
+            return dialog.result();
+        });
+        AnimalFilter original;
+        AnimalFilterDialog d(*ds.ctx, ds.port, original);
+        d.show();
+        d.checkBox(1)->click();
+        enter(d, 1, FilterControl::Value, "70000");
+        QCOMPARE(lookups, 0);
+        QCOMPARE(ds.port.lastMessage().text, std::string("Flock Number takes a number from 0 to 65535, not \"70000\""));
+        QCOMPARE(d.valueEntry(1)->text(), QStringLiteral("70000"));
+        d.checkBox(1)->click();   // unticked, it is forgotten
+
+        ds.port.clear();
+        d.tabs()->setCurrentIndex(1);
+        d.checkBox(22)->click();
+        d.valueEntry(22)->clear();
+        QTest::keyClicks(d.valueEntry(22), "65537");
+        d.filterPressed();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!ds.port.messages().empty());
+        QCOMPARE(ds.port.lastMessage().text,
+                 std::string("Lactation Number takes a number from 0 to 65535, not \"65537\""));
+        QCOMPARE(d.valueEntry(22)->text(), QStringLiteral("65537"));
+
+        enter(d, 22, FilterControl::Value, "4");
+        d.filterPressed();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.chosenFilter().SYSFILNUM[21], 4u);
+        QCOMPARE(d.chosenFilter().SELFILCAT[0], std::uint8_t{0});
+        QCOMPARE(lookups, 0);
+    }
+
     void inFlockFemaleListRefusesDeadStatuses()
     {
         DataSet ds;
@@ -775,8 +817,13 @@ private slots:
         });
         d.identityEntry()->setText(QStringLiteral("NOBODY"));
         d.acceptIdentity();
+        const std::size_t told = ds.port.messages().size();
         QVERIFY(!d.filterPressed(options, animal));
         QCOMPARE(animal, 5u);
+        // The refusal says what is missing.
+        QCOMPARE(ds.port.messages().size(), told + 1);
+        QCOMPARE(ds.port.lastMessage().text, std::string(kNoAnimalForOption31));
+        QCOMPARE(ds.port.lastMessage().caption, std::string("Warning"));
 
         d.identityEntry()->setText(QStringLiteral("EWE7"));
         d.acceptIdentity();
