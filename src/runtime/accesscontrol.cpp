@@ -758,6 +758,10 @@ bool AccessControl::requireSupervisor(UserPort& port, std::string_view refusal, 
 bool AccessControl::heartbeat()
 {
     if (!ready_ || !loggedIn()) return false;
+    // A beat behind a writer at work (this program's own long import among
+    // them) is left to the next one: waiting, it would hold up the windows'
+    // thread and put a wait box over the work's own Cancel.
+    const WriterQueue::NoWaiting atOnce;
     WriteScope tx(db_, Writes::SingleWrite);
     if (!tx.started()) return false;
     Statement st(db_, "UPDATE " + table("ac_sessions") + " SET heartbeat = ?2 WHERE id = ?1");

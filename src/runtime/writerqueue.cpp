@@ -28,6 +28,7 @@ std::mutex stationLock;
 std::string stationRecord;   // "login\tmachine", or empty
 
 thread_local WriterWaitHook tWaitHook;
+thread_local bool tNoWaiting = false;
 
 bool setLock(int fd, short type, off_t at, bool wait)
 {
@@ -138,6 +139,10 @@ WriterQueue::~WriterQueue()
     if (probe_ >= 0) ::close(probe_);
 }
 
+WriterQueue::NoWaiting::NoWaiting() : before_(tNoWaiting) { tNoWaiting = true; }
+
+WriterQueue::NoWaiting::~NoWaiting() { tNoWaiting = before_; }
+
 WriterQueue::Turn WriterQueue::enter()
 {
 #ifndef F_OFD_SETLKW
@@ -162,6 +167,18 @@ WriterQueue::Turn WriterQueue::enter()
         const auto at = std::find(heldHere.begin(), heldHere.end(), std::pair{id.device, id.inode});
         if (at != heldHere.end()) heldHere.erase(at);
     };
+    if (tNoWaiting) {
+        // The descriptor's locks go with it, a gate taken among them.
+        if (queueUpNow(fd)) {
+            fd_ = fd;
+            id_ = id;
+            writeHolder();
+            return Turn::Ours;
+        }
+        ::close(fd);
+        unlisted();
+        return Turn::Cancelled;
+    }
     const WriterWaitHook hook = tWaitHook;
     if (!hook || !queueUpNow(fd)) {
         bool cancelled = false;

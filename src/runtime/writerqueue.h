@@ -95,6 +95,21 @@ public:
     // empty login, nobody.
     static void setStation(const std::string& login, const std::string& machine);
     static std::string station();
+    // While one stands, a writer of the constructing thread takes the turn
+    // only when it is free at once; otherwise its wait ends there as a
+    // cancelled one (nothing written, nobody told). For a write that may as
+    // well be left to its next time, such as the session's heartbeat, which
+    // would otherwise sit behind this program's own long work.
+    class NoWaiting {
+    public:
+        NoWaiting();
+        ~NoWaiting();
+        NoWaiting(const NoWaiting&) = delete;
+        NoWaiting& operator=(const NoWaiting&) = delete;
+
+    private:
+        bool before_;
+    };
 
 private:
     struct FileId {

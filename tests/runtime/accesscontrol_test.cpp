@@ -481,6 +481,37 @@ TEST_F(AccessTest, AccessAWaitBehindAnotherStationIsToldAndMayBeCancelled)
     }
 }
 
+// The session's heartbeat never waits for the writers' turn: behind a writer
+// at work (another station's, or this program's own long import on its worker
+// thread) the beat is skipped at once, no wait box told of it, and the next
+// beat after the writer stamps the session.
+TEST_F(AccessTest, AccessAHeartbeatBehindAWriterIsSkippedWithoutWaiting)
+{
+    if (accessOnServer()) GTEST_SKIP() << "the data folder's writers' queue between its own stations";
+    Program p = startWithStaff();
+    int told = 0;
+    const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& wait) {
+        if (!wait.over) ++told;
+        return WaitAnswer::Wait;
+    });
+    {
+        WriterAtWork writer(paths(), 1600);
+        ASSERT_TRUE(writer.holding());
+        now_ += 50;
+        EXPECT_FALSE(p.ac->heartbeat());
+        EXPECT_EQ(told, 0);
+        EXPECT_EQ(writer.wait(), 0);
+    }
+    WriterQueue::setWaitHook(before);
+    EXPECT_EQ(p.ac->loggedOnUsers().value().front().lastHeartbeat, 1'000'000);
+    now_ += 50;
+    EXPECT_TRUE(p.ac->heartbeat());
+    EXPECT_EQ(p.ac->loggedOnUsers().value().front().lastHeartbeat, 1'000'100);
+    // A write of the thread after the beat waits its turn as before.
+    WriteScope next(*p.db);
+    EXPECT_TRUE(next.started());
+}
+
 // A lock nobody in the writers' queue answers for (taken outside it, or left
 // behind) fails once the limit is past, and is told as what it is: a right
 // that could not be read is never told as one the user lacks, and the level
