@@ -406,5 +406,37 @@ TEST_F(NotificationRegisterTest, TheExportLogListsWhatWaitsForTheRegistry)
     EXPECT_EQ(opening.member, "0001234");
 }
 
+// The log's heading names the member number of the flock and breed it lists,
+// whichever flock the window showed when the breed was chosen.
+TEST_F(NotificationRegisterTest, TheExportLogPrintsTheMemberOfTheFlockItLists)
+{
+    addFlock(2, "Rietvlei", "MER");
+    {
+        auto m = ctx().access<HDATA01B>();
+        m->clear();
+        m.rec().HRDNUMB = 2;
+        m.rec().BRDCODE = "MER";
+        ASSERT_EQ(m->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
+        m.rec().MEMNUMB = "5678";
+        ASSERT_EQ(m->update(), 0);
+    }
+    addFlock(3, "Kranskop", "DOR");
+    // Flock 1 and its breed chosen, then flock 2 typed over the flock.
+    ExportLogOpening chosen;
+    chosen.flock = 1;
+    chosen.breed = "MER";
+    chosen.member = memberOf(ctx(), 1, "MER");
+    ASSERT_EQ(chosen.member, "0001234");
+    chosen.flock = 2;
+    reports::NotificationLogRequest request = exportLogRequest(ctx(), chosen);
+    EXPECT_EQ(request.flock, 2);
+    EXPECT_EQ(request.breed, "MER");
+    EXPECT_EQ(request.member, "0005678");
+    EXPECT_EQ(request.kinds, "LNT/CNT/TNT");
+    // A flock without a membership of the breed has no member number to print.
+    chosen.flock = 3;
+    EXPECT_EQ(exportLogRequest(ctx(), chosen).member, "");
+}
+
 }  // namespace
 }  // namespace vlk::test
