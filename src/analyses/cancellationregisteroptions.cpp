@@ -15,6 +15,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/datacontext.h"
+#include "runtime/formmember.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
@@ -36,6 +37,12 @@ bool CheckAnimalBuyer(DataContext& ctx, std::uint32_t animal, std::uint16_t code
     while (buyers->next() == 0)
         if (buyers.rec().BUYNUMB == buyer) return true;
     return false;
+}
+
+std::optional<std::string> unchosenBuyerRefusal(const CancellationRegisterOptions& o, std::string_view shown)
+{
+    if (!o.buyer || o.buyerNumber != 0) return std::nullopt;
+    return wantedText("Buyer Code", trimmed(shown));
 }
 
 std::optional<std::string> buyerQuestion(DataContext& ctx, const CancellationRegisterOptions& o)

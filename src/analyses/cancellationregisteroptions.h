@@ -44,6 +44,12 @@ struct CancellationRegisterOptions {
 // cancellation code `code` and names the buyer among its buyers.
 bool CheckAnimalBuyer(DataContext& ctx, std::uint32_t animal, std::uint16_t code, Date out, std::uint32_t buyer);
 
+// A ticked buyer row must name a buyer: with none chosen (the code left
+// empty, or its lookup left unchosen with the typed code still shown) a
+// compile would leave out every animal sold. The refusal naming the entry by
+// what it shows (`shown`), else nullopt.
+std::optional<std::string> unchosenBuyerRefusal(const CancellationRegisterOptions& o, std::string_view shown);
+
 // The question asked before a compile with the buyer filter, when neither
 // "012" nor "015" is ticked among the cancellation codes (whatever the
 // cancellation filter); nullopt when none is asked.

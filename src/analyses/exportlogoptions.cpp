@@ -42,6 +42,16 @@ std::string memberOf(DataContext& ctx, std::uint16_t flock, std::string_view bre
     return memberNumberText(membership.rec().MEMNUMB);
 }
 
+reports::NotificationLogRequest exportLogRequest(DataContext& ctx, const ExportLogOpening& chosen)
+{
+    reports::NotificationLogRequest request;
+    request.flock = chosen.flock;
+    request.breed = chosen.breed;
+    request.member = memberOf(ctx, chosen.flock, chosen.breed);
+    request.kinds = "LNT/CNT/TNT";
+    return request;
+}
+
 ExportLogOpening exportLogOpening(DataContext& ctx)
 {
     ExportLogOpening opening;

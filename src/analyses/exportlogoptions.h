@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "analyses/reportoptionwindow.h"
+#include "reports/notifications/notificationlogs.h"
 
 namespace vlk {
 class DataContext;
@@ -43,6 +44,11 @@ struct ExportLogOpening {
 ExportLogOpening exportLogOpening(DataContext& ctx);
 // The member number of a flock and breed, blank when they have no membership.
 std::string memberOf(DataContext& ctx, std::uint16_t flock, std::string_view breed);
+
+// What the log prints for the flock and breed chosen: the member number is
+// always that of their own membership, read as Print is pressed, so a flock
+// chosen after the breed never prints the member number of the flock before.
+reports::NotificationLogRequest exportLogRequest(DataContext& ctx, const ExportLogOpening& chosen);
 
 // Empties the window's WRKTAB02 and fills it in two passes, each naming
 // itself in the progress's text; the flock and breed must equal the ewe's or

@@ -42,6 +42,15 @@ std::optional<SemenPeriodRefusal> semenEndLeft(Date start, Date end, Date today)
     return std::nullopt;
 }
 
+std::optional<SemenPrintRefusal> semenPrintRefusal(Date start, Date end, std::uint32_t listed, std::uint16_t selected)
+{
+    using Focus = SemenPrintRefusal::Focus;
+    if (listed == 0 || start.isNull()) return SemenPrintRefusal{NoInseminationsText, "Warning...", Focus::Start};
+    if (end.isNull()) return SemenPrintRefusal{NoInseminationsText, "Warning...", Focus::End};
+    if (selected == 0) return SemenPrintRefusal{NoSireSelectedText, "Warning...", Focus::List};
+    return std::nullopt;
+}
+
 namespace {
 
 bool semenService(std::string_view code)

@@ -35,6 +35,18 @@ struct SemenPeriodRefusal {
 std::optional<SemenPeriodRefusal> semenStartLeft(Date start, Date end, Date today);
 std::optional<SemenPeriodRefusal> semenEndLeft(Date start, Date end, Date today);
 
+// Why Print compiles nothing: no sire listed for the period, a date of the
+// period left empty since the list was built (no insemination lies in a
+// period without an end), or no sire selected; the focus goes to the empty
+// date or to the list.
+struct SemenPrintRefusal {
+    enum class Focus { Start, End, List };
+    std::string_view warning;
+    std::string_view caption = "Warning...";
+    Focus focus = Focus::Start;
+};
+std::optional<SemenPrintRefusal> semenPrintRefusal(Date start, Date end, std::uint32_t listed, std::uint16_t selected);
+
 // Empties the window's WRKTAB09 and lists the sires; the rows listed. A
 // header whose sire is not on file is left out and named in a warning.
 CompileOutcome BuildServiceSireSelection(DataContext& ctx, Date start, Date end, WorkerProgress& progress);

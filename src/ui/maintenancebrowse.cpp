@@ -324,9 +324,15 @@ bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)
     procedure().guard([&] {
         if (const auto picture = Picture::parse(h.picture)) {
             const std::string typed = entry->text().trimmed().toStdString();
-            if (!picture->deformat(typed)) {
-                ctx_.errors().port().message(entryRefusalText(fieldName(h.prompt.toStdString()), picture->takes(), typed),
-                                             "Warning", Icon::Exclamation, Button::Ok);
+            bool takes = picture->deformat(typed).has_value();
+            if (takes && h.holds && picture->kind() == PictureKind::Number) {
+                const auto n = picture->deformatNumber(typed.empty() ? "0" : typed);
+                takes = n && *n >= h.holds->low && *n <= h.holds->high;
+            }
+            if (!takes) {
+                ctx_.errors().port().message(
+                    entryRefusalText(fieldName(h.prompt.toStdString()), picture->takes(h.holds), typed), "Warning",
+                    Icon::Exclamation, Button::Ok);
                 accepted = false;
                 return;
             }

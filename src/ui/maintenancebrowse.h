@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "runtime/formmember.h"
+#include "runtime/picture.h"
 #include "ui/listdefinition.h"
 #include "ui/ticklist.h"
 #include "ui/procedurewindow.h"
@@ -176,6 +177,9 @@ struct HeaderEntry {
     QString tip{};
     int maxLength = 0;
     std::string picture{};
+    // The values the number behind the entry holds, where the picture takes
+    // more: a number beyond them is refused as the entry is left.
+    std::optional<NumberRange> holds{};
     bool capitals = false;
     bool describe = false;
     QString describeTip{};

@@ -1,4 +1,5 @@
 #include "analyses/cancellationregisteroptions.h"
+#include "runtime/formmember.h"
 
 #include "analyses/breedingfixture.h"
 #include "dictionary/generated/ADHIS01B.h"
@@ -152,8 +153,12 @@ TEST_F(CancellationRegisterOptionsTest, TheBuyerFilterTouchesOnlyTheAnimalsSold)
         ASSERT_EQ(h->update(), 0);
     }
     soldTo(4, 7);
+    // Ticked with no buyer chosen, the compile is refused by what the entry shows.
     options.buyer = true;
+    EXPECT_EQ(unchosenBuyerRefusal(options, ""), wantedText("Buyer Code", ""));
+    EXPECT_EQ(unchosenBuyerRefusal(options, "NOSUCH"), wantedText("Buyer Code", "NOSUCH"));
     options.buyerNumber = 7;
+    EXPECT_FALSE(unchosenBuyerRefusal(options, "B7"));
     EXPECT_EQ(buyerQuestion(ctx(), options), std::string(BuyerWithoutSaleQuestion));
     tickCode("012");
     EXPECT_FALSE(buyerQuestion(ctx(), options));

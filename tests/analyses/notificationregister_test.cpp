@@ -32,17 +32,11 @@ protected:
         BreedingTest::SetUp();
         addFlock(1, "Seven Hills", "MER");
         {
-            auto m = ctx().access<HDATA01B>();
-            m->clear();
-            m.rec().HRDNUMB = 1;
-            m.rec().BRDCODE = "MER";
-            ASSERT_EQ(m->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
-            m.rec().MEMNUMB = "1234";
-            ASSERT_EQ(m->update(), 0);
+            const HDHBT::Record m = memberNumber(1, "MER", "1234");
             auto d = ctx().access<HDATA01D>();
             d->clear();
             d.rec().INTNUMB = 1;
-            d.rec().BRDNUMB = m.rec().BRDNUMB;
+            d.rec().BRDNUMB = m.BRDNUMB;
             d.rec().HDM = "SH";
             d.rec().ACTDATE = Date::fromYmd(2020, 1, 1);
             ASSERT_EQ(d->insert(), 0);
@@ -51,6 +45,18 @@ protected:
         registered(addAnimal(11, "SIRE-1", "002", Date::fromYmd(2018, 1, 1), "MER"), "987654", "001");
         registered(addAnimal(12, "DAM-C", "001", Date::fromYmd(2019, 1, 1), "MER"), "", "004");
         ASSERT_EQ(common::VALIDATEREGISTRATIONNUMBER("1230"), 1);
+    }
+    // The member number of a flock's membership of a breed, stored.
+    HDHBT::Record memberNumber(std::uint16_t flock, const std::string& breed, const std::string& number)
+    {
+        auto m = ctx().access<HDATA01B>();
+        m->clear();
+        m.rec().HRDNUMB = flock;
+        m.rec().BRDCODE = breed;
+        EXPECT_EQ(m->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
+        m.rec().MEMNUMB = number;
+        EXPECT_EQ(m->update(), 0);
+        return m.rec();
     }
     void registered(std::uint32_t animal, const std::string& number, const std::string& status)
     {
@@ -404,6 +410,30 @@ TEST_F(NotificationRegisterTest, TheExportLogListsWhatWaitsForTheRegistry)
     EXPECT_EQ(opening.flock, 1);
     EXPECT_EQ(opening.breed, "MER");
     EXPECT_EQ(opening.member, "0001234");
+}
+
+// The log's heading names the member number of the flock and breed it lists,
+// whichever flock the window showed when the breed was chosen.
+TEST_F(NotificationRegisterTest, TheExportLogPrintsTheMemberOfTheFlockItLists)
+{
+    addFlock(2, "Rietvlei", "MER");
+    memberNumber(2, "MER", "5678");
+    addFlock(3, "Kranskop", "DOR");
+    // Flock 1 and its breed chosen, then flock 2 typed over the flock.
+    ExportLogOpening chosen;
+    chosen.flock = 1;
+    chosen.breed = "MER";
+    chosen.member = memberOf(ctx(), 1, "MER");
+    ASSERT_EQ(chosen.member, "0001234");
+    chosen.flock = 2;
+    reports::NotificationLogRequest request = exportLogRequest(ctx(), chosen);
+    EXPECT_EQ(request.flock, 2);
+    EXPECT_EQ(request.breed, "MER");
+    EXPECT_EQ(request.member, "0005678");
+    EXPECT_EQ(request.kinds, "LNT/CNT/TNT");
+    // A flock without a membership of the breed has no member number to print.
+    chosen.flock = 3;
+    EXPECT_EQ(exportLogRequest(ctx(), chosen).member, "");
 }
 
 }  // namespace

@@ -89,6 +89,36 @@ TEST_F(SemenPerSireTest, TheSiresUsedInThePeriodAreListedSelected)
     EXPECT_EQ(semenEndLeft(start, start.addDays(-1), end)->replacement, start);
 }
 
+// Print compiles only for the period the list was built for: a date emptied
+// after the list was built would compile every listed sire with nothing used.
+TEST(SemenPerSirePrint, PrintRefusesAnEmptyPeriodNoSireOrNoneSelected)
+{
+    using Focus = SemenPrintRefusal::Focus;
+    const Date start = Date::fromYmd(2024, 1, 1), end = Date::fromYmd(2024, 6, 30);
+    struct Case {
+        Date start, end;
+        std::uint32_t listed;
+        std::uint16_t selected;
+        std::string_view warning;
+        Focus focus;
+    };
+    const Case refused[] = {
+        {Date(), Date(), 0, 0, NoInseminationsText, Focus::Start},
+        {start, end, 0, 0, NoInseminationsText, Focus::Start},
+        {Date(), end, 3, 3, NoInseminationsText, Focus::Start},
+        {start, Date(), 3, 3, NoInseminationsText, Focus::End},
+        {start, end, 3, 0, NoSireSelectedText, Focus::List},
+    };
+    for (const Case& c : refused) {
+        const auto r = semenPrintRefusal(c.start, c.end, c.listed, c.selected);
+        ASSERT_TRUE(r) << c.listed << "/" << c.selected;
+        EXPECT_EQ(r->warning, c.warning);
+        EXPECT_EQ(r->caption, "Warning...");
+        EXPECT_EQ(r->focus, c.focus);
+    }
+    EXPECT_FALSE(semenPrintRefusal(start, end, 3, 1));
+}
+
 // A mark the data set refuses ends the window through the error handler
 // with its step and text; the marks stay as they were, and nothing goes on
 // to the print.

@@ -1725,14 +1725,18 @@ private slots:
             ++*lookups;
             w.setHeaderText(2, QStringLiteral("MER"));
         };
-        def.header = {flock, breed};
+        // A byte behind a three-figure picture: what the picture takes beyond it is refused.
+        HeaderEntry copies{3, QStringLiteral("Copies to Print .:"), QStringLiteral("Copies to Print"), 3, "@n3"};
+        copies.holds = NumberRange{Decimal::fromInt(0), Decimal::fromInt(255)};
+        def.header = {flock, breed, copies};
         MaintenanceBrowse w(ctx(), std::move(def), nullptr, {});
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QLineEdit* flockEntry = w.headerEntry(1);
         QLineEdit* breedEntry = w.headerEntry(2);
-        QVERIFY(flockEntry && breedEntry);
+        QLineEdit* copiesEntry = w.headerEntry(3);
+        QVERIFY(flockEntry && breedEntry && copiesEntry);
         QCOMPARE(flockEntry->maxLength(), 3);
 
         const auto leaveFor = [](QLineEdit* from, QWidget* to) {
@@ -1769,6 +1773,18 @@ private slots:
         QTest::keyClick(breedEntry, Qt::Key_F4);
         QCOMPARE(*lookups, 1);
         QCOMPARE(w.headerText(2), QStringLiteral("MER"));
+
+        port().clear();
+        copiesEntry->setText(QStringLiteral("256"));
+        leaveFor(copiesEntry, breedEntry);
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QCOMPARE(port().lastMessage().text,
+                 std::string("Copies to Print takes a whole number from 0 to 255, not \"256\""));
+        QVERIFY(copiesEntry->hasFocus());
+        copiesEntry->setText(QStringLiteral("255"));
+        leaveFor(copiesEntry, breedEntry);
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QVERIFY(breedEntry->hasFocus());
 
         flockEntry->setText(QStringLiteral("9"));
         flockEntry->setFocus();

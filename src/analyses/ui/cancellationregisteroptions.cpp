@@ -140,6 +140,11 @@ bool compileAndPrint(FilterWindow& w, const CancellationState& s)
     o.first = dateIn(w, StartDate);
     o.last = dateIn(w, EndDate);
     if (!periodAllowed(window, o.first, o.last, StartDate)) return false;
+    if (const auto unchosen = unchosenBuyerRefusal(o, w.text(BuyerCode).toStdString())) {
+        window.warn(*unchosen);
+        w.focus(BuyerCode);
+        return false;
+    }
     if (const auto question = buyerQuestion(s->ctx, o)) {
         if (window.port().message(*question, "Question...", Icon::Question, Button::Yes | Button::No, Button::No)
             != Button::Yes) {

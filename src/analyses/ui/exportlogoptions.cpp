@@ -149,11 +149,7 @@ bool compileAndPrintExportLog(FilterWindow& w, const ExportLogState& s)
     if (const auto compiled = window.compileRows(compile, NothingOutstandingText, PassText);
         compiled != OptionWindow::Compiled::Rows)
         return compiled == OptionWindow::Compiled::Nothing;
-    reports::NotificationLogRequest request;
-    request.flock = asked.flock;
-    request.breed = asked.breed;
-    request.member = asked.member;
-    request.kinds = "LNT/CNT/TNT";
+    const reports::NotificationLogRequest request = exportLogRequest(window.context(), asked);
     window.print([&](reports::ReportHost& host) { reports::PrintNotificationExportLog(window.context(), host, request); });
     return true;
 }

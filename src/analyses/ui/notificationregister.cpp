@@ -266,6 +266,8 @@ std::vector<ui::HeaderEntry> headerEntries(const NotificationState& state)
     std::vector<ui::HeaderEntry> entries = common::flockBreedEntries(5, "@n_6", {}, breedChanged(state));
     ui::HeaderEntry copies{kCopiesEntry, QStringLiteral("Copies to Print .:"), QStringLiteral("Copies to Print"), 3,
                            "@n3"};
+    // The copies are a byte: 999 fits the entry but not the count.
+    copies.holds = NumberRange{Decimal::fromInt(0), Decimal::fromInt(255)};
     entries.push_back(copies);
     return entries;
 }

@@ -120,14 +120,13 @@ std::string reportType(ui::MaintenanceBrowse& w)
 void printStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)
 {
     if (!w.checkEntries()) return;
-    if (s->listed == 0) {
-        warnStockPerSire(w, NoInseminationsText, "Warning...");
-        w.headerEntry(StartEntry)->setFocus();
-        return;
-    }
-    if (CountSelectedSires(w.context()) == 0) {
-        warnStockPerSire(w, NoSireSelectedText, "Warning...");
-        w.browse().table()->setFocus();
+    if (const auto refused = semenPrintRefusal(s->start, s->end, s->listed, CountSelectedSires(w.context()))) {
+        warnStockPerSire(w, refused->warning, refused->caption);
+        using Focus = SemenPrintRefusal::Focus;
+        if (refused->focus == Focus::List)
+            w.browse().table()->setFocus();
+        else
+            w.headerEntry(refused->focus == Focus::Start ? StartEntry : EndEntry)->setFocus();
         return;
     }
     CompileOutcome compiled;
