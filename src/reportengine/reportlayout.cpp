@@ -478,8 +478,9 @@ Place placeOf(const ReportLayout& layout, const Band& b, const Control& c, const
     // Glyphs stand within the font's em; lines set closer than the
     // line spacing do not print over each other.
     const double em = font.pointSize * 25.4 / 72;
+    // A growing control's later lines move what stands below it down, so it
+    // takes no more room than its first line.
     Place p{&c, c.x, c.x + boxWidth, c.y, c.y + (c.height > 0 ? c.height : em)};
-    if (c.grows) p.bottom = 1e9;
     if (c.narrows) return p;
     if (c.whole)
         if (const auto picture = pictureOf(c); picture && picture->width() > 0)

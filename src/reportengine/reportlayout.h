@@ -47,7 +47,10 @@ struct Control {
     std::string picture;   // as report definitions store it: "s14", "n-4B", "d06B"
     std::optional<FontSpec> font;   // none: the layout's page font
     std::optional<HAlign> align;    // none: numbers right, everything else left
-    bool grows = false;             // wraps on words to its width and grows its band
+    // Wraps on words to its width and grows its band; what stands below its
+    // first line across from it moves down by the lines it took beyond that
+    // one (in a page header, the page's body too).
+    bool grows = false;
     // The design gives the value's width as its picture's characters ("its
     // first 16 characters"): they print whole, never cut at the box.
     bool whole = false;
@@ -190,8 +193,8 @@ bool cutAtItsBox(const Control& c);
 // A control's place is its box (a text value is cut there; one printed
 // whole reaches at least as far as its characters, taken as figures);
 // fixed text, numbers, dates and times take the room their widest text
-// needs, aligned in the box; a growing control takes the rest of its band
-// below it; each stands as high as its font's em.
+// needs, aligned in the box; a growing control takes its first line, what
+// is below it moving down as it grows; each stands as high as its font's em.
 std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure);
 
 // What would print beyond its band (across: the page body's, the header's or

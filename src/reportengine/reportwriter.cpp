@@ -145,8 +145,10 @@ struct ReportWriter::Impl {
     std::size_t lastPageItems = 0;
     bool pageOpen = false;
     double cursor = 0;   // mm used of the body on the open page
+    double pageTop = 0;  // where the body's first band stands: below what the page header grew
     std::uint32_t placedRows = 0;
     std::vector<std::vector<std::string>> wrappedLines;
+    std::vector<std::vector<std::string>> headerLines;   // a page header's growing controls', apart from the body's
 
     Impl(const ReportLayout& l, const TextMeasure& m, std::vector<const ReportValues*> s, Date t)
         : layout(l), measure(m), sources(std::move(s)), today(t)
@@ -339,39 +341,142 @@ struct ReportWriter::Impl {
         return !c.set.empty() && std::find(hiddenSets.begin(), hiddenSets.end(), c.set) != hiddenSets.end();
     }
 
-    // Places `band` with its top-left corner at (x, y) of the paper; returns
-    // the height it took.
-    double emit(const PreparedBand& pb, double x, double y, std::vector<std::vector<std::string>>* wrapped)
+    // A growing control that took more lines than its first: what stands
+    // across from it below that line moves down by `push`.
+    struct Pusher {
+        double left = 0, right = 0;
+        double firstLineBottom = 0;
+        double push = 0;
+    };
+    // How a band placed with its growing controls' lines stands: how far its
+    // growing controls push what is below them, and its height.
+    struct Growth {
+        std::vector<Pusher> pushers;
+        double height = 0;
+    };
+
+    static double controlWidth(const PreparedBand& pb, const Control& c)
+    {
+        return c.width > 0 ? c.width : pb.width - c.x;
+    }
+
+    // How far down a thing that spans `left` to `right` (a point when they
+    // meet: a line down) and stands at `y` of its band is moved.
+    static double shiftAt(const Growth& g, double left, double right, double y)
+    {
+        constexpr double kTolerance = 0.05;
+        double shift = 0;
+        for (const Pusher& p : g.pushers) {
+            if (y < p.firstLineBottom - kTolerance) continue;
+            const bool across = right - left < kTolerance
+                                    ? left > p.left + kTolerance && left < p.right - kTolerance
+                                    : std::min(right, p.right) - std::max(left, p.left) > kTolerance;
+            if (across) shift = std::max(shift, p.push);
+        }
+        return shift;
+    }
+
+    // The growth of `pb` with its growing controls' lines in `wrapped`:
+    // each growing control moves down with what pushes it, then pushes what
+    // is below it by that and by the lines it took beyond its first. The
+    // band is as tall as its growing controls' lines need and, when
+    // anything of it was moved, as much taller than its own height as the
+    // furthest it was moved.
+    Growth growthOf(const PreparedBand& pb, const std::vector<std::vector<std::string>>& wrapped) const
+    {
+        Growth g;
+        g.height = pb.band->height;
+        std::vector<std::size_t> growing;
+        for (std::size_t i = 0; i < pb.controls.size(); ++i)
+            if (pb.controls[i].control->grows && !(!hiddenSets.empty() && hidden(*pb.controls[i].control)))
+                growing.push_back(i);
+        std::stable_sort(growing.begin(), growing.end(), [&](std::size_t a, std::size_t b) {
+            return pb.controls[a].control->y < pb.controls[b].control->y;
+        });
+        double furthest = 0;
+        for (const std::size_t i : growing) {
+            const Prepared& p = pb.controls[i];
+            const Control& c = *p.control;
+            const double w = controlWidth(pb, c);
+            const double shift = shiftAt(g, c.x, c.x + w, c.y);
+            const double taken = static_cast<double>(wrapped[i].size()) * p.lineHeight;
+            g.height = std::max(g.height, c.y + shift + taken);
+            furthest = std::max(furthest, shift);
+            // Its first line ends with its glyphs (the font's em), as the layout check
+            // places it; its box, when it is given one.
+            const double first = c.height > 0 ? c.height : p.font.pointSize * 25.4 / 72;
+            const double added = taken - (c.height > 0 ? c.height : p.lineHeight);
+            if (added > 1e-9) g.pushers.push_back({c.x, c.x + w, c.y + first, shift + added});
+        }
+        if (!g.pushers.empty())
+            for (const Prepared& p : pb.controls) {
+                const Control& c = *p.control;
+                if (c.grows) continue;
+                const double left = c.kind == ControlKind::Line ? std::min(c.x, c.x2) : c.x;
+                const double right = c.kind == ControlKind::Line ? std::max(c.x, c.x2)
+                                     : c.kind == ControlKind::Box ? c.x + c.width
+                                                                  : c.x + controlWidth(pb, c);
+                const double bottom = c.kind == ControlKind::Line ? std::max(c.y, c.y2)
+                                      : c.kind == ControlKind::Box ? c.y + c.height
+                                                                   : c.y;
+                furthest = std::max(furthest, shiftAt(g, left, right, bottom));
+            }
+        if (furthest > 0) g.height = std::max(g.height, pb.band->height + furthest);
+        return g;
+    }
+
+    // Wraps the lines of the growing controls of `pb` into `wrapped`.
+    void wrapGrowing(const PreparedBand& pb, std::vector<std::vector<std::string>>& wrapped) const
+    {
+        if (wrapped.size() < pb.controls.size()) wrapped.resize(pb.controls.size());
+        for (std::size_t i = 0; i < pb.controls.size(); ++i) {
+            const Prepared& p = pb.controls[i];
+            if (!p.control->grows) continue;
+            wrapped[i] = wrapText(textOf(p), controlWidth(pb, *p.control), p.font, measure);
+        }
+    }
+
+    // Places `band` with its top-left corner at (x, y) of the paper, its
+    // growing controls' lines in `wrapped` and standing as `growth` says;
+    // returns the height it took.
+    double emit(const PreparedBand& pb, double x, double y, std::vector<std::vector<std::string>>* wrapped,
+                const Growth* growth = nullptr)
     {
         auto& items = doc.pages.back().items;
-        double height = pb.band->height;
+        const bool moves = growth && !growth->pushers.empty();
         for (std::size_t i = 0; i < pb.controls.size(); ++i) {
             const Prepared& p = pb.controls[i];
             const Control& c = *p.control;
             if (!hiddenSets.empty() && hidden(c)) continue;
-            const double w = c.width > 0 ? c.width : pb.width - c.x;
+            const double w = controlWidth(pb, c);
             if (c.kind == ControlKind::Line) {
-                items.emplace_back(LineItem{x + c.x, y + c.y, x + c.x2, y + c.y2});
+                const double left = std::min(c.x, c.x2), right = std::max(c.x, c.x2);
+                const double y1 = moves ? c.y + shiftAt(*growth, left, right, c.y) : c.y;
+                const double y2 = moves ? c.y2 + shiftAt(*growth, left, right, c.y2) : c.y2;
+                items.emplace_back(LineItem{x + c.x, y + y1, x + c.x2, y + y2});
                 continue;
             }
             if (c.kind == ControlKind::Box) {
-                items.emplace_back(BoxItem{x + c.x, y + c.y, c.width, c.height});
+                const double top = moves ? c.y + shiftAt(*growth, c.x, c.x + c.width, c.y) : c.y;
+                const double bottom =
+                    moves ? c.y + c.height + shiftAt(*growth, c.x, c.x + c.width, c.y + c.height) : c.y + c.height;
+                items.emplace_back(BoxItem{x + c.x, y + top, c.width, bottom - top});
                 continue;
             }
             const double h = c.height > 0 ? c.height : p.lineHeight;
+            const double cy = c.y + (moves ? shiftAt(*growth, c.x, c.x + w, c.y) : 0);
             if (c.grows && wrapped) {
                 // The lines were wrapped for this placing alone: they go to the page as they are.
                 auto& lines = (*wrapped)[i];
                 for (std::size_t k = 0; k < lines.size(); ++k)
                     items.emplace_back(std::in_place_type<TextItem>, x + c.x,
-                                       y + c.y + static_cast<double>(k) * p.lineHeight, w, p.lineHeight,
+                                       y + cy + static_cast<double>(k) * p.lineHeight, w, p.lineHeight,
                                        std::move(lines[k]), p.font, p.align);
-                height = std::max(height, c.y + static_cast<double>(lines.size()) * p.lineHeight);
                 continue;
             }
             if (c.kind == ControlKind::Text && !c.narrows) {
                 if (!p.fixedLine.empty())
-                    items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, p.fixedLine, p.font,
+                    items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + cy, w, h, p.fixedLine, p.font,
                                        p.align);
                 continue;
             }
@@ -383,12 +488,12 @@ struct ReportWriter::Impl {
                 // A widened number keeps a blank's room from the column before it.
                 const double room = c.narrows ? w : std::max(w / 2, w - measure.width(" ", p.font));
                 FontSpec font = narrowed(s, room, p.font);
-                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
+                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + cy, w, h, std::move(s), std::move(font),
                                    p.align);
             } else
-                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), p.font, p.align);
+                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + cy, w, h, std::move(s), p.font, p.align);
         }
-        return height;
+        return growth ? growth->height : pb.band->height;
     }
 
     void openPage()
@@ -397,8 +502,20 @@ struct ReportWriter::Impl {
         doc.pages.emplace_back().items.reserve(lastPageItems);
         pageOpen = true;
         cursor = 0;
-        for (const PreparedBand& pb : bands)
-            if (pb.band->kind == BandKind::PageHeader) emit(pb, layout.header.x, layout.header.y, nullptr);
+        // A page header whose growing field wraps takes the lines it needs:
+        // the body of the page starts lower by as much as the header grew.
+        for (const PreparedBand& pb : bands) {
+            if (pb.band->kind != BandKind::PageHeader) continue;
+            if (!pb.grows) {
+                emit(pb, layout.header.x, layout.header.y, nullptr);
+                continue;
+            }
+            wrapGrowing(pb, headerLines);
+            const Growth growth = growthOf(pb, headerLines);
+            emit(pb, layout.header.x, layout.header.y, &headerLines, &growth);
+            cursor = std::max(cursor, growth.height - pb.band->height);
+        }
+        pageTop = cursor;
         if (doc.pages.size() == 1) takeTitle();
     }
 
@@ -434,21 +551,18 @@ struct ReportWriter::Impl {
         // band so that a band placed row after row makes no list of them anew.
         // Each growing control's lines are wrapped afresh before they are read.
         std::vector<std::vector<std::string>>& wrapped = wrappedLines;
-        if (pb.grows && wrapped.size() < pb.controls.size()) wrapped.resize(pb.controls.size());
-        double height = pb.band->height;
-        for (std::size_t i = 0; pb.grows && i < pb.controls.size(); ++i) {
-            const Prepared& p = pb.controls[i];
-            if (!p.control->grows) continue;
-            const double w = p.control->width > 0 ? p.control->width : pb.width - p.control->x;
-            wrapped[i] = wrapText(textOf(p), w, p.font, measure);
-            height = std::max(height, p.control->y + static_cast<double>(wrapped[i].size()) * p.lineHeight);
+        Growth growth;
+        if (pb.grows) {
+            wrapGrowing(pb, wrapped);
+            growth = growthOf(pb, wrapped);
         }
+        const double height = pb.grows ? growth.height : pb.band->height;
         if (!pageOpen) openPage();
         // A band of rules alone closes the rows above it: with too little
         // room left it is drawn in that room, its lines no lower than the
         // body's foot, and fills the page, rather than opening a page that
         // would hold nothing but it (a spacer with nothing to draw, likewise).
-        if (pb.rulesOnly && cursor > 0 && cursor + height > layout.body.height + 1e-6) {
+        if (pb.rulesOnly && cursor > pageTop && cursor + height > layout.body.height + 1e-6) {
             const double foot = layout.body.y + layout.body.height;
             auto& items = doc.pages.back().items;
             for (const Prepared& p : pb.controls) {
@@ -463,11 +577,11 @@ struct ReportWriter::Impl {
         }
         // A band taller than the whole body is placed on a page of its own
         // rather than moved on for ever.
-        if (cursor > 0 && cursor + height > layout.body.height + 1e-6) {
+        if (cursor > pageTop && cursor + height > layout.body.height + 1e-6) {
             closePage();
             openPage();
         }
-        emit(pb, layout.body.x, layout.body.y + cursor, pb.grows ? &wrapped : nullptr);
+        emit(pb, layout.body.x, layout.body.y + cursor, pb.grows ? &wrapped : nullptr, pb.grows ? &growth : nullptr);
         cursor += height;
     }
 

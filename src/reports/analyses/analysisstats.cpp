@@ -9,7 +9,7 @@
 namespace vlk::reports {
 
 std::string analysisFilterLine(std::span<const std::uint8_t> flags, std::span<const std::string> parts,
-                               bool noneWord, std::size_t width)
+                               bool noneWord)
 {
     std::vector<std::string> set;
     bool anyFlag = false;
@@ -20,7 +20,6 @@ std::string analysisFilterLine(std::span<const std::uint8_t> flags, std::span<co
     }
     std::string line = filterOptionsLine(set);
     if (!anyFlag && noneWord) line += " None";
-    if (line.size() > width) line.resize(width);
     return line;
 }
 

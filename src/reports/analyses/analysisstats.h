@@ -19,9 +19,9 @@ namespace vlk::reports {
 // flag set the line reads "Filter Options: None" (just "Filter Options:"
 // when `noneWord` is false); a set flag without a part adds nothing but
 // still keeps "None" off the line.
-// At most `width` characters.
+// The line is whole: the print's filter field wraps it.
 std::string analysisFilterLine(std::span<const std::uint8_t> flags, std::span<const std::string> parts,
-                               bool noneWord = true, std::size_t width = 100);
+                               bool noneWord = true);
 
 // " Brd Grp (A,B,C)": a filter part with its value in brackets; `value` is
 // given with its trailing blanks, which are cut.

@@ -38,7 +38,7 @@ ReportLayout makeWeighListLayout()
     l.variables = {"LOC:HEAD01", "LOC:COUNT"};
     Band header(BandKind::PageHeader, 20);
     header.controls = {text(0, 1, "Growth Weigh List", kWeighListWidth).withFont(titleFont()).centred(),
-                       field(1, 9, "LOC:HEAD01", "s100", 184)};
+                       field(1, 9, "LOC:HEAD01", "", 184).growing()};
     // The fields stand 1 mm down the line, beside the rules for the new values.
     Band row(BandKind::Detail, 5, {}, -1, "row");
     addHeadedColumns(header, row, kWeighListColumns, 12);

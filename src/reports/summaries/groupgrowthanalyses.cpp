@@ -84,7 +84,7 @@ ReportLayout makeGroupGrowthLayout(const GroupGrowthMember& m)
     l.variables = {"LOC:HEAD01"};
     Band header(BandKind::PageHeader, 20,
                 {text(0, 1, m.title, kGroupGrowthWidth).withFont(titleFont()).centred(),
-                 field(1, 7, "LOC:HEAD01", "s100", kGroupGrowthWidth - 1)});
+                 field(1, 7, "LOC:HEAD01", "", kGroupGrowthWidth - 1).growing()});
     for (const Caption& c : m.upper) header.controls.push_back(text(c.x, 12, c.text));
     for (const Caption& c : m.lower) header.controls.push_back(text(c.x, 15, c.text));
     header.controls.push_back(line(0, 19, kGroupGrowthWidth, 19));
@@ -151,7 +151,7 @@ std::vector<std::string> groupGrowthFilterParts(DataContext& ctx, const GroupGro
 std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& f)
 {
     const std::vector<std::string> parts = groupGrowthFilterParts(ctx, f);
-    return analysisFilterLine(f.flags, parts, true, 100);
+    return analysisFilterLine(f.flags, parts, true);
 }
 
 const ReportLayout& groupMassAnalysisLayout()

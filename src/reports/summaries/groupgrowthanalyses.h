@@ -32,7 +32,7 @@ struct GroupGrowthFilter {
 // The part of each flag, whether set or not (" Flock (12)", " W-Date"); the
 // groups' texts are read only for their set flags.
 std::vector<std::string> groupGrowthFilterParts(DataContext& ctx, const GroupGrowthFilter& filter);
-// "Filter Options:" and the parts of the set flags, at most 100 characters.
+// "Filter Options:" and the parts of the set flags, whole: the print wraps it.
 std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& filter);
 
 Response PrintGroupMassAnalysis(DataContext& ctx, ReportHost& host, const GroupGrowthFilter& filter,

@@ -96,7 +96,7 @@ ReportLayout makeMassAnalysisLayout(const MassMember& m)
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CNT_ANIM"};
     Band header(BandKind::PageHeader, 20,
                 {field(0, 0, "LOC:HEAD00", "s128", kMassAnalysisWidth).withFont(titleFont()).centred(),
-                 field(2, m.filterY, "LOC:HEAD01", "s128", kMassAnalysisWidth - 2)});
+                 field(2, m.filterY, "LOC:HEAD01", "", kMassAnalysisWidth - 2).growing()});
     for (const MassHeading& h : m.headings) header.controls.push_back(text(h.x, h.y, h.text));
     for (const auto& [y, x1, x2] : m.rules) header.controls.push_back(line(x1, y, x2, y));
     header.controls.push_back(line(0, 19, kMassAnalysisWidth, 19));
@@ -194,7 +194,7 @@ std::string growthAnalysisFilterLine(const GrowthAnalysisFilter& f)
     for (const char* word :
          {" Brd Group", " Prod Group", " Feed Group", " Where-is-Animal", " Weigh Date", " Weigh Type"})
         parts.push_back(word);
-    return analysisFilterLine(f.flags, parts, true, 128);
+    return analysisFilterLine(f.flags, parts, true);
 }
 
 const ReportLayout& growthAnalysisMassLayout()

@@ -15,7 +15,7 @@
 
 namespace vlk::reports {
 
-// "Filter Options:" and the parts of the set flags, at most 128 characters.
+// "Filter Options:" and the parts of the set flags, whole: the print wraps it.
 std::string growthAnalysisFilterLine(const GrowthAnalysisFilter& filter);
 
 Response PrintGrowthAnalysisMass(DataContext& ctx, ReportHost& host, const GrowthAnalysisFilter& filter,

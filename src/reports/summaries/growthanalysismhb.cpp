@@ -57,7 +57,7 @@ ReportLayout makeMhbLayout()
     l.groups = {GroupBreak{"WRK2:GRPBREAK", false}};
     Band header(BandKind::PageHeader, 20,
                 {text(0, 1, "Growth Analysis - Mass, Height & BCS", kMhbWidth).withFont(titleFont()).centred(),
-                 field(1, 7, "LOC:HEAD01", "s100", kMhbWidth - 1)});
+                 field(1, 7, "LOC:HEAD01", "", kMhbWidth - 1).growing()});
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {73, "Brt"}, {87, "Previous"}, {113, "Latest"}, {128, "Mass"}, {170, "Previous"}, {197, "Latest"},
              {214, "Height"}, {231, "Previous"}, {255, "Latest"}, {269, "CS"}})
@@ -136,7 +136,7 @@ std::string growthAnalysisMHBFilterLine(const GrowthMHBFilter& f)
 {
     std::vector<std::string> parts = growthFilterParts(f);
     for (const char* word : {" Prod Group", " Feed Group", " Where-is-Animal", " Weigh Date"}) parts.push_back(word);
-    return analysisFilterLine(f.flags, parts, true, 100);
+    return analysisFilterLine(f.flags, parts, true);
 }
 
 const ReportLayout& growthAnalysisMHBLayout()

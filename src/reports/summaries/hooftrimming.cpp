@@ -55,7 +55,7 @@ ReportLayout makeDetailLayout()
     Band header(BandKind::PageHeader, 21);
     header.controls = {
         field(0, 0, "LOC:HEAD00", "s128", kHoofTrimmingWidth).withFont(titleFont()).centred(),
-        field(1, 5, "LOC:HEAD01", "s128", 184),
+        field(1, 5, "LOC:HEAD01", "", 184).growing(),
         text(50, 9, "Left Front Diagnosis"), text(92, 9, "Right Front Diagnosis"), text(132, 9, "Left Front Zones"),
         text(159, 9, "Right Front Zones"),
         text(50, 13, "Left Rear Diagnosis"), text(93, 13, "Right Rear Diagnosis"), text(132, 13, "Left Rear Zones"),
@@ -118,7 +118,7 @@ ReportLayout makeHoofTrimmingSummaryLayout()
     Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 0, "LOC:HEAD00", "s128", kHoofTrimmingWidth).withFont(titleFont()).centred(),
-        field(1, 6, "LOC:HEAD01", "s128", 184),
+        field(1, 6, "LOC:HEAD01", "", 184).growing(),
         text(67, 12, "Left Front"), text(89, 12, "Left Rear"), text(107, 12, "Right Front"), text(129, 12, "Right Rear"),
         text(161, 12, "Severity"), line(148, 14, 160, 14), line(172, 14, 184, 14),
         text(1, 15, "Diagnosis"), text(53, 15, "Total"), text(67, 15, "In"), text(75, 15, "Out"), text(88, 15, "In"),
@@ -213,7 +213,7 @@ std::string hoofTrimmingFilterLine(DataContext& ctx, const HoofTrimmingFilter& f
         bracketedPart(" T-Dates", d05.format(f.trimDates[0]) + " - " + d05.format(f.trimDates[1])),
         f.flags[9] ? bracketedPart(" Diagnosis", diagnosisList(ctx)) : std::string(),
     };
-    return analysisFilterLine(f.flags, parts, true, 128);
+    return analysisFilterLine(f.flags, parts, true);
 }
 
 const ReportLayout& hoofTrimmingDetailLayout()

@@ -40,8 +40,6 @@ TEST(AnalysisFilterLine, SetFlagsInOrderAfterTheColonThenSemicolons)
         SCOPED_TRACE(c.line);
         EXPECT_EQ(analysisFilterLine(c.flags, parts, c.none), c.line);
     }
-    const std::array<std::uint8_t, 4> all{1, 1, 1, 1};
-    EXPECT_EQ(analysisFilterLine(all, parts, true, 30), "Filter Options: Flock Number (");
     EXPECT_EQ(bracketedPart(" Brd Grp", "A,B,C  "), " Brd Grp (A,B,C)");
 }
 

@@ -292,8 +292,9 @@ TEST(Layouts, ControlsThatPrintOverEachOtherAreNamed)
         field(70, 0, "LOC:UNITS", "n-12.1", 8),    // twelve digits, right-aligned, run back into the description
         text(100, 0, "Stock"), text(106, 0, "Value"),   // the fixed texts' own widths: "Stock" passes 107
         text(100, 4, "Below"),                           // another line: apart
-        field(150, 0, "LOC:NOTE", "s40", 30).growing(),  // grows down over what stands under it
+        field(150, 0, "LOC:NOTE", "s40", 30).growing(),  // moves what stands under it down: apart
         text(155, 6, "Under"),
+        text(170, 1, "Beside"),                          // on its first line: over it
         line(0, 0, 185, 0),                              // rules print no text
         field(120, 4, "LOC:CODE", "s10", 5).printedWhole(),   // ten characters reach past its box
         text(130, 4, "Next"),
@@ -304,7 +305,7 @@ TEST(Layouts, ControlsThatPrintOverEachOtherAreNamed)
     EXPECT_EQ(found[0].rfind("Bad: detail: LOC:DESC (16.0 to 76.0 mm) and LOC:UNITS (", 0), 0u) << found[0];
     EXPECT_EQ(found[1].rfind("Bad: detail: \"Stock\" (100.0 to 107.", 0), 0u) << found[1];
     EXPECT_NE(found[1].find("and \"Value\""), std::string::npos) << found[1];
-    EXPECT_EQ(found[2].rfind("Bad: detail: LOC:NOTE (150.0 to 180.0 mm) and \"Under\" (155.0 to ", 0), 0u) << found[2];
+    EXPECT_EQ(found[2].rfind("Bad: detail: LOC:NOTE (150.0 to 180.0 mm) and \"Beside\" (170.0 to ", 0), 0u) << found[2];
     EXPECT_EQ(found[3].rfind("Bad: detail: LOC:CODE (120.0 to 135.7 mm) and \"Next\"", 0), 0u) << found[3];
 }
 

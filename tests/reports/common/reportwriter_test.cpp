@@ -206,6 +206,85 @@ TEST(ReportWriter, ALineBreakInAOneLineCellPrintsAsOneBlank)
     EXPECT_EQ(countText(grown, "Ewe"), 1);
 }
 
+// A page header whose filter line wraps moves the captions and the rule
+// below it down by the lines it took, and every page's body starts that much
+// lower; a caption beside the line's box stays where it is, and a line that
+// fits moves nothing.
+TEST(ReportWriter, AWrappingHeaderFieldMovesWhatIsBelowItDown)
+{
+    ReportLayout l = ReportLayout::a4("Headed");
+    l.variables = {"LOC:FILTER", "LOC:NAME"};
+    l.bands = {
+        {BandKind::PageHeader, 20,
+         {text(0, 0, "Headed List"), field(1, 5, "LOC:FILTER", "", 100).growing(), text(150, 5, "Beside"),
+          text(1, 12, "Name"), text(40, 12, "Code"), line(0, 19, 185, 19), line(60, 12, 60, 19)}},
+        {BandKind::Detail, 4, {field(1, 0, "LOC:NAME", "s14", 30)}},
+        workTablePageFooter(),
+    };
+    const double lineHeight = standardTextMeasure().lineHeight(l.font);
+    const auto print = [&](const std::string& filter, int rows) {
+        ReportVariables vars;
+        vars.set("LOC:FILTER", filter);
+        ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+        for (int i = 0; i < rows; ++i) {
+            vars.set("LOC:NAME", "A" + std::to_string(100 + i));
+            writer.row();
+        }
+        return writer.finish();
+    };
+    const auto ruleAt = [](const Page& page, double x) -> const LineItem* {
+        for (const auto& item : page.items)
+            if (const auto* line = std::get_if<LineItem>(&item); line && line->x1 == x) return line;
+        return nullptr;
+    };
+
+    std::string filter = "Filter Options:";
+    for (int i = 0; i < 20; ++i) filter += (i ? "; Group" : " Group") + std::to_string(10000000 + i);
+    ASSERT_GT(filter.size(), 200u);
+    const PageDocument wrapped = print(filter, 60);
+    ASSERT_EQ(wrapped.pageCount(), 2u);
+    for (const Page& page : wrapped.pages) {
+        ASSERT_NE(findText(page, "Name"), nullptr);
+        std::string whole;
+        std::size_t filterLines = 0;
+        for (const TextItem* t : textsOf(page))
+            if (t->x == 11 && t->y < findText(page, "Name")->y) {
+                whole += (whole.empty() ? "" : " ") + t->text;
+                ++filterLines;
+            }
+        ASSERT_GE(filterLines, 3u);
+        EXPECT_EQ(whole, filter);   // whole, nothing cut
+        const double grown = static_cast<double>(filterLines - 1) * lineHeight;
+        EXPECT_NEAR(findText(page, "Name")->y, 10 + 12 + grown, 1e-9);
+        EXPECT_NEAR(findText(page, "Code")->y, 10 + 12 + grown, 1e-9);
+        EXPECT_NEAR(findText(page, "Beside")->y, 10 + 5, 1e-9);
+        EXPECT_NEAR(findText(page, "Headed List")->y, 10, 1e-9);
+        ASSERT_NE(ruleAt(page, 10), nullptr);
+        EXPECT_NEAR(ruleAt(page, 10)->y1, 10 + 19 + grown, 1e-9);
+        ASSERT_NE(ruleAt(page, 70), nullptr);
+        EXPECT_NEAR(ruleAt(page, 70)->y1, 10 + 12 + grown, 1e-9);
+        EXPECT_NEAR(ruleAt(page, 70)->y2, 10 + 19 + grown, 1e-9);
+        // The first row stands below the grown header, and the last fits the body.
+        const TextItem* first = nullptr;
+        const TextItem* last = nullptr;
+        for (const TextItem* t : textsOf(page))
+            if (t->text.rfind("A1", 0) == 0) {
+                if (!first) first = t;
+                last = t;
+            }
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->y, 30 + grown, 1e-9);
+        EXPECT_LE(last->y + 4, 270 + 1e-9);
+    }
+
+    // Sixty rows fill the body under a header of one line.
+    const PageDocument short_ = print("Filter Options: None", 60);
+    ASSERT_EQ(short_.pageCount(), 1u);
+    EXPECT_DOUBLE_EQ(findText(short_.pages[0], "Name")->y, 22.0);
+    EXPECT_DOUBLE_EQ(findText(short_.pages[0], "A100")->y, 30.0);
+    EXPECT_DOUBLE_EQ(ruleAt(short_.pages[0], 10)->y1, 29.0);
+}
+
 TEST(ReportWriter, WrapKeepsBlankLinesAndBreaksAWordWiderThanTheColumn)
 {
     const FontSpec font;
