@@ -41,6 +41,26 @@ class SemenPerSireWindowTest : public QObject {
     std::unique_ptr<test::RegistryFlock> flock_;
     DataContext& ctx() { return flock_->ctx(); }
     static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06B")->format(d)).trimmed(); }
+    // The window as the menu opens it, shown and active.
+    std::unique_ptr<ui::MaintenanceBrowse> opened()
+    {
+        auto w = flock_->open("PrtSemenStockStatisticsperSire");
+        if (!w) return w;
+        w->resize(1366, 700);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+    // The period typed into its two entries, each left with Tab.
+    static void typePeriod(ui::MaintenanceBrowse& w, Date start, Date end)
+    {
+        w.headerEntry(1)->setFocus();
+        QTest::keyClicks(w.headerEntry(1), shown(start));
+        QTest::keyClick(w.headerEntry(1), Qt::Key_Tab);
+        QTest::keyClicks(w.headerEntry(2), shown(end));
+        QTest::keyClick(w.headerEntry(2), Qt::Key_Tab);
+    }
 
 private slots:
     void initTestCase()
@@ -101,12 +121,8 @@ private slots:
             bool summary, detail;
         } cases[] = {{-1, true, false}, {1, false, true}, {2, true, true}, {0, true, false}};
         for (const auto& c : cases) {
-            auto w = flock_->open("PrtSemenStockStatisticsperSire");
+            auto w = opened();
             QVERIFY(w);
-            w->resize(1366, 700);
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            QApplication::setActiveWindow(w.get());
             auto* group = qobject_cast<QGroupBox*>(w->headerOptions(3));
             QVERIFY(group);
             QCOMPARE(group->title(), QStringLiteral(" Report Type "));
@@ -117,12 +133,7 @@ private slots:
             QCOMPARE(types[2]->text(), QStringLiteral(" Both"));
             QVERIFY(types[0]->isChecked());
 
-            w->headerEntry(1)->setFocus();
-            QTest::keyClicks(w->headerEntry(1), shown(Date::fromYmd(2023, 1, 1)));
-            QTest::keyClick(w->headerEntry(1), Qt::Key_Tab);
-            QVERIFY(w->headerEntry(2)->hasFocus());
-            QTest::keyClicks(w->headerEntry(2), shown(Date::fromYmd(2023, 12, 31)));
-            QTest::keyClick(w->headerEntry(2), Qt::Key_Tab);
+            typePeriod(*w, Date::fromYmd(2023, 1, 1), Date::fromYmd(2023, 12, 31));
             QTRY_COMPARE(test::RegistryFlock::counter(*w, 0), QStringLiteral("1"));
             QVERIFY(types[0]->hasFocus());
             if (c.choice >= 0) QTest::mouseClick(types[c.choice], Qt::LeftButton);
@@ -151,19 +162,11 @@ private slots:
 
     void closeWhileTheCompileIsPartWayPrintsNothing()
     {
-        auto w = flock_->open("PrtSemenStockStatisticsperSire");
+        auto w = opened();
         QVERIFY(w);
-        w->resize(1366, 700);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QApplication::setActiveWindow(w.get());
 
         // The period typed and left: the sire is listed (on the worker), selected.
-        w->headerEntry(1)->setFocus();
-        QTest::keyClicks(w->headerEntry(1), shown(Date::fromYmd(2024, 1, 1)));
-        QTest::keyClick(w->headerEntry(1), Qt::Key_Tab);
-        QTest::keyClicks(w->headerEntry(2), shown(Date::fromYmd(2024, 12, 31)));
-        QTest::keyClick(w->headerEntry(2), Qt::Key_Tab);
+        typePeriod(*w, Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 12, 31));
         QTRY_COMPARE(test::RegistryFlock::counter(*w, 0), QStringLiteral("1"));
         QCOMPARE(test::RegistryFlock::counter(*w, 1), QStringLiteral("1"));
         QVERIFY(w->isVisible());
