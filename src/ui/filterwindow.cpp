@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -51,6 +50,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/optiongroup.h"
 #include "ui/windowlooks.h"
 
 namespace vlk::ui {
@@ -59,7 +59,7 @@ namespace {
 
 QColor inactiveColour() { return QColor(0, 255, 255); }
 
-// The lines of a box, and the choices of an option group, stand this close:
+// The lines of a box stand this close (as the choices of an option group do):
 // a window of many lines (a report's options with their filters) fits a
 // 1366x768 screen with its buttons and progress bar in sight.
 constexpr int kLineGap = 2;
@@ -358,29 +358,8 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         break;
     }
     case FilterCellKind::Options: {
-        QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
-        // Down a column, or side by side, or down columns of `perColumn` beside each other.
-        const int perColumn = cell.across ? 0 : cell.perColumn;
-        QLayout* column = cell.across        ? static_cast<QLayout*>(new QHBoxLayout(frame))
-                          : perColumn > 0 ? static_cast<QLayout*>(new QGridLayout(frame))
-                                          : new QVBoxLayout(frame);
-        if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
-        if (!cell.across) column->setSpacing(kLineGap);
-        auto* group = new QButtonGroup(frame);
-        for (std::size_t i = 0; i < cell.choices.size(); ++i) {
-            auto* option = new QRadioButton(cell.choices[i], frame);
-            if (i < cell.choiceTips.size() && !cell.choiceTips[i].isEmpty()) {
-                option->setToolTip(cell.choiceTips[i]);
-                option->setStatusTip(cell.choiceTips[i]);
-            }
-            group->addButton(option, static_cast<int>(i));
-            if (auto* grid = qobject_cast<QGridLayout*>(column)) {
-                const int n = static_cast<int>(i);
-                grid->addWidget(option, n % perColumn, n / perColumn);
-            } else {
-                column->addWidget(option);
-            }
-        }
+        QWidget* frame = makeOptionGroup({cell.text, cell.choices, cell.choiceTips, cell.across, cell.perColumn}, parent);
+        QButtonGroup* group = optionGroupOf(frame);
         // Only the user's choice runs the hook, not one the window puts in.
         connect(group, &QButtonGroup::idClicked, this, [this, &cell](int chosen) {
             if (busy_ || closed_) return;
@@ -395,7 +374,6 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
             lastChoice_[cell.id] = chosen;
             if (cell.chosen) procedure().guard([&] { keepingTyped(cell, [&] { cell.chosen(*this, chosen); }); });
         });
-        frame->setFocusPolicy(Qt::NoFocus);
         widget = frame;
         break;
     }
@@ -614,34 +592,17 @@ void FilterWindow::setTicked(int id, bool on)
     if (auto* box = qobject_cast<QCheckBox*>(placed(id).widget)) box->setChecked(on);
 }
 
-namespace {
-
-QButtonGroup* optionGroup(QWidget* frame)
-{
-    return frame ? frame->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-}  // namespace
-
 int FilterWindow::choice(int id) const
 {
-    const QButtonGroup* group = optionGroup(placed(id).widget);
-    return group ? group->checkedId() : -1;
+    return optionChosen(placed(id).widget);
 }
 
 void FilterWindow::setChoice(int id, int chosen)
 {
-    QButtonGroup* group = optionGroup(placed(id).widget);
-    if (!group) return;
+    QWidget* frame = placed(id).widget;
+    if (!optionGroupOf(frame)) return;
     lastChoice_[id] = chosen;
-    if (QAbstractButton* option = group->button(chosen)) {
-        option->setChecked(true);
-        return;
-    }
-    // An exclusive group keeps one choice; it lets go only while not exclusive.
-    group->setExclusive(false);
-    for (QAbstractButton* option : group->buttons()) option->setChecked(false);
-    group->setExclusive(true);
+    setOptionChosen(frame, chosen);
 }
 
 std::optional<std::int64_t> FilterWindow::number(int id) const
@@ -694,14 +655,14 @@ void FilterWindow::setActive(int id, bool active, bool required)
     else
         control.setEnabled(active);
     // An option group's frame never takes the focus; its choices do while enabled.
-    if (!optionGroup(&control)) control.setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+    if (!optionGroupOf(&control)) control.setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
     setRequired(control, active && required);
     shade(control, !active);
 }
 
 void FilterWindow::setChoiceActive(int id, int chosen, bool active)
 {
-    QButtonGroup* group = optionGroup(placed(id).widget);
+    QButtonGroup* group = optionGroupOf(placed(id).widget);
     if (!group) return;
     if (QAbstractButton* option = group->button(chosen)) {
         option->setEnabled(active);
@@ -732,10 +693,7 @@ void FilterWindow::focus(int id)
     busy_ = true;
     bringForward();
     if (tabs_) tabs_->setCurrentIndex(p.tab);
-    QWidget* target = p.widget;
-    if (const QButtonGroup* group = optionGroup(p.widget); group && !group->buttons().isEmpty())
-        target = group->checkedButton() ? group->checkedButton() : group->buttons().front();
-    target->setFocus(Qt::OtherFocusReason);
+    optionFocusTarget(p.widget)->setFocus(Qt::OtherFocusReason);
     busy_ = was;
 }
 

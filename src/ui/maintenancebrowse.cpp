@@ -33,6 +33,7 @@
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/memobox.h"
+#include "ui/optiongroup.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 #include "ui/singlerecordform.h"
@@ -254,6 +255,14 @@ QHBoxLayout* MaintenanceBrowse::layOutHeader()
     if (def_.header.empty()) return nullptr;
     auto* line = new QHBoxLayout;
     for (const HeaderEntry& h : def_.header) {
+        if (!h.choices.empty()) {
+            QWidget* group = makeOptionGroup({h.prompt, h.choices, h.choiceTips, true, 0, true}, this);
+            setOptionChosen(group, 0);
+            line->addWidget(group);
+            line->addSpacing(12);
+            headerOptions_[h.id] = group;
+            continue;
+        }
         auto* prompt = new QLabel(h.prompt, this);
         auto* entry = new QLineEdit(this);
         entry->setObjectName(QStringLiteral("header%1").arg(h.id));
@@ -314,6 +323,32 @@ void MaintenanceBrowse::setHeaderDescription(int id, const QString& text)
 {
     const auto at = header_.find(id);
     if (at != header_.end() && at->second.second) at->second.second->setText(onOneLine(text));
+}
+
+QWidget* MaintenanceBrowse::headerOptions(int id) const
+{
+    const auto at = headerOptions_.find(id);
+    return at == headerOptions_.end() ? nullptr : at->second;
+}
+
+int MaintenanceBrowse::headerChoice(int id) const
+{
+    return optionChosen(headerOptions(id));
+}
+
+void MaintenanceBrowse::setHeaderChoice(int id, int chosen)
+{
+    setOptionChosen(headerOptions(id), chosen);
+}
+
+HeaderEntry HeaderEntry::options(int id, QString caption, std::vector<QString> choices, std::vector<QString> tips)
+{
+    HeaderEntry h;
+    h.id = id;
+    h.prompt = std::move(caption);
+    h.choices = std::move(choices);
+    h.choiceTips = std::move(tips);
+    return h;
 }
 
 bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)

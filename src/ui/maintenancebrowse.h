@@ -187,6 +187,15 @@ struct HeaderEntry {
     std::function<bool(MaintenanceBrowse&)> leave{};
     std::function<void(MaintenanceBrowse&)> lookup{};
     std::function<void(MaintenanceBrowse&)> enter{};
+    // An option group in place of the entry: its choices side by side in a
+    // box captioned `prompt`, each with its tip from `choiceTips`, the first
+    // chosen as the window opens. The window reads and sets the choice
+    // (headerChoice); nothing is typed in it, so it has no check to run.
+    std::vector<QString> choices{};
+    std::vector<QString> choiceTips{};
+
+    static HeaderEntry options(int id, QString caption, std::vector<QString> choices,
+                               std::vector<QString> tips = {});
 };
 
 struct BrowseMember : ListDefinition {
@@ -357,6 +366,11 @@ public:
     void setHeaderText(int id, const QString& text);
     QString headerDescription(int id) const;
     void setHeaderDescription(int id, const QString& text);
+    // An option group above the list: its frame (null for an entry), its
+    // choice (-1 none), and a choice put in (-1: none).
+    QWidget* headerOptions(int id) const;
+    int headerChoice(int id) const;
+    void setHeaderChoice(int id, int chosen);
     // Runs, in the window's order, the checks of the entry that has the focus
     // and of every entry typed in since its check last passed (one left for
     // another window was never checked), as leaving each would: the entries
@@ -465,6 +479,7 @@ private:
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;
     std::map<int, std::pair<QLineEdit*, QLabel*>> header_;   // entry and name by id
+    std::map<int, QWidget*> headerOptions_;                  // option groups by id
     std::set<const QLineEdit*> uncheckedHeader_;             // typed in since their check passed
     std::set<const QLineEdit*> pendingHeader_;               // left, their check still to run
     QWidget* listPage_ = nullptr;                            // the list's tab, on a window with pages

@@ -44,6 +44,8 @@
 
 #include <QHBoxLayout>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1796,6 +1798,62 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(*checks, 3);
         QVERIFY(!w.isVisible());
+    }
+
+    // An option group on the line above the list: a box of its caption
+    // with its choices side by side and their tips, the first chosen as the
+    // window opens, the user's choice read by the window and one put in by
+    // it; Tab from the entry before it comes to the chosen choice alone, and
+    // on to the list; the entries' checks pass it by.
+    void headerOptionGroupStandsOnTheLineWithTabToItsChoice()
+    {
+        BrowseMember def = systemCodes();
+        HeaderEntry flock{1, QStringLiteral("Flock Number .:"), QStringLiteral("The Flock number"), 3, "@n3"};
+        def.header = {flock, HeaderEntry::options(2, QStringLiteral(" Kind "),
+                                                  {QStringLiteral(" One"), QStringLiteral(" Two"), QStringLiteral(" Three")},
+                                                  {QStringLiteral("The First"), {}, QStringLiteral("The Third")})};
+        MaintenanceBrowse w(ctx(), std::move(def), nullptr, {});
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!w.headerEntry(2));
+        QVERIFY(!w.headerOptions(1));
+        auto* box = qobject_cast<QGroupBox*>(w.headerOptions(2));
+        QVERIFY(box);
+        QCOMPARE(box->title(), QStringLiteral(" Kind "));
+        const QList<QRadioButton*> choices = box->findChildren<QRadioButton*>();
+        QCOMPARE(choices.size(), 3);
+        const QStringList texts{QStringLiteral(" One"), QStringLiteral(" Two"), QStringLiteral(" Three")};
+        const QStringList tips{QStringLiteral("The First"), QString(), QStringLiteral("The Third")};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(choices[i]->text(), texts[i]);
+            QCOMPARE(choices[i]->toolTip(), tips[i]);
+            QVERIFY(choices[i]->isVisible());
+        }
+        const auto at = [&w](const QWidget* c) { return c->mapTo(&w, QPoint(0, 0)); };
+        QCOMPARE(at(choices[0]).y(), at(choices[2]).y());
+        QVERIFY(at(choices[0]).x() < at(choices[1]).x() && at(choices[1]).x() < at(choices[2]).x());
+        QVERIFY(at(box).x() > at(w.headerEntry(1)).x());
+        QVERIFY(at(box).y() + box->height() <= at(&w.browse()).y());
+
+        QCOMPARE(w.headerChoice(2), 0);
+        QTest::mouseClick(choices[2], Qt::LeftButton);
+        QCOMPARE(w.headerChoice(2), 2);
+        w.headerEntry(1)->setFocus();
+        QTest::keyClick(w.headerEntry(1), Qt::Key_Tab);
+        QVERIFY(choices[2]->hasFocus());
+        QTest::keyClick(choices[2], Qt::Key_Tab);
+        QVERIFY(w.browse().isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &w.browse());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(choices[2]->hasFocus());
+
+        w.setHeaderChoice(2, 1);
+        QCOMPARE(w.headerChoice(2), 1);
+        QVERIFY(choices[1]->isChecked() && !choices[2]->isChecked());
+        w.setHeaderChoice(2, -1);
+        QCOMPARE(w.headerChoice(2), -1);
+        QVERIFY(std::none_of(choices.begin(), choices.end(), [](QRadioButton* c) { return c->isChecked(); }));
+        QVERIFY(w.checkEntries());
     }
 
     // In a frame an entry typed in and left for another window is not

@@ -111,10 +111,13 @@ bool dateLeftStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s, 
     return true;
 }
 
+// The report's type as its option group stands: Summary, Detail or Both.
+constexpr const char* kReportTypes[] = {"S", "D", "B"};
+
 std::string reportType(ui::MaintenanceBrowse& w)
 {
-    const std::string t = w.headerText(TypeEntry).trimmed().toUpper().toStdString();
-    return t == "D" || t == "B" ? t : "S";
+    const int chosen = w.headerChoice(TypeEntry);
+    return chosen >= 0 && chosen < 3 ? kReportTypes[chosen] : "S";
 }
 
 void printStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)
@@ -153,16 +156,9 @@ std::vector<ui::HeaderEntry> headerEntriesStockPerSire(const StockPerSireState& 
     start.leave = [s](ui::MaintenanceBrowse& w) { return dateLeftStockPerSire(w, s, true); };
     ui::HeaderEntry end{EndEntry, QStringLiteral("End Date .:"), {}, 10, "@d06B"};
     end.leave = [s](ui::MaintenanceBrowse& w) { return dateLeftStockPerSire(w, s, false); };
-    ui::HeaderEntry type{TypeEntry, QStringLiteral("Report Type (S Summary, D Detail, B Both) .:"),
-                         QStringLiteral("S: the Summary, D: the Detail, B: Both"), 1, "@s1"};
-    type.capitals = true;
-    type.leave = [](ui::MaintenanceBrowse& w) {
-        const QString t = w.headerText(TypeEntry).trimmed().toUpper();
-        if (t == QLatin1String("S") || t == QLatin1String("D") || t == QLatin1String("B")) return true;
-        warnStockPerSire(w, "The Report Type is S (Summary), D (Detail) or B (Both)");
-        w.setHeaderText(TypeEntry, QStringLiteral("S"));
-        return false;
-    };
+    ui::HeaderEntry type = ui::HeaderEntry::options(
+        TypeEntry, QStringLiteral(" Report Type "),
+        {QStringLiteral(" Summary"), QStringLiteral(" Detail"), QStringLiteral(" Both")});
     return {start, end, type};
 }
 
@@ -191,7 +187,7 @@ std::vector<ui::SummaryLabel> countersStockPerSire()
 
 void dressStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)
 {
-    w.setHeaderText(TypeEntry, QStringLiteral("S"));
+    w.setHeaderChoice(TypeEntry, 0);
     const auto beforeClose = [&w] { return w.buttonRow()->indexOf(w.closeButton()); };
     w.addButton(beforeClose(), QStringLiteral("&Print"), QStringLiteral("Print Statistics for Selected Sire(s)"),
                 [&w, s](const ui::Highlighted&) { printStockPerSire(w, s); });
