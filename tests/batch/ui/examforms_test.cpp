@@ -41,7 +41,7 @@ class ExamFormsWindowTest : public QObject {
             u->clear();
             u.rec().UCNUMBER = static_cast<std::uint16_t>(first + n);
             u.rec().CATEGORY = category;
-            char c[4];
+            char c[12];
             std::snprintf(c, sizeof c, "%03d", n);
             u.rec().USERCODE = c;
             u.rec().UCDESCRIP = std::string(category) + " finding " + c;
