@@ -290,7 +290,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     case FilterCellKind::Entry: {
         auto* entry = new QLineEdit(parent);
         if (cell.maxLength > 0) {
-            entry->setMaxLength(cell.maxLength);
+            limitTyping(*entry, cell.maxLength, cell.picture);
             // Never narrower than what it takes (a long text to twenty
             // characters, scrolling beyond), beside a column that stretches too.
             const int chars = std::min(cell.maxLength, 20) + 1;

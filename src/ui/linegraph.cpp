@@ -24,8 +24,12 @@
 
 #include <cmath>
 
+#include "runtime/formmember.h"
+#include "runtime/picture.h"
+#include "runtime/userport.h"
 #include "ui/icons.h"
 #include "ui/reportpainter.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -281,20 +285,39 @@ LineGraph* GraphWindow::graph(int tab) const
     return dynamic_cast<LineGraph*>(tabs_->widget(tab));
 }
 
-QLineEdit* GraphWindow::addEntry(const QString& prompt, const QString& tip, int maxLength)
+QLineEdit* GraphWindow::addEntry(const QString& prompt, const QString& tip, const std::string& picture)
 {
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(prompt, this);
     auto* entry = new QLineEdit(this);
-    entry->setMaxLength(maxLength);
+    const std::optional<Picture> through = Picture::parse(picture);
+    const int figures = through && through->width() > 0 ? through->width() : 5;
+    limitTyping(*entry, figures, picture);
+    showThrough(*entry, picture);
     entry->setToolTip(tip);
-    entry->setMaximumWidth(entry->fontMetrics().horizontalAdvance(QString(maxLength + 2, QLatin1Char('0'))) + 12);
+    entry->setMaximumWidth(entry->fontMetrics().horizontalAdvance(QString(figures + 2, QLatin1Char('0'))) + 12);
     label->setBuddy(entry);
     row->addWidget(label);
     row->addWidget(entry);
     row->addStretch(1);
     layout_->insertLayout(0, row);
+    choiceEntry_ = entry;
+    prompt_ = prompt;
+    picture_ = picture;
     return entry;
+}
+
+std::optional<std::int64_t> GraphWindow::entryNumber(UserPort& port)
+{
+    if (!choiceEntry_) return std::nullopt;
+    const std::string typed = choiceEntry_->text().trimmed().toStdString();
+    const std::optional<Picture> through = Picture::parse(picture_);
+    const std::optional<Decimal> number = through ? through->deformatNumber(typed) : std::nullopt;
+    if (number) return number->truncated();
+    port.message(entryRefusalText(fieldName(prompt_.toStdString()), through ? through->takes() : "a whole number", typed),
+                 "Warning", Icon::Exclamation, Button::Ok);
+    choiceEntry_->setFocus();
+    return std::nullopt;
 }
 
 void GraphWindow::setGraph(int tab, const LineGraphData& data)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@
 #include "runtime/graphdefaults.h"
 #include "runtime/graphpoints.h"
 #include "ui/procedurewindow.h"
+
+namespace vlk {
+class UserPort;
+}
 
 class QAction;
 class QLineEdit;
@@ -109,9 +114,14 @@ public:
     LineGraph* graph(int tab) const;
     QPushButton* closeButton() const { return close_; }
 
-    // A prompt and its entry above the graphs, for what chooses what they
-    // show (a lactation's number); the entry is the prompt's buddy.
-    QLineEdit* addEntry(const QString& prompt, const QString& tip, int maxLength);
+    // A prompt and its entry above the graphs, for the number that chooses
+    // what they show (a lactation's), typed through `picture`; the entry is
+    // the prompt's buddy.
+    QLineEdit* addEntry(const QString& prompt, const QString& tip, const std::string& picture);
+    // The number typed into that entry; nullopt when its picture cannot take
+    // it, told on `port` with the prompt and what the entry takes, the focus
+    // back on the entry.
+    std::optional<std::int64_t> entryNumber(UserPort& port);
     // Draws `data` in place of the graph on tab `tab`.
     void setGraph(int tab, const LineGraphData& data);
 
@@ -120,6 +130,9 @@ private:
     QTabWidget* tabs_ = nullptr;
     QPushButton* close_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
+    QLineEdit* choiceEntry_ = nullptr;
+    QString prompt_;
+    std::string picture_;
 };
 
 }  // namespace vlk::ui

@@ -266,7 +266,7 @@ QHBoxLayout* MaintenanceBrowse::layOutHeader()
         auto* prompt = new QLabel(h.prompt, this);
         auto* entry = new QLineEdit(this);
         entry->setObjectName(QStringLiteral("header%1").arg(h.id));
-        if (h.maxLength > 0) entry->setMaxLength(h.maxLength);
+        limitTyping(*entry, h.maxLength, h.picture);
         entry->setToolTip(h.tip);
         entry->setStatusTip(h.tip);
         // Room for what it takes and a figure more, never narrower than its prompt.

@@ -17,6 +17,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "runtime/picture.h"
+
 namespace vlk::ui {
 
 namespace {
@@ -159,6 +161,13 @@ void showThrough(QWidget& field, const std::string& picture)
 std::string pictureOf(const QWidget& field)
 {
     return field.property(PictureProperty).toString().toStdString();
+}
+
+void limitTyping(QLineEdit& entry, int length, const std::string& picture)
+{
+    const std::optional<Picture> through = Picture::parse(picture);
+    if (length <= 0 || (through && through->kind() == PictureKind::Number)) return;
+    entry.setMaxLength(length);
 }
 
 }  // namespace vlk::ui

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class QLineEdit;
 class QPalette;
 class QWidget;
 
@@ -46,5 +47,11 @@ QString onOneLine(const QString& text);
 // whole) knows it; empty for a field of none.
 void showThrough(QWidget& field, const std::string& picture);
 std::string pictureOf(const QWidget& field);
+
+// What an entry lets the user type: a text no more than its length (the
+// characters its field stores); a number through its picture whatever is
+// typed, so that a value its field cannot hold reaches the entry's check and
+// is refused with what it takes, never cut to another value unseen.
+void limitTyping(QLineEdit& entry, int length, const std::string& picture);
 
 }  // namespace vlk::ui

@@ -1088,6 +1088,64 @@ private slots:
         QCOMPARE(w.number(Flock), std::optional<std::int64_t>(65535));
     }
 
+    // A number typed past its entry's width is taken as typed and refused
+    // with what the entry takes as it is left and by a run, the focus
+    // staying and the member running nothing; what fits is taken, a leading
+    // zero or a sign the picture allows with it. A text entry takes its
+    // length and no more.
+    void aNumberTypedPastItsWidthIsRefusedNeverCut()
+    {
+        enum : int { Hours = 60, Change = 61 };
+        const struct {
+            int id;
+            const char* typed;
+            const char* told;   // nullptr: taken
+            std::int64_t taken;
+        } cases[] = {
+            {Hours, "1000", "Hours takes a whole number from 0 to 999, not \"1000\"", 0},
+            {Hours, "99999", "Hours takes a whole number from 0 to 999, not \"99999\"", 0},
+            {Hours, "0999", nullptr, 999},
+            {Hours, "007", nullptr, 7},
+            {Change, "-100", "Change takes a whole number from -99 to 999, not \"-100\"", 0},
+            {Change, "-099", nullptr, -99},
+            {Change, "+999", nullptr, 999},
+        };
+        for (const auto& c : cases) {
+            Window t([](FilterDefinition& def) {
+                def.boxes[1].lines.push_back(
+                    {FilterCell::label(QStringLiteral("Hours .:")), FilterCell::entry(Hours, 3).through("@n3")});
+                def.boxes[1].lines.push_back(
+                    {FilterCell::label(QStringLiteral("Change .:")), FilterCell::entry(Change, 3).through("@n-3")});
+            });
+            FilterWindow& w = *t.w;
+            w.tabs()->setCurrentIndex(1);
+            t.focus(c.id);
+            QTest::keyClicks(w.entry(c.id), QString::fromLatin1(c.typed));
+            QCOMPARE(w.text(c.id), QString::fromLatin1(c.typed));
+            t.focus(Sire);
+            if (!c.told) {
+                QVERIFY2(t.editor.port.messages().empty(), c.typed);
+                QCOMPARE(w.number(c.id), std::optional<std::int64_t>(c.taken));
+                QVERIFY(w.runPressed());
+                continue;
+            }
+            QCOMPARE(t.editor.port.lastMessage().text, std::string(c.told));
+            QCOMPARE(t.editor.port.lastMessage().icon, Icon::Exclamation);
+            QVERIFY(w.entry(c.id)->hasFocus());
+            QCOMPARE(w.text(c.id), QString::fromLatin1(c.typed));
+            QVERIFY(!w.runPressed());
+            QCOMPARE(t.editor.port.messages().size(), std::size_t{2});
+            QVERIFY(t.editor.said.empty());
+        }
+
+        // A text keeps to its length as it is typed.
+        Window t;
+        t.w->tabs()->setCurrentIndex(1);
+        t.focus(Sire);
+        QTest::keyClicks(t.w->entry(Sire), QStringLiteral("abcdefgh"));
+        QCOMPARE(t.w->text(Sire), QStringLiteral("ABCDEF"));
+    }
+
     void datesAndNumbersGoThroughTheirPictures()
     {
         Window t;

@@ -6,6 +6,7 @@
 // draws a graph anew in place of another.
 #include "ui/linegraph.h"
 
+#include "runtime/scripteduserport.h"
 #include "support/modaldriver.h"
 #include "ui/reportpainter.h"
 #include "support/qtransactionguard.h"
@@ -34,6 +35,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <tuple>
 
 using namespace vlk;
@@ -346,6 +349,39 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
 
+    // The entry's number goes through its picture: one typed past its width
+    // stays as typed and is refused with what the entry takes, the focus
+    // back on it; what fits is taken, a leading zero with it.
+    void theEntrysNumberIsRefusedPastItsPictureNeverCut()
+    {
+        GraphWindow window("ViewTestGraph", QStringLiteral("Test"), {{QStringLiteral("Tab 1"), masses()}});
+        QLineEdit* entry = window.addEntry(QStringLiteral("Lactation Number .:"), QStringLiteral("The number"), "@n2");
+        QPushButton other(QStringLiteral("Other"), &window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const struct {
+            const char* typed;
+            std::optional<std::int64_t> taken;
+        } cases[] = {{"100", std::nullopt}, {"ab", std::nullopt}, {"07", 7}, {"99", 99}, {"", 0}};
+        for (const auto& c : cases) {
+            ScriptedUserPort port;
+            other.setFocus();
+            entry->clear();
+            QTest::keyClicks(entry, QString::fromLatin1(c.typed));
+            QCOMPARE(entry->text(), QString::fromLatin1(c.typed));
+            QCOMPARE(window.entryNumber(port), c.taken);
+            if (c.taken) {
+                QVERIFY(port.messages().empty());
+                continue;
+            }
+            QCOMPARE(port.lastMessage().text, "Lactation Number takes a whole number from 0 to 99, not \"" +
+                                                  std::string(c.typed) + '"');
+            QCOMPARE(port.lastMessage().icon, Icon::Exclamation);
+            QVERIFY(entry->hasFocus());
+        }
+    }
+
     // The entry stands above the graphs with its prompt; a graph drawn anew
     // takes the old one's place and tab.
     void anEntryAndAGraphDrawnAnew()
@@ -354,8 +390,7 @@ private slots:
         looks.lineWidth = 2;
         GraphWindow window("ViewTestGraph", QStringLiteral("Test"),
                            {{QStringLiteral("Tab 1"), masses()}, {QStringLiteral("Tab 2"), masses()}}, looks);
-        QLineEdit* entry = window.addEntry(QStringLiteral("Lactation Number .:"), QStringLiteral("The number"), 2);
-        QCOMPARE(entry->maxLength(), 2);
+        QLineEdit* entry = window.addEntry(QStringLiteral("Lactation Number .:"), QStringLiteral("The number"), "@n2");
         QCOMPARE(entry->toolTip(), QStringLiteral("The number"));
         const auto labels = window.findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == entry; }));

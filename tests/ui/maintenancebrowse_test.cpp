@@ -1739,7 +1739,7 @@ private slots:
         QLineEdit* breedEntry = w.headerEntry(2);
         QLineEdit* copiesEntry = w.headerEntry(3);
         QVERIFY(flockEntry && breedEntry && copiesEntry);
-        QCOMPARE(flockEntry->maxLength(), 3);
+        QCOMPARE(breedEntry->maxLength(), 3);   // a text its length; a number whatever is typed
 
         const auto leaveFor = [](QLineEdit* from, QWidget* to) {
             from->setFocus();
@@ -1752,6 +1752,14 @@ private slots:
         leaveFor(flockEntry, breedEntry);
         QCOMPARE(*checks, 0);   // the picture refused it before the check
         QVERIFY(port().lastMessage().text.find("Flock Number") != std::string::npos);
+        QVERIFY(flockEntry->hasFocus());
+        // A number typed past the picture's width stays as typed and is refused with the range.
+        flockEntry->clear();
+        QTest::keyClicks(flockEntry, QStringLiteral("1000"));
+        QCOMPARE(flockEntry->text(), QStringLiteral("1000"));
+        leaveFor(flockEntry, breedEntry);
+        QCOMPARE(*checks, 0);
+        QCOMPARE(port().lastMessage().text, std::string("Flock Number takes a whole number from 0 to 999, not \"1000\""));
         QVERIFY(flockEntry->hasFocus());
 
         flockEntry->setText(QStringLiteral("9"));

@@ -58,7 +58,7 @@ public:
           graph_(std::move(graph))
     {
         closeButton()->setToolTip(QString::fromLatin1(kCloseTip));
-        entry_ = addEntry(QStringLiteral("Lactation Number .:"), QStringLiteral("Animal's number of lactations"), 2);
+        entry_ = addEntry(QStringLiteral("Lactation Number .:"), QStringLiteral("Animal's number of lactations"), "@n2");
         entry_->setText(QString::number(graph_.period.lactation));
         // Every leave chooses the lactation, typed into or not.
         procedure().on(entry_, &QLineEdit::editingFinished, [this] { choose(); });
@@ -73,10 +73,9 @@ private:
         if (choosing_) return;
         choosing_ = true;
         DataContext& ctx = *procedure().context();
-        bool valid = false;
-        const uint number = entry_->text().trimmed().toUInt(&valid);
-        const auto lactation = static_cast<std::uint16_t>(valid && number <= 99 ? number : 0);
-        if (chooseLactation(ctx, graph_, lactation, ctx.errors().port())) {
+        const std::optional<std::int64_t> number = entryNumber(ctx.errors().port());
+        const auto lactation = static_cast<std::uint16_t>(number.value_or(0));
+        if (number && chooseLactation(ctx, graph_, lactation, ctx.errors().port())) {
             setGraph(0, ui::lineGraphData(graph_.graph));
             setWindowTitle(ui::fromUtf8(graph_.graph.title));
         } else {

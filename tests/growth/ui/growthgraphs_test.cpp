@@ -102,6 +102,12 @@ private slots:
         test::leaveFor(number, window->closeButton());
         QCOMPARE(w_->lastText(), QStringLiteral("The Animal has only 2 Lactations"));
         QCOMPARE(drawn(*window), QList<QPointF>({{0, 64.0}, {1, 60.5}}));
+        // Typed past its two figures: told, never cut to lactation 10.
+        test::typeInto(number, QStringLiteral("100"));
+        test::leaveFor(number, window->closeButton());
+        QCOMPARE(w_->lastText(), QStringLiteral("Lactation Number takes a whole number from 0 to 99, not \"100\""));
+        QCOMPARE(number->text(), QStringLiteral("100"));
+        QCOMPARE(drawn(*window), QList<QPointF>({{0, 64.0}, {1, 60.5}}));
 
         test::typeInto(number, QStringLiteral("1"));
         test::leaveFor(number, window->closeButton());

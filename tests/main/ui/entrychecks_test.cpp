@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@
 #include "main/ui/mainmenu.h"
 #include "main/ui/program.h"
 #include "runtime/database.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
+#include "support/keychecks.h"
 #include "support/menuwindows.h"
 #include "support/qtransactionguard.h"
 #include "support/soldewe.h"
@@ -521,6 +524,139 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QStringLiteral(" entries overwritten")));
         qInfo("%d entries' checks run with the other entries typed", checks);
         QVERIFY(checks > 60);
+    }
+
+    // In every option window of the menu and every browse with entries
+    // above its list or pages laid in, each entry read through a number
+    // picture, its window opened anew (an option window's ticks all on),
+    // takes a number typed one figure past its picture's width whole, and
+    // its window's run button (the list, for an entry above a browse's list)
+    // refuses it with what it takes, the focus back on it as typed and
+    // nothing written.
+    void aNumberTypedPastItsEntrysWidthIsRefusedNeverCut()
+    {
+        test::ShownFrame menu;
+        test::StartedRun& started = menu.started;
+        Frame& frame = menu.frame;
+        ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
+        // The figures past what the picture shows; empty for an entry of no number picture.
+        const auto pastItsWidth = [](const std::string& picture) {
+            const std::optional<Picture> p = Picture::parse(picture);
+            return p && p->kind() == PictureKind::Number && p->width() > 0 ? QString(p->width() + 1, QLatin1Char('9'))
+                                                                           : QString();
+        };
+        // The window as a user opens it, its entries of a number picture by
+        // their page (-1: above a browse's list) and cell.
+        struct Opened {
+            QPointer<QWidget> window;
+            QList<ui::FilterWindow*> pages;
+            ui::MaintenanceBrowse* browse = nullptr;
+        };
+        const auto open = [&](const QString& name) {
+            Opened o;
+            o.window = test::openItem(frame, started.port, name);
+            auto* filter = dynamic_cast<ui::FilterWindow*>(o.window.data());
+            o.browse = dynamic_cast<ui::MaintenanceBrowse*>(o.window.data());
+            o.pages = filter && !filter->definition().embedded ? QList<ui::FilterWindow*>{filter} : pagesOf(o.window);
+            if (filter && !filter->definition().embedded)
+                for (QCheckBox* tick : o.window->findChildren<QCheckBox*>())
+                    if (tick->isVisible() && tick->isEnabled() && !tick->isChecked()) {
+                        QTest::mouseClick(tick, Qt::LeftButton);
+                        test::settle();
+                    }
+            return o;
+        };
+        const auto numberEntries = [&](const Opened& o) {
+            QList<QPair<int, int>> entries;
+            if (o.browse)
+                for (const ui::HeaderEntry& h : o.browse->member().header)
+                    if (!pastItsWidth(h.picture).isEmpty()) entries << qMakePair(-1, h.id);
+            for (int page = 0; page < o.pages.size(); ++page)
+                for (const ui::FilterBox& box : o.pages[page]->definition().boxes)
+                    for (const ui::FilterLine& line : box.lines)
+                        for (const ui::FilterCell& cell : line)
+                            if (cell.kind == ui::FilterCellKind::Entry && !pastItsWidth(cell.picture).isEmpty())
+                                entries << qMakePair(page, cell.id);
+            return entries;
+        };
+        QStringList wrong;
+        int typed = 0;
+        for (const QString& name : test::menuChildren(frame)) {
+            test::openElsewhere(frame);
+            const QList<QPair<int, int>> entries = numberEntries(open(name));
+            for (const auto& [page, id] : entries) {
+                test::openElsewhere(frame);
+                const Opened o = open(name);
+                if (!o.window) break;
+                QPointer<QLineEdit> entry;
+                std::string picture;
+                QWidget* other = nullptr;
+                if (page < 0) {
+                    entry = o.browse->headerEntry(id);
+                    for (const ui::HeaderEntry& h : o.browse->member().header)
+                        if (h.id == id) picture = h.picture;
+                    other = o.browse->browse().table();
+                } else {
+                    ui::FilterWindow& f = *o.pages[page];
+                    entry = qobject_cast<QLineEdit*>(f.control(id));
+                    for (const ui::FilterBox& box : f.definition().boxes)
+                        for (const ui::FilterLine& line : box.lines)
+                            for (const ui::FilterCell& c : line)
+                                if (c.kind == ui::FilterCellKind::Entry && c.id == id) picture = c.picture;
+                    // Its window's run button pressed, which checks every entry first.
+                    if (f.runButton() && f.runButton()->isVisible() && f.runButton()->isEnabled()) other = f.runButton();
+                }
+                // Locked while its window stands as opened: nothing to type into.
+                if (!entry || entry->isReadOnly() || !entry->isEnabled() || !onSomeTab(*entry, *o.window) || !other)
+                    continue;
+                ++typed;
+                const QString what = name + QStringLiteral(": ") + promptOf(*entry);
+                const QString past = pastItsWidth(picture);
+                test::bringForward(*entry);
+                QApplication::setActiveWindow(o.window->window());
+                entry->setFocus(Qt::TabFocusReason);
+                test::settle();
+                entry->selectAll();
+                QTest::keyClicks(entry, past);
+                if (entry->text() != past) {
+                    wrong << what + QStringLiteral(" shows \"") + entry->text() + QStringLiteral("\" typed \"") + past +
+                                 QLatin1Char('"');
+                    continue;
+                }
+                const std::size_t told = started.port.entries().size();
+                const std::uint64_t writes = frame.context().db().writeCount();
+                if (page >= 0 && other == o.pages[page]->runButton())
+                    QTest::mouseClick(static_cast<QPushButton*>(other), Qt::LeftButton);
+                else
+                    other->setFocus(Qt::TabFocusReason);
+                test::settle();
+                test::workIn(frame);   // a window the press opened and closed leaves none active
+                test::settle();
+                if (!o.window || !entry) {
+                    wrong << what + QStringLiteral(": leaving it closed the window");
+                    continue;
+                }
+                const QStringList said = toldSince(started.port, told);
+                const QString refusal = QStringLiteral(" takes ");
+                if (said.isEmpty() || !said.front().contains(refusal) ||
+                    !said.front().endsWith(QStringLiteral("not \"") + past + QLatin1Char('"')) || !entry->hasFocus() ||
+                    entry->text() != past || frame.context().db().writeCount() != writes)
+                    wrong << what + QStringLiteral(" left with \"") + past + QStringLiteral("\" for ") + other->objectName() +
+                                 QLatin1Char(' ') + QString::fromUtf8(other->metaObject()->className()) +
+                                 QStringLiteral(": told \"") +
+                                 said.join(QStringLiteral("\", \"")) + QStringLiteral("\", shows \"") + entry->text() +
+                                 (entry->hasFocus() ? QStringLiteral("\"")
+                                                    : QStringLiteral("\", the focus on ") +
+                                                          (QApplication::focusWidget()
+                                                               ? test::controlName(*QApplication::focusWidget())
+                                                               : QStringLiteral("nothing")));
+            }
+            QVERIFY(frame.closeChildren());
+        }
+        for (const QString& w : std::as_const(wrong)) qWarning("%s", qPrintable(w));
+        qInfo("%d number entries typed past their width", typed);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QStringLiteral(" number entries")));
+        QVERIFY(typed > 40);
     }
 
     // In every animal frame of the menu each button but Close is pressed
