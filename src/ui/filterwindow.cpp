@@ -693,7 +693,12 @@ void FilterWindow::focus(int id)
     busy_ = true;
     bringForward();
     if (tabs_) tabs_->setCurrentIndex(p.tab);
-    optionFocusTarget(p.widget)->setFocus(Qt::OtherFocusReason);
+    QWidget* target = optionFocusTarget(p.widget);
+    target->setFocus(Qt::OtherFocusReason);
+    // An entry given the focus (by a tick that filled in its default, or
+    // back after a refusal) is typed over, as one reached by Tab is: the
+    // flock a tick proposed is replaced by the one typed, not added to.
+    if (auto* line = qobject_cast<QLineEdit*>(target); line && !line->isReadOnly()) line->selectAll();
     busy_ = was;
 }
 

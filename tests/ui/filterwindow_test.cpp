@@ -507,6 +507,19 @@ private slots:
         QVERIFY(!w.tick(Breed)->isEnabled());
     }
 
+    // A tick that fills in its entry's default and gives it the focus leaves
+    // the default to be typed over, as Tab would: "mer" typed is "mer", not "DOPmer".
+    void anEntryATickFilledIsTypedOver()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        w.setText(Code, QStringLiteral("DOP"));
+        w.tick(Breed)->click();
+        QVERIFY(w.entry(Code)->hasFocus());
+        QTest::keyClicks(w.entry(Code), QStringLiteral("mer"));
+        QCOMPARE(w.text(Code), QStringLiteral("mer"));
+    }
+
     // A button of a box acts as the run does: pressed with an entry typed
     // and left for another window, it checks the entry first and a refusal
     // stops it; so do a list's Edit and a double click on its row. A button
