@@ -41,8 +41,7 @@ bool CheckAnimalBuyer(DataContext& ctx, std::uint32_t animal, std::uint16_t code
 
 std::optional<std::string> unchosenBuyerRefusal(const CancellationRegisterOptions& o, std::string_view shown)
 {
-    if (!o.buyer || o.buyerNumber != 0) return std::nullopt;
-    return wantedText("Buyer Code", trimmed(shown));
+    return unchosenEntryRefusal(o.buyer, o.buyerNumber != 0, "Buyer Code", shown);
 }
 
 std::optional<std::string> buyerQuestion(DataContext& ctx, const CancellationRegisterOptions& o)

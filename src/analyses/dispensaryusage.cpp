@@ -12,6 +12,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::analyses {
@@ -31,6 +32,16 @@ std::optional<DispensaryDateRefusal> dispensaryEndLeft(Date start, Date end, Dat
     if (end.isNull()) return std::nullopt;
     if (end > today) return DispensaryDateRefusal{"The End Date Cannot be a Date in the Future", Date()};
     if (!start.isNull() && end < start) return DispensaryDateRefusal{"The End Date Cannot be Before the Start Date", start};
+    return std::nullopt;
+}
+
+std::optional<DispensaryEntryRefusal> unchosenDispensaryRefusal(const DispensaryOptions& o, std::string_view itemShown,
+                                                                std::string_view operatorShown)
+{
+    if (auto w = unchosenEntryRefusal(o.item, o.itemNumber != 0, "Dispensary", itemShown, true))
+        return DispensaryEntryRefusal{true, std::move(*w)};
+    if (auto w = unchosenEntryRefusal(o.flockOperator, o.operatorNumber != 0, "Operator", operatorShown, true))
+        return DispensaryEntryRefusal{false, std::move(*w)};
     return std::nullopt;
 }
 

@@ -53,6 +53,18 @@ struct DispensaryDateRefusal {
 std::optional<DispensaryDateRefusal> dispensaryStartLeft(Date start, Date end, Date today);
 std::optional<DispensaryDateRefusal> dispensaryEndLeft(Date start, Date end, Date today);
 
+// Compile with the item or operator row ticked and what its entry shows not
+// chosen (its lookup cancelled) is refused rather than run on "none": the
+// warning, and whether the item's entry (else the operator's) is refused. A
+// blank entry compiles on the treatments without one.
+struct DispensaryEntryRefusal {
+    bool item = true;
+    std::string warning;
+};
+std::optional<DispensaryEntryRefusal> unchosenDispensaryRefusal(const DispensaryOptions& options,
+                                                                std::string_view itemShown,
+                                                                std::string_view operatorShown);
+
 // A row per treatment that passes, in treatment-date order; an item that is
 // not on file leaves its code blank (noted once).
 CompileOutcome compileDispensaryUsage(DataContext& ctx, const DispensaryOptions& options, WorkerProgress& progress);

@@ -71,8 +71,7 @@ std::optional<std::string> sireRefusal(DataContext& ctx, std::uint16_t gender)
 std::optional<std::string> unchosenSireRefusal(bool ticked, std::uint32_t sireNumber, std::string_view entryName,
                                                std::string_view shown)
 {
-    if (!ticked || sireNumber != 0) return std::nullopt;
-    return wantedText(entryName, shown);
+    return unchosenEntryRefusal(ticked, sireNumber != 0, entryName, shown);
 }
 
 namespace {

@@ -281,6 +281,13 @@ std::string wantedText(std::string_view name, std::string_view typed)
     return "The value typed is not valid for: " + std::string(name);
 }
 
+std::optional<std::string> unchosenEntryRefusal(bool ticked, bool chosen, std::string_view name,
+                                                std::string_view shown, bool blankPasses)
+{
+    if (!ticked || chosen || (blankPasses && trimmed(shown).empty())) return std::nullopt;
+    return wantedText(name, shown);
+}
+
 std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member)
 {
     if (!member.recordCheck) return std::nullopt;

@@ -166,6 +166,13 @@ std::string requiredText(std::string_view name);
 // What a field whose refusal told nothing wants, by what it holds: a value
 // when it is blank or zero, otherwise another value than `typed`.
 std::string wantedText(std::string_view name, std::string_view typed);
+// A run over a ticked row whose entry is checked through a lookup: refused
+// with what the entry wants while nothing was chosen for what it shows (the
+// lookup cancelled), so that the run never acts on another value than the
+// one in sight. Where a blank entry filters on "none" (`blankPasses`), only
+// text typed and left unchosen is refused.
+std::optional<std::string> unchosenEntryRefusal(bool ticked, bool chosen, std::string_view name,
+                                                std::string_view shown, bool blankPasses = false);
 
 // What a member's check over the whole record refuses: the field the form
 // goes back to, and the warning naming it under its caption (empty: the

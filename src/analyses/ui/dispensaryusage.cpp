@@ -146,6 +146,12 @@ bool compile(FilterWindow& w, const DispensaryState& s)
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
     if (!s->cells.compileAllowed(w)) return false;
+    if (const auto refused = unchosenDispensaryRefusal(s->options, w.text(kItem).toStdString(),
+                                                       w.text(kOperator).toStdString())) {
+        window.warn(refused->warning);
+        w.focus(refused->item ? kItem : kOperator);
+        return false;
+    }
     s->options.start = dateIn(w, kDispensaryStart);
     s->options.end = dateIn(w, kDispensaryEnd);
     const DispensaryOptions asked = s->options;

@@ -1,6 +1,7 @@
 #include "batch/growth/getflockoperators.h"
 
 #include "common/operatorresponsibilities.h"
+#include "runtime/formmember.h"
 
 namespace vlk::batch {
 
@@ -28,6 +29,13 @@ FlockOperatorsPick pickOf(const common::FlockOperator& mass, const common::Flock
 {
     if (mass.number == 0 || conditionScore.number == 0) return {};
     return {1, mass.number, conditionScore.number, mass.identity, conditionScore.identity};
+}
+
+std::optional<std::string> unchosenOperatorRefusal(OperatorRole role, const common::FlockOperator& chosen,
+                                                   std::string_view shown)
+{
+    return unchosenEntryRefusal(true, chosen.number != 0, fieldName(OperatorPrompts[static_cast<std::size_t>(role)]),
+                                shown, true);
 }
 
 }  // namespace vlk::batch

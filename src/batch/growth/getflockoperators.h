@@ -43,4 +43,12 @@ struct FlockOperatorsPick {
 };
 FlockOperatorsPick pickOf(const common::FlockOperator& mass, const common::FlockOperator& conditionScore);
 
+// The entries' prompts, and what OK refuses of an entry whose identity was
+// typed and left unchosen in its lookup (the entry shows it, the pick would
+// hand back no operator): nullopt for one chosen or left blank.
+inline constexpr std::array<std::string_view, 2> OperatorPrompts = {"Mass Flock Operator Iden .:",
+                                                                    "BCS Flock Operator Iden .:"};
+std::optional<std::string> unchosenOperatorRefusal(OperatorRole role, const common::FlockOperator& chosen,
+                                                   std::string_view shown);
+
 }  // namespace vlk::batch

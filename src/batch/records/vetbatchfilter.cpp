@@ -20,6 +20,7 @@
 #include "dictionary/globals.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::batch {
@@ -70,6 +71,17 @@ void takeGender(VetFilter& f, std::uint16_t number, std::string_view code)
         f.lactation = false;
         f.minLactation = f.maxLactation = 0;
     }
+}
+
+void keepUnchosenGender(VetFilter& f, std::string_view typed)
+{
+    f.genderNumber = 0;
+    f.genderCode = std::string(clip(typed));
+}
+
+std::optional<std::string> unchosenGenderRefusal(const VetFilter& f)
+{
+    return unchosenEntryRefusal(f.gender, f.genderNumber != 0, "Gender Code", f.genderCode, true);
 }
 
 bool tickBreed(VetFilter& f)

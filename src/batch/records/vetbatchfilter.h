@@ -58,6 +58,11 @@ struct VetFilter : BatchAnimalFilter {
 bool maleOrNoGender(std::string_view genderCode);
 void tickLactation(VetFilter& f);
 void takeGender(VetFilter& f, std::uint16_t number, std::string_view code);
+// A gender code typed that the system codes do not hold, its lookup left
+// unchosen: kept as typed with no gender number, so that the compile refuses
+// it (unchosenGenderRefusal) rather than filtering on the animals without one.
+void keepUnchosenGender(VetFilter& f, std::string_view typed);
+std::optional<std::string> unchosenGenderRefusal(const VetFilter& f);
 // The breed filter stands only with the flock filter: false (and unticked)
 // without it.
 bool tickBreed(VetFilter& f);

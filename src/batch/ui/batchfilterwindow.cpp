@@ -341,8 +341,12 @@ private:
             takeGenderCode(found->code, found->number, found->description);
             return;
         }
+        // Left unchosen, the code stays as typed, which Compile refuses.
+        keepUnchosenGender(f_, code);
+        genderName_.clear();
         genderLookup();
     }
+    // F4 cancelled keeps the gender that stood.
     void genderLookup()
     {
         if (const auto chosen = ui::choose<GDATA02A>(ui::callFrom(ctx_, this, common::systemCodesOf("GENC", "000")),
@@ -350,8 +354,6 @@ private:
             takeGenderCode(std::string(clip(chosen->SYSCODE)), chosen->SCNUMBER, std::string(clip(chosen->SCDESCRIP)));
             return;
         }
-        genderName_.clear();
-        f_.genderNumber = 0;
         redisplay();
         focus(VetGenderCode);
     }
@@ -374,6 +376,12 @@ private:
             warn(LactationRangeText);
             redisplay();
             focus(VetMinLactation);
+            return false;
+        }
+        if (const auto unchosen = spec_.gender ? unchosenGenderRefusal(f_) : std::nullopt) {
+            warn(*unchosen);
+            redisplay();
+            focus(VetGenderCode);
             return false;
         }
         bool cancelled = false;

@@ -21,7 +21,6 @@ using common::FlockOperator;
 
 namespace {
 
-constexpr std::array<const char*, 2> kPrompts = {"Mass Flock Operator Iden .:", "BCS Flock Operator Iden .:"};
 constexpr std::array<const char*, 2> kTips = {"Mass Flock operator identification code",
                                               "BCS Flock operator identification code"};
 
@@ -61,7 +60,7 @@ private:
                                   .named(QStringLiteral("name%1").arg(k + 1))
                                   .tipped(QStringLiteral("Flock operator name"));
             name.maxLength = 30;
-            box.lines.push_back({FilterCell::label(QString::fromLatin1(kPrompts[k])), identity, name});
+            box.lines.push_back({FilterCell::label(QString::fromLatin1(OperatorPrompts[k].data(), static_cast<int>(OperatorPrompts[k].size()))), identity, name});
         }
         def.boxes.push_back(std::move(box));
         def.runButton = ui::FilterButton{QStringLiteral("&Ok"), {}, QStringLiteral("okButton")};
@@ -71,6 +70,14 @@ private:
         def.enterChecks = true;
         def.firstFocus = identityId(0);
         def.run = [self](ui::FilterWindow&) {
+            // A window opened to view picks nothing, so has nothing to refuse.
+            for (std::size_t k = 0; k < 2 && !self->viewOnly_; ++k)
+                if (const auto unchosen = unchosenOperatorRefusal(role(k), self->chosen_[k],
+                                                                  self->text(identityId(k)).toStdString())) {
+                    self->port_.message(*unchosen, "Warning", Icon::Exclamation, Button::Ok);
+                    self->focus(identityId(k));
+                    return false;
+                }
             self->pick_ = pickOf(self->chosen_[0], self->chosen_[1]);
             return true;
         };

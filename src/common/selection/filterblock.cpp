@@ -323,8 +323,7 @@ BlockOutcome FilterBlockEditor::genderLookupCancelled()
 
 std::optional<std::string> unknownCodeRefusal(bool ticked, const CodeChoice& choice, std::string_view entryName)
 {
-    if (!ticked || choice.number != 0 || trimmed(choice.code).empty()) return std::nullopt;
-    return wantedText(entryName, choice.code);
+    return unchosenEntryRefusal(ticked, choice.number != 0, entryName, choice.code, true);
 }
 
 std::optional<BlockOutcome> FilterBlockEditor::compileRefusal() const

@@ -31,6 +31,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
@@ -291,6 +292,12 @@ bool acceptGenderCode(DataContext& ctx, MultiAnimalCriteria& c, std::string_view
     c.GENDESC = clip(s.rec().SCDESCRIP);
     if (withoutLactations(code)) untickCriterion(c, FilterLactation);
     return true;
+}
+
+std::optional<std::string> unchosenGenderRefusal(const MultiAnimalCriteria& c)
+{
+    return unchosenEntryRefusal(c.ticked(FilterGender) && !c.genderFixed, c.GENNUMB != 0, "Gender Code", c.GENCODE,
+                                true);
 }
 
 bool checkLactationRange(UserPort& port, const MultiAnimalCriteria& c)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,10 @@ void untickCriterion(MultiAnimalCriteria& c, MultiAnimalFilter f);
 // A gender code typed: three digits, looked up among "GENC"/"000"; false when
 // the lookup must open. A gender that cannot have lactations clears that criterion.
 bool acceptGenderCode(DataContext& ctx, MultiAnimalCriteria& c, std::string_view typed);
+// The compile with the gender ticked and its code typed but not chosen (its
+// lookup left unchosen) is refused, rather than run on the animals without a
+// gender while the code stays shown.
+std::optional<std::string> unchosenGenderRefusal(const MultiAnimalCriteria& c);
 
 // False, after the warning, when the maximum lactation is below the minimum.
 bool checkLactationRange(UserPort& port, const MultiAnimalCriteria& c);

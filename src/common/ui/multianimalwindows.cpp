@@ -419,6 +419,11 @@ bool MultiAnimalCriteriaDialog::compile()
         focus(kMinimum);
         return false;
     }
+    if (const auto unchosen = unchosenGenderRefusal(c_)) {
+        port_.message(*unchosen, "Warning", Icon::Exclamation, Button::Ok);
+        focus(kGender);
+        return false;
+    }
     // The animals are walked on the window's worker, its bar following them
     // and Cancel stopping the walk at the next animal, the compile's rows
     // then rolled back; what the compile tells or asks the user is put to

@@ -92,6 +92,27 @@ TEST_F(VetFilterTest, LiveAnimalsOfEveryFlockPassTheFiltersTicked)
     EXPECT_EQ(listed(), (std::vector<std::string>{"RAM-20"}));
 }
 
+// A gender code typed that its lookup left unchosen stays shown with no
+// gender number: the compile is refused rather than listing the animals
+// without a gender; a blank code asks for those, and a chosen one passes.
+TEST(VetFilterGender, AnUnchosenGenderCodeRefusesTheCompile)
+{
+    VetFilter f;
+    f.gender = true;
+    takeGender(f, 3, "001");
+    keepUnchosenGender(f, "009");
+    EXPECT_EQ(f.genderCode, "009");
+    EXPECT_EQ(f.genderNumber, 0);
+    EXPECT_EQ(unchosenGenderRefusal(f), "The value typed is not valid for: Gender Code");
+    f.gender = false;
+    EXPECT_FALSE(unchosenGenderRefusal(f));
+    f.gender = true;
+    keepUnchosenGender(f, "");
+    EXPECT_FALSE(unchosenGenderRefusal(f));
+    takeGender(f, 3, "001");
+    EXPECT_FALSE(unchosenGenderRefusal(f));
+}
+
 TEST_F(VetFilterTest, TheAttentionListChoosesOneActivityAndTheEarliestDueDate)
 {
     VetFilter f;

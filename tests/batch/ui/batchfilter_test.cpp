@@ -1,6 +1,7 @@
 // The animal filter the batch prints' Compile opens, as the user works its
 // gender row: a gender chosen and its code then emptied filters on no gender,
-// as the empty entry shows, not on the gender chosen before.
+// as the empty entry shows, not on the gender chosen before; a code typed
+// whose lookup is cancelled stays shown and Compile refuses it.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -61,6 +62,39 @@ private slots:
         QVERIFY(compiled);
         QVERIFY(compiled->gender);
         QCOMPARE(compiled->genderNumber, std::uint16_t{0});
+    }
+
+    void aGenderCodeLeftUnchosenRefusesTheCompile()
+    {
+        DataContext& ctx = *set_->ctx;
+        bool compiled = false;
+        batch::BatchFilterSpec spec;
+        spec.procedure = "FilterAnimalRecords";
+        spec.caption = "General Filtering of Animals...";
+        spec.gender = true;
+        spec.compile = [&](batch::VetFilter&, const batch::BatchFilterSpec::OnWorker&) -> std::optional<int> {
+            compiled = true;
+            return std::nullopt;
+        };
+        const std::size_t before = set_->port.messages().size();
+        // The gender lookup the unknown code opens is left to the driver, which cancels it.
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& f) {
+            QTRY_VERIFY(f.isActiveWindow());
+            f.tick(batch::VetGenderTick)->click();
+            test::typeAndLeave(f.entry(batch::VetGenderCode), QStringLiteral("1"));
+            test::typeAndLeave(f.entry(batch::VetGenderCode), QStringLiteral("77"));
+            QCOMPARE(f.text(batch::VetGenderCode), QStringLiteral("077"));
+            QCOMPARE(f.text(batch::VetGenderName), QString());
+            f.runPressed();
+            QVERIFY(!compiled);
+            QCOMPARE(set_->port.messages().size(), before + 1);
+            QCOMPARE(set_->port.lastMessage().text, std::string("The value typed is not valid for: Gender Code"));
+            QCOMPARE(set_->port.lastMessage().icon, Icon::Exclamation);
+            QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.entry(batch::VetGenderCode)));
+            f.cancelButton()->click();
+        });
+        QVERIFY(!batch::runBatchFilter(ctx, spec));
+        QVERIFY(!compiled);
     }
 };
 

@@ -117,6 +117,27 @@ private slots:
         QCOMPARE(int(p.result), 0);
     }
 
+    void anIdentityLeftUnchosenInItsLookupRefusesOk()
+    {
+        test::QtDataSet set{"getflockops"};
+        fixture(set);
+        bool refused = false;
+        // The lookup the unknown identity opens is left to the driver, which cancels it.
+        const Picked p = run(set, [&](ui::FilterWindow& w) {
+            type(w, "identity1", "BOTH");
+            type(w, "identity2", "NOBODY");
+            QCOMPARE(entry(w, "identity2")->text(), QStringLiteral("NOBODY"));
+            w.runPressed();
+            QCOMPARE(set.port.lastMessage().text, std::string("The value typed is not valid for: BCS Flock Operator Iden"));
+            QCOMPARE(set.port.lastMessage().icon, Icon::Exclamation);
+            QCOMPARE(w.focusWidget(), entry(w, "identity2"));
+            refused = w.isVisible();
+            w.cancelButton()->click();
+        });
+        QVERIFY(refused);
+        QCOMPARE(int(p.result), 0);
+    }
+
     void anUnknownIdentityWithoutALookupEmptiesTheNameAndKeepsTheFocus()
     {
         test::QtDataSet set{"getflockops"};

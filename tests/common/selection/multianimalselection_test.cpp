@@ -186,6 +186,22 @@ TEST_F(MultiAnimalTest, GenderAndLactationCriteriaExcludeEachOther)
     EXPECT_FALSE(acceptGenderCode(ctx(), c, "77"));   // opens the lookup
 }
 
+TEST_F(MultiAnimalTest, AGenderCodeLeftUnchosenRefusesTheCompile)
+{
+    MultiAnimalCriteria c = openMultiAnimalCriteria(ctx(), "");
+    c.FILTERS[FilterGender] = 1;
+    EXPECT_FALSE(acceptGenderCode(ctx(), c, "77"));   // its lookup then cancelled
+    c.GENNUMB = 0;
+    EXPECT_EQ(c.GENCODE, "077");
+    EXPECT_EQ(unchosenGenderRefusal(c), "The value typed is not valid for: Gender Code");
+    EXPECT_TRUE(acceptGenderCode(ctx(), c, "1"));
+    EXPECT_FALSE(unchosenGenderRefusal(c));
+    // A gender given by the caller is not the user's to choose.
+    MultiAnimalCriteria fixed = openMultiAnimalCriteria(ctx(), "M");
+    fixed.GENNUMB = 0;
+    EXPECT_FALSE(unchosenGenderRefusal(fixed));
+}
+
 TEST_F(MultiAnimalTest, ReproductionStatusOfAEwe)
 {
     const Date may = Date::fromYmd(2024, 5, 1);
