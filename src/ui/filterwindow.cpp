@@ -460,13 +460,17 @@ void FilterWindow::open()
     if (!def_.embedded) procedure().restorePlacement();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &FilterWindow::focusMoved);
     if (!def_.embedded) procedure().highlightFocus();
-    if (def_.firstFocus >= 0) {
-        placed(def_.firstFocus).widget->setFocus();
-    } else if (!def_.embedded && !def_.tabs.empty()) {
+    QWidget* first = nullptr;
+    if (def_.firstFocus >= 0)
+        first = placed(def_.firstFocus).widget;
+    else if (!def_.embedded && !def_.tabs.empty())
         // The keys start on the first page's first control, not on the sheet's
         // tab, so that the first key typed reaches a criterion.
-        if (QWidget* first = firstPageControl()) first->setFocus();
-    }
+        first = firstPageControl();
+    if (!first) return;
+    first->setFocus();
+    // What the window proposes there (twelve hours) is typed over.
+    if (auto* line = qobject_cast<QLineEdit*>(first); line && !line->isReadOnly()) line->selectAll();
 }
 
 QWidget* FilterWindow::firstPageControl() const

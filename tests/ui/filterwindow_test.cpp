@@ -509,7 +509,7 @@ private slots:
 
     // A tick that fills in its entry's default and gives it the focus leaves
     // the default to be typed over, as Tab would: "mer" typed is "mer", not "DOPmer".
-    void anEntryATickFilledIsTypedOver()
+    void anEntryGivenTheFocusIsTypedOver()
     {
         Window t;
         FilterWindow& w = *t.w;
@@ -518,6 +518,25 @@ private slots:
         QVERIFY(w.entry(Code)->hasFocus());
         QTest::keyClicks(w.entry(Code), QStringLiteral("mer"));
         QCOMPARE(w.text(Code), QStringLiteral("mer"));
+
+        // So is what a frame's child opens on: "24" typed over the "12" proposed.
+        test::TempDir dir{"filterwindow"};
+        Editor editor;
+        FilterDefinition def = definition(editor, dir.path() / "TWB_VLK_001.INI");
+        def.firstFocus = From;
+        def.display = [shown = def.display](FilterWindow& w) {
+            shown(w);
+            if (w.text(From).isEmpty()) w.setText(From, QStringLiteral("12"));
+        };
+        MainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* opened = new FilterWindow(std::move(def));
+        opened->open();
+        frame.openChild(opened, QStringLiteral("TestFilter"));
+        QTRY_VERIFY(opened->entry(From)->hasFocus());
+        QTest::keyClicks(opened->entry(From), QStringLiteral("24"));
+        QCOMPARE(opened->text(From), QStringLiteral("24"));
     }
 
     // A button of a box acts as the run does: pressed with an entry typed
