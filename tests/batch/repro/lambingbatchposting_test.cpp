@@ -99,6 +99,7 @@ TEST_F(LambingPostingTest, ARowWritesTheLambItsLambingAndTheParentsInOneGo)
     EXPECT_EQ(lambings[0].CALFDATE, lambDay());
     EXPECT_EQ(lambings[0].LACTNUMB, 3);
     EXPECT_EQ(lambings[0].GESTATION, 147);
+    EXPECT_EQ(lambings[0].DAMICP, lambDay() - Date::fromYmd(2024, 3, 20)) << "days since her last lambing";
     EXPECT_EQ(lambings[0].OESNUMB, kMating);
     EXPECT_EQ(clip(lambings[0].BNOTFLAG), "U");
     EXPECT_EQ(clip(lambings[0].PROGIDEN), "LAMB-1");
