@@ -214,6 +214,101 @@ QMdiSubWindow* childFrameOf(const QWidget& window)
     return child && child->widget() == &window ? child : nullptr;
 }
 
+// The width an entry takes to show `text` pixels of text, with its frame.
+int entryWidthFor(const QLineEdit& edit, int text)
+{
+    const QFontMetrics& metrics = edit.fontMetrics();
+    const QMargins margins = edit.textMargins();
+    // The entry keeps two pixels each side of its text, and one for the cursor.
+    const int inside = text + 2 * 2 + 1 + margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, metrics.height()), &edit).width();
+}
+
+// The widest an entry may stand in its window, once the window narrowed it to
+// fit its room: its text then scrolls inside it, and widenToShow widens it no
+// further.
+constexpr const char* WidestEntryProperty = "vlkWidestEntry";
+
+// The width an entry had before widenToShow first widened it to its value:
+// the window narrows it no further than that.
+constexpr const char* UnwidenedProperty = "vlkUnwidenedEntry";
+
+// The narrowest the window makes an entry widened to its value when it is too
+// wide for its room: as wide as it was before, and room for some twenty
+// average letters.
+int narrowestEntry(const QLineEdit& edit)
+{
+    return std::max(edit.property(UnwidenedProperty).toInt(),
+                    entryWidthFor(edit, 20 * edit.fontMetrics().averageCharWidth()));
+}
+
+// The window's own entries (not those of a window it holds) that widenToShow
+// widened past the narrowest the window makes them. An entry sized for its
+// field's values (a panel's, a filter's) keeps its width.
+QList<QLineEdit*> narrowableEntries(QWidget& contents)
+{
+    QList<QLineEdit*> entries;
+    for (QLineEdit* edit : contents.findChildren<QLineEdit*>()) {
+        if (edit->window() != contents.window() || !edit->property(UnwidenedProperty).isValid()) continue;
+        if (edit->minimumWidth() > narrowestEntry(*edit)) entries << edit;
+    }
+    return entries;
+}
+
+// Narrows the window's widest entries, each no narrower than narrowestEntry,
+// as little as lets its contents stand in `width`: an entry widened to show a
+// long value whole (a description of its full length in wide letters) would
+// otherwise take the window past its room, its buttons beyond reach. What an
+// entry can no longer show scrolls inside it. False when no entry was narrowed.
+bool narrowEntriesToFit(QWidget& window, QWidget& contents, int width)
+{
+    const QList<QLineEdit*> entries = narrowableEntries(contents);
+    if (entries.isEmpty()) return false;
+    QHash<QLineEdit*, int> wide;
+    int widest = 0;
+    for (QLineEdit* edit : entries) {
+        wide.insert(edit, edit->minimumWidth());
+        widest = std::max(widest, edit->minimumWidth());
+    }
+    const auto narrowTo = [&](int most) {
+        for (QLineEdit* edit : entries) edit->setMinimumWidth(std::min(wide[edit], std::max(most, narrowestEntry(*edit))));
+        relayOut(contents, window);
+        return neededSize(window, contents).width() <= width;
+    };
+    // The widest ceiling that fits, found by halves; none fits: as narrow as they go.
+    int fitting = 0, tooWide = widest;
+    if (!narrowTo(fitting)) {
+        tooWide = 0;
+    } else {
+        while (tooWide - fitting > 4) {
+            const int middle = (fitting + tooWide) / 2;
+            (narrowTo(middle) ? fitting : tooWide) = middle;
+        }
+    }
+    narrowTo(fitting);
+    for (QLineEdit* edit : entries)
+        if (edit->minimumWidth() < wide[edit]) edit->setProperty(WidestEntryProperty, edit->minimumWidth());
+    return true;
+}
+
+// Moves `window` as far as it must to stand inside `room`, its top left
+// corner in it where it is larger; its size stays.
+void moveInside(QWidget& window, const QRect& room)
+{
+    // A window of its own is moved by its frame's corner; a child has no frame.
+    const QRect outside(window.pos(), window.size() + decorationOf(window, false));
+    QPoint at = outside.topLeft();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outside.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outside.height())));
+    if (at != outside.topLeft()) window.move(at);
+}
+
 }  // namespace
 
 QRect roomOf(const QWidget& window)
@@ -263,6 +358,11 @@ void fitWindow(QWidget& window, const QRect& room)
             window.resize((given.isValid() ? given : window.sizeHint()).expandedTo(needed).boundedTo(space));
         }
     }
+    // Still too wide, laid out as densely as it goes: the entries widened to
+    // show long values narrow, their values scrolling inside them, before
+    // the window scrolls.
+    if (needed.width() > space.width() && narrowEntriesToFit(window, contents, space.width()))
+        needed = neededSize(window, contents);
     if (!fits(needed, space)) {
         // The size the window was given (a list's declared width), else its own.
         const QSize wanted =
@@ -292,16 +392,34 @@ void growToWhatItNeeds(QWidget& window)
 {
     if (!window.isVisible()) return;
     if (window.layout()) window.layout()->activate();
-    QSize needed = window.minimumSizeHint();
-    if (!needed.isValid() || fits(needed, window.size())) return;
     const QRect room = roomOf(window);
-    if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
-    const QSize more = needed.expandedTo(window.size()) - window.size();
-    if (more.width() <= 0 && more.height() <= 0) return;
     QMdiSubWindow* child = childFrameOf(window);
     QWidget& sized = child ? static_cast<QWidget&>(*child) : window;
-    sized.resize(sized.size() + more);
-    if (!sized.isWindow()) keepInside(sized, room);
+    // An entry widened to a long value it now shows narrows again, its value
+    // scrolling inside it, rather than take the window past its room (where
+    // its layout may have taken it already).
+    if (room.isValid()) {
+        const int width = room.width() - decorationOf(sized, true).width();
+        if (neededSize(sized, window).width() > width && narrowEntriesToFit(sized, window, width) &&
+            sized.width() > width)
+            sized.resize(std::max(width, sized.minimumWidth()), sized.height());
+    }
+    QSize needed = window.minimumSizeHint();
+    if (needed.isValid() && !fits(needed, window.size())) {
+        if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
+        const QSize more = needed.expandedTo(window.size()) - window.size();
+        if (more.width() > 0 || more.height() > 0) sized.resize(sized.size() + more);
+    }
+    // A window that grew, by its layout or here, stands inside its room
+    // still, its buttons in reach: one of its own that grew past the
+    // screen's edge moves back onto it, keeping the size it was given.
+    if (!room.isValid()) return;
+    const QRect outside(sized.pos(), sized.size() + decorationOf(sized, false));
+    if (room.contains(outside)) return;
+    if (sized.isWindow())
+        moveInside(sized, room);
+    else
+        keepInside(sized, room);
 }
 
 int entryWidth(const QLineEdit& edit, int chars, bool figures)
@@ -311,24 +429,19 @@ int entryWidth(const QLineEdit& edit, int chars, bool figures)
     if (figures)
         for (char figure = '0'; figure <= '9'; ++figure)
             widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(figure)));
-    const QMargins margins = edit.textMargins();
-    // The entry keeps two pixels each side of its text, and one for the cursor.
-    const int inside = std::max(chars * widest, metrics.horizontalAdvance(edit.displayText())) + 2 * 2 + 1 +
-                       margins.left() + margins.right();
-    QStyleOptionFrame option;
-    option.initFrom(&edit);
-    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
-    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, metrics.height()), &edit).width();
+    return entryWidthFor(edit, std::max(chars * widest, metrics.horizontalAdvance(edit.displayText())));
 }
 
 void widenToShow(QLineEdit& edit)
 {
-    const int most = entryWidth(edit, 120, false);
+    int most = entryWidth(edit, 120, false);
+    // An entry its window narrowed to fit its room is widened no further: its value scrolls.
+    if (const QVariant narrowed = edit.property(WidestEntryProperty); narrowed.isValid())
+        most = std::min(most, std::max(narrowed.toInt(), edit.minimumWidth()));
     const int wanted = std::min(entryWidth(edit, 0, false), most);
-    if (wanted > edit.minimumWidth()) edit.setMinimumWidth(wanted);
+    if (wanted <= edit.minimumWidth()) return;
+    if (!edit.property(UnwidenedProperty).isValid()) edit.setProperty(UnwidenedProperty, edit.minimumWidth());
+    edit.setMinimumWidth(wanted);
 }
 
 int captionWidth(const QWidget& window)
@@ -415,12 +528,7 @@ void keepInside(QWidget& window, const QRect& room)
     if (!room.isValid()) return;
     const QSize decoration = decorationOf(window, false);
     if (!fits(window.size(), room.size() - decoration)) window.resize(window.size().boundedTo(room.size() - decoration));
-    // A window of its own is moved by its frame's corner; a child has no frame.
-    const QRect outside(window.pos(), window.size() + decoration);
-    QPoint at = outside.topLeft();
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outside.width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outside.height())));
-    if (at != outside.topLeft()) window.move(at);
+    moveInside(window, room);
 }
 
 void tileWindows(QMdiArea& area)

@@ -31,8 +31,11 @@ QRect roomOf(const QWidget& window);
 // no more than the window needs; the rows of its layouts stand two pixels
 // apart; its lists give up the rows they keep while there is room, down to
 // their floor; and a tall form lays its rows in two or three columns side by
-// side, as far as the room's width allows. What still needs more room
-// scrolls: the part that gives way first, then the pages of its tabs (the
+// side, as far as the room's width allows. Still too wide, it narrows the
+// entries widenToShow widened to their values, as little as it must, none
+// narrower than it was before nor than some twenty letters: what they no
+// longer show scrolls inside them (widenToShow widens them no further).
+// What still needs more room scrolls: the part that gives way first, then the pages of its tabs (the
 // buttons below them stay in reach), else all of it. The window is then no
 // larger than the room and stands inside it. A window in a frame's child is
 // fitted as the child (as a window that grew once it stood, such as a panel
@@ -42,7 +45,9 @@ void fitWindow(QWidget& window, const QRect& room);
 // A window that stands and whose controls now need more than its size (a
 // description shown beside a code once it is chosen) grows to what they
 // need, within its room, rather than squeeze its prompts and texts; a window
-// in a frame's child grows as the child. It never shrinks here.
+// in a frame's child grows as the child. Entries widened to their values
+// past its room (a long value loaded) narrow as fitWindow narrows them, and a window that grew
+// past its room's edge moves back inside it. It never shrinks otherwise.
 void growToWhatItNeeds(QWidget& window);
 
 // Marks `part` of a window as what gives way first when the window is short
@@ -78,7 +83,8 @@ int entryWidth(const QLineEdit& edit, int chars, bool figures);
 
 // Widens `edit` to show the text it holds now whole (a folder's long path,
 // capitals wider than the average letter), up to some 120 average letters,
-// as much as a window at its widest holds; never narrows it.
+// and no wider than its window last narrowed it to fit its room; never
+// narrows it.
 void widenToShow(QLineEdit& edit);
 
 // The width a window's title bar takes to show its caption whole, with its

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <cstdlib>
@@ -805,10 +806,12 @@ private slots:
     }
 
     // A stored text wider than the room its field's length gives (a long
-    // folder path, a description in capitals) shows whole as the form opens.
+    // folder path, a description in capitals) shows whole as the form opens,
+    // where its screen has the room.
     void aStoredTextWiderThanItsFieldsRoomShowsWhole()
     {
-        const QString wide(68, QLatin1Char('W'));
+        // Wider than the description's 68 average letters, narrower than the screen.
+        const QString wide(45, QLatin1Char('W'));
         FormDefinition def = dispensaryItems();
         def.fields.push_back(FormField{GUDID::DPENDESC, QStringLiteral("Description .:"), QString()});
         {
@@ -823,6 +826,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QLineEdit* description = form.editor(GUDID::DPENDESC);
         QCOMPARE(description->text(), wide);
+        QVERIFY(description->fontMetrics().horizontalAdvance(wide) > 68 * description->fontMetrics().averageCharWidth());
+        QVERIFY(form.frameGeometry().width() <= form.screen()->availableGeometry().width());
         QVERIFY2(description->width() >= entryWidth(*description, 0, false),
                  qPrintable(QStringLiteral("%1 of %2").arg(description->width()).arg(entryWidth(*description, 0, false))));
         form.cancelButton()->click();

@@ -192,6 +192,106 @@ private slots:
         vlk::ui::setModalDriver({});
     }
 
+    // An entry widened to show its long value whole (a description of its
+    // full length in wide letters, on a form with a second entry as wide
+    // beside it) never takes its window past its room, whether it opens
+    // showing the value or is shown it once it stands: the entries narrow
+    // as little as the room asks, the value whole in them and scrolling, and
+    // OK and Cancel stay in the window's reach. Shown the value again, the
+    // entry stays as narrow.
+    void anEntryWidenedToItsValueNeverTakesTheWindowPastItsRoom()
+    {
+        const QString longest(68, QLatin1Char('W'));
+        struct Described {
+            ProcedureDialog* dialog = new ProcedureDialog("Described", {});
+            QLineEdit* description = new QLineEdit;
+            QLineEdit* beside = new QLineEdit;
+            QLineEdit* code = new QLineEdit(QStringLiteral("EWES"));
+            QPushButton* cancel = new QPushButton(QStringLiteral("Cancel"));
+            explicit Described(const QString& value)
+            {
+                auto* rows = new QFormLayout;
+                rows->addRow(QStringLiteral("Code .:"), code);
+                auto* row = new QHBoxLayout;
+                row->addWidget(description);
+                row->addWidget(beside);
+                rows->addRow(QStringLiteral("Group Description .:"), row);
+                auto* buttons = new QHBoxLayout;
+                buttons->addStretch();
+                buttons->addWidget(new QPushButton(QStringLiteral("&Ok")));
+                buttons->addWidget(cancel);
+                auto* layout = new QVBoxLayout(dialog);
+                layout->addLayout(rows);
+                layout->addLayout(buttons);
+                for (QLineEdit* edit : {description, beside}) {
+                    edit->setText(value);
+                    vlk::ui::widenToShow(*edit);
+                }
+                dialog->finishOpening();
+            }
+        };
+        const auto inReach = [](const Described& form, const QString& value) {
+            QVERIFY(form.dialog->rect().contains(within(*form.cancel, *form.dialog)));
+            QVERIFY(!form.cancel->visibleRegion().isEmpty());
+            for (QLineEdit* edit : {form.description, form.beside}) {
+                QCOMPARE(edit->text(), value);
+                QVERIFY(form.dialog->rect().contains(within(*edit, *form.dialog)));
+                QVERIFY2(edit->width() < edit->fontMetrics().horizontalAdvance(value),
+                         qPrintable(QString::number(edit->width())));
+                QVERIFY(edit->width() >= edit->fontMetrics().averageCharWidth() * 20);
+            }
+        };
+
+        // Opened on the value, in a room too narrow for it.
+        {
+            Described form(longest);
+            const QRect room(0, 0, 900, 500);
+            vlk::ui::fitWindow(*form.dialog, room);
+            form.dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.dialog));
+            QVERIFY2(form.dialog->frameGeometry().width() <= room.width(),
+                     qPrintable(QString::number(form.dialog->frameGeometry().width())));
+            inReach(form, longest);
+            QVERIFY(!form.dialog->findChild<QScrollArea*>());
+            delete form.dialog;
+        }
+
+        // Shown the value once it stands: a window of its own near the
+        // screen's right edge, and a frame's child.
+        for (const bool ownWindow : {true, false}) {
+            MainFrame frame;
+            QVERIFY(shown(frame, {900, 500}));
+            Described form(QString{});
+            QWidget* placed = form.dialog;
+            QRect room;
+            if (ownWindow) {
+                room = screenRoom();
+                form.dialog->show();
+                QVERIFY(QTest::qWaitForWindowExposed(form.dialog));
+                form.dialog->move(room.right() - form.dialog->frameGeometry().width() - 10, room.top() + 10);
+            } else {
+                placed = frame.openChild(form.dialog, QStringLiteral("Described"));
+                QVERIFY(QTest::qWaitForWindowExposed(placed));
+                room = frame.mdiArea()->viewport()->rect();
+            }
+            QCoreApplication::processEvents();
+            for (int shownAgain = 0; shownAgain < 2; ++shownAgain) {
+                for (QLineEdit* edit : {form.description, form.beside}) {
+                    edit->setText(longest);
+                    vlk::ui::widenToShow(*edit);
+                }
+                QTest::qWait(50);
+                QCoreApplication::processEvents();
+                const QRect at = ownWindow ? placed->frameGeometry() : placed->geometry();
+                QVERIFY2(room.contains(at), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                           .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                           .arg(room.width()).arg(room.height())));
+                inReach(form, longest);
+            }
+            if (ownWindow) delete form.dialog;
+        }
+    }
+
     // A sheet of tabs wider than the fields below them: the window opens wide
     // enough for every tab to stand in view, not behind scroll arrows; a
     // sheet of more tabs than the screen holds opens the window as wide as

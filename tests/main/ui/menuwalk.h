@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
@@ -194,6 +195,16 @@ inline bool seedWalkedFlock(DataContext& ctx, const char* flockName = "Hill Floc
     return scope.commit() == 0;
 }
 
+// Shows `frame` as maximised on a 1366x768 screen under its window
+// manager's title bar; false, showing nothing, on a screen of another size.
+inline bool shownOn1366x768(main::Frame& frame)
+{
+    if (frame.screen()->availableGeometry().size() != QSize(1366, 768)) return false;
+    frame.resize(1366, 768 - 19);
+    frame.show();
+    return true;
+}
+
 // A text with a mnemonic as the user reads it: "&&" shows one ampersand.
 inline QString asRead(const QString& text)
 {
@@ -300,6 +311,8 @@ inline void eachPage(QWidget& window, const std::function<void(const QString& pa
 {
     const QPointer<QWidget> standing(&window);
     at(QString());
+    // A window that closed while it was looked at has no pages left.
+    if (!standing) return;
     std::function<void(QWidget&, const QString&)> inside = [&](QWidget& scope, const QString& prefix) {
         QList<QPointer<QTabWidget>> sheets;
         for (QTabWidget* tabs : scope.findChildren<QTabWidget*>()) {

@@ -252,11 +252,8 @@ private slots:
         test::StartedRun started;
         const test::RegisteredOpened opened(ui::ProcedureRegistry::instance());
         main::Frame frame(*started.run, started.port);
-        QVERIFY2(frame.screen()->availableGeometry().size() == QSize(1366, 768),
+        QVERIFY2(test::shownOn1366x768(frame),
                  "the test runs on a screen of 1366x768 (QT_QPA_PLATFORM=offscreen:configfile=screen-1366x768.json)");
-        // As maximised on a 1366x768 screen under its window manager's title bar.
-        frame.resize(1366, 768 - 19);
-        frame.show();
         QVERIFY(test::seedWalkedFlock(frame.context()));
         QStringList found;
         std::map<QString, QString> greyed;
