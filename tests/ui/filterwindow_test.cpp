@@ -196,6 +196,19 @@ struct Window {
     std::vector<std::string>& said() { return editor.said; }
 };
 
+// The filter window `def` makes, a child of `frame`, shown and active.
+FilterWindow* openInFrame(MainFrame& frame, FilterDefinition def)
+{
+    frame.resize(1000, 700);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    if (!QTest::qWaitForWindowActive(&frame)) qFatal("the frame did not become active");
+    auto* w = new FilterWindow(std::move(def));
+    w->open();
+    frame.openChild(w, QStringLiteral("TestFilter"));
+    return w;
+}
+
 }  // namespace
 
 class FilterWindowTest : public QObject {
@@ -556,13 +569,7 @@ private slots:
             acted.push_back("activate");
         })});
         MainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
-        auto* w = new FilterWindow(std::move(def));
-        w->open();
-        frame.openChild(w, QStringLiteral("TestFilter"));
+        FilterWindow* w = openInFrame(frame, std::move(def));
         auto* other = new QLineEdit;
         frame.openChild(other, QStringLiteral("Other"));
         QVERIFY(!w->button(Import)->autoDefault());
@@ -798,16 +805,10 @@ private slots:
             return false;
         };
         MainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
-        auto* w = new FilterWindow(std::move(def));
-        w->open();
-        frame.openChild(w, QStringLiteral("TestFilter"));
+        FilterWindow* w = openInFrame(frame, std::move(def));
         // Answers the message box with Return as it shows.
-        const auto answerWithReturn = [] {
-            auto* timer = new QTimer;
+        const auto answerWithReturn = [&frame] {
+            auto* timer = new QTimer(&frame);
             QObject::connect(timer, &QTimer::timeout, timer, [timer] {
                 if (QWidget* box = QApplication::activeModalWidget(); box && qobject_cast<QMessageBox*>(box)) {
                     QTest::keyClick(box, Qt::Key_Return);
@@ -830,6 +831,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&frame));
             QTest::qWait(50);
             QVERIFY2(QApplication::focusWidget() == w->entry(From), when);
+            QCOMPARE(w->text(From), QStringLiteral("bad"));
             w->entry(From)->setText(QString());
         };
         refuseFromByTab("before the run");
@@ -876,13 +878,7 @@ private slots:
         test::TempDir dir{"filterwindow"};
         Editor editor;
         MainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
-        auto* w = new FilterWindow(definition(editor, dir.path() / "TWB_VLK_001.INI"));
-        w->open();
-        frame.openChild(w, QStringLiteral("TestFilter"));
+        FilterWindow* w = openInFrame(frame, definition(editor, dir.path() / "TWB_VLK_001.INI"));
         auto* other = new QLineEdit;
         frame.openChild(other, QStringLiteral("Other"));
         const auto typeThenLeave = [&](int id, const QString& text) {
