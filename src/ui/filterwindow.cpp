@@ -698,12 +698,31 @@ void FilterWindow::focus(int id)
     bringForward();
     if (tabs_) tabs_->setCurrentIndex(p.tab);
     QWidget* target = optionFocusTarget(p.widget);
-    target->setFocus(Qt::OtherFocusReason);
+    giveFocus(target);
     // An entry given the focus (by a tick that filled in its default, or
     // back after a refusal) is typed over, as one reached by Tab is: the
     // flock a tick proposed is replaced by the one typed, not added to.
     if (auto* line = qobject_cast<QLineEdit*>(target); line && !line->isReadOnly()) line->selectAll();
     busy_ = was;
+}
+
+void FilterWindow::giveFocus(QWidget* target)
+{
+    target->setFocus(Qt::OtherFocusReason);
+    if (target->isActiveWindow()) return;
+    // Given while no window of this one is active (a refusal's message has
+    // just closed, within the focus change that left the entry), Qt only
+    // notes it as the window's focus child, and the change still under way
+    // can put the focus back on the control it was moving to, which then
+    // has it as the window comes back. Given once more after that change,
+    // the control the focus was sent to keeps it, the one the change
+    // reached neither checked nor entered.
+    QMetaObject::invokeMethod(this, [this, to = QPointer<QWidget>(target)] {
+        if (!to || closed_ || !to->isVisible() || !to->isEnabled() || window()->focusWidget() == to) return;
+        const bool was = std::exchange(busy_, true);
+        to->setFocus(Qt::OtherFocusReason);
+        busy_ = was;
+    }, Qt::QueuedConnection);
 }
 
 void FilterWindow::redisplay()
@@ -862,7 +881,7 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
                 focus(cell.id);
             } else {
                 bringForward();
-                entry->setFocus();
+                giveFocus(entry);
             }
             return false;
         }

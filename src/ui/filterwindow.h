@@ -477,6 +477,9 @@ private:
     void keepingTyped(const FilterCell& cell, F&& hook, const QWidget* itself = nullptr);
     // A page's tabs, and the tabs of the window it stands in, showing it.
     void bringForward();
+    // Gives `target` the focus, and again once the focus change under way ends
+    // where no window of this one is active.
+    void giveFocus(QWidget* target);
     // The entries checked before a list's or a box's button acts: true
     // inside a hook already running (its action checked them).
     bool entriesCheckedToAct();

@@ -19,9 +19,11 @@
 #include "ui/browseview.h"
 #include "ui/heldrowlist.h"
 #include "ui/listdefinition.h"
+#include "ui/linegraph.h"
 #include "ui/listpane.h"
 #include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/qtuserport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -192,6 +195,19 @@ struct Window {
     }
     std::vector<std::string>& said() { return editor.said; }
 };
+
+// The filter window `def` makes, a child of `frame`, shown and active.
+FilterWindow* openInFrame(MainFrame& frame, FilterDefinition def)
+{
+    frame.resize(1000, 700);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    if (!QTest::qWaitForWindowActive(&frame)) qFatal("the frame did not become active");
+    auto* w = new FilterWindow(std::move(def));
+    w->open();
+    frame.openChild(w, QStringLiteral("TestFilter"));
+    return w;
+}
 
 }  // namespace
 
@@ -572,13 +588,7 @@ private slots:
             acted.push_back("activate");
         })});
         MainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
-        auto* w = new FilterWindow(std::move(def));
-        w->open();
-        frame.openChild(w, QStringLiteral("TestFilter"));
+        FilterWindow* w = openInFrame(frame, std::move(def));
         auto* other = new QLineEdit;
         frame.openChild(other, QStringLiteral("Other"));
         QVERIFY(!w->button(Import)->autoDefault());
@@ -773,6 +783,85 @@ private slots:
         QVERIFY(!child || !child->isVisible());
     }
 
+    // In a frame's child whose run worked and showed its graph over the
+    // window, an entry its check refuses (told in a message box) keeps the
+    // focus once the message is answered, as it does before any run: the
+    // control Tab was moving to does not take it as the frame comes back.
+    void aRefusedEntryKeepsTheFocusAfterAGraphWasShown()
+    {
+        test::QtDataSet ds("refusedaftergraph");
+        test::TempDir dir{"filterwindow"};
+        QtUserPort port;
+        int refusals = 0;
+        FilterDefinition def;
+        def.procedure = "TestFilter";
+        def.settingsFile = dir.path() / "TWB_VLK_001.INI";
+        def.caption = QStringLiteral("Test Filters");
+        def.port = &port;
+        FilterBox dates;
+        dates.caption = QStringLiteral("Dates");
+        dates.lines.push_back({FilterCell::label(QStringLiteral("&From")),
+                               FilterCell::entry(From, 10).onLeave([&](FilterWindow& w) {
+                                   if (w.text(From).trimmed() != QLatin1String("bad")) return;
+                                   ++refusals;
+                                   port.message("From cannot be bad", "Warning", Icon::Exclamation, Button::Ok);
+                                   w.focus(From);
+                               })});
+        dates.lines.push_back({FilterCell::label(QStringLiteral("&To")), FilterCell::entry(To, 10)});
+        dates.lines.push_back({FilterCell::tick(Born, QStringLiteral("&Born"))});
+        def.boxes.push_back(std::move(dates));
+        def.run = [&](FilterWindow& w) {
+            w.runOnWorker(*ds.ctx, [](DataContext&, WorkerProgress& progress) {
+                for (int n = 0; n < 20; ++n) {
+                    progress.step();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+            GraphWindow graph("TestGraph", QStringLiteral("Test Graph"), {{QStringLiteral("Tab 1"), LineGraphData{}}},
+                              {}, dir.path() / "TWB_VLK_001.INI", &w);
+            QTimer::singleShot(100, &graph, [&graph] { QTest::mouseClick(graph.closeButton(), Qt::LeftButton); });
+            graph.runModal();
+            return false;
+        };
+        MainFrame frame;
+        FilterWindow* w = openInFrame(frame, std::move(def));
+        // Answers the message box with Return as it shows.
+        const auto answerWithReturn = [&frame] {
+            auto* timer = new QTimer(&frame);
+            QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+                if (QWidget* box = QApplication::activeModalWidget(); box && qobject_cast<QMessageBox*>(box)) {
+                    QTest::keyClick(box, Qt::Key_Return);
+                    timer->deleteLater();
+                }
+            });
+            timer->start(20);
+        };
+        const auto refuseFromByTab = [&](const char* when) {
+            w->entry(From)->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(w->entry(From)->hasFocus());
+            w->entry(From)->selectAll();
+            QTest::keyClicks(w->entry(From), QStringLiteral("bad"));
+            const int before = refusals;
+            answerWithReturn();
+            QTest::keyClick(w->entry(From), Qt::Key_Tab);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(refusals, before + 1);
+            QApplication::setActiveWindow(&frame);
+            QVERIFY(QTest::qWaitForWindowActive(&frame));
+            QTest::qWait(50);
+            QVERIFY2(QApplication::focusWidget() == w->entry(From), when);
+            QCOMPARE(w->text(From), QStringLiteral("bad"));
+            w->entry(From)->setText(QString());
+        };
+        refuseFromByTab("before the run");
+        QTest::mouseClick(w->runButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        refuseFromByTab("after the graph");
+        QVERIFY(frame.closeChildren());
+    }
+
     void runChecksTheTypedEntryAndClosesWhenItSays()
     {
         Window t;
@@ -808,13 +897,7 @@ private slots:
         test::TempDir dir{"filterwindow"};
         Editor editor;
         MainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
-        auto* w = new FilterWindow(definition(editor, dir.path() / "TWB_VLK_001.INI"));
-        w->open();
-        frame.openChild(w, QStringLiteral("TestFilter"));
+        FilterWindow* w = openInFrame(frame, definition(editor, dir.path() / "TWB_VLK_001.INI"));
         auto* other = new QLineEdit;
         frame.openChild(other, QStringLiteral("Other"));
         const auto typeThenLeave = [&](int id, const QString& text) {
