@@ -388,6 +388,19 @@ void ParticularsPage::lookUpOperator(int entry, Shown& shown, std::uint16_t& num
     focus(entry);
 }
 
+bool ParticularsPage::refusesUnchosen(std::initializer_list<ChosenEntry> entries)
+{
+    for (const ChosenEntry& e : entries)
+        if (const auto refused =
+                unchosenEntryRefusal(true, e.number != 0, fieldName(e.prompt), e.shown.code.toStdString(), true)) {
+            showPage();
+            tell(*refused);
+            focus(e.entry);
+            return true;
+        }
+    return false;
+}
+
 void ParticularsPage::afterPosting(const BatchPost& post)
 {
     redisplay();

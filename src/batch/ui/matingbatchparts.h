@@ -108,6 +108,16 @@ protected:
     void acceptOperator(int entry, Shown& shown, std::uint16_t& number,
                         const std::function<std::optional<std::string>(std::uint16_t)>& refusal);
     void lookUpOperator(int entry, Shown& shown, std::uint16_t& number);
+    // A code or operator an entry shows with its number 0: its lookup was
+    // left unchosen, so the posting would carry none.
+    struct ChosenEntry {
+        int entry;
+        const char* prompt;
+        const Shown& shown;
+        std::uint16_t number;
+    };
+    // Post holds back on the first such entry, named, with the focus on it.
+    bool refusesUnchosen(std::initializer_list<ChosenEntry> entries);
     // After Post: the error log printed when it has rows, the list read
     // again and shown.
     void afterPosting(const BatchPost& post);

@@ -36,6 +36,7 @@
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "common/ui/multianimalwindows.h"
@@ -418,6 +419,37 @@ private slots:
         QVERIFY(p->text(kSireName).isEmpty());
         QVERIFY(w->isVisible());
         QCOMPARE(w->model().rowCount(), kEwes);
+    }
+
+    // An operator typed whose lookup was left unchosen stays shown; Post
+    // names it rather than posting the matings with no operator.
+    void anOperatorLeftUnchosenHoldsBackThePost()
+    {
+        auto w = openCompiled();
+        QVERIFY(w);
+        button(*w, QStringLiteral("Select All"))->click();
+        ui::FilterWindow* p = page(*w);
+        const Date day = Date::today().addDays(-50);
+        type(*p, kMatDate, QString::fromStdString(Picture::parse("@d06")->format(day)), kMatTime);
+        type(*p, kMatTime, QStringLiteral("08:00"), kImpCode);
+        // The lookup the unknown identity opens is left unchosen.
+        int lookups = 0;
+        ui::setModalDriver([&lookups](QDialog& dialog) {
+            if (dynamic_cast<ui::LookupWindow*>(&dialog)) ++lookups;
+            dialog.reject();
+        });
+        type(*p, kOperator, QStringLiteral("NOBODY"), kMatDate);
+        ui::setModalDriver({});
+        QCOMPARE(lookups, 1);
+        QCOMPARE(p->text(kOperator), QStringLiteral("NOBODY"));
+        const auto before = ctx().access<ADREP02A>()->recordCount();
+        port().clear();
+        p->runButton()->click();
+        QCOMPARE(port().lastMessage().text, std::string("The value typed is not valid for: Mating Operator Iden"));
+        QCOMPARE(port().lastMessage().icon, Icon::Exclamation);
+        QTRY_COMPARE(p->focusWidget(), p->entry(kOperator));
+        QCOMPARE(ctx().access<ADREP02A>()->recordCount(), before);
+        QCOMPARE(batch::countSelected(w->context()), static_cast<std::uint32_t>(kEwes));
     }
 
     // Two open batches: each compiles and marks its own rows only.
