@@ -57,6 +57,17 @@ class EweFamilyWindowTest : public QObject {
         if (window) frame.openChild(window, QStringLiteral("PrtEweFamilyInformation"));
         return window;
     }
+    // Flock 1, the family and the layout typed as a user fills them in, each
+    // left for the next and the last for the flock again.
+    static void fillIn(ui::FilterWindow& window, const QString& family, const QString& layout)
+    {
+        test::typeInto(window.entry(FlockNumber), QStringLiteral("1"));
+        test::leaveFor(window.entry(FlockNumber), window.entry(Family));
+        test::typeInto(window.entry(Family), family);
+        test::leaveFor(window.entry(Family), window.entry(LayoutIdentity));
+        test::typeInto(window.entry(LayoutIdentity), layout);
+        test::leaveFor(window.entry(LayoutIdentity), window.entry(FlockNumber));
+    }
     // A ewe family of flock 1.
     void addFamily(std::uint32_t number, const char* name)
     {
@@ -133,12 +144,7 @@ private slots:
         ui::FilterWindow* window = openIn(frame, host);
         QVERIFY(window);
         QVERIFY(window->progressBar());
-        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
-        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
-        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
-        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
-        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
-        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+        fillIn(*window, QStringLiteral("ROSE"), QStringLiteral("EWES"));
 
         QStringList lines;
         connect(window->entry(Message), &QLineEdit::textChanged, window, [&lines](const QString& text) { lines << text; });
@@ -203,12 +209,7 @@ private slots:
             test::QtProcedureHost host(*set_);
             ui::FilterWindow* window = openIn(frame, host);
             QVERIFY(window);
-            test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
-            test::leaveFor(window->entry(FlockNumber), window->entry(Family));
-            test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
-            test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
-            test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
-            test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+            fillIn(*window, QStringLiteral("ROSE"), QStringLiteral("EWES"));
             QCOMPARE(window->text(CategoryCode), QStringLiteral("001"));
             QString shown;
             bool previewed = false;
@@ -266,12 +267,7 @@ private slots:
             test::QtProcedureHost host(*set_);
             ui::FilterWindow* window = openIn(frame, host);
             QVERIFY(window);
-            test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
-            test::leaveFor(window->entry(FlockNumber), window->entry(Family));
-            test::typeInto(window->entry(Family), c.family);
-            test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
-            test::typeInto(window->entry(LayoutIdentity), c.layout);
-            test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+            fillIn(*window, c.family, c.layout);
             QCOMPARE(QApplication::focusWidget(), window->entry(FlockNumber));
             set_->port.clear();
             c.exporting ? window->secondRunPressed() : window->runPressed();
