@@ -515,6 +515,12 @@ QLineEdit* FilterWindow::entry(int id) const
     return qobject_cast<QLineEdit*>(control(id));
 }
 
+std::string FilterWindow::entryName(int id) const
+{
+    const Placed& p = placed(id);
+    return entryName(p.widget, *p.cell);
+}
+
 QLabel* FilterWindow::label(int id) const
 {
     return qobject_cast<QLabel*>(control(id));

@@ -343,6 +343,8 @@ public:
     QWidget* firstPageControl() const;
     QCheckBox* tick(int id) const;          // ticks and check boxes
     QLineEdit* entry(int id) const;         // entries and displays
+    // The name entry `id` goes by in a refusal (its prompt's, else its tip's).
+    std::string entryName(int id) const;
     QLabel* label(int id) const;
     QPlainTextEdit* message(int id) const;
     QPushButton* button(int id) const;

@@ -210,12 +210,12 @@ bool MatingPage::post()
     p_.batchNumber = text(kBatch).trimmed().toStdString();
     p_.remarks = text(kRemarks).trimmed().toStdString();
     if (!access_) return false;
-    if (refusesUnchosen({{kHeatCode, "Heat Observation Code .:", heat_, p_.heatCode},
-                         {kImpCode, "Impregnation .:", impregnation_, p_.impregnation},
-                         {kUtsCode, "Uterus Status .:", uterus_, p_.uterus},
-                         {kObserver, "Heat Observation Iden .:", observer_, p_.heatObserver},
-                         {kOperator, "Mating Operator Iden .:", operator_, p_.matingOperator},
-                         {kSirCode, "Sire Recommendation .:", recommendation_, p_.recommendation}}))
+    if (refusesUnchosen({{kHeatCode, heat_, p_.heatCode},
+                         {kImpCode, impregnation_, p_.impregnation},
+                         {kUtsCode, uterus_, p_.uterus},
+                         {kObserver, observer_, p_.heatObserver},
+                         {kOperator, operator_, p_.matingOperator},
+                         {kSirCode, recommendation_, p_.recommendation}}))
         return false;
     const BatchPost post = postMatingBatch(ctx_, *access_, p_, clip(GBL.CURRENTLOGIN), passOnWorker(window_));
     if (post.focus != MatingField::None) focusOn(post.focus);

@@ -392,7 +392,7 @@ bool ParticularsPage::refusesUnchosen(std::initializer_list<ChosenEntry> entries
 {
     for (const ChosenEntry& e : entries)
         if (const auto refused =
-                unchosenEntryRefusal(true, e.number != 0, fieldName(e.prompt), e.shown.code.toStdString(), true)) {
+                unchosenEntryRefusal(true, e.number != 0, entryName(e.entry), e.shown.code.toStdString(), true)) {
             showPage();
             tell(*refused);
             focus(e.entry);

@@ -112,7 +112,6 @@ protected:
     // left unchosen, so the posting would carry none.
     struct ChosenEntry {
         int entry;
-        const char* prompt;
         const Shown& shown;
         std::uint16_t number;
     };

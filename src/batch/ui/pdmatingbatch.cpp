@@ -134,11 +134,11 @@ bool PDMatingPage::post()
     p_.pregnant = ticked(kPDPregnant);
     p_.mating.remarks = text(kPDRemarks).trimmed().toStdString();
     if (!access_) return false;
-    if (refusesUnchosen({{kPDImpCode, "Impregnation .:", impregnation_, p_.mating.impregnation},
-                         {kPDHeatCode, "Heat Observation Code .:", heat_, p_.mating.heatCode},
-                         {kPDUtsCode, "Uterus Status .:", uterus_, p_.mating.uterus},
-                         {kPDInspector, "PD Inspector Iden. .:", inspector_, p_.inspector},
-                         {kPDSirCode, "Sire Recommendation .:", recommendation_, p_.mating.recommendation}}))
+    if (refusesUnchosen({{kPDImpCode, impregnation_, p_.mating.impregnation},
+                         {kPDHeatCode, heat_, p_.mating.heatCode},
+                         {kPDUtsCode, uterus_, p_.mating.uterus},
+                         {kPDInspector, inspector_, p_.inspector},
+                         {kPDSirCode, recommendation_, p_.mating.recommendation}}))
         return false;
     const BatchPost post = postPDMatingBatch(ctx_, *access_, p_, clip(dict::GBL.CURRENTLOGIN),
                                               passOnWorker(window_));
