@@ -17,6 +17,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -250,11 +251,13 @@ std::string animalImportSummary(const AnimalImportOutcome& o)
            + "\r\rError Log Records = " + std::to_string(o.errors.size());
 }
 
-void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOutcome& outcome)
+void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOutcome& outcome,
+                            WorkerProgress* progress)
 {
     auto scope = stagingScope(ctx, 12);
     auto w = ctx.access<WRKTAB12>();
     std::uint32_t read = 0;
+    if (progress) progress->cycleAt(100);
     ResultRecord line;
     while (lines.next(line)) {
         if (++read == 100) {
@@ -262,6 +265,7 @@ void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOut
             common::commitOrHalt(*scope, ctx, kProcedure, 13, "WRKTAB12");
             scope = stagingScope(ctx, 13);
         }
+        if (progress) progress->moveTo(static_cast<int>(read));
         if (line.size() < 2 || !numberText(taken(line[1], 10))) continue;
         ++outcome.imported;
         // A registry number longer than its field would be staged cut into
@@ -292,7 +296,7 @@ RightsList animalInformationRights()
 }
 
 AnimalImportOutcome importAnimalInformation(DataContext& ctx, AccessControl& access, const std::filesystem::path& file,
-                                            std::uint16_t flock, Date today)
+                                            std::uint16_t flock, Date today, WorkerProgress* progress)
 {
     AnimalImportOutcome outcome;
     if (!requireEntry(access, ctx.errors().port(), animalInformationRights(), AccessEntry)) {
@@ -305,30 +309,55 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, AccessControl& acc
     }
     ResultFile lines(kAnimalInformationFields, 80);
     bool headingRefused = false;
+    if (progress) progress->setText("Transfer: " + file.string());
     if (!openResultFile(lines, file, [&](const ResultRecord& first) {
             headingRefused = !animalHeading(first);
             return !headingRefused;
-        })) {
+        }, progress)) {
         outcome.refusal = headingRefused ? notAnimalInformationWarning(file) : unreadableImportFile(file, lines.error());
         return outcome;
     }
     // The staged rows and the passes over them touch every page of the flock:
     // held to small caches, the import's memory stays bounded by its rows.
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
+    // The passes' own blocks are savepoints of this one scope: an import
+    // stopped anywhere, by a halt or the user's cancel, keeps nothing.
+    WriteScope whole(ctx);
+    common::haltUnlessStarted(whole, ctx, kProcedure, 12, "WRKTAB12");
     outcome.errors = ImportLog(ctx, kProcedure);
     common::EMPTYWORKTABLE12(ctx, kProcedure);
     common::EMPTYWORKTABLE01(ctx, kProcedure);
-    {
-        ProgressScope progress(ctx.errors().port(), "Import Animal Information...", 3, false);
-        progress.step(0, "Transfer: " + file.string());
+    if (progress) {
+        const auto phase = [progress](std::string_view text) {
+            progress->setText(text);
+            progress->reset();
+        };
+        phase("Transfer: " + file.string());
+        stageAnimalInformation(ctx, lines, outcome, progress);
+        if (outcome.imported != 0) {
+            phase("Import the Master Animal Records");
+            importMasterRecords(ctx, flock, today, outcome, progress);
+            phase("Build the Pedigree Links...");
+            linkImportedPedigrees(ctx, outcome, progress);
+            phase("Clearing Breed Composition Table...");
+            batch::rebuildBreedComposition(ctx, kProcedure, *progress);
+            // A cancel asked as the rebuild wrote its rows is heard here.
+            progress->moveTo(0);
+        }
+    } else {
+        ProgressScope shown(ctx.errors().port(), "Import Animal Information...", 3, false);
+        shown.step(0, "Transfer: " + file.string());
         stageAnimalInformation(ctx, lines, outcome);
-        if (outcome.imported == 0) return outcome;
-        progress.step(1, "Import the Master Animal Records");
-        importMasterRecords(ctx, flock, today, outcome);
-        progress.step(2, "Build the Pedigree Links...");
-        linkImportedPedigrees(ctx, outcome);
+        if (outcome.imported != 0) {
+            shown.step(1, "Import the Master Animal Records");
+            importMasterRecords(ctx, flock, today, outcome);
+            shown.step(2, "Build the Pedigree Links...");
+            linkImportedPedigrees(ctx, outcome);
+            shown.finish();
+            batch::rebuildBreedComposition(ctx, kProcedure);
+        }
     }
-    batch::rebuildBreedComposition(ctx, kProcedure);
+    common::commitOrHalt(whole, ctx, kProcedure, 13, "WRKTAB12");
     return outcome;
 }
 

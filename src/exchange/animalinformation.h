@@ -20,6 +20,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class WorkerProgress;
 }  // namespace vlk
 
 namespace vlk::exchange {
@@ -57,14 +58,18 @@ struct AnimalImportOutcome {
 // "Animal Information Import Statistics" with the five counts.
 std::string animalImportSummary(const AnimalImportOutcome& outcome);
 
-// The passes in turn, each on the caller's work tables.
+// The passes in turn, each on the caller's work tables; given a worker's
+// progress, each shows its rows on the bar, and a cancel there ends it
+// (WorkCancelled).
 // Stages the file's data lines (those whose second field is a number),
 // committed every hundred lines read.
-void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOutcome& outcome);
+void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOutcome& outcome,
+                            WorkerProgress* progress = nullptr);
 // Creates or matches an animal of `flock` for each staged row.
-void importMasterRecords(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome);
+void importMasterRecords(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome,
+                         WorkerProgress* progress = nullptr);
 // Links each created or matched animal to its sire and dam of the file.
-void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome);
+void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome, WorkerProgress* progress = nullptr);
 
 // Whether `flock` is a flock of the data set the import may go into.
 bool importFlockChosen(DataContext& ctx, std::uint16_t flock);
@@ -78,8 +83,11 @@ RightsList animalInformationRights();
 // The whole import into `flock` (a flock number is a whole 16-bit number),
 // refused with kNoImportFlockText, the file unread, when the data set holds
 // no such flock; nothing is read or changed for a user the rights refuse,
-// or with nobody logged in.
+// or with nobody logged in. The passes' blocks are savepoints of one write
+// scope: an import that halts or is cancelled part way (on a worker, its
+// progress given) leaves every record as it was.
 AnimalImportOutcome importAnimalInformation(DataContext& ctx, AccessControl& access, const std::filesystem::path& file,
-                                            std::uint16_t flock, Date today = Date::today());
+                                            std::uint16_t flock, Date today = Date::today(),
+                                            WorkerProgress* progress = nullptr);
 
 }  // namespace vlk::exchange

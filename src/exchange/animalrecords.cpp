@@ -26,6 +26,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -50,8 +51,9 @@ bool digitsOnly(std::string_view t)
 
 class MasterPass {
 public:
-    MasterPass(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome)
-        : ctx_(ctx), flock_(flock), today_(today), outcome_(outcome), walk_(ctx.db(), ctx.errors()),
+    MasterPass(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome,
+               WorkerProgress* progress)
+        : ctx_(ctx), flock_(flock), today_(today), outcome_(outcome), progress_(progress), walk_(ctx.db(), ctx.errors()),
           look_(ctx.db(), ctx.errors())
     {
         // Buffers of their own over the caller's staged rows: one walks them,
@@ -76,12 +78,14 @@ public:
         auto w = walk_.access<WRKTAB12>();
         w->clear();
         w->setOrder(WRKC::GENBRTDATEK);
+        if (progress_) progress_->cycleAt(256);
         while (w->next() == 0) {
             if (++counter == 256) {
                 common::commitOrHalt(*scope, ctx_, kProcedure, 17, kTables);
                 counter = 1;
                 scope = begin(17);
             }
+            if (progress_) progress_->moveTo(static_cast<int>(counter));
             handle(Staged{w.rec(), w->currentRowid()});
         }
         common::commitOrHalt(*scope, ctx_, kProcedure, 17, kTables);
@@ -478,15 +482,17 @@ private:
     std::uint16_t flock_;
     Date today_;
     AnimalImportOutcome& outcome_;
+    WorkerProgress* progress_;
     DataContext walk_;
     DataContext look_;
 };
 
 }  // namespace
 
-void importMasterRecords(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome)
+void importMasterRecords(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome,
+                         WorkerProgress* progress)
 {
-    MasterPass(ctx, flock, today, outcome).run();
+    MasterPass(ctx, flock, today, outcome, progress).run();
 }
 
 }  // namespace vlk::exchange

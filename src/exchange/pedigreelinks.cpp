@@ -16,6 +16,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -41,7 +42,7 @@ std::unique_ptr<WriteScope> begin(DataContext& ctx, std::uint16_t step)
 
 }  // namespace
 
-void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
+void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome, WorkerProgress* progress)
 {
     // The staged row an animal became, and the first staged row of a registry
     // number, each found by its key when it is wanted (the first as staged of
@@ -70,12 +71,14 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
     l->setOrder(WRK1::INTNUMBK);
     auto scope = begin(ctx, 23);
     std::uint32_t counter = 0;
+    if (progress) progress->cycleAt(256);
     while (l->next() == 0) {
         const std::uint32_t animal = l.rec().INTNUMB;
         if (++counter % 256 == 0) {
             common::commitOrHalt(*scope, ctx, kPedigreeProcedure, 24, kPedigreeTables);
             scope = begin(ctx, 24);
         }
+        if (progress) progress->moveTo(static_cast<int>(counter % 256));
         std::string label;
         std::uint16_t regStatus = 0;
         {

@@ -456,6 +456,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
 void FilterWindow::open()
 {
     redisplay();
+    if (def_.runsOnOpening) whenShown([this] { runPressed(); });
     // A page stands where its window puts it, lit by that window's highlight.
     if (!def_.embedded) procedure().restorePlacement();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &FilterWindow::focusMoved);

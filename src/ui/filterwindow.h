@@ -292,6 +292,9 @@ struct FilterDefinition {
     std::optional<FilterButton> secondRunButton{};
     bool cancelTakesFocus = false;    // Cancel is reached by Tab
     bool progress = false;            // a progress bar above the buttons, for a compile
+    // The run button pressed as the window opens (an import that starts at
+    // once), once the window stands on the screen with its bar to show.
+    bool runsOnOpening = false;
     // Enter in an entry checks it as leaving does (the key then goes on to a
     // default button, when the definition made one).
     bool enterChecks = false;
@@ -415,6 +418,10 @@ public:
     using WorkerJob = ui::WorkerJob;
     bool runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell = -1);
     bool working() const { return working_ != nullptr; }
+    // Runs `work` once the window stands on the screen, after what its
+    // opening queued, so that a bar it shows is seen and Cancel can stop
+    // it; never once the window has gone.
+    void whenShown(std::function<void()> work);
 
     // Runs `work` as the window runs its hooks: one at a time, behind the
     // barrier, a focus it moves checking nothing. False when a hook runs

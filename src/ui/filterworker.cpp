@@ -62,6 +62,19 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     return !end.cancelled && !closeAsked;
 }
 
+void FilterWindow::whenShown(std::function<void()> work)
+{
+    // Twice queued: the first call runs with what the opening queued, the
+    // second after it, once the window has been shown and painted.
+    QMetaObject::invokeMethod(
+        this,
+        [this, work = std::move(work)]() mutable {
+            QMetaObject::invokeMethod(this, [this, work = std::move(work)] { if (!closed_) work(); },
+                                      Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 void FilterWindow::closeAsAskedMeanwhile()
 {
     if (closeAfterWork_ && !busy_ && !working_) done(*std::exchange(closeAfterWork_, std::nullopt));

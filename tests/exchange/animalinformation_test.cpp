@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "dictionary/generated/ADATA01D.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDERRLOG.h"
@@ -13,6 +15,7 @@
 #include "exchange/animalinformation.h"
 #include "exchange/exchangefixture.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/workerprogress.h"
 #include "support/boundedmemory.h"
 
 namespace vlk::test {
@@ -368,6 +371,49 @@ TEST_F(AnimalInformationTest, ALongFileIsImportedWholeAcrossItsBlocks)
     const std::uint32_t sire = byRegistration("5000").ANIMNUMB;
     for (const char* last : {"5001", "5255", "5256", "5300"})
         EXPECT_EQ(pedigree(byRegistration(last).ANIMNUMB)[0], sire) << last;
+}
+
+// On a window's worker the import can be stopped anywhere: in the file's
+// first read, the staging, the master and pedigree passes or the rebuild,
+// past the blocks each commits. Stopped, it keeps nothing of any pass; let
+// run, its bar's line has named each pass in turn.
+TEST_F(AnimalInformationTest, AnImportCancelledAnywhereKeepsNothing)
+{
+    addComposition(10, "SAM", 1000000);
+    std::string text = kHeading + animal("2", "5000", "MER", "M", "", "", "01/01/2015");
+    for (int i = 1; i <= 300; ++i)
+        text += animal("1", std::to_string(5000 + i).c_str(), "MER", "F", "5000", "", "07/03/2020");
+    const std::filesystem::path lines = file(text);
+    const auto rows = [&] {
+        return std::vector<std::int64_t>{ctx().access<ADATA01A>()->recordCount(), ctx().access<ADATA01B>()->recordCount(),
+                                         ctx().access<ADATA01D>()->recordCount(), ctx().access<ADHIS01A>()->recordCount()};
+    };
+    const auto before = rows();
+    const auto tenComposed = composition(10);
+    int cancels = 0;
+    std::vector<std::string> texts;
+    for (int k = 1; k < 100000; k += 1 + k / 6) {
+        WorkerProgress progress;
+        progress.keepTexts();
+        progress.cancelAfter(k);
+        try {
+            const auto outcome =
+                exchange::importAnimalInformation(ctx(), users(), lines, 1, Date::fromYmd(2024, 6, 1), &progress);
+            EXPECT_EQ(outcome.added, 301u);
+            texts = progress.textsKept();
+            break;
+        } catch (const WorkCancelled&) {
+            ++cancels;
+            ASSERT_EQ(rows(), before) << "cancelled at " << k;
+            EXPECT_EQ(composition(10), tenComposed) << "cancelled at " << k;
+        }
+    }
+    EXPECT_GT(cancels, 20);
+    EXPECT_EQ(rows()[0], before[0] + 301);
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Transfer: " + lines.string(), "Import the Master Animal Records",
+                                               "Build the Pedigree Links...", "Clearing Breed Composition Table...",
+                                               "Calculate Breed Composition Percentages..."}));
 }
 
 // A parent's number past the registry's ten digits is not cut into another

@@ -1744,6 +1744,39 @@ private slots:
         QVERIFY(halting.w->procedure().halted());
     }
 
+    // A window whose run starts as it opens (an import) presses it once,
+    // shown on the screen by then; one closed before that runs nothing.
+    void aRunOnOpeningStartsOnceTheWindowIsShown()
+    {
+        int runs = 0;
+        bool shownWhenRun = false;
+        const auto counting = [&](FilterDefinition& def) {
+            def.runsOnOpening = true;
+            def.run = [&](FilterWindow& w) {
+                ++runs;
+                shownWhenRun = w.isVisible();
+                return false;
+            };
+        };
+        Window t(counting);
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(shownWhenRun);
+        QTest::qWait(50);
+        QCOMPARE(runs, 1);
+        QVERIFY(t.w->isVisible());
+
+        runs = 0;
+        test::TempDir dir{"runonopening"};
+        Editor editor;
+        FilterDefinition def = definition(editor, dir.path() / "TWB_VLK_001.INI");
+        counting(def);
+        FilterWindow closedFirst(std::move(def));
+        closedFirst.open();
+        closedFirst.reject();
+        QTest::qWait(50);
+        QCOMPARE(runs, 0);
+    }
+
     // A close asked as the work ends whole (too late to stop it) is not the
     // go-ahead for what the hook does next: the hook learns the window is to
     // close, and a window the hook opens all the same (a print's preview)

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <queue>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/tablescan.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::batch {
@@ -326,8 +328,8 @@ std::string identityOf(DataContext& ctx, std::uint32_t number)
 // its files and streaming it on: the flock is never held in memory whole.
 class Recalculation {
 public:
-    Recalculation(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes)
-        : ctx_(ctx), procedure_(procedure), sizes_(sizes), files_(ctx, procedure), folder_(scratchFolder(ctx.db())),
+    Recalculation(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes, WorkerProgress* work)
+        : ctx_(ctx), procedure_(procedure), sizes_(sizes), work_(work), files_(ctx, procedure), folder_(scratchFolder(ctx.db())),
           animals_(folder_), pedigrees_(folder_), stored_(folder_), lambs_(folder_), withPedigree_(folder_),
           byAge_(folder_), built_(folder_), changed_(folder_), gone_(folder_)
     {
@@ -336,8 +338,10 @@ public:
     CompositionRebuilt run(WriteScope& scope)
     {
         readAnimals();
-        ProgressScope progress(ctx_.errors().port(), kCaption, static_cast<std::int64_t>(animalCount_), false);
-        progress.step(0, "Clearing Breed Composition Table...");
+        // On a window's worker the window's own bar shows the walk.
+        std::optional<ProgressScope> progress;
+        if (!work_) progress.emplace(ctx_.errors().port(), kCaption, static_cast<std::int64_t>(animalCount_), false);
+        step(progress, 0, "Clearing Breed Composition Table...");
         readStored();
         breeds_.rank();
         joinPedigrees();
@@ -430,7 +434,17 @@ private:
     // once rebuilt, that is older in the walk; any other (younger, itself, not
     // there) has no composition yet. What a parent hands down is kept until
     // its youngest lamb has been rebuilt.
-    void walk(ProgressScope& progress)
+    void step(std::optional<ProgressScope>& progress, std::uint64_t done, std::string_view text)
+    {
+        if (progress) {
+            progress->step(static_cast<std::int64_t>(done), text);
+            return;
+        }
+        if (work_->text() != text) work_->setText(text);
+        work_->blocksDone(static_cast<long long>(done), static_cast<long long>(animalCount_));
+    }
+
+    void walk(std::optional<ProgressScope>& progress)
     {
         // A step paints the progress window: one in each five hundredth is
         // all its bar shows.
@@ -489,7 +503,7 @@ private:
             // A parent whose youngest lamb is rebuilt hands down no more.
             for (; !expiries.empty() && expiries.top().first <= w.key; expiries.pop()) kept.erase(expiries.top().second);
             if (++done_.animals % stride == 0 || done_.animals == animalCount_)
-                progress.step(done_.animals, "Calculate Breed Composition Percentages...");
+                step(progress, done_.animals, "Calculate Breed Composition Percentages...");
         }
         files_.check(oldestFirst, built_);
         byAge_ = {};
@@ -590,6 +604,7 @@ private:
     DataContext& ctx_;
     std::string_view procedure_;
     SpillSizes sizes_;
+    WorkerProgress* work_ = nullptr;
     Files files_;
     Breeds breeds_;
     std::uint64_t animalCount_ = 0;
@@ -635,12 +650,26 @@ CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view pr
     return rebuildBreedComposition(ctx, procedure, SpillSizes{});
 }
 
-CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes)
+namespace {
+
+CompositionRebuilt rebuild(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes, WorkerProgress* work)
 {
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, procedure, 7, std::string(kTables));
-    return Recalculation(ctx, procedure, sizes).run(scope);
+    return Recalculation(ctx, procedure, sizes, work).run(scope);
+}
+
+}  // namespace
+
+CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes)
+{
+    return rebuild(ctx, procedure, sizes, nullptr);
+}
+
+CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure, WorkerProgress& work)
+{
+    return rebuild(ctx, procedure, SpillSizes{}, &work);
 }
 
 }  // namespace vlk::batch

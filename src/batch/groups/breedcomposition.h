@@ -18,6 +18,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class WorkerProgress;
 struct RightsList;
 }  // namespace vlk
 
@@ -50,5 +51,9 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, AccessControl& 
 CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure = BreedCompositionProcedure);
 // The same with the sizes its sorts work in (batch/groups/spilledrows.h).
 CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes);
+// The same on a window's worker: its phases and counts go to `work`'s bar and
+// line of text rather than a progress window of their own, and a cancel
+// there ends the rebuild (WorkCancelled) with nothing changed.
+CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure, WorkerProgress& work);
 
 }  // namespace vlk::batch

@@ -23,6 +23,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/filterwindow.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedureregistry.h"
@@ -70,25 +71,58 @@ std::uint32_t ImportVozeAnimalInformation(DataContext& caller, AccessControl& ac
     // The staged rows and the lists of the passes are this import's own.
     DataContext ctx(caller.db(), caller.errors());
     UserPort& port = ctx.errors().port();
-    AnimalImportOutcome outcome;
-    {
-        const ui::WaitCursor wait;
-        outcome = importAnimalInformation(ctx, access, csv, flock);
-    }
-    if (outcome.notAllowed) return 0;
-    if (!outcome.refusal.empty()) {
-        port.message(outcome.refusal, "Warning", Icon::Exclamation, Button::Ok);
-        return 0;
-    }
-    port.message(animalImportSummary(outcome), "Information", Icon::Information, Button::Ok);
-    if (!outcome.errors.empty()) {
-        port.message("A Preview of the Pedigree Import Error Log\rwill now be Displayed on the Monitor......\r\rPlease "
-                     "Print the Error Log and Fax it to:\r\r    For Attention:- SA Studbook",
-                     "Warning", Icon::Exclamation, Button::Ok);
-        previewImportErrorLog(ctx, settings, parent, outcome.errors, "Animal Information Import Error Log", csv,
-                              "For Attention SA Studbook");
-    }
-    return outcome.posted();
+    constexpr int kProgressText = 1;
+    ui::FilterDefinition def;
+    def.procedure = std::string(kAnimalInformation);
+    def.settingsFile = settings;
+    def.port = &port;
+    def.caption = QStringLiteral("Import Animal Information...");
+    ui::FilterBox box;
+    // The line names the step in progress, a file's whole path among them.
+    box.lines.push_back({ui::FilterCell::display(kProgressText).roomFor(QString(90, QLatin1Char('n')))});
+    def.boxes.push_back(std::move(box));
+    def.display = [&csv](ui::FilterWindow& w) {
+        if (!w.working()) w.setText(kProgressText, QString::fromStdString("Transfer: " + csv.string()));
+    };
+    def.progress = true;
+    // Opening presses Import: the user sees the steps run, and Cancel (or
+    // Escape, or the close box) stops them with nothing imported.
+    def.runsOnOpening = true;
+    def.runButton = ui::FilterButton{QStringLiteral("&Import"), QStringLiteral("Import the Animal Information File"),
+                                     {}, QStringLiteral("document-import"), QStyle::SP_DialogApplyButton};
+    def.cancelButton.tip = QStringLiteral("Do not Import");
+    def.cancelTakesFocus = true;
+    std::uint32_t posted = 0;
+    def.run = [&](ui::FilterWindow& w) {
+        AnimalImportOutcome outcome;
+        const bool whole = w.runOnWorker(
+            ctx,
+            [&](DataContext& worker, WorkerProgress& progress) {
+                outcome = importAnimalInformation(worker, access, csv, flock, Date::today(), &progress);
+            },
+            kProgressText);
+        if (!whole) return false;
+        if (outcome.notAllowed) return true;
+        if (!outcome.refusal.empty()) {
+            // Nothing was changed: the window waits for Import again or Cancel.
+            port.message(outcome.refusal, "Warning", Icon::Exclamation, Button::Ok);
+            return false;
+        }
+        port.message(animalImportSummary(outcome), "Information", Icon::Information, Button::Ok);
+        if (!outcome.errors.empty()) {
+            port.message("A Preview of the Pedigree Import Error Log\rwill now be Displayed on the Monitor......\r\r"
+                         "Please Print the Error Log and Fax it to:\r\r    For Attention:- SA Studbook",
+                         "Warning", Icon::Exclamation, Button::Ok);
+            previewImportErrorLog(ctx, settings, &w, outcome.errors, "Animal Information Import Error Log", csv,
+                                  "For Attention SA Studbook");
+        }
+        posted = outcome.posted();
+        return true;
+    };
+    ui::FilterWindow window(std::move(def), parent);
+    window.open();
+    window.runModal();
+    return posted;
 }
 
 void runAnimalInformationIntake(ui::ProcedureHost& host)
@@ -153,7 +187,7 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
         w.setText(kFlock, s.flock == 0 ? QString() : QString::number(s.flock));
         w.setText(kFlockName, QString::fromStdString(s.flockName));
     };
-    def.run = [&ctx, &port, &s, access, settings, parent](ui::FilterWindow& w) {
+    def.run = [&ctx, &port, &s, access, settings](ui::FilterWindow& w) {
         // The flock as the entry holds it now, before anything is asked or read.
         s.flock = typedFlock(w);
         if (!importFlockChosen(ctx, s.flock)) {
@@ -165,14 +199,15 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
                          Button::Yes | Button::No, Button::No) != Button::Yes)
             return true;
         const std::uint16_t flock = s.flock;
+        // The import's window stands over this one, which waits for it.
         runIntake(ctx, IntakeKind::AnimalInformation, settings, &w,
-                  [&ctx, &port, access, settings, parent, flock](const std::filesystem::path& csv) -> std::uint32_t {
+                  [&ctx, &port, &w, access, settings, flock](const std::filesystem::path& csv) -> std::uint32_t {
                       std::string warning;
                       if (!CheckImportFileTypeANIMAL(csv, warning)) {
                           port.message(warning, "Warning", Icon::Exclamation, Button::Ok);
                           return 0;
                       }
-                      return ImportVozeAnimalInformation(ctx, *access, settings, parent, csv, flock);
+                      return ImportVozeAnimalInformation(ctx, *access, settings, &w, csv, flock);
                   });
         return true;
     };

@@ -114,14 +114,9 @@ std::uint32_t importResults(DataContext& caller, const std::filesystem::path& se
         accepted = runResultImport(ctx, settings, &window, outcome, logTitle, csv);
         if (!outcome.refusal.empty() || !shape.staysOpen) window.done(QDialog::Accepted);
     };
-    // The import starts once the window stands on the screen, after what its
-    // opening queued, so that its bar shows and Close can stop it.
-    QMetaObject::invokeMethod(
-        &window,
-        [&window, &run] {
-            QMetaObject::invokeMethod(&window, [&window, &run] { window.quietly(run); }, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    // The import starts once the window stands on the screen, so that its bar
+    // shows and Close can stop it.
+    window.whenShown([&window, &run] { window.quietly(run); });
     window.runModal();
     return accepted;
 }

@@ -7,9 +7,11 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "exchange/animalinformation.h"
@@ -102,21 +104,23 @@ private slots:
         }
     }
 
-    void theMenuIntakeImportsTheZippedAnimalsIntoTheFlock()
+    // The registry's zip in the import folder: a ram and his daughter out of
+    // the flock's registered dam, who stands in the file too, and `more`
+    // ewes of his beside her.
+    std::filesystem::path registryZip(int more = 0)
     {
         test::QtDataSet& set = *flock_->set;
-        const std::filesystem::path folder = set.dir.path() / "SOC" / "IMPORT";
+        const std::filesystem::path folder = importFolder();
         std::filesystem::create_directories(folder);
         {
             auto paths = flock_->ctx().access<SDATA02A>();
             paths->setPhysicalOrder();
-            QCOMPARE(paths->next(), 0);
+            if (paths->next() != 0) return {};
             paths.rec().SOCDIRIMP = folder.string();
-            QCOMPARE(paths->update(), 0);
+            if (paths->update() != 0) return {};
         }
-        // A ram of the file and his daughter out of the flock's registered dam, who stands in the file too.
-        const auto line = [](const char* generation, const char* number, const char* gender, const char* sire,
-                             const char* dam, const char* born) {
+        const auto line = [](const std::string& generation, const std::string& number, const char* gender,
+                             const char* sire, const char* dam, const char* born) {
             std::string fields[54];
             fields[0] = generation;
             fields[1] = number;
@@ -133,13 +137,23 @@ private slots:
             return text + "\r\n";
         };
         const std::filesystem::path staged = set.dir.path() / "ANIMALS.CSV";
-        std::ofstream(staged, std::ios::binary) << "GENERASIE,ANIMAL_NUMBER,BREED\r\n"
-                                                << line("2", "4400", "M", "", "", "01/01/2016")
-                                                << line("2", "1230", "F", "", "", "01/01/2019")
-                                                << line("1", "4401", "F", "4400", "1230", "05/09/2021");
+        {
+            std::ofstream csv(staged, std::ios::binary);
+            csv << "GENERASIE,ANIMAL_NUMBER,BREED\r\n" << line("2", "4400", "M", "", "", "01/01/2016")
+                << line("2", "1230", "F", "", "", "01/01/2019") << line("1", "4401", "F", "4400", "1230", "05/09/2021");
+            for (int i = 0; i < more; ++i) csv << line("1", std::to_string(500000 + i), "F", "4400", "", "05/09/2021");
+        }
         const std::filesystem::path zip = set.dir.path() / "animals.zip";
-        QVERIFY(writeZipArchive(zip, {{"ANIMALS.CSV", staged}}).ok());
+        if (!writeZipArchive(zip, {{"ANIMALS.CSV", staged}}).ok()) return {};
+        return zip;
+    }
+    std::filesystem::path importFolder() const { return flock_->set->dir.path() / "SOC" / "IMPORT"; }
 
+    // From the menu to the import's own window, which `importing` is given;
+    // the windows' captions in turn.
+    QStringList importFromTheMenu(const std::filesystem::path& zip, const std::function<void(ui::FilterWindow&)>& importing)
+    {
+        test::QtDataSet& set = *flock_->set;
         QStringList windows;
         ui::setModalDriver([&](QDialog& d) {
             auto* w = dynamic_cast<ui::FilterWindow*>(&d);
@@ -150,17 +164,34 @@ private slots:
                 QCOMPARE(w->entry(2)->text(), QStringLiteral("Seven Hills"));
                 if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "animal-information.png"));
             }
+            if (windows.size() == 3) return importing(*w);
             w->runButton()->click();   // Import, then Next on the zip
         });
         set.port.clear();
         set.port.answer(Button::Yes);   // the backup reminder
         set.port.answerFile(zip);
-        set.port.answerFile(folder / "ANIMALS.CSV");
+        set.port.answerFile(importFolder() / "ANIMALS.CSV");
         set.port.answer(Button::No);    // leave the files where they are
-        QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeAnimalInformation")));
+        const bool stays = flock_->host->startProcedure(QStringLiteral("ImpVozeAnimalInformation"));
+        ui::setModalDriver({});
+        return stays ? QStringList{} : windows;
+    }
+
+    // The import's window runs the import as it opens, under its bar, and
+    // closes once the summary is told.
+    void theMenuIntakeImportsTheZippedAnimalsIntoTheFlock()
+    {
+        test::QtDataSet& set = *flock_->set;
+        const std::filesystem::path zip = registryZip();
+        QVERIFY(!zip.empty());
+        const QStringList windows = importFromTheMenu(zip, [](ui::FilterWindow& w) {
+            QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+        });
         QCOMPARE(set.port.unusedAnswers(), std::size_t{0});
         QCOMPARE(windows, (QStringList{QStringLiteral("Import Voze Animal Information..."),
-                                       QStringLiteral("Select Animal Information File Type...")}));
+                                       QStringLiteral("Select Animal Information File Type..."),
+                                       QStringLiteral("Import Animal Information...")}));
         bool told = false;
         for (const auto& m : set.port.messages())
             told = told || m.text.find("New Records Added = 2\rDuplicates Ignored = 1") != std::string::npos;
@@ -173,6 +204,35 @@ private slots:
         QCOMPARE(p->fetch(ADPEDZ::ANIMNUMBK), 0);
         QCOMPARE(p.rec().SIRENUMB, byRegistration("4400"));
         QCOMPARE(p.rec().GDAMNUMB, std::uint32_t{10});
+    }
+
+    // Cancel pressed while the import runs stops it: the window closes, no
+    // animal of the file is kept and no summary is told.
+    void cancelWhileTheImportRunsKeepsNothing()
+    {
+        test::QtDataSet& set = *flock_->set;
+        const std::filesystem::path zip = registryZip(3000);
+        QVERIFY(!zip.empty());
+        const std::int64_t animals = flock_->ctx().access<ADATA01A>()->recordCount();
+        bool pressed = false;
+        const QStringList windows = importFromTheMenu(zip, [&pressed](ui::FilterWindow& w) {
+            // The import runs in the window's own wait: the click comes from
+            // there, as the user's would, once the work is under way.
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+                if (pressed || !w.working() || !w.cancelButton()->isEnabled()) return;
+                pressed = true;
+                w.cancelButton()->click();
+            });
+            watch.start(20);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 60000);
+        });
+        QVERIFY(pressed);
+        QCOMPARE(windows.size(), 3);
+        QCOMPARE(flock_->ctx().access<ADATA01A>()->recordCount(), animals);
+        QCOMPARE(byRegistration("500000"), std::uint32_t{0});
+        for (const auto& m : set.port.messages())
+            QVERIFY(m.text.find("Import Statistics") == std::string::npos);
     }
 };
 
