@@ -98,12 +98,15 @@ void compileNotification(ui::MaintenanceBrowse& w, const NotificationState& stat
     }
     state->membership = *membership;
     state->pair = {flock, breed, breedOfRegister(w.context(), breed).species};
+    // On the window's worker under its bar: a flock's years of lambings take
+    // a while, and Close stops the compile and leaves.
     NotificationCounts counts;
-    {
-        const ui::WaitCursor wait;
-        WorkerProgress progress;
-        counts = compileNotifications(w.context(), state->commercial, state->pair, progress);
-    }
+    const bool commercial = state->commercial;
+    const NotificationPair pair = state->pair;
+    if (!w.runOnWorker([&](DataContext& worker, WorkerProgress& progress) {
+            counts = compileNotifications(worker, commercial, pair, progress);
+        }))
+        return;
     state->lastBreed = breed;
     copies(w);
     counts.misses.tell(portOf(w));

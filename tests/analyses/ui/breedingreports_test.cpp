@@ -154,6 +154,7 @@ private slots:
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Print Notification Transactions"));
         QCOMPARE(w->model().rowCount(), 2);   // compiled at once on the system's flock and breed
+        QVERIFY(w->progressBar());            // on the window's worker, under its bar
         // Every flock number is taken: 12345 finds its flock's name.
         {
             WriteScope scope(ctx());
