@@ -125,8 +125,15 @@ DetailStop tabFromDiagnosis(const HoofDetailForm& form, std::size_t row, bool fo
 DetailOutcome hoofDetailOkChecks(DataContext& ctx, HoofDetailForm& form, UserPort& port)
 {
     if (form.viewing()) return {true};
-    if (trimmed(form.foot).empty()) return {false, DetailField::Foot};
-    if (trimmed(form.claw).empty()) return {false, DetailField::Claw};
+    // A foot or claw left unchosen is asked for, never just the focus put there.
+    if (trimmed(form.foot).empty()) {
+        tellRequired(port, "Foot Identity");
+        return {false, DetailField::Foot};
+    }
+    if (trimmed(form.claw).empty()) {
+        tellRequired(port, "Claw Identity");
+        return {false, DetailField::Claw};
+    }
     if (!acceptFootAndClaw(ctx, form, port)) return {false, DetailField::Foot};
     for (std::size_t row = 0; row < 3; ++row)
         if (!acceptDetailDiagnosis(ctx, form, row, form.diagnoses[row].number))

@@ -66,6 +66,8 @@ struct DetailOutcome {
     DetailField focus = DetailField::None;
     std::size_t row = 0;
 };
+// OK's checks: a foot or claw not chosen is asked for by name; a claw
+// that has its finding already, and a diagnosis not on file, refuse.
 DetailOutcome hoofDetailOkChecks(DataContext& ctx, HoofDetailForm& form, UserPort& port);
 // OK's writes in one scope: the finding (the table's checks and unique key
 // refuse it as typed), then its header re-read and stamped, only once the

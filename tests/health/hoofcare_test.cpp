@@ -162,7 +162,12 @@ TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->trimDate, day(2024, 3, 5));
     EXPECT_EQ(hoofDetailCaption(*detail), "Add a Hoof Trim Record for: EWE-10 - Bella");
+    // What OK cannot do without is asked for by its name.
     EXPECT_EQ(hoofDetailOkChecks(ctx(), *detail, port_).focus, DetailField::Foot);
+    EXPECT_EQ(lastText(), "A value is required for: Foot Identity");
+    detail->foot = "LR";
+    EXPECT_EQ(hoofDetailOkChecks(ctx(), *detail, port_).focus, DetailField::Claw);
+    EXPECT_EQ(lastText(), "A value is required for: Claw Identity");
 
     // A claw that has its finding already is refused, both choices cleared.
     detail->foot = "LF";
