@@ -182,7 +182,7 @@ TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
     EXPECT_FALSE(acceptDetailDiagnosis(ctx(), *detail, 0, codeNumber("UQTC", "001")));
     ASSERT_TRUE(acceptDetailDiagnosis(ctx(), *detail, 0, codeNumber("HCDC", "001")));
     detail->severities[0] = "1";
-    detail->rec.CLAWZONE[zoneIndex(0)] = 1;
+    detail->zones[zoneIndex(0)] = 1;
     ASSERT_TRUE(hoofDetailOkChecks(ctx(), *detail, port_).passed);
     refuseInsertsInto("ADMED11B");
     EXPECT_NE(saveHoofDetail(ctx(), *detail, "clerk"), 0);
