@@ -127,6 +127,21 @@ std::optional<std::string> deletedItemRefusal(DataContext& ctx, std::uint32_t it
     return "The Dispensary Item (" + std::string(clip(code)) + ") has been deleted by another user";
 }
 
+std::optional<std::string> stockUnitsRefusal(DataContext& ctx, std::uint32_t item, Decimal units)
+{
+    if (item == 0 || units.isZero()) return std::nullopt;
+    auto items = ctx.access<GUDITD99>();
+    items->clear();
+    items.rec().DPENNUMB = item;
+    if (items->fetch(GUDIDZ::DPENNUMBK) != 0) return std::nullopt;
+    const Decimal after = (items.rec().DPENUNITS + units).rounded(1);
+    if (fieldHolds(GUSER02B::decl(), GUDID::DPENUNITS, after)) return std::nullopt;
+    const std::string what = "The Stock Units of the Dispensary Item (" + std::string(clip(items.rec().DPENCODE)) + ")";
+    if (units.isNegative())
+        return what + " cannot give this Dosage:\rthey would be less than -999,999.9 Units.";
+    return what + " cannot take back this Dosage:\rthey would be more than 999,999.9 Units.";
+}
+
 int addDispensaryUnits(DataContext& ctx, std::uint32_t item, Decimal units)
 {
     return addDispensaryUnits(ctx.manager(GUSER02B::decl()), item, units);

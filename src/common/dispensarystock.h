@@ -38,6 +38,11 @@ int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units);
 std::optional<std::string> deletedItemRefusal(DataContext& ctx, std::uint32_t item, std::string_view code,
                                               std::string_view procedure, std::uint16_t step);
 
+// Why the item's stock as stored cannot take `units` more (a dose given is
+// negative): the units on hand would pass the 999,999.9 either way that the
+// stock holds. nullopt when it can, for 0 units, or for an item not stored.
+std::optional<std::string> stockUnitsRefusal(DataContext& ctx, std::uint32_t item, Decimal units);
+
 // Compiles today's snapshot: one line per item with stock on hand, with its
 // latest unit price and the stock's value. A snapshot compiled earlier today
 // is replaced; those of other days stay. Progress goes to the context's user

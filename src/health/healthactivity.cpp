@@ -475,6 +475,11 @@ ActivityOutcome healthActivityOkChecks(DataContext& ctx, HealthActivityForm& for
                                    "There is not a Udder Half Code for the Treatment Record\rof Dispensary Item: " +
                                        row.code + " - " + row.description,
                                    ActivityField::Treatments)};
+    // A dose the item's stock as stored cannot give is refused, never left
+    // to end the program at the write.
+    for (const TreatmentRow& row : form.treatments)
+        if (const auto why = common::stockUnitsRefusal(ctx, row.item, -row.dosage))
+            return {false, refused(port, *why, ActivityField::Treatments)};
     if (form.category.code == MastitisCategory &&
         (form.udder.right != form.udder.startRight || form.udder.left != form.udder.startLeft) &&
         form.udder.examiner.number == 0)

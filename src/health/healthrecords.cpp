@@ -309,13 +309,15 @@ int writeRecord(DataContext& ctx, const TableDecl& table, const void* rec, void*
 }
 
 Response deleteStored(DataContext& ctx, AccessControl& access, const RightsList& list, const TableDecl& table,
-                      std::string_view procedure, std::int64_t rowid)
+                      std::string_view procedure, std::int64_t rowid,
+                      std::function<int(DataContext&, const void* record)> remove)
 {
     if (!requireEntry(access, ctx.errors().port(), list, list.entries.remove)) return Response::Cancelled;
     FormMember member;
     member.table = &table;
     member.procedure = std::string(procedure);
     member.rights = list;
+    member.remove = std::move(remove);
     return deleteRecord(ctx, member, WindowRights(&access, list), rowid);
 }
 

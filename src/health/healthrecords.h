@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -216,20 +217,23 @@ std::vector<typename Alias::Record> rowsOf(DataContext& ctx, const HealthList& l
 // of the list whose Delete asked (a health record is listed by several
 // windows, each with its own control list), the standard question, then the
 // delete through the table's relation manager in one write scope, its rules
-// applied. Completed when deleted.
+// applied (`remove`, when given, in place of the relation manager's delete,
+// as FormMember::remove). Completed when deleted.
 Response deleteStored(DataContext& ctx, AccessControl& access, const RightsList& list, const TableDecl& table,
-                      std::string_view procedure, std::int64_t rowid);
+                      std::string_view procedure, std::int64_t rowid,
+                      std::function<int(DataContext&, const void* record)> remove = {});
 // The stored record found by `key` from the buffer's fields `set` fills.
 template <class Tag, class Set>
 Response deleteStoredBy(DataContext& ctx, AccessControl& access, const RightsList& list, KeyId key,
-                        std::string_view procedure, Set set)
+                        std::string_view procedure, Set set,
+                        std::function<int(DataContext&, const void* record)> remove = {})
 {
     if (!requireEntry(access, ctx.errors().port(), list, list.entries.remove)) return Response::Cancelled;
     auto t = ctx.access<Tag>();
     t->clear();
     set(t.rec());
     if (t->fetch(key) != 0) return Response::Cancelled;
-    return deleteStored(ctx, access, list, Tag::decl(), procedure, t->currentRowid());
+    return deleteStored(ctx, access, list, Tag::decl(), procedure, t->currentRowid(), std::move(remove));
 }
 
 template <class Tag, class Number>

@@ -20,6 +20,7 @@ void prime(HoofDetailForm& form)
     form.claw.clear();
     form.diagnoses = {};
     form.severities.fill(std::string(NoSeverity));
+    form.zones = {};
 }
 
 void stampHeader(DataContext& ctx, std::uint32_t header, std::string_view login)
@@ -70,6 +71,7 @@ std::optional<HoofDetailForm> openHoofDetail(DataContext& ctx, Request request, 
     f.rec().CLAWID = std::string(claw);
     if (f->fetch(ADHCDZ::HHNUMBFOOTCLAWIDK) != 0) return std::nullopt;
     form.rec = form.asRead = f.rec();
+    form.zones = form.rec.CLAWZONE;
     form.foot = std::string(clip(form.rec.FOOTID));
     form.claw = std::string(clip(form.rec.CLAWID));
     const std::uint16_t numbers[] = {form.rec.DIAGNOSIS1, form.rec.DIAGNOSIS2, form.rec.DIAGNOSIS3};
@@ -125,8 +127,15 @@ DetailStop tabFromDiagnosis(const HoofDetailForm& form, std::size_t row, bool fo
 DetailOutcome hoofDetailOkChecks(DataContext& ctx, HoofDetailForm& form, UserPort& port)
 {
     if (form.viewing()) return {true};
-    if (trimmed(form.foot).empty()) return {false, DetailField::Foot};
-    if (trimmed(form.claw).empty()) return {false, DetailField::Claw};
+    // A foot or claw left unchosen is asked for, never just the focus put there.
+    if (trimmed(form.foot).empty()) {
+        tellRequired(port, "Foot Identity");
+        return {false, DetailField::Foot};
+    }
+    if (trimmed(form.claw).empty()) {
+        tellRequired(port, "Claw Identity");
+        return {false, DetailField::Claw};
+    }
     if (!acceptFootAndClaw(ctx, form, port)) return {false, DetailField::Foot};
     for (std::size_t row = 0; row < 3; ++row)
         if (!acceptDetailDiagnosis(ctx, form, row, form.diagnoses[row].number))
@@ -144,6 +153,7 @@ int saveHoofDetail(DataContext& ctx, HoofDetailForm& form, std::string_view logi
         r.CLAWID = form.claw;
     }
     putDiagnoses(r, form.diagnoses, form.severities);
+    r.CLAWZONE = form.zones;
     int rc = 0;
     {
         WriteScope scope(ctx);

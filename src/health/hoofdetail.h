@@ -26,6 +26,9 @@ struct HoofDetailForm {
     std::string claw;
     std::array<CodeValue, 3> diagnoses{};
     std::array<std::string, 3> severities{std::string(NoSeverity), std::string(NoSeverity), std::string(NoSeverity)};
+    // The zone flags as ticked, elements as stored (zoneIndex): held apart
+    // from `rec`, which the form's record buffer refills at each rule.
+    std::array<std::uint8_t, 13> zones{};
     bool inserting() const { return request == Request::Insert; }
     bool viewing() const { return request == Request::View; }
     // A change keeps its foot and claw: only the record's own can be chosen.
@@ -66,6 +69,8 @@ struct DetailOutcome {
     DetailField focus = DetailField::None;
     std::size_t row = 0;
 };
+// OK's checks: a foot or claw not chosen is asked for by name; a claw
+// that has its finding already, and a diagnosis not on file, refuse.
 DetailOutcome hoofDetailOkChecks(DataContext& ctx, HoofDetailForm& form, UserPort& port);
 // OK's writes in one scope: the finding (the table's checks and unique key
 // refuse it as typed), then its header re-read and stamped, only once the

@@ -5,6 +5,7 @@
 #include "dictionary/generated/GUSER02B.h"
 #include "health/followup.h"
 #include "runtime/fixedstring.h"
+#include "runtime/relationmanager.h"
 #include "runtime/writescope.h"
 
 namespace vlk::health {
@@ -97,21 +98,56 @@ TreatmentField itemDefaults(DataContext& ctx, TreatmentForm& form, const GUDID::
     return answer;
 }
 
-// Whether the dose may come off the item's stock as stored: a stock below it
-// is asked about, unless the user already said Yes to this dose of the item
-// at that stock or a lower one.
+// What writing the form takes off its item's stock: a new treatment its
+// dose; a change what its dose grew by, or the whole dose of another item
+// (the stored dose goes back to the item it came from).
+Decimal stockTakenBy(const TreatmentForm& form)
+{
+    const ADMTS::Record& r = form.rec;
+    if (form.inserting() || r.DPENNUMB != form.asRead.DPENNUMB) return r.DOSAGE;
+    return r.DOSAGE - form.asRead.DOSAGE;
+}
+
+// Whether what the form takes may come off the item's stock as stored: a
+// stock below it is asked about, unless the user already said Yes to taking
+// that much of the item at that stock or a lower one.
 bool stockTaken(DataContext& ctx, TreatmentForm& form, UserPort& port)
 {
     const ADMTS::Record& r = form.rec;
+    const Decimal taken = stockTakenBy(form);
+    if (taken <= Decimal::fromInt(0)) return true;
     const auto item = itemOf(ctx, r.DPENNUMB);
-    if (!item || item->DPENUNITS >= r.DOSAGE) return true;
+    if (!item || item->DPENUNITS >= taken) return true;
     const auto& below = form.belowStock;
-    if (below && below->item == r.DPENNUMB && below->dosage == r.DOSAGE && item->DPENUNITS >= below->stock) return true;
+    if (below && below->item == r.DPENNUMB && below->dosage == taken && item->DPENUNITS >= below->stock) return true;
     if (!askWarning(port, "The Stock Level (" + plainNumber(item->DPENUNITS) +
                               ") is below the\rDosage being applied...  Accept the Enter Dosage"))
         return false;
-    form.belowStock = TreatmentForm::BelowStock{r.DPENNUMB, r.DOSAGE, item->DPENUNITS};
+    form.belowStock = TreatmentForm::BelowStock{r.DPENNUMB, taken, item->DPENUNITS};
     return true;
+}
+
+// Why the stock as stored cannot take what writing the form moves: the
+// stored dose given back to its item and the dose written taken.
+std::optional<std::string> stockRefusal(DataContext& ctx, const TreatmentForm& form)
+{
+    const ADMTS::Record& r = form.rec;
+    if (form.inserting()) return common::stockUnitsRefusal(ctx, r.DPENNUMB, -r.DOSAGE);
+    if (r.DPENNUMB == form.asRead.DPENNUMB)
+        return common::stockUnitsRefusal(ctx, r.DPENNUMB, form.asRead.DOSAGE - r.DOSAGE);
+    if (auto back = common::stockUnitsRefusal(ctx, form.asRead.DPENNUMB, form.asRead.DOSAGE)) return back;
+    return common::stockUnitsRefusal(ctx, r.DPENNUMB, -r.DOSAGE);
+}
+
+// Inside the save's or the delete's scope: `units` added to the item's
+// stock as stored. An item no longer stored has no stock to keep.
+void moveStock(DataContext& ctx, std::uint32_t item, Decimal units)
+{
+    if (item == 0 || units.isZero()) return;
+    const int rc = common::addDispensaryUnits(ctx, item, units);
+    if (rc != 0 && rc != ErrorCode::NoRecord)
+        common::GLOBALERRORHANDLER(ctx, TreatmentProcedure, 6, 1, rc, GUSER02B_decl.label,
+                                   common::readErrorText(ctx, rc), "Unable to Update Dispensary record");
 }
 
 }  // namespace
@@ -200,10 +236,15 @@ TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& por
 {
     ADMTS::Record& r = form.rec;
     r.DOSAGE = r.DOSAGE.rounded(1);
-    if (!form.inserting() || form.okPressed || r.DPENNUMB == 0) return TreatmentField::None;
+    if (form.viewing() || form.okPressed || r.DPENNUMB == 0) return TreatmentField::None;
     // Leaving the field asks each time; OK only of a stock fallen meanwhile.
     form.belowStock.reset();
+    if (const auto why = stockRefusal(ctx, form)) {
+        tellWarning(port, *why);
+        return TreatmentField::Dosage;
+    }
     if (!stockTaken(ctx, form, port)) return TreatmentField::Dosage;
+    if (!form.inserting()) return TreatmentField::None;
     // A cost the form worked out follows the dose; one the user typed stays.
     std::optional<Decimal>& priced = form.proposed.cost;
     if (r.TRTCOST.isZero() || (priced && r.TRTCOST == *priced)) {
@@ -245,7 +286,12 @@ TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPo
     const ADMTS::Record& r = form.rec;
     TreatmentField f = acceptTreatmentDate(form, port);
     if (f == TreatmentField::None) f = acceptItem(ctx, form, r.DPENNUMB, port);
-    if (f == TreatmentField::None && form.inserting() && !r.DOSAGE.isZero() && !stockTaken(ctx, form, port))
+    if (f == TreatmentField::None)
+        if (const auto why = stockRefusal(ctx, form)) {
+            tellWarning(port, *why);
+            f = TreatmentField::Dosage;
+        }
+    if (f == TreatmentField::None && !stockTaken(ctx, form, port))
         f = TreatmentField::Dosage;
     if (f == TreatmentField::None) {
         // The half is asked for, never just the focus put on it.
@@ -274,13 +320,12 @@ int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login)
         if (form.inserting()) {
             r.TRTNUMB = takeNumber<ADMTRT99>(ctx, ADMTSZ::TRTNUMBK, &ADMTS::Record::TRTNUMB, TreatmentProcedure, 7,
                                              "Unable to Read Last Treatment Record");
-            if (r.DPENNUMB != 0 && !r.DOSAGE.isZero()) {
-                const int debit = common::addDispensaryUnits(ctx, r.DPENNUMB, -r.DOSAGE);
-                if (debit != 0)
-                    common::GLOBALERRORHANDLER(ctx, TreatmentProcedure, 6, 1, debit, GUSER02B_decl.label,
-                                               common::readErrorText(ctx, debit), "Unable to Update Dispensary record");
-            }
+        } else {
+            // The dose stored goes back to its item before the dose written
+            // is taken, so the stock holds what was given.
+            moveStock(ctx, form.asRead.DPENNUMB, form.asRead.DOSAGE);
         }
+        moveStock(ctx, r.DPENNUMB, -r.DOSAGE);
         rc = writeRecord(ctx, ADMED01B::decl(), &r, &form.asRead, form.inserting());
         if (rc == 0) common::commitOrHalt(scope, ctx, TreatmentProcedure, 5, kTables);
     }
@@ -294,8 +339,20 @@ int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login)
 
 Response deleteTreatment(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number)
 {
+    // A treatment deleted was never given: its dose goes back to the stock.
+    const auto remove = [](DataContext& c, const void* record) {
+        const ADMTS::Record stored = *static_cast<const ADMTS::Record*>(record);
+        // Told once the scope has ended.
+        if (const auto why = common::stockUnitsRefusal(c, stored.DPENNUMB, stored.DOSAGE)) {
+            tellWarning(c.errors().port(), *why);
+            return int{ErrorCode::InvalidValue};
+        }
+        if (const int rc = c.relation(ADMED01B::decl()).remove(); rc != 0) return rc;
+        moveStock(c, stored.DPENNUMB, stored.DOSAGE);
+        return 0;
+    };
     return deleteStoredBy<ADMED01B>(ctx, access, list, ADMTS::TRTNUMBK, TreatmentProcedure,
-                                    [number](ADMTS::Record& r) { r.TRTNUMB = number; });
+                                    [number](ADMTS::Record& r) { r.TRTNUMB = number; }, remove);
 }
 
 }  // namespace vlk::health

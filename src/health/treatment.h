@@ -3,7 +3,8 @@
 // dosage, withdrawal and follow-up by where the animal stands in the item's
 // course, asks when the stock is below the dose, is priced at the latest
 // purchase, and debits the stock by its dose in the write scope that stores
-// it. A change or delete leaves the stock alone.
+// it. A change gives the stored dose back to its item and takes the dose
+// written; a delete gives the dose back.
 #pragma once
 
 #include <cstdint>
@@ -73,9 +74,10 @@ TreatmentField acceptTreatmentDate(const TreatmentForm& form, UserPort& port);
 // item chosen instead brings its own in place of those the first brought
 // (a value the user typed stays).
 TreatmentField acceptItem(DataContext& ctx, TreatmentForm& form, std::uint32_t item, UserPort& port);
-// Leaving the dosage of a new treatment before OK: a stock below the dose is
-// asked about, and a cost not typed is the dose at the latest price (priced
-// again for another dose or item).
+// Leaving the dosage before OK: a stock below what the dose takes (of a
+// change, what it grew by, or the whole dose of another item) is asked
+// about; of a new treatment, a cost not typed is the dose at the latest
+// price (priced again for another dose or item).
 TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& port);
 // Leaving the udder half: the "UQTC" code the entry found; none refuses.
 TreatmentField acceptHalf(DataContext& ctx, TreatmentForm& form, std::uint16_t half);
@@ -89,19 +91,21 @@ struct TreatmentOutcome {
     TreatmentField focus = TreatmentField::None;
 };
 // OK's checks: every field's check again, without the defaults and questions;
-// of a new treatment, the stock as stored then asked about once more when
-// another treatment meanwhile left it below the dose the user had not
+// the stock as stored then asked about once more when another treatment
+// meanwhile left it below what the dose takes, at a stock the user had not
 // accepted it at.
 TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPort& port);
 // OK's writes in one scope: a new treatment numbered and stored with its
 // dose taken off the item's stock as stored then; a change written while the
-// stored row is as read; an item another station deleted meanwhile refuses
-// either (told). 0 when written; otherwise the failure's code with nothing
+// stored row is as read, its stored dose given back to its item and the dose
+// written taken; an item another station deleted meanwhile refuses either
+// (told). 0 when written; otherwise the failure's code with nothing
 // stored.
 int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login);
 
 // The delete request from a list whose rights are `list` (deleteStored):
-// the standard question; the stock is not credited.
+// the standard question; the dose goes back to the item's stock in the
+// delete's scope.
 Response deleteTreatment(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number);
 
 }  // namespace vlk::health

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "common/dispensarystock.h"
 #include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADMED01D.h"
@@ -120,6 +121,25 @@ TEST_F(HealthActivityTest, AMastitisCaseStoresItsTreatmentsStockUdderAndDeadHalf
     EXPECT_EQ(clip(stored(kEwe).RFQSTATUS), "");
     EXPECT_EQ(clip(stored(kEwe).NAME), "Bella II");
     expectNothingShownInTransaction();
+}
+
+// A dose the item's stock cannot give within the 999,999.9 units it holds
+// is refused at OK with its reason, and nothing is written.
+TEST_F(HealthActivityTest, ADoseTheStockCannotGiveIsRefused)
+{
+    HealthActivityForm form = mastitisCase(ctx());
+    ASSERT_EQ(common::addDispensaryStock(ctx(), 1, Decimal::fromInt(-999999)), 0);  // 10 - 999,999
+    editTreatmentDosage(ctx(), form, 0, Decimal::fromUnits(9, 1));                     // to -999,989.9: fits
+    ASSERT_TRUE(healthActivityOkChecks(ctx(), form, port_).passed) << lastText();
+    form.okPassed = false;
+    editTreatmentDosage(ctx(), form, 0, Decimal::fromUnits(110, 1));  // to -1,000,000
+    const ActivityOutcome outcome = healthActivityOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.focus, ActivityField::Treatments);
+    EXPECT_EQ(lastText(), "The Stock Units of the Dispensary Item (OXY) cannot give this Dosage:\r"
+                          "they would be less than -999,999.9 Units.");
+    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(-999989));
 }
 
 // The last write, the ewe's dead half, fails: the ailment, its treatments,

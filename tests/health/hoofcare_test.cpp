@@ -162,7 +162,12 @@ TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->trimDate, day(2024, 3, 5));
     EXPECT_EQ(hoofDetailCaption(*detail), "Add a Hoof Trim Record for: EWE-10 - Bella");
+    // What OK cannot do without is asked for by its name.
     EXPECT_EQ(hoofDetailOkChecks(ctx(), *detail, port_).focus, DetailField::Foot);
+    EXPECT_EQ(lastText(), "A value is required for: Foot Identity");
+    detail->foot = "LR";
+    EXPECT_EQ(hoofDetailOkChecks(ctx(), *detail, port_).focus, DetailField::Claw);
+    EXPECT_EQ(lastText(), "A value is required for: Claw Identity");
 
     // A claw that has its finding already is refused, both choices cleared.
     detail->foot = "LF";
@@ -177,7 +182,7 @@ TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
     EXPECT_FALSE(acceptDetailDiagnosis(ctx(), *detail, 0, codeNumber("UQTC", "001")));
     ASSERT_TRUE(acceptDetailDiagnosis(ctx(), *detail, 0, codeNumber("HCDC", "001")));
     detail->severities[0] = "1";
-    detail->rec.CLAWZONE[zoneIndex(0)] = 1;
+    detail->zones[zoneIndex(0)] = 1;
     ASSERT_TRUE(hoofDetailOkChecks(ctx(), *detail, port_).passed);
     refuseInsertsInto("ADMED11B");
     EXPECT_NE(saveHoofDetail(ctx(), *detail, "clerk"), 0);

@@ -1,7 +1,7 @@
 // The treatment form and the ailment's change and delete form on a real data
 // set: a new treatment's defaults by the course of its item, the stock
 // question and the price, its debit in the scope that stores it, a failure
-// of that last write; a change and a delete that leave the stock alone; and
+// of that last write; a change and a delete that give the stock back; and
 // an ailment's change, and its delete refused while a treatment refers to it.
 #include "health/treatment.h"
 
@@ -83,20 +83,103 @@ TEST_F(TreatmentTest, ANewTreatmentTakesItsItemsDefaultsPriceAndDebit)
     EXPECT_EQ(stock(1), Decimal::fromInt(0));
     expectNothingShownInTransaction();
 
-    // A change of the dose leaves the stock alone; so does a delete.
-    auto change = openTreatment(ctx(), Request::Change, kEwe, 1, std::nullopt, 1, port_);
-    ASSERT_TRUE(change);
-    EXPECT_EQ(treatmentCaption(*change), "Edit Treatment Record for: EWE-10 - Bella");
-    EXPECT_EQ(change->itemCode, "OXY");
-    change->rec.DOSAGE = Decimal::fromInt(1);
-    EXPECT_EQ(acceptDosage(ctx(), *change, port_), TreatmentField::None);
-    ASSERT_EQ(okAndSave(*change), 0);
+}
+
+// The stock holds what was given: a smaller dose gives the difference back,
+// a larger one takes it (asked about past the stock), another item gives the
+// whole stored dose back to the first and takes the new one, and a delete
+// gives the dose back.
+TEST_F(TreatmentTest, AChangedOrDeletedTreatmentGivesItsStockBack)
+{
+    TreatmentForm form = given(1);
+    ASSERT_EQ(okAndSave(form), 0);
+    ASSERT_EQ(stock(1), Decimal::fromInt(0));
+    const auto changed = [&] {
+        auto change = openTreatment(ctx(), Request::Change, kEwe, 1, std::nullopt, form.rec.TRTNUMB, port_);
+        EXPECT_TRUE(change);
+        return change ? *change : TreatmentForm{};
+    };
+
+    TreatmentForm smaller = changed();
+    EXPECT_EQ(treatmentCaption(smaller), "Edit Treatment Record for: EWE-10 - Bella");
+    EXPECT_EQ(smaller.itemCode, "OXY");
+    smaller.rec.DOSAGE = Decimal::fromInt(1);
+    EXPECT_EQ(acceptDosage(ctx(), smaller, port_), TreatmentField::None);
+    EXPECT_TRUE(port_.messages().empty());
+    ASSERT_EQ(okAndSave(smaller), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(3));
+    expectNothingShownInTransaction();
+
+    // 1 to 4.1 takes 3.1 of a stock of 3: asked, No stores nothing.
+    TreatmentForm larger = changed();
+    larger.rec.DOSAGE = Decimal::fromUnits(41, 1);
+    port_.answer(Button::No);
+    EXPECT_EQ(acceptDosage(ctx(), larger, port_), TreatmentField::Dosage);
+    EXPECT_EQ(lastText(), "The Stock Level (3) is below the\rDosage being applied...  Accept the Enter Dosage");
+    larger.rec.DOSAGE = Decimal::fromInt(4);  // takes the 3 on hand: nothing asked
+    const std::size_t asked = port_.messages().size();
+    EXPECT_EQ(acceptDosage(ctx(), larger, port_), TreatmentField::None);
+    ASSERT_EQ(okAndSave(larger), 0);
+    EXPECT_EQ(port_.messages().size(), asked);
     EXPECT_EQ(stock(1), Decimal::fromInt(0));
+
+    TreatmentForm other = changed();
+    EXPECT_EQ(acceptItem(ctx(), other, 2, port_), TreatmentField::None);
+    other.rec.DOSAGE = Decimal::fromUnits(15, 1);
+    EXPECT_EQ(acceptDosage(ctx(), other, port_), TreatmentField::None);
+    ASSERT_EQ(okAndSave(other), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(4));
+    EXPECT_EQ(stock(2), Decimal::fromUnits(35, 1));
+
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteTreatment(ctx(), users(), deletesBy(medicalBrowseRights(), "DeleteTRSBtn"), 1),
+    EXPECT_EQ(deleteTreatment(ctx(), users(), deletesBy(medicalBrowseRights(), "DeleteTRSBtn"), form.rec.TRTNUMB),
               Response::Completed);
     EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
-    EXPECT_EQ(stock(1), Decimal::fromInt(0));
+    EXPECT_EQ(stock(1), Decimal::fromInt(4));
+    EXPECT_EQ(stock(2), Decimal::fromInt(5));
+}
+
+// The stock holds 999,999.9 units either way: a dose that would take it
+// past that is refused when the dosage is left and at OK, and so is a
+// delete that would give it back past that; what passed is written, the
+// program going on either way.
+TEST_F(TreatmentTest, AStockItsFieldCannotHoldIsRefusedWithItsReason)
+{
+    const std::string kGive = "The Stock Units of the Dispensary Item (EDGE) cannot give this Dosage:\r"
+                              "they would be less than -999,999.9 Units.";
+    const std::string kTakeBack = "The Stock Units of the Dispensary Item (EDGE) cannot take back this Dosage:\r"
+                                  "they would be more than 999,999.9 Units.";
+    addItem(3, "EDGE", Decimal::fromUnits(-9999989, 1), Decimal::fromInt(1));
+    port_.answer(Button::Yes);  // the stock is below the dose
+    TreatmentForm edge = given(3);
+    ASSERT_EQ(okAndSave(edge), 0);
+    EXPECT_EQ(stock(3), Decimal::fromUnits(-9999999, 1));
+
+    auto beyond = openTreatment(ctx(), Request::Insert, kEwe, 1, std::nullopt, 0, port_);
+    ASSERT_TRUE(beyond);
+    beyond->rec.TREATTIME = Time::fromHms(22, 0);
+    EXPECT_EQ(acceptItem(ctx(), *beyond, 3, port_), TreatmentField::None);
+    beyond->rec.DOSAGE = Decimal::fromUnits(1, 1);
+    EXPECT_EQ(acceptDosage(ctx(), *beyond, port_), TreatmentField::Dosage);
+    EXPECT_EQ(lastText(), kGive);
+    EXPECT_EQ(treatmentOkChecks(ctx(), *beyond, port_).focus, TreatmentField::Dosage);
+    EXPECT_EQ(lastText(), kGive);
+
+    // A purchase fills the stock to its top meanwhile: the dose cannot go back.
+    ASSERT_EQ(common::addDispensaryStock(ctx(), 3, Decimal::fromUnits(19999998, 1)), 0);
+    ASSERT_EQ(stock(3), Decimal::fromUnits(9999999, 1));
+    auto smaller = openTreatment(ctx(), Request::Change, kEwe, 1, std::nullopt, edge.rec.TRTNUMB, port_);
+    ASSERT_TRUE(smaller);
+    smaller->rec.DOSAGE = Decimal::fromUnits(9, 1);
+    EXPECT_EQ(acceptDosage(ctx(), *smaller, port_), TreatmentField::Dosage);
+    EXPECT_EQ(lastText(), kTakeBack);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteTreatment(ctx(), users(), deletesBy(medicalBrowseRights(), "DeleteTRSBtn"), edge.rec.TRTNUMB),
+              Response::Cancelled);
+    EXPECT_EQ(lastText(), kTakeBack);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 1);
+    EXPECT_EQ(stock(3), Decimal::fromUnits(9999999, 1));
+    expectNothingShownInTransaction();
 }
 
 TEST_F(TreatmentTest, TheCourseOfTheItemDecidesTheFollowUp)

@@ -97,7 +97,7 @@ ui::FormDefinition detailForm()
         def.fields.push_back(std::move(severity));
     }
     for (FormField& f : zoneFields<DetailForm>(kDetailZones, [](DetailForm& s, int zone) -> std::uint8_t& {
-             return s.rec.CLAWZONE[zoneIndex(zone)];
+             return s.zones[zoneIndex(zone)];
          }))
         def.fields.push_back(std::move(f));
     for (FormField& f : def.fields) f.tab = kHoofDetailTab;

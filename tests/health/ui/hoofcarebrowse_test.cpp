@@ -1,7 +1,8 @@
 // The hoof-care browse on a new data set, as a user works it from the animal
 // frame: a trimming of the ewe with the left front outer claw examined, a
 // diagnosis typed as "7" and zone 0 marked; a further claw added on its own
-// form, which stamps the trimming and refuses a claw that has a finding; and
+// form with a zone ticked, which stamps the trimming and refuses a claw that
+// has a finding; and
 // the hoof-care view of the ewe; and a trimming another station records on
 // the same day, before or during OK, refuses this one.
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADMED11A.h"
 #include "dictionary/generated/ADMED11B.h"
+#include "health/hoofcare.h"
 #include "healthwindowfixture.h"
 #include "runtime/fixedstring.h"
 #include "support/modaldriver.h"
@@ -175,6 +177,11 @@ private slots:
             test::optionOn(*form, "Tab 1", "Foot Identity .:", " Right Rear")->click();
             test::optionOn(*form, "Tab 1", "Claw Indentity .:", " Inner Claw")->click();
             test::type(*form, "Diagnosis (1) .:", "007");
+            QCheckBox* zone3 = nullptr;
+            for (auto* box : form->findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("3")) zone3 = box;
+            QVERIFY(zone3);
+            zone3->click();
             QVERIFY(test::screenshot(*form, "hoofdetail.png"));
             form->okButton()->click();
             saved = form->added();
@@ -182,7 +189,10 @@ private slots:
         });
         QCOMPARE(frame->list(1).run(Request::Insert), Response::Completed);
         QCOMPARE(saved, 1);
+        // The zone ticked is stored with its claw.
         QCOMPARE(findings().size(), std::size_t{2});
+        QCOMPARE(std::string(clip(findings()[1].FOOTID)), std::string("RR"));
+        QCOMPARE(int(findings()[1].CLAWZONE[health::zoneIndex(3)]), 1);
         h->clear();
         h->setOrder(ADHCHZ::HHNUMBK);
         QCOMPARE(h->next(), 0);
