@@ -23,6 +23,8 @@ namespace {
 
 // Where the missing responsibility code is reported.
 constexpr std::uint16_t kResponsibilityStep = 1;
+// Where a failed read of the animal's newest row is reported.
+constexpr std::uint16_t kNewestRowStep = 4;
 
 std::int64_t integerOf(const FieldValue& value)
 {
@@ -62,7 +64,13 @@ std::optional<Date> newestEvaluationDate(DataContext& ctx, const EvaluationMembe
     setFieldValue(*m.alias, rows.record(), m.animal.index, 0, std::int64_t{animal});
     setFieldValue(*m.alias, rows.record(), m.date.index, 0, std::int64_t{std::numeric_limits<std::int32_t>::max()});
     rows.setPosition(m.byDateDown);
-    if (rows.next() != 0) return std::nullopt;
+    // A read that fails is no animal without rows: the add would stand
+    // before every row stored.
+    if (const int rc = rows.next(); rc == ErrorCode::NoRecord) {
+        return std::nullopt;
+    } else if (rc != 0) {
+        common::haltOnFailedRead(rows, m.procedure, kNewestRowStep, rc, "Unable to read the Animal's latest record");
+    }
     if (integerOf(getFieldValue(*m.alias, rows.record(), m.animal.index)) != animal) return std::nullopt;
     return Date(static_cast<std::int32_t>(integerOf(getFieldValue(*m.alias, rows.record(), m.date.index))));
 }

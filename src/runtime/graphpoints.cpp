@@ -1,5 +1,6 @@
 #include "runtime/graphpoints.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlk {
@@ -19,6 +20,20 @@ GraphScale graphScale(double lowest, double highest, int divisions)
             if (lowest >= 0 && minimum < 0) minimum = 0;
             if (minimum + divisions * step >= highest - 1e-9) return {minimum, minimum + divisions * step, step};
         }
+}
+
+int graphScaleDecimals(const GraphScale& scale)
+{
+    constexpr int kMostDecimals = 6;
+    double unit = 1;
+    for (int decimals = 0; decimals < kMostDecimals; ++decimals, unit /= 10) {
+        const auto whole = [unit](double value) {
+            const double units = value / unit;
+            return std::abs(units - std::round(units)) < 1e-6 * std::max(1.0, std::abs(units));
+        };
+        if (whole(scale.step) && whole(scale.minimum)) return decimals;
+    }
+    return kMostDecimals;
 }
 
 }  // namespace vlk

@@ -29,6 +29,10 @@ struct GraphScale {
 // reaches `highest`; a single value stands on an axis from 0, and no value
 // on 0 to `divisions`.
 GraphScale graphScale(double lowest, double highest, int divisions);
+// The decimals a label of the axis needs so that every tick, a whole number
+// of steps from the minimum, reads as itself: none for whole steps, two for
+// a step of 0.05 or 0.25 (at most six).
+int graphScaleDecimals(const GraphScale& scale);
 
 struct LineGraphPoints {
     std::string title;

@@ -131,8 +131,9 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     auto* y = new QValueAxis;
     y->setRange(data.minimum, data.maximum);
     if (data.step > 0) y->setTickCount(static_cast<int>(std::lround((data.maximum - data.minimum) / data.step)) + 1);
-    // Whole steps are labelled as whole numbers.
-    y->setLabelFormat(data.step == std::floor(data.step) ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+    // Each tick is labelled with the decimals its step needs: a step of
+    // 0.05 kg in one decimal labels two ticks alike.
+    y->setLabelFormat(QStringLiteral("%.%1f").arg(graphScaleDecimals({data.minimum, data.maximum, data.step})));
     y->setTitleText(data.yTitle);
     y->setTitleFont(sized(y->titleFont(), defaults.axisTitlePoints));
     y->setLabelsFont(sized(y->labelsFont(), defaults.axisLabelPoints));

@@ -11,6 +11,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "growthfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 #include "support/storesql.h"
 
 namespace vlk::test {
@@ -252,6 +253,19 @@ TEST_F(EvaluationTest, AnAddOnOrBeforeTheLatestRowIsRefused)
     EXPECT_TRUE(evaluationOkChecks(ctx(), height, {}, port_).passed);
     ASSERT_EQ(saveEvaluation(ctx(), height, "owner"), 0);
     EXPECT_EQ(rowsOf<dict::ADGRW02A>(), 2);
+}
+
+// The duplicate test reads the animal's newest row: a read that fails is no
+// animal without rows, which would let an add stand before every row stored.
+TEST_F(EvaluationTest, ARefusedReadOfTheNewestRowEndsTheAdd)
+{
+    addScore(kEwe, Date::fromYmd(2024, 3, 1), "3.0");
+    EvaluationForm form = adding(Evaluation::ConditionScore);
+    form.rec.setDate(Date::fromYmd(2024, 2, 1));
+    RefusedRead refused(ctx(), dict::ADGRW03A::decl());
+    ASSERT_TRUE(refused.made());
+    EXPECT_THROW(duplicateEvaluationCheck(ctx(), form, port_), ProcedureHalted);
+    EXPECT_THROW(newestEvaluationDate(ctx(), evaluationMember(Evaluation::ConditionScore), kEwe), ProcedureHalted);
 }
 
 TEST_F(EvaluationTest, AnAddIsStoredWithWhoAndWhen)

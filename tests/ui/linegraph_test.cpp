@@ -130,6 +130,31 @@ private slots:
         QCOMPARE(std::tuple(data.minimum, data.maximum, data.step), std::tuple(50.0, 70.0, 5.0));
     }
 
+    // Every tick of the y axis reads as its own value, whatever round step
+    // the values chose: a lactation's masses of 65.5 and 65.8 kg take steps
+    // of 0.05 kg, which one decimal labelled 65.5, 65.5, 65.6...
+    void eachTickOfTheScaleIsLabelledApart()
+    {
+        const std::tuple<double, double, int, const char*> cases[] = {
+            {65.5, 65.8, 9, "%.2f"}, {0, 60, 5, "%.0f"}, {2.6, 3.4, 5, "%.1f"}, {1.0, 1.9, 9, "%.1f"},
+            {40.1, 41.0, 4, "%.2f"}, {0.001, 0.004, 3, "%.3f"},
+        };
+        for (const auto& [lowest, highest, divisions, format] : cases) {
+            LineGraphPoints points;
+            points.labels = {"0", "1"};
+            points.lines = {{"Lactation Number: 1", {{0, lowest}, {1, highest}}}};
+            points.scale = graphScale(lowest, highest, divisions);
+            const LineGraph graph(lineGraphData(points));
+            auto* y = qobject_cast<QValueAxis*>(graph.chart()->axes(Qt::Vertical).front());
+            QVERIFY(y);
+            QCOMPARE(y->labelFormat(), QString::fromLatin1(format));
+            QStringList ticks;
+            for (int tick = 0; tick < y->tickCount(); ++tick)
+                ticks << QString::asprintf(format, points.scale.minimum + tick * points.scale.step);
+            QCOMPARE(ticks.removeDuplicates(), 0);
+        }
+    }
+
     // A window's own setting wins over a default: the legend, the menu's
     // items and texts, the colours, black frames and grid, the lines' width.
     void aWindowsSettingWinsOverTheDefault()
