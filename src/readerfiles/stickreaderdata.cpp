@@ -183,7 +183,7 @@ Reading readingOf(const HeadedCsvFile& f)
 }
 
 // The animal of the reading, or the refusal held for the error log.
-std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks, const Reading& r)
+std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks, const Reading& r, Date today)
 {
     std::string identity, message;
     std::optional<ADAMD::Record> found;
@@ -206,6 +206,11 @@ std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks,
             // A date given that is no day (31/02) is refused, not taken as none.
             identity = a.rec().IDENNUMB;
             message = "The Date Recorded is not a Valid Date (dd/mm/yyyy): " + r.date;
+        } else if (readDayMonthYear(r.date) > today) {
+            // A reading of a day still to come would stand before every
+            // later weighing, score and diagnosis of the animal.
+            identity = a.rec().IDENNUMB;
+            message = "The Date Recorded cannot be a Date in the Future: " + r.date;
         } else {
             found = a.rec();
         }
@@ -305,7 +310,7 @@ void readStickReaderFile(DataContext& ctx, const std::filesystem::path& file, Da
         if (progress) progress(block);
         ++result.counts.read;
         const Reading r = readingOf(f);
-        if (const auto animal = matchAnimal(ctx, blocks, r))
+        if (const auto animal = matchAnimal(ctx, blocks, r, today))
             addWorkRow(ctx, blocks, f, r, *animal, today, ewes, result.counts);
         else
             ++result.counts.skipped;
