@@ -242,7 +242,9 @@ void addWorkRow(DataContext& ctx, BlockCommits& blocks, const HeadedCsvFile& f, 
     row.WGHTYPE = static_cast<std::uint8_t>(readWhole(r.type).value_or(0));
     row.FAMACHA = static_cast<std::uint8_t>(readWhole(r.famacha).value_or(0));
     row.DAGSCORE = static_cast<std::uint8_t>(readWhole(r.dag).value_or(0));
-    if (f.has("PD RESULT")) diagnosis(ctx, animal, row, r.pd, counts);
+    // A reading without a PD result (the animal only weighed or scored) is
+    // no diagnosis: read as 0 it would post the ewe as open.
+    if (f.has("PD RESULT") && !trimmed(r.pd).empty()) diagnosis(ctx, animal, row, r.pd, counts);
     previousMeasurements(ctx, animal.ANIMNUMB, row);
     linksOf(ctx, animal, row);
     row.RFQSTATUS = animal.RFQSTATUS;

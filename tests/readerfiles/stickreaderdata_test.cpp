@@ -46,6 +46,25 @@ TEST_F(StickReaderData, PregnancyResultsGiveTheirStatusOrTheInvalidWarning)
     }
 }
 
+// A ewe only weighed in a file of diagnoses has no PD result: she is neither
+// taken as open nor warned of, and her weight is imported.
+TEST_F(StickReaderData, AnEmptyPregnancyResultIsNoDiagnosis)
+{
+    const auto r = import("EID,VID,DATE,PD RESULT,W-MASS\r\n982000111,EWE-10,21/03/2026,,41\r\n");
+    ASSERT_TRUE(r.headingsFound);
+    EXPECT_EQ(r.counts.imported, 1);
+    EXPECT_EQ(r.counts.warnings, 0);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].PREGSTS, "");
+    EXPECT_EQ(rows[0].SELECTED, 0);
+    EXPECT_EQ(rows[0].PDE_SELECT, 0);
+    EXPECT_EQ(rows[0].PDEWARNERR, 0);
+    EXPECT_EQ(rows[0].Rejections, "");
+    EXPECT_EQ(rows[0].WGH_SELECT, 1);
+    EXPECT_EQ(rows[0].WEIGHT.toString(), "41.0");
+}
+
 TEST_F(StickReaderData, RefusedReadingsGoToTheErrorLogAndTheRestAreImported)
 {
     const auto r = import("EID,VID,W-MASS,C.SCORE,DATE\r\n"
