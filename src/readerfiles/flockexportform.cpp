@@ -224,6 +224,25 @@ void chooseExportEquipment(DataContext& ctx, FlockExportForm& form, std::uint32_
     form.equipment = {e.rec().SENDNUMB, text(e.rec().SENDGROUP), e.rec().DICTNUMB};
 }
 
+void leaveExportEntryUnchosen(FlockExportForm& form, ExportEntry entry)
+{
+    switch (entry) {
+    case ExportEntry::Breed:
+        form.breed.clear();
+        form.breedName.clear();
+        return;
+    case ExportEntry::Gender:
+        form.genderCode.clear();
+        form.genderName.clear();
+        form.gender = 0;
+        return;
+    case ExportEntry::Equipment: break;
+    }
+    form.equipmentName.clear();
+    form.equipmentVersion.clear();
+    form.equipment = {};
+}
+
 ReaderFlockFilter flockExportFilter(const FlockExportForm& form)
 {
     ReaderFlockFilter f;

@@ -59,6 +59,11 @@ EntryOutcome acceptExportEquipment(DataContext& ctx, FlockExportForm& form, std:
 // A record chosen in the equipment lookup.
 void chooseExportEquipment(DataContext& ctx, FlockExportForm& form, std::uint32_t sendNumber);
 
+// The lookup an entry opened was left without a choice: the entry shows
+// nothing, as nothing is what the export then takes, never the text typed.
+enum class ExportEntry { Breed, Gender, Equipment };
+void leaveExportEntryUnchosen(FlockExportForm& form, ExportEntry entry);
+
 // The export's filter: the ticked boxes, and each ticked group filter's
 // choices as the multiple-selection windows left them.
 ReaderFlockFilter flockExportFilter(const FlockExportForm& form);

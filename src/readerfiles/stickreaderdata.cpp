@@ -183,7 +183,7 @@ Reading readingOf(const HeadedCsvFile& f)
 }
 
 // The animal of the reading, or the refusal held for the error log.
-std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks, const Reading& r)
+std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks, const Reading& r, Date today)
 {
     std::string identity, message;
     std::optional<ADAMD::Record> found;
@@ -206,6 +206,11 @@ std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks,
             // A date given that is no day (31/02) is refused, not taken as none.
             identity = a.rec().IDENNUMB;
             message = "The Date Recorded is not a Valid Date (dd/mm/yyyy): " + r.date;
+        } else if (readDayMonthYear(r.date) > today) {
+            // A reading of a day still to come would stand before every
+            // later weighing, score and diagnosis of the animal.
+            identity = a.rec().IDENNUMB;
+            message = "The Date Recorded cannot be a Date in the Future: " + r.date;
         } else {
             found = a.rec();
         }
@@ -237,7 +242,9 @@ void addWorkRow(DataContext& ctx, BlockCommits& blocks, const HeadedCsvFile& f, 
     row.WGHTYPE = static_cast<std::uint8_t>(readWhole(r.type).value_or(0));
     row.FAMACHA = static_cast<std::uint8_t>(readWhole(r.famacha).value_or(0));
     row.DAGSCORE = static_cast<std::uint8_t>(readWhole(r.dag).value_or(0));
-    if (f.has("PD RESULT")) diagnosis(ctx, animal, row, r.pd, counts);
+    // A reading without a PD result (the animal only weighed or scored) is
+    // no diagnosis: read as 0 it would post the ewe as open.
+    if (f.has("PD RESULT") && !trimmed(r.pd).empty()) diagnosis(ctx, animal, row, r.pd, counts);
     previousMeasurements(ctx, animal.ANIMNUMB, row);
     linksOf(ctx, animal, row);
     row.RFQSTATUS = animal.RFQSTATUS;
@@ -305,7 +312,7 @@ void readStickReaderFile(DataContext& ctx, const std::filesystem::path& file, Da
         if (progress) progress(block);
         ++result.counts.read;
         const Reading r = readingOf(f);
-        if (const auto animal = matchAnimal(ctx, blocks, r))
+        if (const auto animal = matchAnimal(ctx, blocks, r, today))
             addWorkRow(ctx, blocks, f, r, *animal, today, ewes, result.counts);
         else
             ++result.counts.skipped;

@@ -60,7 +60,7 @@ TEST_F(ImportFileCase, EveryImportReadsTheFileByItsPathAsChosen)
         bool archived = false;   // moved on to the archive folder, by the same name
     };
     const Case cases[] = {
-        {"stick reader day file", "Day File.Csv", "EID,VID,DATE,C.SCORE\r\n982000111,EWE-10,15/04/2026,3\r\n",
+        {"stick reader day file", "Day File.Csv", "EID,VID,DATE,C.SCORE\r\n982000111,EWE-10,15/03/2026,3\r\n",
          [&](const fs::path& chosen) {
              port_.answerFile(chosen);
              const auto run =

@@ -56,7 +56,7 @@ protected:
     {
         const auto file = dir_.path() / "reader.csv";
         std::ofstream(file, std::ios::binary) << text;
-        return importStickReaderData(ctx(), file, Date::fromYmd(2026, 4, 1));
+        return importStickReaderData(ctx(), file, Date::fromYmd(2026, 4, 30));
     }
     // A weighing of `tenths` of a kilogram, as the mass form stores it.
     void addWeighing(std::uint32_t animal, Date date, std::int64_t tenths, std::int16_t ada = 0,

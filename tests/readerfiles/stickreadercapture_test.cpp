@@ -149,7 +149,7 @@ protected:
         if (archive.empty()) archive = archiveFolder().string();
         told_.clear();
         return readerfiles::runStickReaderImport(
-            ctx(), port_, {importFolder(), archive}, Date::fromYmd(2026, 4, 1),
+            ctx(), port_, {importFolder(), archive}, Date::fromYmd(2026, 4, 16),
             [this](const std::filesystem::path& f) { printed_.push_back(f); },
             runningHere(ctx(), cancelled, told_));
     }

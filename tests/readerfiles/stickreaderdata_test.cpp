@@ -46,6 +46,25 @@ TEST_F(StickReaderData, PregnancyResultsGiveTheirStatusOrTheInvalidWarning)
     }
 }
 
+// A ewe only weighed in a file of diagnoses has no PD result: she is neither
+// taken as open nor warned of, and her weight is imported.
+TEST_F(StickReaderData, AnEmptyPregnancyResultIsNoDiagnosis)
+{
+    const auto r = import("EID,VID,DATE,PD RESULT,W-MASS\r\n982000111,EWE-10,21/03/2026,,41\r\n");
+    ASSERT_TRUE(r.headingsFound);
+    EXPECT_EQ(r.counts.imported, 1);
+    EXPECT_EQ(r.counts.warnings, 0);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].PREGSTS, "");
+    EXPECT_EQ(rows[0].SELECTED, 0);
+    EXPECT_EQ(rows[0].PDE_SELECT, 0);
+    EXPECT_EQ(rows[0].PDEWARNERR, 0);
+    EXPECT_EQ(rows[0].Rejections, "");
+    EXPECT_EQ(rows[0].WGH_SELECT, 1);
+    EXPECT_EQ(rows[0].WEIGHT.toString(), "41.0");
+}
+
 TEST_F(StickReaderData, RefusedReadingsGoToTheErrorLogAndTheRestAreImported)
 {
     const auto r = import("EID,VID,W-MASS,C.SCORE,DATE\r\n"
@@ -54,22 +73,25 @@ TEST_F(StickReaderData, RefusedReadingsGoToTheErrorLogAndTheRestAreImported)
                           "999,EWE-99,40,3,\r\n"
                           "982000222,EWE-10,40,3,\r\n"
                           "982000111,EWE-10,40,3,31/02/2027\r\n"
+                          "982000111,EWE-10,40,3,01/05/2026\r\n"
                           "982000111,EWE-10,41.5,,\r\n"
-                          "982000111,EWE-10,42,3.5,\r\n");
+                          "982000111,EWE-10,42,3.5,\r\n"
+                          "982000111,EWE-10,43,3.5,30/04/2026\r\n");
     ASSERT_TRUE(r.headingsFound);
-    EXPECT_EQ(r.counts.read, 7);
-    EXPECT_EQ(r.counts.imported, 2);
-    EXPECT_EQ(r.counts.skipped, 5);
+    EXPECT_EQ(r.counts.read, 9);
+    EXPECT_EQ(r.counts.imported, 3);
+    EXPECT_EQ(r.counts.skipped, 6);
     const std::vector<std::pair<std::string, std::string>> expected{
         {"EWE-10", "A RFID Number was Not Supplied"},
         {"EWE-10", "The RFID Tag Number is not Numeric: 982 000111"},
         {"", "Cannot Locate an Animal with EID Number: 999 (EWE-99)"},
         {"RAM-20", "The VLK VID is not the same as the Tru-Test VID (EWE-10)"},
         {"EWE-10", "The Date Recorded is not a Valid Date (dd/mm/yyyy): 31/02/2027"},
+        {"EWE-10", "The Date Recorded cannot be a Date in the Future: 01/05/2026"},
     };
     EXPECT_EQ(errorRows(), expected);
     const auto rows = workRows();
-    ASSERT_EQ(rows.size(), 2u);   // one animal scanned twice
+    ASSERT_EQ(rows.size(), 3u);   // one animal scanned three times, today's reading taken
     EXPECT_EQ(rows[0].INTNUMB, kEwe);
     EXPECT_EQ(rows[1].INTNUMB, kEwe);
     EXPECT_EQ(rows[0].WEIGHT.toString(), "41.5");
@@ -176,10 +198,10 @@ TEST_F(StickReaderData, RowCarriesTheAnimalsStateAndPreviousMeasurements)
     EXPECT_EQ(rows[0].SIREIDENNUMB, "RAM-20");
     EXPECT_EQ(rows[0].WGHTYPE, 2);
     EXPECT_EQ(rows[0].WEIGHT.toString(), "63.3");
-    EXPECT_EQ(rows[0].AGE, "6:00");   // a ewe that has lambed: years and months
+    EXPECT_EQ(rows[0].AGE, "6:01");   // a ewe that has lambed: years and months
     EXPECT_EQ(rows[0].LACTNUMB, 2);
-    EXPECT_EQ(rows[1].AGE, "39m");    // a maiden ewe: months
-    EXPECT_EQ(rows[2].AGE, "6:10");   // a ram past puberty
+    EXPECT_EQ(rows[1].AGE, "40m");    // a maiden ewe: months
+    EXPECT_EQ(rows[2].AGE, "6:11");   // a ram past puberty
     EXPECT_EQ(rows[2].WEIGHT.toString(), "0.0");
 }
 

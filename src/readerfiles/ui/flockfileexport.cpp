@@ -206,8 +206,7 @@ void FlockFileExportWindow::breedLeft(bool lookupAtOnce)
             chosen = b->BRDCODE;
         }
         if (!chosen) {
-            form_.breed.clear();
-            form_.breedName.clear();
+            leaveExportEntryUnchosen(form_, ExportEntry::Breed);
             redisplay();
             focus(BreedEntry);
             return;
@@ -231,8 +230,7 @@ void FlockFileExportWindow::genderLeft(bool lookupAtOnce)
         context.breed = "000";
         const auto c = common::chooseRecordFor(*ctx_, this, common::RecordLookup::SystemCode, context);
         if (!c) {
-            form_.gender = 0;
-            form_.genderName.clear();
+            leaveExportEntryUnchosen(form_, ExportEntry::Gender);
             redisplay();
             focus(GenderEntry);
             return;
@@ -252,8 +250,7 @@ void FlockFileExportWindow::equipmentLeft(bool lookupAtOnce)
         const auto e = ui::choose<dict::GDATA06A>(ui::callFrom(*ctx_, this, context), common::SelAccessaryEquipment(),
                                                   this);
         if (!e) {
-            form_.equipment = {};
-            form_.equipmentVersion.clear();
+            leaveExportEntryUnchosen(form_, ExportEntry::Equipment);
             redisplay();
             focus(Equipment);
             return;

@@ -140,6 +140,40 @@ private slots:
         QVERIFY(!w || !w->isVisible());
     }
 
+    // A gender code or a reader that is not on file opens its lookup; left
+    // without a choice, the entry shows nothing, as nothing is what Export
+    // then takes, not the text typed.
+    void aLookupLeftUnchosenLeavesItsEntryEmpty()
+    {
+        QPointer<ui::FilterWindow> w = open();
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        struct Case {
+            int entry, next;
+            const char* typed;
+            int tick;   // the box ticked first, 0 for none
+        };
+        for (const Case& c : {Case{21, 11, "NO SUCH READER", 0}, Case{15, 21, "999", 3}}) {
+            QApplication::setActiveWindow(w);   // back from the lookup before
+            if (c.tick) w->tick(c.tick)->click();
+            int offered = 0;
+            test::driveModal<ui::LookupWindow>([&offered](ui::LookupWindow&) { ++offered; });
+            QLineEdit* entry = w->entry(c.entry);
+            entry->setFocus();
+            entry->setText(QString::fromLatin1(c.typed));
+            w->entry(c.next)->setFocus();
+            QCoreApplication::processEvents();
+            ui::setModalDriver({});
+            QVERIFY2(offered == 1, (std::string(c.typed) + ": " + std::to_string(offered)).c_str());
+            QCOMPARE(entry->text(), QString());
+        }
+        QCOMPARE(w->text(16), QString());
+        QCOMPARE(w->text(22), QString());
+        w->cancelButton()->click();
+        QVERIFY(!w || !w->isVisible());
+    }
+
     // Without a reader named, Export says so and the window stays open.
     void exportWithoutTheReaderIsRefused()
     {

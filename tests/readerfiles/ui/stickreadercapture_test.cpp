@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(logs, 1);
         QCOMPARE(std::filesystem::current_path(), before);
         QCOMPARE(set_->port.entries().front().startFolder, importFolder());
-        QVERIFY(told("Animal Records Read\t- 4\rAnimal Records Imported\t- 3\rRecords With Errors\t- 4\r"
+        QVERIFY(told("Animal Records Read\t- 4\rAnimal Records Imported\t- 3\rRecords With Errors\t- 3\r"
                      "Records Skipped (Errors)\t- 1"));
         QVERIFY(!std::filesystem::exists(file));
         QVERIFY(std::filesystem::exists(archiveFolder() / "DAY1.CSV"));
@@ -165,7 +165,7 @@ private slots:
         ui::ListPane& rows = *w->list(CaptureRows);
         QCOMPARE(rows.model().rowCount(), 3);
         // The file's columns chose the categories; no PD result found a mating
-        // (an empty one reads as open), and EWE-2's 7 is no result at all.
+        // (EWE-3's empty one is no diagnosis at all), and EWE-2's 7 is no result.
         const char* selected[] = {"0", "3", "3", "0", "0"};
         for (int c = 1; c <= 5; ++c) QCOMPARE(shown(*w, of(CaptureSelected, c)), QString::fromLatin1(selected[c - 1]));
         QVERIFY(!w->entry(of(CaptureOperatorIdentity, 2))->isReadOnly());
