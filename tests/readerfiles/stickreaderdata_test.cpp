@@ -150,7 +150,9 @@ TEST_F(StickReaderData, AReadingItsFieldCannotHoldRefusesItsOwnCategory)
         EXPECT_EQ(row.WGH_SELECT, c.weightError ? 0 : 1) << c.mass;
         EXPECT_EQ(row.BCSWARNERR, c.conditionError) << c.mass;
         EXPECT_EQ(row.BCS_SELECT, c.conditionError ? 0 : 1) << c.mass;
-        if (c.weightError) EXPECT_EQ(row.WEIGHT.toString(), "0.0") << c.mass;
+        if (c.weightError) {
+            EXPECT_EQ(row.WEIGHT.toString(), "0.0") << c.mass;
+        }
         EXPECT_EQ(row.FAM_SELECT, 1) << c.mass;
         EXPECT_EQ(row.FAMACHA, 2) << c.mass;
     }
