@@ -321,12 +321,17 @@ std::string Picture::formatNumber(std::string_view plain) const
     // Leading zeros of the integer part go; one stays for a value below one.
     std::size_t skip = 0;
     while (skip + 1 < integerLength && digits[skip] == '0') ++skip;
-    const std::string_view integer = std::string_view(digits).substr(skip, integerLength - skip);
+    std::string_view integer = std::string_view(digits).substr(skip, integerLength - skip);
     const std::string_view places = std::string_view(digits).substr(integerLength);
 
     const std::size_t commas = grouping_ ? (integer.size() - 1) / 3 : 0;
-    const std::size_t needed =
-        (negative ? 1 : 0) + integer.size() + commas + (places_ > 0 ? 1 + places.size() : 0);
+    std::size_t needed = (negative ? 1 : 0) + integer.size() + commas + (places_ > 0 ? 1 + places.size() : 0);
+    // A picture with no room before its point shows a value below one
+    // without that zero (".50"), as it says it takes such values.
+    if (width_ > 0 && needed == static_cast<std::size_t>(width_) + 1 && places_ > 0 && integer == "0") {
+        integer = {};
+        --needed;
+    }
     if (width_ > 0 && needed > static_cast<std::size_t>(width_)) return hashes();
 
     std::string out;

@@ -111,7 +111,7 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
 void MaintenanceBrowse::makeButtons()
 {
     print_ = browseButton(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
-    close_ = browseButton(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
+    close_ = browseButton(appIcon(AppIcon::Close), def_.closeCaption, def_.closeTip, this);
     checksAsItClicks(print_);
     // Close leaves without a check of the entry being typed in, above the
     // list or on a page laid in.

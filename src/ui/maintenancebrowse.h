@@ -202,6 +202,8 @@ struct BrowseMember : ListDefinition {
     FormDefinition form;                      // procedure 1
     QString insertTip, editTip, deleteTip;
     QString closeTip = QStringLiteral("Close the browse window");
+    // A window whose own button takes Alt+O (a "P&ost") names its Close without that key.
+    QString closeCaption = QStringLiteral("  Cl&ose");
     bool deletes = true;                      // false: no Delete at all
     bool inserts = true;                      // false: no Insert at all
     // False: Insert, Delete, Enter and a double click on the list run

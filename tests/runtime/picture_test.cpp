@@ -241,6 +241,7 @@ TEST(PictureTest, SaysWhatItTakes)
         {"@n_5", std::nullopt, "a whole number from 0 to 99999"},
         {"@n6", range(0, 65535, 0), "a whole number from 0 to 65535"},
         {"@n5.1", std::nullopt, "a number from 0 to 999.9"},
+        {"@n3.2", std::nullopt, "a number from 0 to 0.99"},
         {"@n8.1", range(-999999, 999999, 1), "a number from 0 to 99999.9"},
         {"@n-7", std::nullopt, "a whole number from -99999 to 999999"},
         {"@n-6.2", std::nullopt, "a number from -99.99 to 999.99"},
@@ -265,6 +266,12 @@ TEST(PictureTest, SaysWhatItTakes)
     EXPECT_TRUE(signedNumber.deformatNumber("-99,999").has_value());
     EXPECT_FALSE(signedNumber.deformatNumber("-100000").has_value());
     EXPECT_TRUE(signedNumber.deformatNumber("999999").has_value());
+    // No room before the point: what it says it takes it reads and shows.
+    const auto fraction = *Picture::parse("@n3.2");
+    EXPECT_EQ(fraction.deformatNumber("0.5"), Decimal::fromUnits(50, 2));
+    EXPECT_EQ(fraction.deformatNumber(".99"), Decimal::fromUnits(99, 2));
+    EXPECT_FALSE(fraction.deformatNumber("1").has_value());
+    EXPECT_EQ(fraction.format(Decimal::fromUnits(50, 2)), ".50");
 }
 
 TEST(PictureTest, DeformatDates)

@@ -426,6 +426,8 @@ ui::BrowseMember lambingList(const std::shared_ptr<LambingWindow>& s, AccessCont
     for (const CellDef& c : kCells) def.form.fields.push_back(cellField(s, c));
     def.listTab = QStringLiteral("&Animal Information");
     def.closeTip = QStringLiteral("Close the Window");
+    // Alt+O is Post's.
+    def.closeCaption = QStringLiteral("  Close");
     def.memos = {ui::MemoField{WRK9::Rejections, QStringLiteral("Rejections"), QStringLiteral("Rejection Message")}};
     const auto count = [](std::uint32_t LambingCounts::*n) {
         return [n](DataContext& ctx, const void*) { return counter(CountLambingRows(ctx).*n); };

@@ -42,7 +42,8 @@ enum : int {
     kCanisterStock, kBatch, kTotalStock, kSirCode, kSirDesc, kRemarks
 };
 
-constexpr const char* kStrawsPicture = "@n3.2B";
+// The straws per ewe as the mating record keeps them: 0 to 9.99.
+constexpr const char* kStrawsPicture = "@n4.2B";
 constexpr const char* kStockPicture = "@n-10.2";
 
 class MatingPage : public ParticularsPage {

@@ -245,8 +245,10 @@ private slots:
         });
         port().answer(Button::Yes);
         const std::size_t told = port().entries().size();
-        Set::button(*w, QStringLiteral("P&ost"))->click();
-        QCOMPARE(batch::CountLambingRows(w->context()).posted, 1u);
+        // Posted from the keyboard: Alt+O is Post's alone.
+        QVERIFY(Set::show(*w));
+        QTest::keyClick(w->browse().table(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(batch::CountLambingRows(w->context()).posted, 1u);
         QCOMPARE(batch::CountLambingRows(w->context()).faults, 1u);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("1"));
         // The posting's progress went on the window's bar, its summary told

@@ -237,7 +237,8 @@ private slots:
     }
 
 public:
-    static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kUtsCode = 9, kSire = 11, kSireName = 12, kOperator = 15;
+    static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kUtsCode = 9, kSire = 11, kSireName = 12, kOperator = 15,
+                         kStraws = 17, kFlask = 18;
 
 private slots:
     // A new user opens the batch as the Batch menu does, marks the compiled
@@ -419,6 +420,23 @@ private slots:
         QVERIFY(p->text(kSireName).isEmpty());
         QVERIFY(w->isVisible());
         QCOMPARE(w->model().rowCount(), kEwes);
+    }
+
+    // An insemination's straws per ewe are typed as the mating record keeps
+    // them, from a part of a straw to 9.99, and shown to the hundredth.
+    void theStrawsTakeTheirWholeRange()
+    {
+        auto w = openCompiled();
+        QVERIFY(w);
+        ui::FilterWindow* p = page(*w);
+        type(*p, kImpCode, QStringLiteral("3"), kUtsCode);
+        QCOMPARE(p->text(kImpCode), QStringLiteral("003"));
+        for (const auto& [typed, shown] : {std::pair{"0.5", "0.50"}, {"1", "1.00"}, {"9.99", "9.99"}}) {
+            port().clear();
+            type(*p, kStraws, QString::fromLatin1(typed), kFlask);
+            QVERIFY2(port().messages().empty(), typed);
+            QCOMPARE(p->text(kStraws).trimmed(), QString::fromLatin1(shown));
+        }
     }
 
     // An operator typed whose lookup was left unchosen stays shown; Post

@@ -73,7 +73,6 @@ const std::set<QString> kStoringCompiles{QStringLiteral("BrwFlockBreedAnalysis >
 // letter goes to each in turn, as Qt takes a key two controls share.
 const std::map<QString, const char*> kSharedKeys{
     {QStringLiteral("BatchUpdateLambings Alt+D"), "\"&Default Lambing Information\" beside its list's Delete"},
-    {QStringLiteral("BatchUpdateLambings Alt+O"), "\"P&ost\" and \"  Cl&ose\""},
     {QStringLiteral("BrwISODataDictionary Alt+O"), "\"C&opy\" and \"  Cl&ose\""},
     {QStringLiteral("BrwMedicalActivityStatistics Alt+O"), "\"C&ompile\" and \"  Cl&ose\""},
     {QStringLiteral("ViewMasterRecords Alt+O"), "the form's \"&Ok\" and the view's \"  Cl&ose\""},
