@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
@@ -218,7 +220,9 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int page = static_cast<int>(std::ceil(document_.paperWidth * view_->pixelsPerMmAtFullSize()));
     resize(page + 2 * ReportPageView::Margin + scrollBar + 2 * scroll_->frameWidth(), height());
-    setMinimumHeight(fontMetrics().height() * 20);
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int half = on ? on->availableGeometry().height() / 2 : 0;
+    setMinimumHeight(std::max(fontMetrics().height() * 20, half));
     finishOpening();
     setWindowState(windowState() | Qt::WindowMaximized);
     refresh();

@@ -219,6 +219,7 @@ private slots:
             QCoreApplication::processEvents();
             const QWidget* viewport = preview.pageView()->parentWidget();
             QVERIFY2(viewport->height() > 200, qPrintable(QString::number(viewport->height())));
+            QVERIFY(preview.height() >= preview.screen()->availableGeometry().height() / 2);
             preview.action(Action::Close)->trigger();
         };
         driver.install();
