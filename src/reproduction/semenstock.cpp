@@ -7,6 +7,7 @@
 #include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::reproduction {
@@ -104,13 +105,20 @@ std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, con
     // Both refusals come before either write: a batch that goes on with its
     // next ewe keeps the canister and the sire's stock in step.
     if (h.SEMSTOCK < use.straws) return std::string(NotEnoughForSireText);
+    // Used figures at their fields' edge (typed so in the header's form)
+    // could not take the straws: the header's write would fail and end the
+    // procedure with the canister debited.
+    const bool flushing = codeIn(use.impregnation, {"007"});
+    if (!fieldHolds(ADCSS01A_decl, ADSSH::SEMUSED, h.SEMUSED + use.straws) ||
+        (flushing && !fieldHolds(ADCSS01A_decl, ADSSH::SEMUSEDEF, h.SEMUSEDEF + use.straws)))
+        return std::string(UsedOverflowText);
 
     row.rec().SEMSTOCK = row.rec().SEMSTOCK - use.straws;
     common::haltOnFailure(ctx, row->tryUpdate(), procedure, 31, ADCSS01B_decl.label,
                           "Unable to Update Semen Stock - Detail record");
     h.SEMSTOCK = h.SEMSTOCK - use.straws;
     h.SEMUSED = h.SEMUSED + use.straws;
-    if (codeIn(use.impregnation, {"007"})) h.SEMUSEDEF = h.SEMUSEDEF + use.straws;
+    if (flushing) h.SEMUSEDEF = h.SEMUSEDEF + use.straws;
     common::haltOnFailure(ctx, header->tryUpdate(), procedure, 33, ADCSS01A_decl.label,
                           "Unable to Update Semen Stock - Header record");
 

@@ -31,6 +31,8 @@ inline constexpr std::string_view DetailDeletedText = "The Semen Stock - Detail 
 inline constexpr std::string_view HeaderDeletedText = "The Semen Stock - Header record has been deleted by another user";
 inline constexpr std::string_view NotEnoughInCanisterText =
     "There is not Enough Semen Stock\rin the Selected Flask/Canister";
+inline constexpr std::string_view UsedOverflowText =
+    "The Semen Used figures of this Sire cannot hold these Straws:\rthey would be more than their fields take.";
 
 // The impregnation codes that use straws.
 bool usesSemen(std::string_view impregnation);

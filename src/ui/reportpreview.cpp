@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
@@ -26,6 +28,7 @@
 #include "ui/icons.h"
 #include "ui/qtstring.h"
 #include "ui/reportpainter.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -209,6 +212,17 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
     layout->addWidget(bar);
     layout->addWidget(scroll_, 1);
 
+    // Restored from maximised, or left so by a window manager that did not
+    // maximise it, the preview still shows a page: as high as its room and as
+    // wide as the page, never the toolbar over a sliver of it (which its
+    // controls alone would ask for, and which a placement saved so brought back).
+    opensAsHighAsItsRoom(*this);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int page = static_cast<int>(std::ceil(document_.paperWidth * view_->pixelsPerMmAtFullSize()));
+    resize(page + 2 * ReportPageView::Margin + scrollBar + 2 * scroll_->frameWidth(), height());
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int half = on ? on->availableGeometry().height() / 2 : 0;
+    setMinimumHeight(std::max(fontMetrics().height() * 20, half));
     finishOpening();
     setWindowState(windowState() | Qt::WindowMaximized);
     refresh();

@@ -142,5 +142,37 @@ TEST_F(SemenStockTest, ACanisterOrHeaderAnotherStationDeletedRefusesTheDebit)
     EXPECT_EQ(canister(2), straws(400));
 }
 
+// Straws the sire's used figures cannot take (typed there by hand up to
+// their edge) are refused before either write: the header's write would fail
+// and end the procedure, the canister already debited.
+TEST_F(SemenStockTest, StrawsTheUsedFiguresCannotHoldAreRefusedWithNothingDebited)
+{
+    addStock(kRam, straws(1000), {{"C1", straws(1000)}});
+    const auto setUsed = [this](Decimal used, Decimal flushing) {
+        auto h = ctx().access<dict::ADCSS01A>();
+        h->clear();
+        h.rec().ANIMNUMB = kRam;
+        ASSERT_EQ(h->fetch(dict::ADSSH::ANIMNUMBK), 0);
+        h.rec().SEMUSED = used;
+        h.rec().SEMUSEDEF = flushing;
+        ASSERT_EQ(h->update(), 0);
+    };
+    std::optional<std::string> refusal;
+    for (const auto& [used, flushing, code] :
+         {std::tuple{straws(999999999), straws(0), "003"}, {straws(100), straws(9999999), "007"}}) {
+        setUsed(used, flushing);
+        EXPECT_NO_THROW(debit({kRam, 1, straws(100), code}, refusal));
+        EXPECT_EQ(refusal, std::string(UsedOverflowText)) << code;
+        EXPECT_EQ(canister(1), straws(1000)) << code;
+        EXPECT_EQ(header(kRam).SEMSTOCK, straws(1000)) << code;
+        EXPECT_EQ(header(kRam).SEMUSED, used) << code;
+    }
+    // Up to the edge it is taken.
+    setUsed(straws(999999899), straws(0));
+    debit({kRam, 1, straws(100), "003"}, refusal);
+    EXPECT_FALSE(refusal);
+    EXPECT_EQ(header(kRam).SEMUSED, straws(999999999));
+}
+
 }  // namespace
 }  // namespace vlk::test

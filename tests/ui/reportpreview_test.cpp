@@ -200,6 +200,50 @@ private slots:
         QVERIFY(!readWindowPlacement(settings, "PrintAttentionsDTL").has_value());
     }
 
+    // Restored from maximised, the preview shows a page whole across and as
+    // high as its screen: its controls alone asked for the toolbar over a
+    // sliver of the page, and a placement saved so is not brought back so.
+    void restoredFromMaximisedItStillShowsAPage()
+    {
+        const TempDir dir("restored");
+        const auto settings = dir.path() / "VLK.INI";
+        QVERIFY(writeWindowPlacement(settings, "PrintAttentionsDTL.Preview", WindowPlacement{true, false, 0, 0, 910, 109}));
+        const auto document = test::twoPageDocument();
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, settings);
+        Driver driver;
+        bool ran = false;
+        driver.script = [&](ui::ReportPreview& preview) {
+            ran = true;
+            preview.showNormal();
+            QCoreApplication::processEvents();
+            const QWidget* viewport = preview.pageView()->parentWidget();
+            QVERIFY2(viewport->height() > 200, qPrintable(QString::number(viewport->height())));
+            QVERIFY(preview.height() >= preview.screen()->availableGeometry().height() / 2);
+            preview.action(Action::Close)->trigger();
+        };
+        driver.install();
+        host.preview(document, "PrintAttentionsDTL");
+        QVERIFY(ran);
+
+        const TempDir fresh("fresh");
+        ui::QtReportHost first(port, fresh.path() / "VLK.INI");
+        ran = false;
+        driver.script = [&](ui::ReportPreview& preview) {
+            ran = true;
+            preview.showNormal();
+            QCoreApplication::processEvents();
+            const QWidget* viewport = preview.pageView()->parentWidget();
+            // Across as the page, within the screen.
+            const int across = preview.screen()->availableGeometry().width() * 9 / 10;
+            QVERIFY(viewport->width() >= std::min(preview.pageView()->width(), across));
+            QVERIFY(preview.height() >= preview.screen()->availableGeometry().height() / 2);
+            preview.action(Action::Close)->trigger();
+        };
+        first.preview(document, "PrintAttentionsDTL");
+        QVERIFY(ran);
+    }
+
     void anUnwritablePdfAndAFailedPrinterAreToldAndThePreviewStaysOpen()
     {
         const TempDir dir("preview");

@@ -36,6 +36,19 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+std::string withoutBlanks(std::string_view tag)
+{
+    std::string figures;
+    for (const char c : tag)
+        if (c != ' ') figures += c;
+    return figures;
+}
+
+bool allFigures(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string field(const std::vector<std::string>& fields, std::size_t n)
 {
     // Each field holds 80 characters at most.
@@ -61,8 +74,7 @@ std::optional<std::string> lineRefusal(DataContext& ctx, const std::string& iden
     if (status.code != "000" && status.code != "001")
         return "This Animal is not an Active Animal in the Flock (" + std::string(clip(status.description)) + ")";
     const std::optional<std::string> stored = importedTag(tag);
-    if (!stored)
-        return "The RFID Tag Number for this Animal is not Numeric (" + std::string(clip(tag)) + ")";
+    if (!stored) return importedTagRefusal(tag);
     row = tagBatchRow(ctx, *animal, Date::today());
     row.SELECTED = 1;
     row.ELTNUMB = *stored;
@@ -76,12 +88,20 @@ std::optional<std::string> lineRefusal(DataContext& ctx, const std::string& iden
 
 std::optional<std::string> importedTag(std::string_view tag)
 {
-    std::string figures;
-    for (const char c : tag)
-        if (c != ' ') figures += c;
-    if (figures.empty() || figures.size() > kTagRoom) return std::nullopt;
-    if (!std::all_of(figures.begin(), figures.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::string figures = withoutBlanks(tag);
+    if (!allFigures(figures) || figures.size() > kTagRoom) return std::nullopt;
     return figures;
+}
+
+std::string importedTagRefusal(std::string_view tag)
+{
+    const std::string figures = withoutBlanks(tag);
+    const std::string shown(clip(tag));
+    // All figures, only too many of them: said as such, not as a tag that is not numeric.
+    if (allFigures(figures) && figures.size() > kTagRoom)
+        return "The RFID Tag Number for this Animal is longer than " + std::to_string(kTagRoom) + " Figures (" + shown +
+               ")";
+    return "The RFID Tag Number for this Animal is not Numeric (" + shown + ")";
 }
 
 TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file)

@@ -28,6 +28,10 @@ inline constexpr std::string_view TagImportProcedure = "ImportAgridentAPR600CSVF
 // longer than a tag number holds.
 std::optional<std::string> importedTag(std::string_view tag);
 
+// Why the log refuses a tag importedTag does not store: one of figures only
+// that has more of them than a tag number holds, or one that is not numeric.
+std::string importedTagRefusal(std::string_view tag);
+
 struct TagImport {
     std::uint32_t received = 0;  // every line read
     std::uint32_t recorded = 0;  // rows added

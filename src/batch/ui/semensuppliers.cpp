@@ -122,7 +122,12 @@ ui::BrowseMember BrwSemenSuppliers(AccessControl*, const std::filesystem::path&)
                  ADSSA::TOTSEMOUTSTD,           ADSSA::TOTSEMCOST,             ADSSA::AVGSEMPRICE,
                  ADSSA::CURSEMPRICE,            ListField(2, GDSCDA::SYSCODE), ADSSA::ANIMNUMB,
                  ADSSA::AGTNUMB,                ADSSA::SEMAVAIL};
-    def.orders = {BrowseOrder{QStringLiteral("Sire"), ADSSA::ANIMNUMBK}};
+    // The sires by identity, each one's agents after it: a sire's internal
+    // number and the order his records were added in say nothing to the user.
+    BrowseOrder order{QString(), ADSSA::AGTANIMNUMBK, ui::LocatorKind::None};
+    order.thenByColumn = 0;
+    order.columnFirst = true;
+    def.orders = {order};
     def.insertTip = QStringLiteral("Add a new Semen Supplier record");
     def.editTip = QStringLiteral("Edit the Highlighted Semen Supplier record");
     def.deleteTip = QStringLiteral("Delete the Highlighted Semen Supplier record");

@@ -82,6 +82,20 @@ TEST_F(TagFileImportTest, EachLineIsTakenSkippedOrLoggedWithItsReason)
     EXPECT_EQ(animal(1).ELTNUMB, std::string("111"));  // nothing of the animal is written
 }
 
+// A tag of figures only, more of them than a tag number holds, is logged as
+// too long: "not Numeric" would send the user looking for a letter.
+TEST_F(TagFileImportTest, ATagOfTooManyFiguresIsLoggedAsTooLong)
+{
+    const TagImport done = import("1,,,98200 01234567890123456789,EWE-1,,,\n"
+                                  "2,,,1234567890123456789012345A,EWE-2,,,\n");
+    EXPECT_EQ(done.recorded, 0u);
+    const auto log = logged();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].second,
+              "The RFID Tag Number for this Animal is longer than 24 Figures (98200 01234567890123456789)");
+    EXPECT_EQ(log[1].second, "The RFID Tag Number for this Animal is not Numeric (1234567890123456789012345A)");
+}
+
 TEST_F(TagFileImportTest, ALongFileIsCommittedInBlocksAndRecordedWhole)
 {
     std::string lines;

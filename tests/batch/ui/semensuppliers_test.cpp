@@ -95,6 +95,32 @@ private slots:
 
     // A blank availability is "000", no availability, and the record saves;
     // the form says which figures a purchase keeps.
+    // The list stands by the sires' identities, each one's agents after it,
+    // whatever order the records were added in or the sires were numbered.
+    void theListIsInIdentityOrderThenAgent()
+    {
+        QVERIFY(w_->addAnimal(20, "ARAM20"));
+        auto agent = set_->ctx->access<GUSER03A>();
+        agent->clear();
+        agent.rec().AGTNUMB = 2;
+        agent.rec().SEMAGENT = "ZULU";
+        QCOMPARE(agent->insert(), 0);
+        auto s = set_->ctx->access<ADCSS02A>();
+        for (const auto& [sire, agentNumber] : {std::pair{10u, 2u}, {10u, 1u}, {20u, 1u}}) {
+            s->clear();
+            s.rec().ANIMNUMB = sire;
+            s.rec().AGTNUMB = agentNumber;
+            QCOMPARE(s->insert(), 0);
+        }
+        auto browse = open();
+        QVERIFY(browse);
+        QStringList rows;
+        for (int r = 0; r < browse->model().rowCount(); ++r)
+            rows << browse->model().data(browse->model().index(r, 0)).toString().trimmed() + "/" +
+                        browse->model().data(browse->model().index(r, 1)).toString().trimmed();
+        QCOMPARE(rows, (QStringList{"ARAM20/GENET", "RAM10/GENET", "RAM10/ZULU"}));
+    }
+
     void aBlankAvailabilityIsNoneAndSaves()
     {
         auto browse = open();
