@@ -182,6 +182,10 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
     view_->table()->installEventFilter(this);
     view_->table()->viewport()->installEventFilter(this);
     view_->table()->setContextMenuPolicy(Qt::NoContextMenu);
+    // The columns kept in place when the list scrolls sideways highlight the row they are clicked on and
+    // ask for the menu through the list.
+    connect(view_->table(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showRowMenu(view_->table()->viewport()->mapToGlobal(at)); });
 
     insert_ = browseButton(appIcon(AppIcon::Insert), QStringLiteral("&Insert"), def_.insertTip, &window);
     edit_ = browseButton(appIcon(AppIcon::Change), QStringLiteral("&Edit"), def_.editTip, &window);
@@ -396,17 +400,26 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event)
     if (watched == table->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        if (def_.popup) {
-            if (event->type() == QEvent::MouseButtonRelease)
-                procedure_.guard([&] { def_.popup(*this, static_cast<QMouseEvent*>(event)->globalPosition().toPoint()); });
-            return true;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // The row pointed at becomes the highlighted one, which the menu then acts on.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QModelIndex index = table->indexAt(mouse->position().toPoint());
+            if (index.isValid()) view_->setCurrentRow(index.row());
+        } else {
+            showRowMenu(mouse->globalPosition().toPoint());
         }
-        if (listKeysPass() && event->type() == QEvent::MouseButtonRelease && request_ != Request::View &&
-            def_.updates)
-            rowMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ListPane::showRowMenu(const QPoint& at)
+{
+    if (def_.popup) {
+        procedure_.guard([&] { def_.popup(*this, at); });
+        return;
+    }
+    if (listKeysPass() && request_ != Request::View && def_.updates) rowMenu_->popup(at);
 }
 
 }  // namespace vlk::ui

@@ -97,6 +97,7 @@ private:
     // Insert or Edit in the row editor, on to further rows while the user goes on (ui/roweditor.h).
     Response editInPlace(Request request, std::int64_t rowid, std::int64_t& written);
     void activateRow();
+    void showRowMenu(const QPoint& at);   // at a place of the screen
 
     DataContext& ctx_;
     const BrowseMember& def_;

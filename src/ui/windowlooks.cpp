@@ -163,6 +163,15 @@ std::string pictureOf(const QWidget& field)
     return field.property(PictureProperty).toString().toStdString();
 }
 
+void showOnly(QLineEdit& field)
+{
+    field.setReadOnly(true);
+    field.setFocusPolicy(Qt::NoFocus);
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+    field.setPalette(palette);
+}
+
 void limitTyping(QLineEdit& entry, int length, const std::string& picture)
 {
     const std::optional<Picture> through = Picture::parse(picture);

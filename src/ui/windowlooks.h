@@ -48,6 +48,10 @@ QString onOneLine(const QString& text);
 void showThrough(QWidget& field, const std::string& picture);
 std::string pictureOf(const QWidget& field);
 
+// A field that only shows a value (one no user types into): read-only,
+// passed over by Tab and on aqua, as every field shown only is.
+void showOnly(QLineEdit& field);
+
 // What an entry lets the user type: a text no more than its length (the
 // characters its field stores); a number through its picture whatever is
 // typed, so that a value its field cannot hold reaches the entry's check and

@@ -35,6 +35,7 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
+#include "ui/listpane.h"
 #include "ui/lookupwindow.h"
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
@@ -55,6 +56,8 @@
 #include <QShortcut>
 #include <QPushButton>
 #include <QTableView>
+#include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QProgressBar>
 #include <QtTest>
@@ -880,6 +883,47 @@ private slots:
         QCOMPARE(told[2], std::make_pair(2, second));
         QCOMPARE(told[3], std::make_pair(2, std::int64_t{-1}));
         QCOMPARE(readAnew, std::vector<bool>(4, true));
+    }
+
+    // A right click acts on the row it is made on: that row is highlighted
+    // before the menu is asked for, in the list and in the columns kept in
+    // place when it scrolls sideways.
+    void aRightClickHighlightsTheRowItIsMadeOn()
+    {
+        BrowseMember def = systemCodes();
+        def.format = "33C|FM~Category~@s4@30C|M~Brd Cde~@s3@30C|M~Sys Cde~@s3@272L(2)|M~System Code Description~@s68@";
+        std::vector<std::int64_t> asked;
+        def.popup = [&](ListPane& pane, const QPoint&) { asked.push_back(pane.browse().currentRowid()); };
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        browse.resize(700, 500);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        BrowseView& view = browse.mainList().browse();
+        QTableView* table = view.table();
+        QVERIFY(browse.model().rowCount() >= 4);
+        view.setCurrentRow(0);
+
+        const QPoint onThird = table->visualRect(browse.model().index(2, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::RightButton, {}, onThird);
+        QCOMPARE(asked, std::vector<std::int64_t>{browse.model().rowid(2)});
+        QCOMPARE(view.currentRowid(), browse.model().rowid(2));
+
+        // Narrowed and scrolled sideways, the fixed column stands over the list.
+        QCOMPARE(view.fixedColumns(), 1);
+        browse.resize(260, 500);
+        QApplication::processEvents();
+        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        QTableView* fixed = view.frozenTable();
+        QVERIFY(fixed);
+        const QPoint inFixed = fixed->visualRect(browse.model().index(3, 0)).center();
+        QTest::mousePress(fixed->viewport(), Qt::RightButton, {}, inFixed);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, inFixed, fixed->viewport()->mapToGlobal(inFixed));
+        QApplication::sendEvent(fixed->viewport(), &menu);
+        QTest::mouseRelease(fixed->viewport(), Qt::RightButton, {}, inFixed);
+        QCOMPARE(asked.size(), std::size_t{2});
+        QCOMPARE(asked.back(), browse.model().rowid(3));
     }
 
     // A button whose work needs a highlighted row is disabled while the list

@@ -26,6 +26,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
+#include "ui/windowlooks.h"
 #include "ui/icons.h"
 #include "ui/listdefinition.h"
 #include "ui/listpane.h"
@@ -91,8 +92,7 @@ PotentialProblemWindow::PotentialProblemWindow(DataContext& list, const std::fil
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(ui::fromUtf8(kVisitPrompt), this));
     visit_ = new QLineEdit(this);
-    visit_->setReadOnly(true);
-    visit_->setFocusPolicy(Qt::NoFocus);
+    ui::showOnly(*visit_);
     visit_->setObjectName(QStringLiteral("nextVisit"));
     static const std::optional<Picture> visitPicture = Picture::parse("@d06b");
     visit_->setText(QString::fromStdString(visitPicture->format(problems_->nextVetVisit())));

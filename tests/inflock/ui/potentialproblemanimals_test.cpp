@@ -5,6 +5,7 @@
 #include "inflock/ui/potentialproblemanimals.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -15,6 +16,7 @@
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GUSER11A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/tablemanager.h"
@@ -144,6 +146,38 @@ private slots:
             window.resize(630, window.height());
             window.reject();
         }
+    }
+
+    // The next visit is shown only, on aqua as every such field, and turns
+    // green on the day of the visit.
+    void theNextVisitIsShownOnlyAndGreenOnItsDay()
+    {
+        const auto shownBase = [&] {
+            inflock::PotentialProblemWindow window(ctx(), set_->dir.path() / "settings.ini");
+            auto* visit = window.findChild<QLineEdit*>(QStringLiteral("nextVisit"));
+            if (!visit) return QColor();
+            const bool shownOnly = visit->isReadOnly() && visit->focusPolicy() == Qt::NoFocus;
+            const QColor base = visit->palette().color(QPalette::Base);
+            window.reject();
+            return shownOnly ? base : QColor();
+        };
+        QCOMPARE(shownBase(), QColor(0x00, 0xFF, 0xFF));
+        {
+            WriteScope scope(ctx());
+            auto v = ctx().access<GUSER11A>();
+            v->clear();
+            v.rec().SCHVETDATE = today;
+            QCOMPARE(v->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        QCOMPARE(shownBase(), QColor(0x00, 0xFF, 0x00));
+        WriteScope scope(ctx());
+        auto v = ctx().access<GUSER11A>();
+        v->clear();
+        v.rec().SCHVETDATE = today;
+        QCOMPARE(v->fetch(GUVET::SCHVETDATEK), 0);
+        QCOMPARE(v->remove(), 0);
+        QCOMPARE(scope.commit(), 0);
     }
 
     void theIdentitiesPrintListByList()
