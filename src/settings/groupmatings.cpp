@@ -544,10 +544,10 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
         lambed += subs.rec().NOLAMB;
         progeny += subs.rec().NOPROG;
     }
-    g.NOPREG = static_cast<std::uint16_t>(pregnant);
-    g.NOPREX = static_cast<std::uint16_t>(expected);
-    g.NOLAMB = static_cast<std::uint16_t>(lambed);
-    g.NOPROG = static_cast<std::uint16_t>(progeny);
+    g.NOPREG = heldCount(pregnant);
+    g.NOPREX = heldCount(expected);
+    g.NOLAMB = heldCount(lambed);
+    g.NOPROG = heldCount(progeny);
     g.LAMPER = lambingPercentage(progeny, g.NOEWES);
     haltOnFailedWrite(ctx, kGroupMatingsProcedure, 90, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
     common::commitOrHalt(scope, ctx, kGroupMatingsProcedure, 81, kTables);

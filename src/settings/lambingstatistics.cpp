@@ -1,5 +1,6 @@
 #include "settings/lambingstatistics.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/codes/codes.h"
@@ -34,6 +35,11 @@ Decimal lambingPercentage(std::uint32_t progeny, std::uint32_t ewes)
 {
     if (ewes == 0) return Decimal::fromUnits(0, 2);
     return Decimal::divide(Decimal::fromInt(std::int64_t{progeny} * 100), Decimal::fromInt(ewes), 2);
+}
+
+std::uint16_t heldCount(std::uint32_t count)
+{
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 65535));
 }
 
 void UpdateGroupLambingStatistics(DataContext& ctx, AccessControl& access, std::uint32_t group)
@@ -84,15 +90,15 @@ void UpdateGroupLambingStatistics(DataContext& ctx, AccessControl& access, std::
             }
             return true;
         });
-        s.NOLAMB = static_cast<std::uint16_t>(lambed);
-        s.NOPROG = static_cast<std::uint16_t>(progeny);
+        s.NOLAMB = heldCount(lambed);
+        s.NOPROG = heldCount(progeny);
         s.LAMPER = lambingPercentage(progeny, s.NOEWES);
         haltOnFailedWrite(ctx, kLambingStatisticsProcedure, 49, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
         groupLambed += lambed;
         groupProgeny += progeny;
     }
-    g.NOLAMB = static_cast<std::uint16_t>(groupLambed);
-    g.NOPROG = static_cast<std::uint16_t>(groupProgeny);
+    g.NOLAMB = heldCount(groupLambed);
+    g.NOPROG = heldCount(groupProgeny);
     g.LAMPER = lambingPercentage(groupProgeny, g.NOEWES);
     haltOnFailedWrite(ctx, kLambingStatisticsProcedure, 50, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
     common::commitOrHalt(scope, ctx, kLambingStatisticsProcedure, 45, kTables);

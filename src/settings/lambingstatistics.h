@@ -21,6 +21,11 @@ inline constexpr std::string_view BreedingGroupsProcedure = "BrwBreedingGroups";
 // a group or sub-group without nominated ewes.
 Decimal lambingPercentage(std::uint32_t progeny, std::uint32_t ewes);
 
+// A group's or a sub-group's counter as it is stored: the counters hold 16
+// bits, so a sum past 65,535 (the lambs of a large group) is kept at the most
+// they hold rather than wrapped round to a small number.
+std::uint16_t heldCount(std::uint32_t count);
+
 // Recounts NOLAMB, NOPROG and LAMPER of the group and every sub-group from the
 // lambing records of the ewes' posted matings (progeny of birth status "001"
 // to "006" only) and marks each lambed ewe's nomination (PREGSTATUS 3), in one

@@ -269,6 +269,32 @@ TEST_F(GroupMatings, UnPostingRestoresTheEwesUnlessSomethingFollowedThePosting)
     EXPECT_EQ(g.NOPREG, 0);
 }
 
+// A large group's lambs and expected lambs add up past what its counters
+// hold: they are kept at the most, never wrapped round to a few, and its
+// lambing percentage is of the lambs as counted.
+TEST_F(GroupMatings, UnPostingKeepsAGroupsSumsPastSixteenBitsAtTheMost)
+{
+    nominated(1);
+    post();
+    for (const std::uint32_t sub : {11u, 12u}) {
+        addSubGroup(sub, 1, "FLOCK-" + std::to_string(sub));
+        changeSubGroup(sub, [](HDSBG::Record& s) {
+            s.NOEWES = 30000;
+            s.NOPREX = 40000;
+            s.NOPROG = 40000;
+            s.NOLAMB = 25000;
+        });
+    }
+    changeGroup(1, [](HDBGT::Record& g) { g.NOEWES = 60001; });
+
+    EXPECT_EQ(UnPostSubGroupMatings(ctx(), 10), 1u);
+    const HDBGT::Record g = group(1);
+    EXPECT_EQ(g.NOPREX, 65535);
+    EXPECT_EQ(g.NOPROG, 65535);
+    EXPECT_EQ(g.NOLAMB, 50000);
+    EXPECT_EQ(g.LAMPER, Decimal::fromUnits(13333, 2));   // 80,000 lambs of 60,001 ewes
+}
+
 TEST_F(GroupMatings, AFailureInTheMiddleLeavesNothingHalfPosted)
 {
     addRam(101, "RAM-101", "AFO");

@@ -1,15 +1,30 @@
 #include "settings/ui/grouplimits.h"
 
 #include "runtime/decimal.h"
+#include "runtime/picture.h"
 #include "settings/grouplimits.h"
 
 namespace vlk::settings {
 
 namespace {
 
-Decimal typed(ui::UpdateForm& form, FieldId field)
+// The picture a field of the form shows its value through, none when it has none.
+std::optional<Picture> pictureOf(const ui::FormDefinition& def, FieldId field)
 {
-    return Decimal::parse(form.text(field).trimmed().toStdString()).value_or(Decimal::fromInt(0));
+    for (const ui::FormField& f : def.fields)
+        if (f.field.index == field.index && !f.picture.empty()) return Picture::parse(f.picture);
+    return std::nullopt;
+}
+
+// The limit as the form shows it, read through its picture: an age of a
+// thousand or more is shown with its separator ("1,200.0"), which a plain
+// number does not read.
+Decimal typed(ui::UpdateForm& form, FieldId field, const std::optional<Picture>& picture)
+{
+    const std::string text = form.text(field).trimmed().toStdString();
+    if (picture)
+        if (const auto number = picture->deformatNumber(text)) return *number;
+    return Decimal::parse(text).value_or(Decimal::fromInt(0));
 }
 
 }  // namespace
@@ -43,9 +58,11 @@ std::vector<ui::FormField> conditionScoreRow(FieldId minimum, FieldId maximum, c
 
 void lockAgeUnit(ui::FormDefinition& def, FieldId unit, FieldId minAge, FieldId maxAge)
 {
-    def.looks = [unit, minAge, maxAge](ui::UpdateForm& form, const ui::FormField& field) {
+    def.looks = [unit, minAge, maxAge, low = pictureOf(def, minAge),
+                 high = pictureOf(def, maxAge)](ui::UpdateForm& form, const ui::FormField& field) {
         ui::FieldLook look;
-        if (field.field.index == unit.index) look.locked = ageUnitLocked(typed(form, minAge), typed(form, maxAge));
+        if (field.field.index == unit.index)
+            look.locked = ageUnitLocked(typed(form, minAge, low), typed(form, maxAge, high));
         return look;
     };
 }

@@ -21,6 +21,7 @@ std::vector<ui::FormField> conditionScoreRow(FieldId minimum, FieldId maximum, c
 // " Age Unit ": " Not Applicable", " Days", " Weeks", " Months", locked
 // while both age limits, as typed, are 0.
 ui::FormField ageUnitField(FieldId unit);
+// After the age limits' fields: they are read through their pictures.
 void lockAgeUnit(ui::FormDefinition& def, FieldId unit, FieldId minAge, FieldId maxAge);
 
 // The fields appended to the form's, on `tab` (empty: the first).

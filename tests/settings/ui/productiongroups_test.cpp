@@ -119,6 +119,33 @@ private slots:
         QCOMPARE(browse->model().rowCount(), 1);
         QVERIFY(test::screenshot(*browse, "production-groups.png"));
     }
+
+    // An age of a thousand or more is shown with its separator once left: the
+    // unit stays offered, as for any other age.
+    void anAgeOfAThousandOrMoreUnlocksTheUnit()
+    {
+        auto browse = w_->open("BrwProductionGroups");
+        QVERIFY(browse);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QRadioButton* none = form.optionButton(HDPGT::AGEUNIT, QStringLiteral("N"));
+            GroupWindows::type(form.editor(HDPGT::GROUPCODE), QStringLiteral("OLDEWES"));
+            GroupWindows::type(form.editor(HDPGT::MAXAGE), QStringLiteral("9999.9"));
+            GroupWindows::leave(form.editor(HDPGT::MAXAGE), form.editor(HDPGT::MINLACTNO));
+            QCOMPARE(form.editor(HDPGT::MAXAGE)->text(), QStringLiteral("9,999.9"));
+            QVERIFY(none->isEnabled());
+            form.optionButton(HDPGT::AGEUNIT, QStringLiteral("D"))->click();
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        auto group = ctx().access<HDATA06A>();
+        group->clear();
+        group.rec().GROUPNUMB = 1;
+        QCOMPARE(group->fetch(HDPGT::GROUPNUMBK), 0);
+        QCOMPARE(clip(group.rec().AGEUNIT), std::string_view("D"));
+        QCOMPARE(group.rec().MAXAGE, Decimal::fromUnits(99999, 1));
+    }
 };
 
 VLK_QTEST_MAIN(ProductionGroupsTest)
