@@ -23,7 +23,8 @@ std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path)
 
     std::error_code ec;
     std::string why;
-    if (folder.empty() || fs::exists(fs::path(folder), ec) || !Folders::ensureFolder(fs::path(folder), &why)) {
+    // A file of the folder's name is told as one, as a file in its path is.
+    if (folder.empty() || fs::is_directory(fs::path(folder), ec) || !Folders::ensureFolder(fs::path(folder), &why)) {
         // The cause, where the system gave one, on a line of its own.
         port.message("Unable to Create Folder: " + folder + (why.empty() ? "" : "\r" + why), "Error Creating Folder",
                      Icon::Exclamation, Button::Ok);

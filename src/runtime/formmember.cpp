@@ -242,7 +242,21 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
         return std::nullopt;
     }
     const SqlValue highest = elementSqlValue(*member.numberAlias, alias.record(), member.numberField.index, 0);
-    return std::get<std::int64_t>(highest) + 1;
+    const std::int64_t next = std::get<std::int64_t>(highest) + 1;
+    // A number past the field's range would be stored as another (or as the
+    // highest again): the record is refused with why instead.
+    if (!fieldHolds(*member.table, member.numberField, Decimal::fromInt(next))) {
+        ctx.errors().port().message(numbersUsedUpText(member.table->label, next - 1), "Warning", Icon::Exclamation,
+                                    Button::Ok);
+        return std::nullopt;
+    }
+    return next;
+}
+
+std::string numbersUsedUpText(std::string_view table, std::int64_t highest)
+{
+    return "No new record can be added to " + std::string(table) + ": it holds a record numbered " +
+           std::to_string(highest) + ", the highest number its records can have";
 }
 
 std::string fieldName(std::string_view prompt)

@@ -309,8 +309,11 @@ std::function<std::optional<RecordRefusal>(DataContext&, void* record)> blankCod
                                                                                          std::string warning);
 
 // The highest stored number + 1, 1 for an empty table; nullopt (the failure
-// reported through the context's error manager) when the table cannot be read.
+// reported through the context's error manager) when the table cannot be read,
+// or (told under "Warning", numbersUsedUpText) when the number field cannot
+// hold the next number.
 std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member);
+std::string numbersUsedUpText(std::string_view table, std::int64_t highest);
 
 // The member's guarded fields as the record in its table's buffer of `ctx`
 // gives them: each that differs from `asRead` (null: a cleared record) needs

@@ -502,15 +502,25 @@ std::string Picture::takes(std::optional<NumberRange> held) const
     const std::string separator(1, separator_);
     switch (kind_) {
     case PictureKind::String: return "text";
-    case PictureKind::Date:
+    case PictureKind::Date: {
+        std::string text;
         switch (style_) {
-        case 4: return "a date such as March 5, 2024";
+        case 4: text = "a date such as March 5, 2024"; break;
         case 5: return "a date as dd" + separator + "mm" + separator + "yy";
-        case 6: return "a date as dd" + separator + "mm" + separator + "yyyy";
-        case 10: return "a date as yyyy" + separator + "mm" + separator + "dd";
+        case 6: text = "a date as dd" + separator + "mm" + separator + "yyyy"; break;
+        case 10: text = "a date as yyyy" + separator + "mm" + separator + "dd"; break;
         case 11: return "a date as yymmdd";
-        default: return "a date as yyyymmdd";
+        default: text = "a date as yyyymmdd"; break;
         }
+        // A year of four figures can be typed outside the days a date counts,
+        // which are refused as well: the bounds are said, as a number's are.
+        const auto bound = [this](std::int32_t day) {
+            std::string shown = formatDate(day);
+            shown.erase(0, shown.find_first_not_of(' '));
+            return shown;
+        };
+        return text + " from " + bound(Date::kFirstDay) + " to " + bound(Date::kLastDay);
+    }
     case PictureKind::Time:
         switch (style_) {
         case 1: return "a time as hh" + separator + "mm";

@@ -4,6 +4,7 @@
 #include "ui/updateform.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <variant>
@@ -324,8 +325,28 @@ bool UpdateForm::acceptAll()
             break;
         }
     }
+    if (passed) passed = memosFit();
     accepting_ = false;
     return passed;
+}
+
+bool UpdateForm::memosFit()
+{
+    const TableDecl& decl = *def_.member.table;
+    for (MemoControl& m : memos_) {
+        if (m.edit->isReadOnly()) continue;
+        // The write would cut a longer text to the memo's size, unseen.
+        const std::size_t holds = decl.memos[static_cast<std::size_t>(m.def->memo.index)].size;
+        const std::size_t length = static_cast<std::size_t>(m.edit->toPlainText().toUtf8().size());
+        if (length <= holds) continue;
+        const std::string name = fieldName((m.def->label.trimmed().isEmpty() ? m.def->tip : m.def->label).toStdString());
+        ctx_.errors().port().message(longerThanFieldText(name, holds, length), "Warning", Icon::Exclamation, Button::Ok);
+        RecordRefusal refused;
+        refused.memo = m.def->memo;
+        focusRefusal(refused);
+        return false;
+    }
+    return true;
 }
 
 void UpdateForm::restoreHistory(Control& control)

@@ -164,8 +164,8 @@ public:
     std::int64_t writtenRowid() const { return written_; }
     int added() const { return added_; }
 
-    // Accepts every field in turn; false, with the focus on the field, at the
-    // first that refuses.
+    // Accepts every field in turn, then the memos; false, with the focus on
+    // the field or memo, at the first that refuses.
     bool acceptAll();
     void accept() override;
     void reject() override;
@@ -315,6 +315,8 @@ private:
     void load();
     void store();
     bool acceptField(Control& control);
+    // A memo holding more than its table's memo takes is refused with a warning.
+    bool memosFit();
     // OK pressed from the keyboard leaves the field the focus is in first.
     bool pressesOk(const QKeyEvent& key, const QObject* watched);
     bool leaveFieldForOk();

@@ -38,6 +38,7 @@ TEST_F(CreateNewFolder, ReportsAFolderItCouldNotMake)
     } cases[] = {
         {there + "/", there, ""},   // already there
         {blocked, blocked, "\r"},   // a file in the way, named on the next line
+        {(dir_.path() / "file").string(), (dir_.path() / "file").string(), "\r"},   // a file of its name
         {"   ", "", ""},
     };
     for (const auto& [path, shown, cause] : cases) {

@@ -85,6 +85,28 @@ TEST_F(UserCodeTest, TheFirstCodeIsNumberOneAndTheCodeIsStoredAsItsCategoryWants
     addCode("BLK", "5");
 }
 
+// The internal number is 16 bits: with 65535 taken no further code is
+// numbered (as 65535 again or as 0, the number of none), and the user is told why.
+TEST_F(UserCodeTest, NoCodeIsNumberedPastTheNumbersHighest)
+{
+    auto t = ctx().access<GUSER01A>();
+    t->clear();
+    t.rec().UCNUMBER = 65535;
+    t.rec().CATEGORY = "ATT";
+    t.rec().USERCODE = "001";
+    ASSERT_EQ(t->insert(), 0);
+    t->clear();
+    t.rec().CATEGORY = "ATT";
+    t.rec().USERCODE = "002";
+    EXPECT_NE(insertRecord(ctx(), member_, WindowRights(nullptr, {})), 0);
+    EXPECT_EQ(port_.lastMessage().text, "No new record can be added to GUSER01A: it holds a record numbered 65535, "
+                                         "the highest number its records can have");
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_EQ(t->recordCount(), 1);
+    EXPECT_EQ(clip(t.rec().USERCODE), "002");   // as typed, to be saved once a number is free
+}
+
 // A code left blank, in a rating's category too, is refused with a warning
 // before anything is written.
 TEST_F(UserCodeTest, ABlankCodeIsRefusedWithAWarning)

@@ -925,7 +925,7 @@ private slots:
         typeThenLeave(Code, QStringLiteral("DOR"));
         QTest::mouseClick(w->runButton(), Qt::LeftButton);
         QCOMPARE(editor.said.back(), std::string("leave code DOR"));
-        QCOMPARE(editor.port.lastMessage().text, std::string("Born takes a date as dd/mm/yyyy, not \"31/02/2024\""));
+        QCOMPARE(editor.port.lastMessage().text, std::string("Born takes a date as dd/mm/yyyy from 1/01/1801 to 31/12/9999, not \"31/02/2024\""));
         QCOMPARE(w->tabs()->currentIndex(), 1);
         QVERIFY(w->entry(Born)->hasFocus());
 
@@ -1165,7 +1165,7 @@ private slots:
         t.focus(Born);
         w.entry(Born)->setText(QStringLiteral("31/02/2024"));
         t.focus(Sire);
-        QCOMPARE(t.editor.port.lastMessage().text, std::string("Born takes a date as dd/mm/yyyy, not \"31/02/2024\""));
+        QCOMPARE(t.editor.port.lastMessage().text, std::string("Born takes a date as dd/mm/yyyy from 1/01/1801 to 31/12/9999, not \"31/02/2024\""));
         QVERIFY(w.entry(Born)->hasFocus());
         QVERIFY(!w.runPressed());
         QCOMPARE(t.editor.port.messages().size(), std::size_t{2});

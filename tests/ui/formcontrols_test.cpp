@@ -399,7 +399,9 @@ private slots:
                                                   << "Meat Withdrawal (Days) takes a whole number from 0 to 65535, "
                                                      "not \"70000\"" << "65535";
         QTest::newRow("no such day for a kept date")
-            << "Review Date .:" << "31/02/2026" << "Review Date takes a date as dd/mm/yyyy, not \"31/02/2026\"" << "28/02/2026";
+            << "Review Date .:" << "31/02/2026" << "Review Date takes a date as dd/mm/yyyy from 01/01/1801 to 31/12/9999, not \"31/02/2026\"" << "28/02/2026";
+        QTest::newRow("a day before the first a date counts")
+            << "Review Date .:" << "31/12/1800" << "Review Date takes a date as dd/mm/yyyy from 01/01/1801 to 31/12/9999, not \"31/12/1800\"" << "01/01/1801";
     }
     void textAFieldCannotTakeIsTold()
     {

@@ -2015,7 +2015,7 @@ private slots:
         const std::uint64_t modals = modalsRun();
         QTest::mouseClick(w->insertButton(), Qt::LeftButton);
         QCOMPARE(port().messages().size(), std::size_t{1});
-        QCOMPARE(port().lastMessage().text, std::string("Start takes a date as dd/mm/yyyy, not \"ab\""));
+        QCOMPARE(port().lastMessage().text, std::string("Start takes a date as dd/mm/yyyy from 1/01/1801 to 31/12/9999, not \"ab\""));
         QCOMPARE(modalsRun(), modals);   // no form opened
         QCOMPARE(w->sheet()->currentWidget(), page);
         QVERIFY(page->entry(1)->hasFocus());

@@ -108,14 +108,14 @@ private slots:
         set_.reset();
     }
 
-    // A batch insert stores each record's memos (a long one cut to the
-    // memo's size, lines and accents kept), starts the next record empty,
-    // and the history key brings back the last written memo where the
-    // definition asks for it only.
+    // A batch insert stores each record's memos (lines and accents kept,
+    // one longer than its memo refused with why, never stored cut), starts
+    // the next record empty, and the history key brings back the last
+    // written memo where the definition asks for it only.
     void insertedMemosAreStoredAndTheNextRecordStartsEmpty()
     {
         const QString address = QStringLiteral("PO Box 12\nSteenbokpan 0612\nRépublique");
-        const QString longRemarks = QString(1100, QLatin1Char('x'));
+        const QString longRemarks = QString(1025, QLatin1Char('x'));
         {
             UpdateForm form(ctx(), companies(), Request::Insert, 0, nullptr);
             QCOMPARE(form.tabs()->count(), 2);
@@ -129,12 +129,23 @@ private slots:
             form.editor(GUSAG::SEMAGENT)->setText(QStringLiteral("A1"));
             postal->setPlainText(address);
             remarks->setPlainText(longRemarks);
+            form.show();
+            form.tabs()->setCurrentIndex(0);
+            form.okButton()->click();
+            QCOMPARE(form.added(), 0);
+            QCOMPARE(set_->port.lastMessage().text,
+                     std::string("Remarks holds at most 1024 characters, and this one has 1025: nothing was stored"));
+            QCOMPARE(set_->port.lastMessage().caption, std::string("Warning"));
+            QCOMPARE(form.tabs()->currentIndex(), 1);
+            QCOMPARE(form.focusWidget(), static_cast<QWidget*>(remarks));
+            QCOMPARE(remarks->toPlainText(), longRemarks);
+            QCOMPARE(rowidOf("A1"), std::int64_t{0});
+            remarks->setPlainText(QString(1024, QLatin1Char('x')));
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
             QVERIFY(postal->toPlainText().isEmpty());
             QVERIFY(remarks->toPlainText().isEmpty());
 
-            form.show();
             pressHistoryKey(postal);
             pressHistoryKey(remarks);
             QCOMPARE(postal->toPlainText(), address);

@@ -188,7 +188,7 @@ private slots:
         QVERIFY(set().port.messages().empty());
         QVERIFY(!w->runPressed());
         QCOMPARE(set().port.lastMessage().text,
-                 std::string("Analysis Period:- Start Date takes a date as dd/mm/yyyy, not \"xx\""));
+                 std::string("Analysis Period:- Start Date takes a date as dd/mm/yyyy from 01/01/1801 to 31/12/9999, not \"xx\""));
     }
 };
 
