@@ -365,8 +365,12 @@ void RowEditor::accept()
             c.visited = true;
             procedure().guard([&] { c.def->entering(*this); });
         }
-    for (Cell& c : cells_)
+    // Each cell as the ones before it leave the row: a cell their values
+    // open takes the focus when its check refuses, as it would by Tab.
+    for (Cell& c : cells_) {
+        updateOpen();
         if ((isOpen(c) && !check(c)) || !store(c)) return;
+    }
     const ToldWithTheOk told(ctx_, response_);
     std::optional<RecordRefusal> refused;
     const int rc = request_ == Request::Insert

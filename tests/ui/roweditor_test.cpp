@@ -459,6 +459,43 @@ private slots:
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(4));
     }
 
+    // Enter on a cell whose value opens a later one: that cell's check
+    // refuses, and the focus is in it, open, so that what is typed next
+    // goes where the message asked for it, not into the cell left.
+    void enterRefusedByACellItOpenedPutsTheFocusThere()
+    {
+        BrowseMember def = counters();
+        def.format = "24R(2)|M~Year~@n_4@20R(2)|M~Flk~@n_4@30R(2)|M~Seq No~@n_6@";
+        def.queue = {HDSEQ::YEAR, HDSEQ::HRDNUMB, HDSEQ::SEQNUMB};
+        FormField flock{HDSEQ::HRDNUMB, QStringLiteral("Flock"), QString()};
+        flock.openWhile = [](FormAccess& form) { return form.text(HDSEQ::YEAR).trimmed() == QLatin1String("2025"); };
+        flock.check = [](FormAccess&, const QString& text) -> std::optional<std::string> {
+            // The flock this year's sequence belongs to; the one proposed is not it.
+            if (text.trimmed() != QLatin1String("3")) return std::string("Type the flock");
+            return std::nullopt;
+        };
+        def.form.fields.insert(def.form.fields.begin() + 1, flock);
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QLineEdit* flockCell = row.cell(HDSEQ::HRDNUMB);
+            QVERIFY(!flockCell->isEnabled());
+            type(year, QStringLiteral("2025"));
+            QTest::keyClick(year, Qt::Key_Return);
+            QCOMPARE(lastText(), QStringLiteral("Type the flock"));
+            QVERIFY(flockCell->isEnabled());
+            QTRY_COMPARE(row.focusWidget(), flockCell);
+            const auto told = port().messages().size();
+            type(flockCell, QStringLiteral("3"));
+            QTest::keyClick(flockCell, Qt::Key_Tab);
+            QCOMPARE(port().messages().size(), told);
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::SEQNUMB));
+            QTest::keyClick(row.focusWidget(), Qt::Key_Escape);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Cancelled);
+    }
+
     // Tab past the last cell writes the row and starts a further new one;
     // Escape there keeps what was written. After a changed row the one
     // under it is edited.

@@ -518,6 +518,11 @@ ui::FilterLine ExaminationPage::dateLine(const char* label, int id, const char* 
                                    .onLeave([accept = std::move(accept)](ui::FilterWindow&) { accept(); }));
 }
 
+ui::FilterLine ExaminationPage::shownDateLine(const char* label, int id)
+{
+    return promptedLine(label, ui::FilterCell::display(id).roomFor(QStringLiteral("00/00/0000")));
+}
+
 ui::FilterLine ExaminationPage::activityLine(ExaminationPage* self, int id, std::function<std::string()> category)
 {
     return {ui::FilterCell::label(QStringLiteral("Animal Health Activity Code .:")),

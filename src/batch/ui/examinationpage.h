@@ -165,6 +165,8 @@ protected:
     bool mayPost();
 
     static ui::FilterLine dateLine(const char* label, int id, const char* tip, std::function<void()> accept);
+    // A date the batch sets (from what it gathered) and the user only reads.
+    static ui::FilterLine shownDateLine(const char* label, int id);
     static ui::FilterLine activityLine(ExaminationPage* self, int id, std::function<std::string()> category);
     static ui::FilterLine operatorLine(ExaminationPage* self, const char* label, int id, int chars, bool treater);
     static ui::FilterLine treatmentTimeLine(ExaminationPage* self, int id, const char* tip);

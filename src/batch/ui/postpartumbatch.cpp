@@ -139,7 +139,6 @@ private:
     static ui::FilterBox particularsBox(PostPartumPage* self);
     void display();
 
-    void acceptDate(int entry, Date PostPartumParticulars::*date);
     void compile();
     bool post();
 
@@ -154,16 +153,13 @@ void PostPartumPage::display()
     setText(kPPCode, QStringLiteral("PPE"));
     setText(kPPDesc, categoryDescription_);
     setActive(kPPCode, false);
+    setShaded(kPPDate, true);
+    setShaded(kTreatDate, true);
     showBatch(kActCode, kExaminer, kTreatDate, kTreatTime, kTreater, kNextVet, kFlocks);
     int option = 0;
     for (std::size_t i = 0; i < kOptions.size(); ++i)
         if (p.categoryOption == kOptions[i]) option = static_cast<int>(i);
     setChoice(kCategory, option);
-}
-
-void PostPartumPage::acceptDate(int entry, Date PostPartumParticulars::*field)
-{
-    (*p_).*field = date(entry).value_or(Date());
 }
 
 void PostPartumPage::compile()
@@ -194,14 +190,14 @@ ui::FilterBox PostPartumPage::particularsBox(PostPartumPage* self)
     using ui::FilterWindow;
     ui::FilterBox box = batchParticularsFrame("Static Post Partum and/or Veterinary Examination Information");
     box.lines = {
-        dateLine("Post Partum Examination Date .:", kPPDate, "Post partum examination date",
-                 [self] { self->acceptDate(kPPDate, &PostPartumParticulars::examDate); }),
+        // The examination and treatment dates are the due date of the first
+        // entry gathered: shown, never typed.
+        shownDateLine("Post Partum Examination Date .:", kPPDate),
         {FilterCell::label(QStringLiteral("Post Partum Examination Code .:")), FilterCell::entry(kPPCode, 3),
          FilterCell::display(kPPDesc).spanning(2)},
         activityLine(self, kActCode, [] { return std::string("PPE"); }),
         operatorLine(self, "Post Partum Examination Flock Operator .:", kExaminer, 6, false),
-        dateLine("Treatment Date .:", kTreatDate, "Treatment date",
-                 [self] { self->acceptDate(kTreatDate, &PostPartumParticulars::treatDate); }),
+        shownDateLine("Treatment Date .:", kTreatDate),
         treatmentTimeLine(self, kTreatTime, "Time of Administered Medical Treatments"),
         operatorLine(self, "Treatment Flock Operator .:", kTreater, 3, true),
         dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] {
@@ -230,7 +226,7 @@ ui::FilterBox PostPartumPage::particularsBox(PostPartumPage* self)
 
 ui::FilterDefinition PostPartumPage::definition(PostPartumPage* self, UserPort& port)
 {
-    return batchPageDefinition(port, PostPartumProcedure, particularsBox(self), "Post, Post Partum Results", kPPDate,
+    return batchPageDefinition(port, PostPartumProcedure, particularsBox(self), "Post, Post Partum Results", kActCode,
                                [self] { self->display(); }, [self] { return self->post(); });
 }
 

@@ -53,7 +53,8 @@ class PostPartumBatchWindowTest : public QObject {
     ScriptedUserPort& port() { return set_->set->port; }
     static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06")->format(d)); }
 
-    static constexpr int kPPDate = 1, kActCode = 4, kActDesc = 5, kExaminer = 6, kTreatTime = 9, kNextVet = 12;
+    static constexpr int kPPDate = 1, kActCode = 4, kActDesc = 5, kExaminer = 6, kTreatDate = 8, kTreatTime = 9,
+                         kNextVet = 12;
 
     // The ewes that lambed (every second one) due for their post-partum
     // examination yesterday.
@@ -230,6 +231,15 @@ private slots:
         QCOMPARE(w->sheet()->currentIndex(), 0);
         QCOMPARE(w->model().rowCount(), 3);
         QCOMPARE(p->text(kPPDate), shown(Date::today().addDays(-1)));
+        // The examination and treatment dates are the gathered entries' due
+        // date: the user reads them, Tab passes over them, none is typed.
+        for (const int shownOnly : {kPPDate, kTreatDate}) {
+            QLineEdit* field = p->entry(shownOnly);
+            QVERIFY(field);
+            QVERIFY(field->isReadOnly());
+            QCOMPARE(field->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(p->text(kTreatDate), shown(Date::today().addDays(-1)));
 
         Set::press(*w, "Enter All Clean", 0);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("3"));
