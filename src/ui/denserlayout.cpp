@@ -634,7 +634,10 @@ bool formsInColumns(QWidget& contents, QWidget& window, const QSize& space)
         const auto shorter = [&] {
             relayOut(contents, window);
             const QSize now = neededSize(window, contents);
-            if (now.width() > space.width() || now.height() >= needed.height()) return false;
+            // Never wider than the room, or than the window stood where it was wider
+            // already (entries widened to their letters, which narrow after).
+            if (now.width() > std::max(space.width(), needed.width()) || now.height() >= needed.height())
+                return false;
             needed = now;
             return changed = true;
         };

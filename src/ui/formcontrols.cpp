@@ -180,15 +180,6 @@ QComboBox* makeChoices(const FormField& f, QWidget* page)
     return combo;
 }
 
-// Room for `chars` capitals at the widest of them, besides the entry's own frame.
-int capitalsWidth(const QLineEdit& edit, int chars)
-{
-    int widest = 0;
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        widest = std::max(widest, edit.fontMetrics().horizontalAdvance(QLatin1Char(letter)));
-    return entryWidth(edit, 0, false) + chars * widest;
-}
-
 // As wide as the field needs: a shown description or a long text has room to be read.
 void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool inCombo)
 {
@@ -227,10 +218,31 @@ void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool
     if (!(f.refusedWhenLonger && isText(*field)))
         edit->setMaxLength(static_cast<int>(isText(*field) ? field->textLength() : 20));
     if (!inCombo && isText(*field) && field->textLength() >= 64) edit->setMinimumWidth(charWidth * 60);
-    // A text kept in capitals (a family's or an animal's name) is read
-    // whole: room for every character at the widest capital.
-    else if (!inCombo && !f.lookup && f.capitals && isText(*field))
-        edit->setMinimumWidth(capitalsWidth(*edit, static_cast<int>(field->textLength())));
+}
+
+// The characters a field's entry has room for at the widest letter: its
+// whole length where it can hold letters (a code typed or looked up, a name,
+// a value the form holds); 0 for one of figures only (a number, a date, a
+// code of three digits), a long text (room for sixty letters, scrolling
+// beyond) and an entry standing in for a box, a button or a list.
+int lettersHeld(const FormField& f, const FieldDecl* field, bool inCombo, bool hidden)
+{
+    if (inCombo || hidden || f.shows || f.threeDigits) return 0;
+    const auto picture = Picture::parse(f.picture);
+    if (picture && picture->kind() != PictureKind::String) return 0;
+    int length = 0;
+    if (f.held) {
+        if (f.held->figures) return 0;
+        length = f.held->length;
+    } else {
+        // A number looked up by its code holds the code.
+        const FieldDecl* code = f.lookup && f.lookup->storesNumber && f.lookup->lookup.table
+                                    ? &declOf(*f.lookup->lookup.table, f.lookup->lookup.codeField())
+                                    : field;
+        if (!code || !isText(*code) || code->textLength() >= 64) return 0;
+        length = static_cast<int>(code->textLength());
+    }
+    return length;
 }
 
 // The table's declaration of a field, or null for a value the form holds.
@@ -327,6 +339,12 @@ UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& for
               : group   ? static_cast<QWidget*>(group)
                         : c.edit;
     placeControl(c, form, rowGoesOn);
+    // What it holds is typed and read whole, however wide its letters (a
+    // code of six W's): the window narrows it again only when short of room.
+    if (const int letters = lettersHeld(f, fieldDecl(*def_.member.table, f), c.combo != nullptr,
+                                        c.check || c.options || f.dropList);
+        letters > 0)
+        widenForLetters(*c.edit, letters);
     if (!f.picture.empty() && !f.shows && !f.held) {
         c.picture = Picture::parse(f.picture);
         showThrough(*c.edit, f.picture);

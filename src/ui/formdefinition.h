@@ -103,6 +103,7 @@ struct HeldValue {
     std::function<QString(UpdateForm&)> get;
     std::function<void(UpdateForm&, const QString&)> set;
     int length = 20;                  // the characters it takes
+    bool figures = false;             // a number: as wide as its figures, not its letters
 };
 // The id of the form's own value `n` (0, 1, ...): never a field of the table.
 constexpr FieldId heldField(int n)

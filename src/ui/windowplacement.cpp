@@ -432,6 +432,25 @@ int entryWidth(const QLineEdit& edit, int chars, bool figures)
     return entryWidthFor(edit, std::max(chars * widest, metrics.horizontalAdvance(edit.displayText())));
 }
 
+int lettersWidth(const QLineEdit& edit, int chars)
+{
+    const QFontMetrics& metrics = edit.fontMetrics();
+    int widest = 0;
+    for (const char* range : {"AZ", "az", "09"})
+        for (char c = range[0]; c <= range[1]; ++c) widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+    return entryWidthFor(edit, chars * widest);
+}
+
+void widenForLetters(QLineEdit& edit, int chars)
+{
+    const int wanted = lettersWidth(edit, chars);
+    if (wanted <= edit.minimumWidth()) return;
+    if (!edit.property(UnwidenedProperty).isValid()) edit.setProperty(UnwidenedProperty, edit.minimumWidth());
+    edit.setMinimumWidth(wanted);
+    // An entry of a fixed width (one of a row whose columns line up) keeps it, at its new width.
+    if (edit.maximumWidth() < wanted) edit.setMaximumWidth(wanted);
+}
+
 void widenToShow(QLineEdit& edit)
 {
     int most = entryWidth(edit, 120, false);

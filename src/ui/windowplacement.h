@@ -81,6 +81,16 @@ void keepRowsWhileThereIsRoom(QWidget& list, int height);
 // text it shows now.
 int entryWidth(const QLineEdit& edit, int chars, bool figures);
 
+// The width `edit` takes to show `chars` of its font's widest letters or
+// figures whole (a code or a name of wide capitals at its whole length).
+int lettersWidth(const QLineEdit& edit, int chars);
+
+// Widens `edit` to lettersWidth(`chars`), never narrowing it, as widenToShow
+// widens it to a value: a window short of room narrows it again as little
+// as it must, no narrower than it was before, what it no longer shows
+// scrolling inside it.
+void widenForLetters(QLineEdit& edit, int chars);
+
 // Widens `edit` to show the text it holds now whole (a folder's long path,
 // capitals wider than the average letter), up to some 120 average letters,
 // and no wider than its window last narrowed it to fit its room; never

@@ -5,6 +5,7 @@
 
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
@@ -866,6 +867,48 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(entry->width() >= entryWidth(*entry, 6, false),
                  qPrintable(QStringLiteral("%1 of %2").arg(entry->width()).arg(entryWidth(*entry, 6, false))));
+    }
+
+    // What a field holds is typed and read whole in the widest letters, the
+    // form at its narrowest: a code, a name, a code the form holds beside
+    // its description; a number the form holds keeps the room of its figures.
+    void aFieldHasRoomForItsWholeLengthInTheWidestLetters()
+    {
+        FormDefinition def;
+        def.member.table = &GUSER06A::decl();
+        def.member.procedure = "UpdFlockOperators";
+        FormField op{heldField(0), QStringLiteral("Operator Iden .:"), QString()};
+        op.held = HeldValue{[](UpdateForm& f) { return f.state<QString>(); },
+                            [](UpdateForm& f, const QString& text) { f.state<QString>() = text; }, 6};
+        op.describe = [](UpdateForm&, const QString&) -> std::optional<QString> { return QStringLiteral("Ann"); };
+        FormField count{heldField(1), QStringLiteral("Count .:"), QString()};
+        count.held = HeldValue{[](UpdateForm&) { return QString(); }, [](UpdateForm&, const QString&) {}, 6, true};
+        def.fields = {FormField{GUHOP::HOPRIDEN, QStringLiteral("Iden .:"), QString()},
+                      FormField{GUHOP::HOPRNAME, QStringLiteral("Name .:"), QString()}, op, count};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.resize(form.minimumSizeHint());
+        QCoreApplication::processEvents();
+        for (const auto& [label, length] : {std::pair(QStringLiteral("Operator Iden .:"), 6),
+                                            std::pair(QStringLiteral("Iden .:"), 6), std::pair(QStringLiteral("Name .:"), 30)}) {
+            QLineEdit* entry = form.editor(label);
+            QVERIFY2(entry, qPrintable(label));
+            entry->setFocus();
+            QTest::keyClicks(entry, QString(length, QLatin1Char('W')));
+            QCoreApplication::processEvents();
+            QCOMPARE(entry->text(), QString(length, QLatin1Char('W')));
+            // The text stands inside the entry's margins, its first letter in sight.
+            const int room = entry->contentsRect().width() - entry->textMargins().left() - entry->textMargins().right() - 4;
+            QVERIFY2(entry->fontMetrics().horizontalAdvance(entry->text()) < room,
+                     qPrintable(QStringLiteral("%1: %2 in %3")
+                                    .arg(label)
+                                    .arg(entry->fontMetrics().horizontalAdvance(entry->text()))
+                                    .arg(room)));
+        }
+        QLineEdit* figures = form.editor(QStringLiteral("Count .:"));
+        QVERIFY2(figures->width() < lettersWidth(*figures, 6), qPrintable(QString::number(figures->width())));
+        form.cancelButton()->click();
     }
 
     // A field kept in capitals takes what is typed in capitals and stores it so.

@@ -161,7 +161,7 @@ std::vector<FormField> historyFields(const SharedHistoryState& state)
                                 [state](UpdateForm&, const QString& text) {
                                     state->form.LACTLENGTH = text.trimmed().toInt();
                                 },
-                                6};
+                                6, true};
 
     FormField type =
         belowSheet(ui::historyField(ADHIS::CNOTTYPE, QStringLiteral("Cancellation Notification Type "), QString()));

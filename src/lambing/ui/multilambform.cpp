@@ -126,7 +126,7 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
     damFlock.tab = QStringLiteral("General");
     damFlock.displayOnly = true;
     damFlock.held = ui::HeldValue{[](UpdateForm& f) { return QString::number(Ruled::stateOf(f).form.LOC.FLKNUMB); },
-                                  [](UpdateForm&, const QString&) {}, 6};
+                                  [](UpdateForm&, const QString&) {}, 6, true};
     damFlock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return qtext(Ruled::stateOf(f).form.LOC.FLKNAME);
     };

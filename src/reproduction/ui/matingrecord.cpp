@@ -141,7 +141,7 @@ void addMeasures(std::vector<FormField>& fields)
                 else
                     v.*m.whole = static_cast<std::uint16_t>(std::max<std::int64_t>(0, number.truncated()));
             },
-            6};
+            6, true};
         // A value measured opens its operator; a condition score is out of
         // five, one above it told why and cleared.
         value.leave = [&m](UpdateForm& f) {
