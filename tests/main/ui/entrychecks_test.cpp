@@ -378,7 +378,8 @@ private slots:
                         QTest::mouseClick(tick, Qt::LeftButton);
                         test::settle();
                     }
-            // What checks nothing: each box's button that says so, each choice of each option group.
+            // What checks nothing: each box's button that says so, each choice of each option group
+            // but one that acts on the entries (checking them first).
             QList<QPair<QPointer<QAbstractButton>, bool>> pressing;   // the button, whether a choice
             for (ui::FilterWindow* f : windows)
                 for (const ui::FilterBox& box : f->definition().boxes)
@@ -386,7 +387,7 @@ private slots:
                         for (const ui::FilterCell& cell : line) {
                             if (cell.kind == ui::FilterCellKind::Button && !cell.checksNothing.isEmpty())
                                 pressing << qMakePair(QPointer<QAbstractButton>(f->button(cell.id)), false);
-                            if (cell.kind == ui::FilterCellKind::Options)
+                            if (cell.kind == ui::FilterCellKind::Options && !cell.checksFirst)
                                 for (QRadioButton* option : f->control(cell.id)->findChildren<QRadioButton*>())
                                     pressing << qMakePair(QPointer<QAbstractButton>(option), true);
                         }
