@@ -92,6 +92,13 @@ std::string backupReminderText(Date lastBackup, std::int32_t days)
 
 std::optional<std::string> serverFolderFor(std::string_view startingFolder, std::string_view chosenFolder)
 {
+    // A trailing separator ends the folder's name, it does not start another.
+    const auto withoutTrailing = [](std::string_view folder) {
+        while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+        return folder;
+    };
+    startingFolder = withoutTrailing(startingFolder);
+    chosenFolder = withoutTrailing(chosenFolder);
     const std::size_t i = startingFolder.rfind('/');
     const std::size_t j = chosenFolder.rfind('/');
     if (i == std::string_view::npos || j == std::string_view::npos) return std::nullopt;

@@ -66,6 +66,12 @@ TEST(DataSetSwitch, ServerFolderPutsTheChosenNameBesideTheFolderInUse)
     EXPECT_EQ(serverFolderFor("server/farm/DATA001", "local/DATA002"), "server/farm/DATA002");
     EXPECT_EQ(serverFolderFor("server/farm/DATA001", "DATA7"), std::nullopt);
     EXPECT_EQ(serverFolderFor("DATA001", "/x/DATA7"), std::nullopt);
+    // A folder given with a trailing separator names the folder itself, never
+    // its parent (the program's folder, as a rule) nor a folder inside it.
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "local/DATA002/"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001/", "local/DATA002"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001//", "local/DATA002//"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "DATA7/"), std::nullopt);
 }
 
 class ProgramRunTest : public ::testing::Test {
