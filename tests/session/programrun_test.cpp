@@ -902,6 +902,36 @@ TEST_F(ProgramRunTest, SwitchToANewFolderCreatesUpgradesAndRecordsIt)
     EXPECT_TRUE(run->shutdown());
 }
 
+// The data set in use renamed in the list: the program settings and the
+// caption take its new name; another data set renamed changes neither.
+TEST_F(ProgramRunTest, TheDataSetInUseRenamedGivesTheProgramItsNewName)
+{
+    firstStart();
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    const fs::path settings = env_.programFolder / "VLK_PRG.INI";
+    const std::string before = readIniEntry(settings, "DATASET", "Flock");
+    ASSERT_NE(addDataSet(run->context(), run->access(), "South", (dir_.path() / "farm2").string()), 0);
+    std::vector<DataSetRecord> sets = listDataSets(run->context());
+    ASSERT_EQ(sets.size(), 2u);
+    DataSetRecord other = sets[0].number == 2 ? sets[0] : sets[1];
+    ASSERT_TRUE(renameDataSet(run->context(), run->access(), other, "South Farm"));
+    run->followDataSetName();
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "Flock"), before);
+    EXPECT_EQ(run->flock(), before);
+
+    DataSetRecord inUse = sets[0].number == 1 ? sets[0] : sets[1];
+    ASSERT_TRUE(renameDataSet(run->context(), run->access(), inUse, "Bergvlei Stud"));
+    run->followDataSetName();
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "Flock"), "Bergvlei Stud");
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "DataPath"), dataFolder().string());
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "LastUsed"), "1");
+    EXPECT_EQ(run->flock(), "Bergvlei Stud");
+    EXPECT_EQ(GAR.FOLDERS[2], "Bergvlei Stud");
+    EXPECT_EQ(GAR.FOLDERS[3], "Bergvlei Stud - " + dataFolder().string());
+    EXPECT_TRUE(run->shutdown());
+}
+
 TEST_F(ProgramRunTest, SwitchRefusedLeavesTheDataSetAsItWas)
 {
     firstStart();

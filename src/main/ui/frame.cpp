@@ -312,6 +312,8 @@ void Frame::selectDataSet()
         return;
     }
     if (choice) ui::forgetFormHistory();
+    // The data set in use may have been renamed in the list.
+    run_.followDataSetName();
     refreshFrameStatus();
 }
 
