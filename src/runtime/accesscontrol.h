@@ -160,6 +160,9 @@ public:
     std::string currentLogin();
     int currentLevel();
     bool isAdministrator();
+    // The super user and level-3 users hold every right, whatever is stored
+    // for them (rightsFor); a rights editor cannot take one away.
+    bool holdsEveryRight(const UserInfo& user) const { return isAdministrator(user); }
 
     // User maintenance (super user or level 3 only).
     AccessResult createUser(std::string_view login, std::string_view name, int level, std::string_view password);

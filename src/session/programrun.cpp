@@ -11,6 +11,7 @@
 #include "common/folderutils.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/seed.h"
+#include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/SDATA02A.h"
@@ -92,6 +93,13 @@ std::string backupReminderText(Date lastBackup, std::int32_t days)
 
 std::optional<std::string> serverFolderFor(std::string_view startingFolder, std::string_view chosenFolder)
 {
+    // A trailing separator ends the folder's name, it does not start another.
+    const auto withoutTrailing = [](std::string_view folder) {
+        while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+        return folder;
+    };
+    startingFolder = withoutTrailing(startingFolder);
+    chosenFolder = withoutTrailing(chosenFolder);
     const std::size_t i = startingFolder.rfind('/');
     const std::size_t j = chosenFolder.rfind('/');
     if (i == std::string_view::npos || j == std::string_view::npos) return std::nullopt;
@@ -619,6 +627,29 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice, const std::f
     if (outcome == StartOutcome::Stopped)
         recordCurrentDataSet(env_.programFolder, previous.flock, previous.dataFolder, previous.number);
     return outcome;
+}
+
+void ProgramRun::followDataSetName()
+{
+    if (!ctx_) return;
+    const CurrentDataSet current = readCurrentDataSet(env_.programFolder);
+    if (current.number == 0) return;
+    auto table = ctx_->access<GDATA00A>();
+    table->clear();
+    table.rec().DSNUMBER = static_cast<std::uint16_t>(current.number);
+    if (current.number > 0xFFFF || table->fetch(GDSET::DSNUMBERK) != 0) return;
+    // The number must still name the folder in use.
+    const auto withoutTrailing = [](std::string folder) {
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    };
+    const std::string folder = absoluteFrom(env_.programFolder, clipped(table.rec().DSDIRECTORY)).string();
+    if (withoutTrailing(folder) != withoutTrailing(dataFolder_.string())) return;
+    const std::string name = clipped(table.rec().DSNAME);
+    if (name == flock_) return;
+    flock_ = name;
+    recordCurrentDataSet(env_.programFolder, flock_, dataFolder_, current.number);
+    fillFolderGlobals();
 }
 
 StartOutcome ProgramRun::openSwitchedDataSet()

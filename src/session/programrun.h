@@ -133,6 +133,11 @@ public:
     // program must end, and the program settings name the data set in use
     // before the switch again.
     StartOutcome switchDataSet(const DataSetChoice& choice, const std::function<bool()>& leaveDataSet = {});
+    // After the data-set list has closed: the data set in use (the number
+    // and folder the program settings name) renamed there gives the run, its
+    // caption and the program settings its new name. A record that cannot be
+    // read leaves the name as it was.
+    void followDataSetName();
 
     const RunEnvironment& environment() const { return env_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }

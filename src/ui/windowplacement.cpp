@@ -594,6 +594,26 @@ void cascadeWindows(QMdiArea& area)
     }
 }
 
+void arrangeIcons(QMdiArea& area)
+{
+    const QRect room = area.viewport()->rect();
+    int x = room.left();
+    int bottom = room.bottom() + 1;
+    int rowHeight = 0;
+    for (QMdiSubWindow* child : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (!child->isMinimized() || child->isHidden()) continue;
+        // A row that cannot take the next icon is full: the next goes on above it.
+        if (x > room.left() && x + child->width() > room.right() + 1) {
+            x = room.left();
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        child->move(x, bottom - child->height());
+        x += child->width();
+        rowHeight = std::max(rowHeight, child->height());
+    }
+}
+
 namespace {
 
 constexpr const char* RoomHighProperty = "vlkRoomHigh";

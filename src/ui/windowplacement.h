@@ -127,6 +127,9 @@ void keepInside(QWidget& window, const QRect& room);
 void tileWindows(QMdiArea& area);
 // The frame's children stacked from its corner, each inside the visible area.
 void cascadeWindows(QMdiArea& area);
+// The frame's minimised children in rows along its bottom, a row that is full
+// going on above it, so that every one stays in sight.
+void arrangeIcons(QMdiArea& area);
 
 // Fits the window to its room, gives it the smallest size its controls need
 // as its minimum, then moves and sizes it as saved (no smaller), keeping it

@@ -66,6 +66,12 @@ TEST(DataSetSwitch, ServerFolderPutsTheChosenNameBesideTheFolderInUse)
     EXPECT_EQ(serverFolderFor("server/farm/DATA001", "local/DATA002"), "server/farm/DATA002");
     EXPECT_EQ(serverFolderFor("server/farm/DATA001", "DATA7"), std::nullopt);
     EXPECT_EQ(serverFolderFor("DATA001", "/x/DATA7"), std::nullopt);
+    // A folder given with a trailing separator names the folder itself, never
+    // its parent (the program's folder, as a rule) nor a folder inside it.
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "local/DATA002/"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001/", "local/DATA002"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001//", "local/DATA002//"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "DATA7/"), std::nullopt);
 }
 
 class ProgramRunTest : public ::testing::Test {
@@ -893,6 +899,36 @@ TEST_F(ProgramRunTest, SwitchToANewFolderCreatesUpgradesAndRecordsIt)
     ASSERT_EQ(run->switchDataSet({1, "Home", dataFolder().string()}), StartOutcome::Ready);
     EXPECT_EQ(traced(), "");
     EXPECT_EQ(run->databasePaths().data, dataFolder() / "velkora-data.db");
+    EXPECT_TRUE(run->shutdown());
+}
+
+// The data set in use renamed in the list: the program settings and the
+// caption take its new name; another data set renamed changes neither.
+TEST_F(ProgramRunTest, TheDataSetInUseRenamedGivesTheProgramItsNewName)
+{
+    firstStart();
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    const fs::path settings = env_.programFolder / "VLK_PRG.INI";
+    const std::string before = readIniEntry(settings, "DATASET", "Flock");
+    ASSERT_NE(addDataSet(run->context(), run->access(), "South", (dir_.path() / "farm2").string()), 0);
+    std::vector<DataSetRecord> sets = listDataSets(run->context());
+    ASSERT_EQ(sets.size(), 2u);
+    DataSetRecord other = sets[0].number == 2 ? sets[0] : sets[1];
+    ASSERT_TRUE(renameDataSet(run->context(), run->access(), other, "South Farm"));
+    run->followDataSetName();
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "Flock"), before);
+    EXPECT_EQ(run->flock(), before);
+
+    DataSetRecord inUse = sets[0].number == 1 ? sets[0] : sets[1];
+    ASSERT_TRUE(renameDataSet(run->context(), run->access(), inUse, "Bergvlei Stud"));
+    run->followDataSetName();
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "Flock"), "Bergvlei Stud");
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "DataPath"), dataFolder().string());
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "LastUsed"), "1");
+    EXPECT_EQ(run->flock(), "Bergvlei Stud");
+    EXPECT_EQ(GAR.FOLDERS[2], "Bergvlei Stud");
+    EXPECT_EQ(GAR.FOLDERS[3], "Bergvlei Stud - " + dataFolder().string());
     EXPECT_TRUE(run->shutdown());
 }
 

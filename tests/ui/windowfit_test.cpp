@@ -724,6 +724,35 @@ private slots:
             QVERIFY2(area.contains(child->geometry()), qPrintable(child->windowTitle()));
     }
 
+    // Arrange Icons lines the minimised children up along the bottom, in
+    // rows as many as they need: none beyond the area's edge, none on another.
+    void arrangeIconsKeepsEveryIconInSight()
+    {
+        MainFrame frame;
+        QVERIFY(shown(frame, {800, 600}));
+        QList<QMdiSubWindow*> icons;
+        for (int i = 0; i < 9; ++i) {
+            QMdiSubWindow* child = frame.openChild(demanding({200, 150}), QStringLiteral("Child%1").arg(i));
+            child->showMinimized();
+            icons << child;
+        }
+        QMdiSubWindow* open = frame.openChild(demanding({200, 150}), QStringLiteral("Open"));
+        const QPoint openAt = open->pos();
+        vlk::ui::arrangeIcons(*frame.mdiArea());
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        QVERIFY(icons.front()->width() * icons.size() > area.width());
+        for (int i = 0; i < icons.size(); ++i) {
+            const QRect at = icons[i]->geometry();
+            QVERIFY2(area.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                                       .arg(i).arg(at.x()).arg(at.y()).arg(at.width())
+                                                       .arg(at.height()).arg(area.width()).arg(area.height())));
+            for (int j = 0; j < i; ++j) QVERIFY(!at.intersects(icons[j]->geometry()));
+        }
+        QCOMPARE(icons.front()->geometry().bottom(), area.bottom());
+        // A window that is not minimised stays where it was.
+        QCOMPARE(open->pos(), openAt);
+    }
+
     // Cascade stacks the children from the area's corner, each no larger
     // than the room left it there, so every title bar and Close stays in sight.
     void cascadeKeepsEveryChildInsideTheArea()

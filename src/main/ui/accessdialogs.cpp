@@ -513,7 +513,7 @@ void RightsEditorDialog::load()
     AccessResult result = access_.listUsers(users);
     for (const UserInfo& user : users) {
         if (result != AccessResult::Ok) break;
-        Row row{user.login, {}};
+        Row row{user.login, {}, access_.holdsEveryRight(user)};
         result = access_.storedRights(window_, user.login, row.stored);
         rows_.push_back(std::move(row));
     }
@@ -527,14 +527,22 @@ void RightsEditorDialog::load()
     table_->setRowCount(static_cast<int>(rows_.size()));
     for (int r = 0; r < table_->rowCount(); ++r) {
         const UserInfo& user = users[static_cast<std::size_t>(r)];
-        const std::string& stored = rows_[static_cast<std::size_t>(r)].stored;
+        const Row& row = rows_[static_cast<std::size_t>(r)];
         table_->setItem(r, 0, textItem(fromStd(user.login)));
         table_->setItem(r, 1, textItem(fromStd(user.name)));
         for (std::size_t k = 0; k < positions_.size(); ++k) {
             const std::size_t position = positions_[k];
             auto* tick = new QTableWidgetItem;
+            // A supervisor's tick shows what holds: cleared, it would deny nothing.
+            if (row.everyRight) {
+                tick->setFlags(Qt::NoItemFlags);
+                tick->setCheckState(Qt::Checked);
+                tick->setToolTip(tr("The super user and level-3 users hold every right."));
+                table_->setItem(r, static_cast<int>(k) + 2, tick);
+                continue;
+            }
             tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            const bool allowed = position >= stored.size() || stored[position] != '0';
+            const bool allowed = position >= row.stored.size() || row.stored[position] != '0';
             tick->setCheckState(allowed ? Qt::Checked : Qt::Unchecked);
             table_->setItem(r, static_cast<int>(k) + 2, tick);
         }
@@ -572,6 +580,7 @@ void RightsEditorDialog::accept()
     std::vector<AccessControl::RightsChange> changes;
     std::vector<std::size_t> changedRows;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].everyRight) continue;
         std::string before = rows_[i].stored;
         if (before.size() < entries_) before.resize(entries_, '1');
         std::string rights = rightsOf(static_cast<int>(i));

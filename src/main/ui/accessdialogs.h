@@ -200,6 +200,7 @@ private:
     struct Row {
         std::string login;
         std::string stored;  // as AccessControl keeps it, perhaps empty
+        bool everyRight = false;  // a supervisor: shown all allowed, never written
     };
     void load();
     std::string rightsOf(int row) const;

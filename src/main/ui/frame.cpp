@@ -50,17 +50,7 @@ QHash<QString, FrameAction>& frameActions()
         {QStringLiteral("Exit"), [](Frame& f) { f.close(); }},
         {QStringLiteral("Tile"), [](Frame& f) { ui::tileWindows(*f.mdiArea()); }},
         {QStringLiteral("Cascade"), [](Frame& f) { ui::cascadeWindows(*f.mdiArea()); }},
-        {QStringLiteral("ArrangeIcons"),
-         [](Frame& f) {
-             // Minimised children in a row along the bottom of the frame.
-             int x = 0;
-             const int bottom = f.mdiArea()->viewport()->height();
-             for (QMdiSubWindow* child : f.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
-                 if (!child->isMinimized()) continue;
-                 child->move(x, bottom - child->height());
-                 x += child->width();
-             }
-         }},
+        {QStringLiteral("ArrangeIcons"), [](Frame& f) { ui::arrangeIcons(*f.mdiArea()); }},
     };
     return actions;
 }
@@ -322,6 +312,8 @@ void Frame::selectDataSet()
         return;
     }
     if (choice) ui::forgetFormHistory();
+    // The data set in use may have been renamed in the list.
+    run_.followDataSetName();
     refreshFrameStatus();
 }
 

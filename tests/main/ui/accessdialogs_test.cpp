@@ -256,6 +256,45 @@ private slots:
         QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("001"));
     }
 
+    // The super user and every level-3 user hold each right whatever is
+    // stored: the editor shows their ticks set and closed to a click, and a
+    // tick cleared on their row in code is never stored.
+    void aSupervisorsTicksCannotBeCleared()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->createUser("DEPUTY", "Deputy", 3, "deputy password"), AccessResult::Ok);
+        RightsEditorDialog editor(*inst.access, "SelectFlockDataset", "Access|InsertBtn|EditBtn");
+        editor.show();
+        QTableWidget* table = editor.table();
+        const int clerk = editor.rowOf("CLERK");
+        QVERIFY(clerk >= 0);
+        for (const char* login : {"BOSS", "DEPUTY"}) {
+            const int row = editor.rowOf(login);
+            QVERIFY(row >= 0);
+            for (std::size_t position = 1; position <= 3; ++position) {
+                QTableWidgetItem* tick = table->item(row, editor.columnOf(position));
+                QCOMPARE(tick->checkState(), Qt::Checked);
+                QVERIFY2(!(tick->flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsEnabled)), login);
+                QVERIFY(!tick->toolTip().isEmpty());
+                tick->setCheckState(Qt::Unchecked);
+            }
+            QVERIFY(!cell(table, row, 1).isEmpty());
+        }
+        QTableWidgetItem* clerkInsert = table->item(clerk, editor.columnOf(2));
+        QVERIFY(clerkInsert->flags() & Qt::ItemIsUserCheckable);
+        clerkInsert->setCheckState(Qt::Unchecked);
+        clickOk(editor.buttons());
+        QVERIFY(!editor.isVisible());
+
+        std::string stored;
+        for (const char* login : {"BOSS", "DEPUTY"}) {
+            QCOMPARE(inst.access->storedRights("SelectFlockDataset", login, stored), AccessResult::Ok);
+            QCOMPARE(stored, std::string());
+        }
+        QCOMPARE(inst.access->storedRights("SelectFlockDataset", "CLERK", stored), AccessResult::Ok);
+        QCOMPARE(stored, std::string("101"));
+    }
+
     void operatorsAreMaintainedThroughTheBrowse()
     {
         Installation inst;
