@@ -599,9 +599,12 @@ TEST(ReportWriter, ANumberTooLargeForItsPicturePrintsWholeInsideItsBox)
             ASSERT_NE(t, nullptr) << shown;
             const double width = standardTextMeasure().width(t->text, t->font);
             EXPECT_LE(width, 10 + 1e-6) << shown;
-            if (!c.widened) EXPECT_EQ(t->font.pointSize, l.font.pointSize) << shown;
-            // clear of the column before it by a blank
-            if (c.widened) EXPECT_LE(width, 10 - standardTextMeasure().width(" ", l.font) + 1e-6) << shown;
+            if (!c.widened) {
+                EXPECT_EQ(t->font.pointSize, l.font.pointSize) << shown;
+            } else {
+                // clear of the column before it by a blank
+                EXPECT_LE(width, 10 - standardTextMeasure().width(" ", l.font) + 1e-6) << shown;
+            }
         }
     }
 }
