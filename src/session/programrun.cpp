@@ -37,6 +37,13 @@ using namespace vlk::dict;
 
 namespace {
 
+// A trailing separator ends a folder's name, it does not start another.
+std::string_view withoutTrailingSeparator(std::string_view folder)
+{
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    return folder;
+}
+
 constexpr std::string_view SystemTableNames[27] = {
     "GDATA00A", "GDATA00B", "GDATA00C", "GDATA00D", "GDATA01A", "GDATA01B", "GDATA01C", "GDATA02A", "GDATA03A",
     "GDATA03B", "GDATA04A", "GDATA04B", "GDATA04C", "GDATA05A", "GDATA06A", "GDATA07A", "GDATA07B", "GDATA07C",
@@ -93,13 +100,8 @@ std::string backupReminderText(Date lastBackup, std::int32_t days)
 
 std::optional<std::string> serverFolderFor(std::string_view startingFolder, std::string_view chosenFolder)
 {
-    // A trailing separator ends the folder's name, it does not start another.
-    const auto withoutTrailing = [](std::string_view folder) {
-        while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
-        return folder;
-    };
-    startingFolder = withoutTrailing(startingFolder);
-    chosenFolder = withoutTrailing(chosenFolder);
+    startingFolder = withoutTrailingSeparator(startingFolder);
+    chosenFolder = withoutTrailingSeparator(chosenFolder);
     const std::size_t i = startingFolder.rfind('/');
     const std::size_t j = chosenFolder.rfind('/');
     if (i == std::string_view::npos || j == std::string_view::npos) return std::nullopt;
@@ -639,12 +641,9 @@ void ProgramRun::followDataSetName()
     table.rec().DSNUMBER = static_cast<std::uint16_t>(current.number);
     if (current.number > 0xFFFF || table->fetch(GDSET::DSNUMBERK) != 0) return;
     // The number must still name the folder in use.
-    const auto withoutTrailing = [](std::string folder) {
-        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-        return folder;
-    };
     const std::string folder = absoluteFrom(env_.programFolder, clipped(table.rec().DSDIRECTORY)).string();
-    if (withoutTrailing(folder) != withoutTrailing(dataFolder_.string())) return;
+    const std::string inUse = dataFolder_.string();
+    if (withoutTrailingSeparator(folder) != withoutTrailingSeparator(inUse)) return;
     const std::string name = clipped(table.rec().DSNAME);
     if (name == flock_) return;
     flock_ = name;
