@@ -219,8 +219,16 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
     opensAsHighAsItsRoom(*this);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int page = static_cast<int>(std::ceil(document_.paperWidth * view_->pixelsPerMmAtFullSize()));
-    resize(page + 2 * ReportPageView::Margin + scrollBar + 2 * scroll_->frameWidth(), height());
     const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    // Wide enough for the toolbar's every button too (Close among them), its
+    // page count at its widest, within the screen.
+    pageText_->setText(QStringLiteral("Page %1 of %1").arg(pageCount()));
+    pageBox_->setText(QString::number(pageCount()));
+    zoomText_->setText(QStringLiteral("%1%").arg(std::lround(zoom_ * 100)));
+    int wide = std::max(page + 2 * ReportPageView::Margin + scrollBar + 2 * scroll_->frameWidth(),
+                        bar->sizeHint().width());
+    if (on) wide = std::min(wide, on->availableGeometry().width());
+    resize(wide, height());
     const int half = on ? on->availableGeometry().height() / 2 : 0;
     setMinimumHeight(std::max(fontMetrics().height() * 20, half));
     finishOpening();

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include <filesystem>
@@ -238,6 +239,14 @@ private slots:
             const int across = preview.screen()->availableGeometry().width() * 9 / 10;
             QVERIFY(viewport->width() >= std::min(preview.pageView()->width(), across));
             QVERIFY(preview.height() >= preview.screen()->availableGeometry().height() / 2);
+            // Every button of the toolbar in sight where the screen has room for them.
+            auto* bar = preview.findChild<QToolBar*>();
+            QVERIFY(bar);
+            if (bar->sizeHint().width() <= preview.screen()->availableGeometry().width()) {
+                const QWidget* close = bar->widgetForAction(preview.action(Action::Close));
+                QVERIFY(close && close->isVisible());
+                QVERIFY2(close->geometry().right() <= bar->width(), qPrintable(QString::number(bar->width())));
+            }
             preview.action(Action::Close)->trigger();
         };
         first.preview(document, "PrintAttentionsDTL");
