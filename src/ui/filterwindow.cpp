@@ -57,7 +57,7 @@ namespace vlk::ui {
 
 namespace {
 
-QColor inactiveColour() { return QColor(0, 255, 255); }
+QColor inactiveColour() { return shownOnlyColour(); }
 
 // The lines of a box stand this close (as the choices of an option group do):
 // a window of many lines (a report's options with their filters) fits a

@@ -251,7 +251,7 @@ const FieldDecl* fieldDecl(const TableDecl& decl, const FormField& f)
     return f.field.index >= 0 ? &declOf(decl, f.field) : nullptr;
 }
 
-const QColor kLockedColour(0x00, 0xFF, 0xFF);
+const QColor kLockedColour = shownOnlyColour();
 
 // A button locked by the rules: disabled on aqua.
 void lockButton(QAbstractButton* button, bool locked)
@@ -266,7 +266,7 @@ void lockButton(QAbstractButton* button, bool locked)
 void protectColours(QLineEdit* edit)
 {
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+    palette.setColor(QPalette::Base, kLockedColour);
     edit->setPalette(palette);
 }
 

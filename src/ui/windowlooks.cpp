@@ -168,7 +168,7 @@ void showOnly(QLineEdit& field)
     field.setReadOnly(true);
     field.setFocusPolicy(Qt::NoFocus);
     QPalette palette = field.palette();
-    palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+    palette.setColor(QPalette::Base, shownOnlyColour());
     field.setPalette(palette);
 }
 

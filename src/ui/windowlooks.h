@@ -5,6 +5,7 @@
 // picture says which; a stored text shows on one line.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <string>
@@ -47,6 +48,10 @@ QString onOneLine(const QString& text);
 // whole) knows it; empty for a field of none.
 void showThrough(QWidget& field, const std::string& picture);
 std::string pictureOf(const QWidget& field);
+
+// Aqua: the colour of a field no user types into, shown only or locked by
+// the rules.
+inline QColor shownOnlyColour() { return QColor(0x00, 0xFF, 0xFF); }
 
 // A field that only shows a value (one no user types into): read-only,
 // passed over by Tab and on aqua, as every field shown only is.

@@ -9,6 +9,7 @@
 #include "runtime/tablemanager.h"
 #include "ui/procedureregistry.h"
 #include "ui/procedurewindow.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::embryo {
 
@@ -196,7 +197,7 @@ void focusEmbryo(UpdateForm& f, EmbryoFocus focus)
 
 void shownOnAqua(const FormField& field, ui::FieldLook& look)
 {
-    if (field.displayOnly || field.shows) look.background = QColor(0, 255, 255);
+    if (field.displayOnly || field.shows) look.background = ui::shownOnlyColour();
 }
 
 bool transferField(const FormField& field)

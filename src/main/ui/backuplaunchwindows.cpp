@@ -11,6 +11,7 @@
 
 #include "session/programrun.h"
 #include "ui/procedurewindow.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::main {
 
@@ -125,7 +126,7 @@ void CreateVLKSBackup::methodChosen()
     volumeSize_->setAutoFillBackground(!volumes);
     // A palette with no role set gives the inherited colours back.
     QPalette palette;
-    if (!volumes) palette.setColor(QPalette::Window, QColor(0, 255, 255));
+    if (!volumes) palette.setColor(QPalette::Window, ui::shownOnlyColour());
     volumeSize_->setPalette(palette);
 }
 

@@ -38,6 +38,7 @@
 #include "ui/listpane.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::masterdata {
 
@@ -79,7 +80,7 @@ void RuledForm::lock(FieldId field, bool locked)
     edit->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
     QPalette palette = edit->palette();
     if (locked)
-        palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+        palette.setColor(QPalette::Base, ui::shownOnlyColour());
     else
         palette = QPalette();
     edit->setPalette(palette);
@@ -89,7 +90,7 @@ void RuledForm::lock(FieldId field, bool locked)
             radio->setEnabled(!locked);
             radio->setAutoFillBackground(locked);
             QPalette shown;
-            if (locked) shown.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
+            if (locked) shown.setColor(QPalette::Window, ui::shownOnlyColour());
             radio->setPalette(shown);
         }
     }

@@ -137,14 +137,18 @@ TEST_F(WholeFilterLines, GroupGrowthAnalysesNameEveryChosenGroup)
 // old fixed lengths with every filter set.
 TEST_F(WholeFilterLines, GrowthAnalysesAndTheWeighListNameEverySetFilter)
 {
+    // The values both kinds of filter take alike, at their widest.
+    const auto widest = [](auto& filter) {
+        filter.flock = 65535;
+        filter.lowestLactation = 1;
+        filter.highestLactation = 12;
+        filter.gender = "002";
+        filter.breed = "DOR";
+    };
     const std::array<std::uint8_t, 10> flags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     GrowthAnalysisFilter g;
     g.flags = flags;
-    g.flock = 65535;
-    g.lowestLactation = 1;
-    g.highestLactation = 12;
-    g.gender = "002";
-    g.breed = "DOR";
+    widest(g);
     const std::string mass = growthAnalysisFilterLine(g);
     EXPECT_GT(mass.size(), 128u);
     EXPECT_TRUE(mass.ends_with("; Weigh Date; Weigh Type")) << mass;
@@ -161,11 +165,7 @@ TEST_F(WholeFilterLines, GrowthAnalysesAndTheWeighListNameEverySetFilter)
 
     WeighListFilters w;
     w.switches = {1, 1, 1, 1, 1, 1, 1, 1};
-    w.flock = 65535;
-    w.lowestLactation = 1;
-    w.highestLactation = 12;
-    w.gender = "002";
-    w.breed = "DOR";
+    widest(w);
     const std::string list = weighListFilterLine(w);
     EXPECT_GT(list.size(), 100u);
     EXPECT_TRUE(list.ends_with("; Where-is-Animal")) << list;
