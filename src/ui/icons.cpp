@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
+
+#include <utility>
 
 namespace vlk::ui {
 
@@ -40,13 +44,63 @@ IconCache& cache()
     return *icons;
 }
 
+// The style greys a disabled icon, which leaves an icon drawn mostly in black
+// and white (the style's details view that stands in for Edit) looking as it
+// does enabled. Every icon the windows take from here is shown faded as well
+// when it is disabled, so a button that cannot be pressed always looks it.
+class FadedWhenDisabled : public QIconEngine {
+public:
+    explicit FadedWhenDisabled(QIcon base) : base_(std::move(base)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap shown = base_.pixmap(size, mode, state);
+        if (mode != QIcon::Disabled || shown.isNull()) return shown;
+        QPixmap faded(shown.size());
+        faded.setDevicePixelRatio(shown.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(kDisabledOpacity);
+        p.drawPixmap(0, 0, shown);
+        return faded;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return base_.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return base_.availableSizes(mode, state);
+    }
+
+    QIconEngine* clone() const override { return new FadedWhenDisabled(base_); }
+    QString key() const override { return QStringLiteral("vlk-faded-when-disabled"); }
+
+private:
+    static constexpr qreal kDisabledOpacity = 0.4;
+    QIcon base_;
+};
+
+QIcon fadedWhenDisabled(const QIcon& icon)
+{
+    return icon.isNull() ? icon : QIcon(new FadedWhenDisabled(icon));
+}
+
 }  // namespace
 
 QIcon standardIcon(QStyle::StandardPixmap pixmap)
 {
     IconCache& c = cache();
     auto at = c.standard.find(static_cast<int>(pixmap));
-    if (at == c.standard.end()) at = c.standard.insert(static_cast<int>(pixmap), QApplication::style()->standardIcon(pixmap));
+    if (at == c.standard.end())
+        at = c.standard.insert(static_cast<int>(pixmap), fadedWhenDisabled(QApplication::style()->standardIcon(pixmap)));
     return *at;
 }
 
@@ -60,7 +114,10 @@ QIcon themeIcon(const QString& freedesktopName, QStyle::StandardPixmap fallback)
     IconCache& c = cache();
     const QString key = freedesktopName + QLatin1Char('/') + QString::number(static_cast<int>(fallback));
     auto at = c.themed.find(key);
-    if (at == c.themed.end()) at = c.themed.insert(key, QIcon::fromTheme(freedesktopName, standardIcon(fallback)));
+    if (at == c.themed.end()) {
+        const QIcon themed = QIcon::fromTheme(freedesktopName);
+        at = c.themed.insert(key, themed.isNull() ? standardIcon(fallback) : fadedWhenDisabled(themed));
+    }
     return *at;
 }
 
