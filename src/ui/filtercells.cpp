@@ -116,6 +116,11 @@ FilterCell FilterCell::inCapitals() const
     return with(*this, [](FilterCell& c) { c.capitals = true; });
 }
 
+FilterCell FilterCell::inFigures() const
+{
+    return with(*this, [](FilterCell& c) { c.figures = true; });
+}
+
 FilterCell FilterCell::through(std::string pictureText) const
 {
     return with(*this, [&](FilterCell& c) { c.picture = std::move(pictureText); });

@@ -52,6 +52,7 @@
 #include "ui/memobox.h"
 #include "ui/optiongroup.h"
 #include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -79,6 +80,15 @@ void shade(QWidget& control, bool shaded)
     }
     control.setPalette(p);
     control.setAutoFillBackground(shaded);
+}
+
+// The letters an entry takes at its longest: none for one of figures alone
+// (a number, a date) or of a long text, which scrolls beyond its room.
+int lettersTaken(const FilterCell& cell)
+{
+    if (cell.maxLength <= 0 || cell.maxLength >= 64 || cell.figures || cell.held) return 0;
+    const std::optional<Picture> picture = Picture::parse(cell.picture);
+    return picture && picture->kind() != PictureKind::String ? 0 : cell.maxLength;
 }
 
 // A list not held to a few rows.
@@ -300,6 +310,10 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         if (!cell.widest.isEmpty())
             entry->setMinimumWidth(
                 std::max(entry->minimumWidth(), entry->fontMetrics().horizontalAdvance(cell.widest) + 12));
+        // What it takes is typed and read whole, however wide its letters (an
+        // operator's identity of six W's): the window narrows it again only
+        // when short of room.
+        if (const int letters = lettersTaken(cell); letters > 0) widenForLetters(*entry, letters);
         entry->installEventFilter(this);
         if (cell.capitals) typeInCapitals(entry);
         // What the user types waits for its check, however the entry is left.

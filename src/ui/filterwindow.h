@@ -130,9 +130,13 @@ struct FilterCell {
     int column = -1;                  // -1: after the cell before it
     int span = 1;                     // columns taken
     // An entry: the characters it takes, letters in capitals as typed, and the
-    // picture its values are shown and read through (dates, numbers).
+    // picture its values are shown and read through (dates, numbers). One
+    // that takes letters has room for its whole length in the widest of
+    // them; one of figures alone (through a number's or a date's picture, a
+    // range of numbers, or `figures`) keeps the room of its figures.
     int maxLength = 0;
     bool capitals = false;
+    bool figures = false;
     std::string picture{};
     // A number entry: the values its field holds (a flock number 0 to 65535
     // where 0 takes every flock), told in its refusal; none: the picture's.
@@ -208,6 +212,7 @@ struct FilterCell {
     FilterCell named(QString name) const;
     FilterCell tipped(QString tip) const;
     FilterCell inCapitals() const;
+    FilterCell inFigures() const;
     FilterCell through(std::string picture) const;
     FilterCell holding(std::int64_t low, std::int64_t high) const;
     FilterCell roomFor(QString widest) const;

@@ -15,6 +15,7 @@
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
+#include "support/wideletters.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/heldrowlist.h"
@@ -24,6 +25,7 @@
 #include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/qtuserport.h"
+#include "ui/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1259,6 +1261,53 @@ private slots:
         t.focus(Sire);
         QTest::keyClicks(t.w->entry(Sire), QStringLiteral("abcdefgh"));
         QCOMPARE(t.w->text(Sire), QStringLiteral("ABCDEF"));
+    }
+
+    // What an entry takes is typed and read whole in the widest letters, the
+    // window at its narrowest (an operator's identity, an animal's, in
+    // capitals); an entry of figures alone keeps the room of its figures.
+    void anEntryHasRoomForItsWholeLengthInTheWidestLetters()
+    {
+        enum : int { Operator = 70, Identity = 71, Lactation = 72, Shown = 80 };
+        Window t([](FilterDefinition& def) {
+            def.tabs.clear();
+            def.boxes.clear();
+            def.display = {};
+            // Each in a box of its own, a description beside it taking the
+            // spare width: no wider entry in its column lends it room.
+            int row = 0;
+            for (const auto& [id, length] : {std::pair(int(Operator), 6), std::pair(int(Identity), 14)}) {
+                FilterBox box;
+                box.caption = QStringLiteral("Letters %1").arg(id);
+                box.row = row++;
+                box.stretchColumn = 2;
+                box.lines.push_back({FilterCell::label(QStringLiteral("Identity .:")),
+                                     FilterCell::entry(id, length).inCapitals(), FilterCell::display(Shown + id)});
+                def.boxes.push_back(std::move(box));
+            }
+            FilterBox figures;
+            figures.caption = QStringLiteral("Figures");
+            figures.row = row;
+            figures.lines = {{FilterCell::label(QStringLiteral("Born .:")), FilterCell::entry(Born, 10).through("@d6")},
+                             {FilterCell::label(QStringLiteral("Flock Number .:")),
+                              FilterCell::entry(Flock, 6).through("@n6B").holding(0, 65535)},
+                             {FilterCell::label(QStringLiteral("Lactation .:")),
+                              FilterCell::entry(Lactation, 6).inFigures()}};
+            def.boxes.push_back(std::move(figures));
+        });
+        FilterWindow& w = *t.w;
+        w.resize(w.minimumSizeHint());
+        QCoreApplication::processEvents();
+        for (const auto& [id, length] : {std::pair(int(Operator), 6), std::pair(int(Identity), 14)}) {
+            t.focus(id);
+            const QString notShown = test::wideLettersNotShown(*w.entry(id), length);
+            QVERIFY2(notShown.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(id).arg(notShown)));
+        }
+        for (const auto& [id, length] :
+             {std::pair(int(Born), 10), std::pair(int(Flock), 6), std::pair(int(Lactation), 6)}) {
+            QLineEdit* figures = w.entry(id);
+            QVERIFY2(figures->minimumWidth() < lettersWidth(*figures, length), qPrintable(QString::number(id)));
+        }
     }
 
     void datesAndNumbersGoThroughTheirPictures()

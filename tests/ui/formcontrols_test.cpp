@@ -15,6 +15,7 @@
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "support/systemcodelookup.h"
+#include "support/wideletters.h"
 #include "ui/procedurewindow.h"
 #include "ui/windowplacement.h"
 
@@ -895,16 +896,8 @@ private slots:
             QLineEdit* entry = form.editor(label);
             QVERIFY2(entry, qPrintable(label));
             entry->setFocus();
-            QTest::keyClicks(entry, QString(length, QLatin1Char('W')));
-            QCoreApplication::processEvents();
-            QCOMPARE(entry->text(), QString(length, QLatin1Char('W')));
-            // The text stands inside the entry's margins, its first letter in sight.
-            const int room = entry->contentsRect().width() - entry->textMargins().left() - entry->textMargins().right() - 4;
-            QVERIFY2(entry->fontMetrics().horizontalAdvance(entry->text()) < room,
-                     qPrintable(QStringLiteral("%1: %2 in %3")
-                                    .arg(label)
-                                    .arg(entry->fontMetrics().horizontalAdvance(entry->text()))
-                                    .arg(room)));
+            const QString notShown = test::wideLettersNotShown(*entry, length);
+            QVERIFY2(notShown.isEmpty(), qPrintable(label + QStringLiteral(": ") + notShown));
         }
         QLineEdit* figures = form.editor(QStringLiteral("Count .:"));
         QVERIFY2(figures->width() < lettersWidth(*figures, 6), qPrintable(QString::number(figures->width())));

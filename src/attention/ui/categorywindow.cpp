@@ -35,6 +35,7 @@ ui::FilterDefinition CategoryWindow::definition(CategoryWindow* self, Kind kind,
                              .spanning(3)});
     top.lines.push_back({FilterCell::label(QStringLiteral("Flock Number .:")),
                          FilterCell::entry(kFlock, 5)
+                             .inFigures()
                              .tipped(QStringLiteral("The flock whose animals' entries are worked on; 0 for every flock"))
                              .onLeave([self](ui::FilterWindow&) { self->flockLeft(); })
                              .onLookup([self](ui::FilterWindow& w) {

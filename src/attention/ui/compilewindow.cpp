@@ -123,6 +123,7 @@ ui::FilterBox CompileWindow::scopeBox(CompileWindow* self)
     scope.stretchColumn = 1;
     scope.lines.push_back({FilterCell::label(QStringLiteral("Flock Number .:")),
                            FilterCell::entry(kFlock, 5)
+                               .inFigures()
                                .tipped(QStringLiteral("The flock to compile for; 0 for every flock"))
                                .onLeave([self](ui::FilterWindow&) { self->flockLeft(); })
                                .onLookup([self](ui::FilterWindow& w) {

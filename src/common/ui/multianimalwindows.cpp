@@ -149,12 +149,15 @@ ui::FilterBox MultiAnimalCriteriaDialog::parametersBox(MultiAnimalCriteriaDialog
                               FilterCell::display(description).spanning(3)};
     };
     // A flock number takes every number a flock may have.
-    parameters.lines.push_back(
-        code("Flock Number .:", kFlock, kFlockName, &MultiAnimalCriteriaDialog::acceptFlock, 5));
+    ui::FilterLine flock = code("Flock Number .:", kFlock, kFlockName, &MultiAnimalCriteriaDialog::acceptFlock, 5);
+    flock[1] = flock[1].inFigures();
+    parameters.lines.push_back(std::move(flock));
     parameters.lines.push_back(code("Breed Code .:", kBreed, kBreedName, &MultiAnimalCriteriaDialog::acceptBreed));
     ui::FilterLine lactations = ui::rangeField(QStringLiteral("Minimum .:"), kMinimum, QStringLiteral("Maximum .:"),
                                                kMaximum, 2);
+    lactations[1] = lactations[1].inFigures();
     lactations[3] = lactations[3]
+                        .inFigures()
                         .onLeave([self](ui::FilterWindow&) { self->acceptMaximum(); })
                         .onEnter([](ui::FilterWindow& w) {
                             // An empty maximum takes the minimum.

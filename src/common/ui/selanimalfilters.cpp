@@ -61,7 +61,7 @@ ui::FilterLine AnimalFilterDialog::conditionLine(AnimalFilterDialog* self, int n
     })};
     const int value = valueId(n);
     switch (c.kind) {
-    case ConditionKind::Flock: line.push_back(entry(value, FilterControl::Value, 6, 1, 2)); break;
+    case ConditionKind::Flock: line.push_back(entry(value, FilterControl::Value, 6, 1, 2).inFigures()); break;
     case ConditionKind::Breed: line.push_back(breed(2)); break;
     case ConditionKind::BreedSystemCode:
         line.push_back(breed(1));
@@ -78,9 +78,11 @@ ui::FilterLine AnimalFilterDialog::conditionLine(AnimalFilterDialog* self, int n
                            .onToggle([self, n](ui::FilterWindow&, bool on) { self->editor_->setStatus(n, on ? 1 : 0); }));
         break;
     case ConditionKind::LactationNumber:
-        line.push_back(entry(value, FilterControl::Value, 6, 1, 2).onEdit([self](ui::FilterWindow&, const QString& t) {
-            self->editor_->checkNumberTyped(22, s(t), true);
-        }));
+        line.push_back(entry(value, FilterControl::Value, 6, 1, 2)
+                           .inFigures()
+                           .onEdit([self](ui::FilterWindow&, const QString& t) {
+                               self->editor_->checkNumberTyped(22, s(t), true);
+                           }));
         break;
     case ConditionKind::EweFamily: line.push_back(entry(value, FilterControl::Value, 25, 1, 3)); break;
     }
