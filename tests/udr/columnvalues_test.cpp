@@ -211,6 +211,22 @@ TEST_F(ColumnValues, SortSlicesLieSideBySideUpTo255)
     EXPECT_EQ(rowKey(blanks, 3), "0000000000003");
 }
 
+// A slice holds its width in letters: names beyond ASCII that differ only in
+// their last letter sort apart, and the next slice starts after them.
+TEST_F(ColumnValues, ASortSliceHoldsItsWidthInLetters)
+{
+    const std::vector<ReportColumn> columns{bound({.sortWidth = 3, .sortPicture = "@s3"}, 1),
+                                            bound({.name = "ADAMD:IDENNUMB", .sortWidth = 2, .sortPicture = "@s2"}, 2)};
+    std::vector<std::string> keys;
+    for (const char* name : {"\u00c9\u00e9b", "\u00c9\u00e9a"}) {
+        ctx().access<ADATA01A>().rec().NAME = name;
+        ctx().access<ADATA01A>().rec().IDENNUMB = "Z1";
+        keys.push_back(keyOf(columns));
+    }
+    EXPECT_EQ(keys[1].substr(0, 7), "\u00c9\u00e9aZ1");
+    EXPECT_LT(keys[1], keys[0]);
+}
+
 TEST_F(ColumnValues, NumbersSortByTheirValueAndNegativesBelowPositives)
 {
     const std::vector<ReportColumn> cost{
