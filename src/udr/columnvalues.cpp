@@ -2,6 +2,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/fixedstring.h"
+#include "runtime/textencoding.h"
 #include "runtime/textlinefile.h"
 #include "udr/selection.h"
 
@@ -37,7 +38,7 @@ std::string throughPicture(const ReportColumn& c, const FieldValue& value)
 std::string cutText(const ReportColumn& c, std::string_view text)
 {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return oneLine(text.substr(0, c.row.PRTWIDTH));
+    return oneLine(utf8Prefix(text, c.row.PRTWIDTH));
 }
 
 std::string computedText(const ReportColumn& c, const ComputedValue& v)

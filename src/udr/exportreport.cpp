@@ -5,6 +5,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/textencoding.h"
 #include "runtime/textlinefile.h"
 #include "runtime/userport.h"
 #include "udr/buildreport.h"
@@ -45,7 +46,7 @@ std::string valueField(const ReportColumn& c, const FieldValue& value, const std
     case 'L':
     case 'T': return quotedField(trimmed(formatted(c.picture, value)));
     case 'N': return std::string(trimmed(formatted(number, value)));
-    case 'S': return quotedField(trimmed(leftJustified(textOf(value)).substr(0, c.row.PRTWIDTH)));
+    case 'S': return quotedField(trimmed(utf8Prefix(leftJustified(textOf(value)), c.row.PRTWIDTH)));
     default: return {};
     }
 }
@@ -60,8 +61,8 @@ std::string computedField(const ReportColumn& c, const ComputedValue& v, const s
         return std::string(trimmed(formatted(date, FieldValue{std::int64_t{v.date.count()}})));
     case ComputedKind::Text: {
         const std::size_t width = std::min<std::size_t>(c.row.PRTWIDTH, kCellWidth);
-        std::string text(leftJustified(oneLine(v.text)).substr(0, width));
-        text.resize(width, ' ');
+        std::string text(utf8Prefix(leftJustified(oneLine(v.text)), width));
+        text.append(width - utf8Length(text), ' ');
         return text;
     }
     case ComputedKind::None: break;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/fixedstring.h"
+#include "runtime/textencoding.h"
 #include "udr/selection.h"
 
 namespace vlk::udr {
@@ -24,7 +25,7 @@ std::string throughSortPicture(const ReportColumn& c, const FieldValue& value)
 std::string cutText(const ReportColumn& c, std::string_view text)
 {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text.substr(0, c.row.SORTWIDTH));
+    return std::string(utf8Prefix(text, c.row.SORTWIDTH));
 }
 
 std::optional<std::string> fieldSlice(const ReportColumn& c)
@@ -72,10 +73,15 @@ void BUILDSORTFIELDSTRING(DataContext& ctx, const ReportColumn& c, bool found, s
     else if (found)
         value = fieldSlice(c);
     if (value && key.last >= key.next) {
-        std::string slice = std::move(*value);
-        slice.resize(std::size_t(key.last - key.next + 1), ' ');
+        // Positions count letters: a slice takes as many as its width
+        // whatever bytes they need, so a key compares slice by slice.
+        const std::size_t letters = std::size_t(key.last - key.next + 1);
+        std::string slice(utf8Prefix(*value, letters));
+        slice.append(letters - utf8Length(slice), ' ');
         if (key.text.empty()) key.text.assign(kKeyWidth, ' ');
-        key.text.replace(std::size_t(key.next - 1), slice.size(), slice);
+        const std::size_t from = utf8Prefix(key.text, std::size_t(key.next - 1)).size();
+        const std::size_t to = utf8Prefix(key.text, std::size_t(key.last)).size();
+        key.text.replace(from, to - from, slice);
         if (slice.find_first_not_of(' ') != std::string::npos) key.blank = false;
     }
     key.next = static_cast<std::uint16_t>(std::min<std::size_t>(std::size_t(key.last) + 1, kKeyWidth));

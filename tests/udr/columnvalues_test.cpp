@@ -10,6 +10,7 @@
 #include "dictionary/generated/ADMED01C.h"
 #include "udr/averages.h"
 #include "udr/columnvalues.h"
+#include "udr/exportreport.h"
 #include "udr/sortkey.h"
 #include "udr/udrfixture.h"
 
@@ -80,6 +81,32 @@ TEST_F(ColumnValues, AColumnStoresItsValueByItsType)
     ExtPrimaryTableFieldReport(bound({.width = 8}, 51), row, totals);   // no slot: nothing
     EXPECT_EQ(row.cells, (std::vector<std::string>{"LONGER T", "05/03/2024"}));
     EXPECT_TRUE(totals.sums[1].isZero());   // a date never adds, though marked
+}
+
+// A print width counts letters: a name with letters beyond ASCII prints and
+// exports that many of them, none cut in half.
+TEST_F(ColumnValues, ATextIsCutToItsWidthInLettersNotBytes)
+{
+    struct Case {
+        std::string name;
+        std::uint16_t width;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Ch\u00e9rie \u00c5se", 6, "Ch\u00e9rie"},
+        {"\u00c9\u00e9\u00e8\u00ea", 2, "\u00c9\u00e9"},
+        {"D\u00e9", 2, "D\u00e9"},
+        {"Z\u00fcrich, \"M\u00f8\"", 14, "Z\u00fcrich, \"M\u00f8\""},
+    };
+    for (const Case& k : cases) {
+        ctx().access<ADATA01A>().rec().NAME = k.name;
+        const ReportColumn c = bound({.width = k.width, .picture = "@s" + std::to_string(k.width)});
+        ReportRow row;
+        ColumnTotals totals;
+        ExtPrimaryTableFieldReport(c, row, totals);
+        EXPECT_EQ(row.cells, std::vector<std::string>{k.shown}) << k.name;
+        EXPECT_EQ(ExtPrimaryTableFieldExport(c), quotedField(k.shown)) << k.name;
+    }
 }
 
 // The catalogue's pictures group a number with commas within the digits its
@@ -182,6 +209,22 @@ TEST_F(ColumnValues, SortSlicesLieSideBySideUpTo255)
     BUILDSORTFIELDSTRING(ctx(), bound({.sortWidth = 6, .sortPicture = "@s6"}), false, 0, Date::today(), blanks);
     EXPECT_EQ(blanks.next, 7);
     EXPECT_EQ(rowKey(blanks, 3), "0000000000003");
+}
+
+// A slice holds its width in letters: names beyond ASCII that differ only in
+// their last letter sort apart, and the next slice starts after them.
+TEST_F(ColumnValues, ASortSliceHoldsItsWidthInLetters)
+{
+    const std::vector<ReportColumn> columns{bound({.sortWidth = 3, .sortPicture = "@s3"}, 1),
+                                            bound({.name = "ADAMD:IDENNUMB", .sortWidth = 2, .sortPicture = "@s2"}, 2)};
+    std::vector<std::string> keys;
+    for (const char* name : {"\u00c9\u00e9b", "\u00c9\u00e9a"}) {
+        ctx().access<ADATA01A>().rec().NAME = name;
+        ctx().access<ADATA01A>().rec().IDENNUMB = "Z1";
+        keys.push_back(keyOf(columns));
+    }
+    EXPECT_EQ(keys[1].substr(0, 7), "\u00c9\u00e9aZ1");
+    EXPECT_LT(keys[1], keys[0]);
 }
 
 TEST_F(ColumnValues, NumbersSortByTheirValueAndNegativesBelowPositives)

@@ -110,7 +110,7 @@ int totalChars(const UserDefinedColumn& column) { return std::max(slotChars(colu
 std::string cutHeading(std::string_view text, std::uint16_t width)
 {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text.substr(0, width));
+    return std::string(utf8Prefix(text, width));
 }
 
 // What a slot of `chars` characters prints of `text`, as the writer prints

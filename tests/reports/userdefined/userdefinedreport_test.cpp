@@ -122,6 +122,17 @@ TEST_F(UserDefinedReport, AColumnPrintsInTheReportsSizeAndCutsOnlyBeyondItsWidth
     EXPECT_FALSE(findText(page, "MERINO"));
 }
 
+// A heading is cut to its column's width in letters: one with letters
+// beyond ASCII keeps as many as its width, none cut in half.
+TEST_F(UserDefinedReport, AHeadingIsCutToItsWidthInLetters)
+{
+    const PageDocument& doc = print(
+        1, {{"\u00c2ge \u00e9t\u00e9", "\u00e0\u00e9\u00ee\u00f5\u00fc\u00ff", 5, false}, {"Mass", "kg", 8, true}});
+    const Page& page = doc.pages.at(0);
+    EXPECT_TRUE(findText(page, "\u00c2ge \u00e9"));
+    EXPECT_TRUE(findText(page, "\u00e0\u00e9\u00ee\u00f5\u00fc"));
+}
+
 // A column of print width 0 takes the room its values need, not 80
 // characters: the columns after it stay on the page, in the report's size.
 TEST_F(UserDefinedReport, AColumnOfWidthNoneTakesOnlyWhatItsValuesNeed)
