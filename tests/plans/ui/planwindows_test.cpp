@@ -93,6 +93,45 @@ class PlanWindowsTest : public QObject {
         QCOMPARE(t->insert(), 0);
     }
 
+    struct PlanActivity {
+        const char* number;
+        const char* description;
+    };
+    // Plan 1 "AUT24" for the breeding group, with these activities.
+    void addPlan(std::initializer_list<PlanActivity> activities)
+    {
+        add<GUSER20A>([](auto& r) {
+            r.PROJNUMB = 1;
+            r.PROJCODE = "AUT24";
+            r.PLANTYPE = 2;
+            r.FUP_RAMS = 1;
+            r.BGRPNUMB = 1;
+        });
+        for (const PlanActivity& a : activities)
+            add<GUSER20B>([&](auto& r) {
+                r.PROJNUMB = 1;
+                r.ACTNUMB = dec(a.number);
+                r.ACTDESC = a.description;
+                r.ACTCOMP = 2;
+            });
+    }
+    // The material's feed stock row and the item's dispensary stock row.
+    void addStockRows(const char* feedActivity, const char* dispensaryActivity)
+    {
+        add<GUSER20F>([&](auto& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = dec(feedActivity);
+            r.MATNUMB = 1;
+            r.ACTCOMP = 2;
+        });
+        add<GUSER20G>([&](auto& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = dec(dispensaryActivity);
+            r.DPENNUMB = 1;
+            r.ACTCOMP = 2;
+        });
+    }
+
 private slots:
     void initTestCase() { plans::registerPlanProcedures(registry_); }
     void init()
@@ -384,37 +423,9 @@ private slots:
     // items; any other activity on its nutrition elements.
     void aStockControlActivityShowsTheStockItOrders()
     {
-        add<GUSER20A>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.PROJCODE = "AUT24";
-            r.PLANTYPE = 2;
-            r.FUP_RAMS = 1;
-            r.BGRPNUMB = 1;
-        });
-        const struct {
-            const char* number;
-            const char* description;
-        } rows[] = {{"1.00", "Stock Control Activity"}, {"2.00", "Stock Control Activity"},
-                    {"3.00", "Stock Control Activity"}, {"4.00", "Lambing Starts"}};
-        for (const auto& row : rows)
-            add<GUSER20B>([&](auto& r) {
-                r.PROJNUMB = 1;
-                r.ACTNUMB = dec(row.number);
-                r.ACTDESC = row.description;
-                r.ACTCOMP = 2;
-            });
-        add<GUSER20G>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.ACTNUMB = dec("1.00");
-            r.DPENNUMB = 1;
-            r.ACTCOMP = 2;
-        });
-        add<GUSER20F>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.ACTNUMB = dec("2.00");
-            r.MATNUMB = 1;
-            r.ACTCOMP = 2;
-        });
+        addPlan({{"1.00", "Stock Control Activity"}, {"2.00", "Stock Control Activity"},
+                 {"3.00", "Stock Control Activity"}, {"4.00", "Lambing Starts"}});
+        addStockRows("2.00", "1.00");
         auto browse = open("BrwProjectPlan");
         QVERIFY(browse);
         ListPane& activities = browse->following(Activities);
@@ -445,31 +456,8 @@ private slots:
     // is kept, shown in its list and saved again from its form.
     void stockRowsAndADosageTakeTheirFieldsWholeRange()
     {
-        add<GUSER20A>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.PROJCODE = "AUT24";
-            r.PLANTYPE = 2;
-            r.FUP_RAMS = 1;
-            r.BGRPNUMB = 1;
-        });
-        add<GUSER20B>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.ACTNUMB = dec("1.00");
-            r.ACTDESC = "Stock Control Activity";
-            r.ACTCOMP = 2;
-        });
-        add<GUSER20F>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.ACTNUMB = dec("1.00");
-            r.MATNUMB = 1;
-            r.ACTCOMP = 2;
-        });
-        add<GUSER20G>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.ACTNUMB = dec("1.00");
-            r.DPENNUMB = 1;
-            r.ACTCOMP = 2;
-        });
+        addPlan({{"1.00", "Stock Control Activity"}});
+        addStockRows("1.00", "1.00");
         auto browse = open("BrwProjectPlan");
         QVERIFY(browse);
         const struct {
