@@ -109,7 +109,7 @@ ui::FollowingList healthList()
         rowList(GUSER20D::decl(), 4, GUPPV::ACTNUMB, GUPPV::PROJNUMB, GUPPV::PROJACTNUMBK, QStringLiteral("Health"));
     ui::BrowseMember& m = f.member;
     m.format = "[30R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)110L(2)|M~Dispensary Item Description~C(0)@s68@"
-               "34R(2)|M~Dosage~C(0)@n8.1@14C|M~Gen~@s1@14C|M~AP~@n1@";
+               "34R(2)|M~Dosage~C(0)@n9.1@14C|M~Gen~@s1@14C|M~AP~@n1@";
     m.joins = {ListJoin{&GUSER02B::decl(), GUDID::DPENNUMBK, GUPPV::DPENNUMB}};
     m.queue = {GUPPV::ACTNUMB, ListField(0, GUDID::DPENDESC), GUPPV::DOSAGE, GUPPV::GENDER, GUPPV::ACTCOMP,
                GUPPV::PROJNUMB, GUPPV::DPENNUMB};
@@ -141,7 +141,7 @@ ui::FollowingList feedStockList()
                                   QStringLiteral("Feed Stock Control"));
     ui::BrowseMember& m = f.member;
     m.format = "[30R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)[36L(2)|M~Code~C(0)@s8@150L(2)|M~Description~C(0)@s68@]"
-               "|M~Feeding Material~C(0)[56R(2)|M~Req (Kg)~C(0)@n12.3@]|M~Stock~C(0)14C|M~AP~@n1@";
+               "|M~Feeding Material~C(0)[56R(2)|M~Req (Kg)~C(0)@n14.3@]|M~Stock~C(0)14C|M~AP~@n1@";
     m.joins = {ListJoin{&GUSER16A::decl(), GUFMI::MATNUMBK, GUNSC::MATNUMB}};
     m.queue = {GUNSC::ACTNUMB,  ListField(0, GUFMI::MATCODE), ListField(0, GUFMI::MATDESC), GUNSC::STOCKREQ,
                GUNSC::ACTCOMP,  GUNSC::PROJNUMB,              GUNSC::MATNUMB};
@@ -158,7 +158,7 @@ ui::FollowingList dispensaryStockList()
                                   QStringLiteral("Dispensary Stock Control"));
     ui::BrowseMember& m = f.member;
     m.format = "[30R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)[30L(2)|M~Code~C(0)@s6@150L(2)|M~Description~C(0)@s68@]"
-               "|M~Dispensary Item~C(0)[50R(2)|M~Req (Units)~C(0)@n10.1@]|M~Stock~C(0)14C|M~AP~@n1@";
+               "|M~Dispensary Item~C(0)[50R(2)|M~Req (Units)~C(0)@n12.1@]|M~Stock~C(0)14C|M~AP~@n1@";
     m.joins = {ListJoin{&GUSER02B::decl(), GUDID::DPENNUMBK, GUDSC::DPENNUMB}};
     m.queue = {GUDSC::ACTNUMB,  ListField(0, GUDID::DPENCODE), ListField(0, GUDID::DPENDESC), GUDSC::STOCKREQ,
                GUDSC::ACTCOMP,  GUDSC::PROJNUMB,               GUDSC::DPENNUMB};

@@ -137,7 +137,7 @@ ui::FormDefinition UpdHealthActivityElements()
                                   "Add a New Vaccination/Dosing Element", "Edit the Vaccination/Dosing Element");
     def.fields = parentFields<GUPPV::Record>(GUPPV::PROJNUMB, GUPPV::ACTNUMB);
     def.fields.push_back(itemField(GUPPV::DPENNUMB, &GUSER20D::decl(), GUPPV::DOSAGE));
-    def.fields.push_back(entry(GUPPV::DOSAGE, "Default Dosage .:", "@n8.1", "Default Dosage of the dispensary item"));
+    def.fields.push_back(entry(GUPPV::DOSAGE, "Default Dosage .:", "@n9.1", "Default Dosage of the dispensary item"));
     def.fields.push_back(targetField(GUPPV::GENDER, "Vaccinations/Dosing for Gender"));
     def.memos = {ui::remarksMemo(GUPPV::Remarks, QString::fromUtf8(kRemarksTip), true)};
     def.prime = primeRow<GUPPV::Record>;
@@ -162,7 +162,7 @@ ui::FormDefinition UpdNutritionStockControlElements()
                                   "Add a new Nutrition Stock Control Record", "Edit the Nutrition Stock Control Record");
     def.fields = parentFields<GUNSC::Record>(GUNSC::PROJNUMB, GUNSC::ACTNUMB);
     def.fields.push_back(materialField(GUNSC::MATNUMB));
-    def.fields.push_back(entry(GUNSC::STOCKREQ, "Stock Required {Kg} .:", "@n12.3"));
+    def.fields.push_back(entry(GUNSC::STOCKREQ, "Stock Required {Kg} .:", "@n14.3"));
     def.memos = {ui::remarksMemo(GUNSC::Remarks, QString::fromUtf8(kRemarksTip), true)};
     def.prime = primeRow<GUNSC::Record>;
     return def;
@@ -174,7 +174,7 @@ ui::FormDefinition UpdVaccinationStockControlElements()
                                   "Add a new Health Stock Control Record", "Edit the Health Stock Control Record");
     def.fields = parentFields<GUDSC::Record>(GUDSC::PROJNUMB, GUDSC::ACTNUMB);
     def.fields.push_back(itemField(GUDSC::DPENNUMB));
-    def.fields.push_back(entry(GUDSC::STOCKREQ, "Stock Required {Units} .:", "@n10.1"));
+    def.fields.push_back(entry(GUDSC::STOCKREQ, "Stock Required {Units} .:", "@n12.1"));
     def.memos = {ui::remarksMemo(GUDSC::Remarks, QString::fromUtf8(kRemarksTip), true)};
     def.prime = primeRow<GUDSC::Record>;
     return def;

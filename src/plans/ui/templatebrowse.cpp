@@ -81,7 +81,7 @@ ui::FollowingList healthList()
                                                      GUPHR::PROJACTNUMBK, "Health");
     ui::BrowseMember& m = f.member;
     m.format = "[36R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)200L(2)|M~Dispensary Item Description~C(0)@s68@"
-               "36R(2)|M~Dosage~C(0)@n8.1@16C|M~Gen~@s1@";
+               "36R(2)|M~Dosage~C(0)@n9.1@16C|M~Gen~@s1@";
     m.joins = {ListJoin{&GUSER02B::decl(), GUDID::DPENNUMBK, GUPHR::DPENNUMB}};
     m.queue = {GUPHR::ACTNUMB, ListField(0, GUDID::DPENDESC), GUPHR::DOSAGE, GUPHR::GENDER, GUPHR::PROJNUMB,
                GUPHR::DPENNUMB};

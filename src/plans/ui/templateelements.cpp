@@ -135,7 +135,7 @@ ui::FormDefinition UpdHealthTemplateElements()
                                          "Add a New Vaccination/Dosing Element", "Edit the Vaccination/Dosing Element");
     def.fields = parentFields<GUPHR::Record>(GUPHR::PROJNUMB, GUPHR::ACTNUMB);
     def.fields.push_back(itemField(GUPHR::DPENNUMB, &GUSER21D::decl(), GUPHR::DOSAGE));
-    def.fields.push_back(entry(GUPHR::DOSAGE, "Default Dosage .:", "@n8.1", "Default Dosage of the dispensary item"));
+    def.fields.push_back(entry(GUPHR::DOSAGE, "Default Dosage .:", "@n9.1", "Default Dosage of the dispensary item"));
     def.fields.push_back(targetField(GUPHR::GENDER, "Vaccinations/Dosing for Gender"));
     def.memos = {ui::remarksMemo(GUPHR::Remarks, QStringLiteral("Any remarks partaining to the activity"), true)};
     def.prime = primeElement<GUPHR::Record>;

@@ -10,6 +10,7 @@
 #include "dictionary/generated/GUSER20A.h"
 #include "dictionary/generated/GUSER20B.h"
 #include "dictionary/generated/GUSER20C.h"
+#include "dictionary/generated/GUSER20D.h"
 #include "dictionary/generated/GUSER20F.h"
 #include "dictionary/generated/GUSER20G.h"
 #include "dictionary/generated/GUSER21A.h"
@@ -90,6 +91,45 @@ class PlanWindowsTest : public QObject {
         t->clear();
         fill(t.rec());
         QCOMPARE(t->insert(), 0);
+    }
+
+    struct PlanActivity {
+        const char* number;
+        const char* description;
+    };
+    // Plan 1 "AUT24" for the breeding group, with these activities.
+    void addPlan(std::initializer_list<PlanActivity> activities)
+    {
+        add<GUSER20A>([](auto& r) {
+            r.PROJNUMB = 1;
+            r.PROJCODE = "AUT24";
+            r.PLANTYPE = 2;
+            r.FUP_RAMS = 1;
+            r.BGRPNUMB = 1;
+        });
+        for (const PlanActivity& a : activities)
+            add<GUSER20B>([&](auto& r) {
+                r.PROJNUMB = 1;
+                r.ACTNUMB = dec(a.number);
+                r.ACTDESC = a.description;
+                r.ACTCOMP = 2;
+            });
+    }
+    // The material's feed stock row and the item's dispensary stock row.
+    void addStockRows(const char* feedActivity, const char* dispensaryActivity)
+    {
+        add<GUSER20F>([&](auto& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = dec(feedActivity);
+            r.MATNUMB = 1;
+            r.ACTCOMP = 2;
+        });
+        add<GUSER20G>([&](auto& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = dec(dispensaryActivity);
+            r.DPENNUMB = 1;
+            r.ACTCOMP = 2;
+        });
     }
 
 private slots:
@@ -383,37 +423,9 @@ private slots:
     // items; any other activity on its nutrition elements.
     void aStockControlActivityShowsTheStockItOrders()
     {
-        add<GUSER20A>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.PROJCODE = "AUT24";
-            r.PLANTYPE = 2;
-            r.FUP_RAMS = 1;
-            r.BGRPNUMB = 1;
-        });
-        const struct {
-            const char* number;
-            const char* description;
-        } rows[] = {{"1.00", "Stock Control Activity"}, {"2.00", "Stock Control Activity"},
-                    {"3.00", "Stock Control Activity"}, {"4.00", "Lambing Starts"}};
-        for (const auto& row : rows)
-            add<GUSER20B>([&](auto& r) {
-                r.PROJNUMB = 1;
-                r.ACTNUMB = dec(row.number);
-                r.ACTDESC = row.description;
-                r.ACTCOMP = 2;
-            });
-        add<GUSER20G>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.ACTNUMB = dec("1.00");
-            r.DPENNUMB = 1;
-            r.ACTCOMP = 2;
-        });
-        add<GUSER20F>([](auto& r) {
-            r.PROJNUMB = 1;
-            r.ACTNUMB = dec("2.00");
-            r.MATNUMB = 1;
-            r.ACTCOMP = 2;
-        });
+        addPlan({{"1.00", "Stock Control Activity"}, {"2.00", "Stock Control Activity"},
+                 {"3.00", "Stock Control Activity"}, {"4.00", "Lambing Starts"}});
+        addStockRows("2.00", "1.00");
         auto browse = open("BrwProjectPlan");
         QVERIFY(browse);
         ListPane& activities = browse->following(Activities);
@@ -437,6 +449,70 @@ private slots:
             form.cancelButton()->click();
         });
         QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+    }
+
+    // The stock rows and a dosage take the most their fields hold, as the
+    // recalculation stores them: a requirement of millions of kilograms
+    // is kept, shown in its list and saved again from its form.
+    void stockRowsAndADosageTakeTheirFieldsWholeRange()
+    {
+        addPlan({{"1.00", "Stock Control Activity"}});
+        addStockRows("1.00", "1.00");
+        auto browse = open("BrwProjectPlan");
+        QVERIFY(browse);
+        const struct {
+            int list;
+            FieldId field;
+            const char* typed;
+            const char* shown;
+        } cases[] = {{4, GUNSC::STOCKREQ, "99999999.999", "99,999,999.999"},
+                     {5, GUDSC::STOCKREQ, "99999999.9", "99,999,999.9"}};
+        for (const auto& c : cases) {
+            ListPane& rows = browse->following(c.list);
+            QCOMPARE(rows.model().rowCount(), 1);
+            test::driveModal<UpdateForm>([&](UpdateForm& form) {
+                test::typeInto(form.editor(c.field), QString::fromLatin1(c.typed));
+                form.okButton()->click();
+                QCOMPARE(form.response(), Response::Completed);
+            });
+            QCOMPARE(rows.run(Request::Change), Response::Completed);
+            QVERIFY2(rows.model().data(rows.model().index(0, 3)).toString().trimmed() ==
+                         QString::fromLatin1(c.shown),
+                     c.shown);
+            // Opened again, the stored figure goes back unchanged.
+            test::driveModal<UpdateForm>([&](UpdateForm& form) {
+                QCOMPARE(form.editor(c.field)->text().trimmed(), QString::fromLatin1(c.shown));
+                form.okButton()->click();
+                QCOMPARE(form.response(), Response::Completed);
+            });
+            QCOMPARE(rows.run(Request::Change), Response::Completed);
+        }
+        QCOMPARE(ctx().access<GUSER20F>()->recordCount(), std::int64_t{1});
+        {
+            auto f = ctx().access<GUSER20F>();
+            f->setPhysicalOrder();
+            QCOMPARE(f->next(), 0);
+            QCOMPARE(f.rec().STOCKREQ, dec("99999999.999"));
+            auto g = ctx().access<GUSER20G>();
+            g->setPhysicalOrder();
+            QCOMPARE(g->next(), 0);
+            QCOMPARE(g.rec().STOCKREQ, dec("99999999.9"));
+        }
+
+        // A health element's dosage to the top of its field.
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            test::typeInto(form.editor(GUPPV::DPENNUMB), QStringLiteral("DRN"));
+            test::leaveFor(form.editor(GUPPV::DPENNUMB), form.editor(GUPPV::DOSAGE));
+            test::typeInto(form.editor(GUPPV::DOSAGE), QStringLiteral("999999.9"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->following(Health).run(Request::Insert), Response::Completed);
+        auto v = ctx().access<GUSER20D>();
+        v->setPhysicalOrder();
+        QCOMPARE(v->next(), 0);
+        QCOMPARE(v.rec().DOSAGE, dec("999999.9"));
     }
 };
 
