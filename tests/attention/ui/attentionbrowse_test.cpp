@@ -543,6 +543,58 @@ private slots:
         QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(), latest);
     }
 
+    void theClearWindowClosedBringsTheListBackToItsFirstRowFromItsLast()
+    {
+        Flock t;
+        constexpr int kEntries = 300;
+        auto e = t.ctx().access<ADATT01A>();
+        for (int n = 0; n < kEntries; ++n) {
+            e->clear();
+            e.rec().ANIMNUMB = kEwe;
+            e.rec().UATTCODE = 1;
+            e.rec().STRDUEDATE = Date::today().addDays(n);
+            if (e->insert() != 0) qFatal("entry");
+        }
+        auto browse = t.open();
+        QVERIFY(browse);
+        // The user at the list's end (the earliest due), where the rows held
+        // are the last page's.
+        browse->browse().setCurrentRow(browse->model().toLast());
+        QVERIFY(browse->model().data(browse->model().index(0, 0)).toString() !=
+                QString::fromStdString(
+                    Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()})));
+        test::driveModal<attention::CategoryWindow>([](attention::CategoryWindow& w) { w.reject(); });
+        buttonOf(*browse, QStringLiteral("Clear Attention List"))->click();
+        QCOMPARE(t.entries().size(), std::size_t{kEntries});
+        QCOMPARE(browse->browse().currentRow(), 0);
+        QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(),
+                 QString::fromStdString(
+                     Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()})));
+    }
+
+    void aHandMadeEntryIsRefusedWithoutItsUserCode()
+    {
+        Flock t;
+        auto browse = t.open();
+        QVERIFY(browse);
+        bool stayed = false;
+        std::string told;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            QLineEdit* user = form.editor(QStringLiteral("User Attention .:"));
+            test::typeInto(identity, QStringLiteral("DP-0010"));
+            test::leaveFor(identity, user);
+            form.okButton()->click();
+            stayed = form.isVisible();
+            told = t.set.port.lastMessage().text;
+            form.reject();
+        });
+        browse->insertButton()->click();
+        QVERIFY(stayed);
+        QVERIFY2(told.find("User Attention") != std::string::npos, told.c_str());
+        QVERIFY(t.entries().empty());
+    }
+
     void aUserWithAccessAloneSeesNoProtectedButton()
     {
         Flock t;
