@@ -90,6 +90,24 @@ struct Flock : test::AttentionFlock {
         }
         return std::unique_ptr<ui::MaintenanceBrowse>(browse);
     }
+    // `count` user entries of her, due from today on, a day apart.
+    void addUserEntries(int count)
+    {
+        auto e = ctx().access<ADATT01A>();
+        for (int n = 0; n < count; ++n) {
+            e->clear();
+            e.rec().ANIMNUMB = kEwe;
+            e.rec().UATTCODE = 1;
+            e.rec().STRDUEDATE = Date::today().addDays(n);
+            if (e->insert() != 0) qFatal("entry");
+        }
+    }
+    // The due date of the latest of them as the list shows it.
+    static QString latestDue(int count)
+    {
+        return QString::fromStdString(
+            Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(count - 1).count()}));
+    }
     std::vector<ADATT::Record> entries()
     {
         std::vector<ADATT::Record> all;
@@ -508,14 +526,7 @@ private slots:
         Flock t;
         // More user entries than a page of the list, the latest due first on the opening tab.
         constexpr int kEntries = 300;
-        auto e = t.ctx().access<ADATT01A>();
-        for (int n = 0; n < kEntries; ++n) {
-            e->clear();
-            e.rec().ANIMNUMB = kEwe;
-            e.rec().UATTCODE = 1;
-            e.rec().STRDUEDATE = Date::today().addDays(n);
-            if (e->insert() != 0) qFatal("entry");
-        }
+        t.addUserEntries(kEntries);
         auto browse = t.open();
         QVERIFY(browse);
         const int page = browse->model().rowCount();
@@ -523,8 +534,7 @@ private slots:
         browse->browse().setCurrentRow(5);
         QPushButton* filter = buttonOf(*browse, QStringLiteral("Set Filter"));
         QVERIFY(filter);
-        const QString latest = QString::fromStdString(
-            Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()}));
+        const QString latest = Flock::latestDue(kEntries);
 
         // The dialog cancelled, then the user entries chosen: each time the
         // list stands on its first row without every entry read into it.
@@ -547,29 +557,18 @@ private slots:
     {
         Flock t;
         constexpr int kEntries = 300;
-        auto e = t.ctx().access<ADATT01A>();
-        for (int n = 0; n < kEntries; ++n) {
-            e->clear();
-            e.rec().ANIMNUMB = kEwe;
-            e.rec().UATTCODE = 1;
-            e.rec().STRDUEDATE = Date::today().addDays(n);
-            if (e->insert() != 0) qFatal("entry");
-        }
+        t.addUserEntries(kEntries);
         auto browse = t.open();
         QVERIFY(browse);
         // The user at the list's end (the earliest due), where the rows held
         // are the last page's.
         browse->browse().setCurrentRow(browse->model().toLast());
-        QVERIFY(browse->model().data(browse->model().index(0, 0)).toString() !=
-                QString::fromStdString(
-                    Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()})));
+        QVERIFY(browse->model().data(browse->model().index(0, 0)).toString() != Flock::latestDue(kEntries));
         test::driveModal<attention::CategoryWindow>([](attention::CategoryWindow& w) { w.reject(); });
         buttonOf(*browse, QStringLiteral("Clear Attention List"))->click();
         QCOMPARE(t.entries().size(), std::size_t{kEntries});
         QCOMPARE(browse->browse().currentRow(), 0);
-        QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(),
-                 QString::fromStdString(
-                     Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()})));
+        QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(), Flock::latestDue(kEntries));
     }
 
     void aHandMadeEntryIsRefusedWithoutItsUserCode()
