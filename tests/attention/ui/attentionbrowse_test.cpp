@@ -59,6 +59,8 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::uint32_t kEwe = 10;
+// User entries enough for more than a page of the list.
+constexpr int kEntries = 300;
 
 QPushButton* buttonOf(QWidget& window, const QString& text)
 {
@@ -101,6 +103,12 @@ struct Flock : test::AttentionFlock {
             e.rec().STRDUEDATE = Date::today().addDays(n);
             if (e->insert() != 0) qFatal("entry");
         }
+    }
+    // The browse over more of them than a page of its list holds.
+    std::unique_ptr<ui::MaintenanceBrowse> openPastAPage()
+    {
+        addUserEntries(kEntries);
+        return open();
     }
     // The due date of the latest of them as the list shows it.
     static QString latestDue(int count)
@@ -525,9 +533,7 @@ private slots:
     {
         Flock t;
         // More user entries than a page of the list, the latest due first on the opening tab.
-        constexpr int kEntries = 300;
-        t.addUserEntries(kEntries);
-        auto browse = t.open();
+        auto browse = t.openPastAPage();
         QVERIFY(browse);
         const int page = browse->model().rowCount();
         QVERIFY(page > 0 && page < kEntries);
@@ -556,9 +562,7 @@ private slots:
     void theClearWindowClosedBringsTheListBackToItsFirstRowFromItsLast()
     {
         Flock t;
-        constexpr int kEntries = 300;
-        t.addUserEntries(kEntries);
-        auto browse = t.open();
+        auto browse = t.openPastAPage();
         QVERIFY(browse);
         // The user at the list's end (the earliest due), where the rows held
         // are the last page's.
