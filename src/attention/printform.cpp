@@ -10,6 +10,7 @@
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "runtime/formmember.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -355,6 +356,12 @@ std::optional<PrintRefusal> PrintForm::checkPrint() const
     const PrintFilters& f = choices.filters;
     if (f.isTicked(PrintFilter::Lactation) && f.maxLactation < f.minLactation)
         return PrintRefusal{kLactationRange, PrintRefusal::Focus::MinLactation};
+    // A ticked filter whose code was left unchosen (its lookup cancelled)
+    // would pass no animal: every list would come out empty, unsaid.
+    if (f.isTicked(PrintFilter::Breed) && f.breed.empty())
+        return PrintRefusal{requiredText("Breed Code"), PrintRefusal::Focus::Breed};
+    if (f.isTicked(PrintFilter::Gender) && f.gender == 0)
+        return PrintRefusal{requiredText("Gender"), PrintRefusal::Focus::Gender};
     return std::nullopt;
 }
 

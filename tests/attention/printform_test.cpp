@@ -168,6 +168,31 @@ TEST_F(PrintFormTest, FiltersAndTheirEntries)
     EXPECT_FALSE(form.choices.filters.isTicked(PrintFilter::Flock));
 }
 
+TEST_F(PrintFormTest, APrintRefusesATickedBreedOrGenderLeftWithoutItsCode)
+{
+    PrintForm form(ctx());
+    form.select(CategoryGroup::Lambing);
+    form.tickFilter(PrintFilter::None, false);
+    form.tickFilter(PrintFilter::Gender, true);
+    // A code not on file and its lookup cancelled: the typed code stays, no gender behind it.
+    EXPECT_TRUE(form.acceptGender("7", [] { return std::string(); }));
+    auto refused = form.checkPrint();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->focus, PrintRefusal::Focus::Gender);
+    EXPECT_EQ(refused->text, "A value is required for: Gender");
+    EXPECT_FALSE(form.acceptGender("1"));
+    EXPECT_FALSE(form.checkPrint());
+
+    form.tickFilter(PrintFilter::Breed, true);
+    EXPECT_TRUE(form.acceptBreed("XYZ", [] { return std::string(); }));
+    refused = form.checkPrint();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->focus, PrintRefusal::Focus::Breed);
+    EXPECT_EQ(refused->text, "A value is required for: Breed Code");
+    EXPECT_FALSE(form.acceptBreed("DOP"));
+    EXPECT_FALSE(form.checkPrint());
+}
+
 TEST_F(PrintFormTest, CompiledCategoriesAreThoseWithEntriesThatTheTypeOffers)
 {
     addEwe(10);

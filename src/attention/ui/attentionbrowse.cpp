@@ -94,6 +94,9 @@ std::vector<ui::FormField> userEntryFields()
     ui::FormField user{ADATT::UATTCODE, QStringLiteral("User Attention .:"),
                        QStringLiteral("The user attention code of the entry (F4 to choose)")};
     user.lookup = numbered(common::SelUserCode(), attCodes);
+    // A hand-made entry is an entry under a user code; a compiled one's is
+    // locked (the black mark a "COM" entry names, or none).
+    user.lookup->required = true;
     user.lookup->keepWhenEmpty = true;
     user.lookup->code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
         return userCodeAsTyped(typed);
@@ -157,10 +160,11 @@ bool mayRun(ui::ProcedureHost& host, std::string_view entry)
     return !access || requireEntry(*access, host.port(), attentionBrowseRights(), entry);
 }
 
+// Read again from the list's first row: a refresh keeps the record that was
+// current, and the rows held around it are not the list's top.
 void reloadFromTop(ui::MaintenanceBrowse& browse)
 {
-    browse.browse().refresh();
-    browse.browse().setCurrentRow(0);
+    browse.browse().setCurrentRow(browse.model().toFirst());
     browse.refreshSummaries();
 }
 

@@ -59,6 +59,8 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::uint32_t kEwe = 10;
+// User entries enough for more than a page of the list.
+constexpr int kEntries = 300;
 
 QPushButton* buttonOf(QWidget& window, const QString& text)
 {
@@ -89,6 +91,30 @@ struct Flock : test::AttentionFlock {
             browse->show();
         }
         return std::unique_ptr<ui::MaintenanceBrowse>(browse);
+    }
+    // `count` user entries of her, due from today on, a day apart.
+    void addUserEntries(int count)
+    {
+        auto e = ctx().access<ADATT01A>();
+        for (int n = 0; n < count; ++n) {
+            e->clear();
+            e.rec().ANIMNUMB = kEwe;
+            e.rec().UATTCODE = 1;
+            e.rec().STRDUEDATE = Date::today().addDays(n);
+            if (e->insert() != 0) qFatal("entry");
+        }
+    }
+    // The browse over more of them than a page of its list holds.
+    std::unique_ptr<ui::MaintenanceBrowse> openPastAPage()
+    {
+        addUserEntries(kEntries);
+        return open();
+    }
+    // The due date of the latest of them as the list shows it.
+    static QString latestDue(int count)
+    {
+        return QString::fromStdString(
+            Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(count - 1).count()}));
     }
     std::vector<ADATT::Record> entries()
     {
@@ -507,24 +533,14 @@ private slots:
     {
         Flock t;
         // More user entries than a page of the list, the latest due first on the opening tab.
-        constexpr int kEntries = 300;
-        auto e = t.ctx().access<ADATT01A>();
-        for (int n = 0; n < kEntries; ++n) {
-            e->clear();
-            e.rec().ANIMNUMB = kEwe;
-            e.rec().UATTCODE = 1;
-            e.rec().STRDUEDATE = Date::today().addDays(n);
-            if (e->insert() != 0) qFatal("entry");
-        }
-        auto browse = t.open();
+        auto browse = t.openPastAPage();
         QVERIFY(browse);
         const int page = browse->model().rowCount();
         QVERIFY(page > 0 && page < kEntries);
         browse->browse().setCurrentRow(5);
         QPushButton* filter = buttonOf(*browse, QStringLiteral("Set Filter"));
         QVERIFY(filter);
-        const QString latest = QString::fromStdString(
-            Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()}));
+        const QString latest = Flock::latestDue(kEntries);
 
         // The dialog cancelled, then the user entries chosen: each time the
         // list stands on its first row without every entry read into it.
@@ -541,6 +557,45 @@ private slots:
         QVERIFY(browse->model().rowCount() < kEntries);
         QCOMPARE(browse->browse().currentRow(), 0);
         QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(), latest);
+    }
+
+    void theClearWindowClosedBringsTheListBackToItsFirstRowFromItsLast()
+    {
+        Flock t;
+        auto browse = t.openPastAPage();
+        QVERIFY(browse);
+        // The user at the list's end (the earliest due), where the rows held
+        // are the last page's.
+        browse->browse().setCurrentRow(browse->model().toLast());
+        QVERIFY(browse->model().data(browse->model().index(0, 0)).toString() != Flock::latestDue(kEntries));
+        test::driveModal<attention::CategoryWindow>([](attention::CategoryWindow& w) { w.reject(); });
+        buttonOf(*browse, QStringLiteral("Clear Attention List"))->click();
+        QCOMPARE(t.entries().size(), std::size_t{kEntries});
+        QCOMPARE(browse->browse().currentRow(), 0);
+        QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(), Flock::latestDue(kEntries));
+    }
+
+    void aHandMadeEntryIsRefusedWithoutItsUserCode()
+    {
+        Flock t;
+        auto browse = t.open();
+        QVERIFY(browse);
+        bool stayed = false;
+        std::string told;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            QLineEdit* user = form.editor(QStringLiteral("User Attention .:"));
+            test::typeInto(identity, QStringLiteral("DP-0010"));
+            test::leaveFor(identity, user);
+            form.okButton()->click();
+            stayed = form.isVisible();
+            told = t.set.port.lastMessage().text;
+            form.reject();
+        });
+        browse->insertButton()->click();
+        QVERIFY(stayed);
+        QVERIFY2(told.find("User Attention") != std::string::npos, told.c_str());
+        QVERIFY(t.entries().empty());
     }
 
     void aUserWithAccessAloneSeesNoProtectedButton()
