@@ -121,6 +121,13 @@ FilterCell FilterCell::inFigures() const
     return with(*this, [](FilterCell& c) { c.figures = true; });
 }
 
+int FilterCell::lettersTaken() const
+{
+    if (maxLength <= 0 || maxLength >= 64 || figures || held) return 0;
+    const std::optional<Picture> shown = Picture::parse(picture);
+    return shown && shown->kind() != PictureKind::String ? 0 : maxLength;
+}
+
 FilterCell FilterCell::through(std::string pictureText) const
 {
     return with(*this, [&](FilterCell& c) { c.picture = std::move(pictureText); });

@@ -58,8 +58,6 @@ namespace vlk::ui {
 
 namespace {
 
-QColor inactiveColour() { return shownOnlyColour(); }
-
 // The lines of a box stand this close (as the choices of an option group do):
 // a window of many lines (a report's options with their filters) fits a
 // 1366x768 screen with its buttons and progress bar in sight.
@@ -69,9 +67,9 @@ void shade(QWidget& control, bool shaded)
 {
     QPalette p = control.palette();
     if (shaded) {
-        p.setColor(QPalette::Base, inactiveColour());
-        p.setColor(QPalette::Window, inactiveColour());
-        p.setColor(QPalette::Button, inactiveColour());
+        p.setColor(QPalette::Base, shownOnlyColour());
+        p.setColor(QPalette::Window, shownOnlyColour());
+        p.setColor(QPalette::Button, shownOnlyColour());
     } else {
         const QPalette own = control.parentWidget() ? control.parentWidget()->palette() : QPalette();
         p.setColor(QPalette::Base, own.color(QPalette::Base));
@@ -82,15 +80,6 @@ void shade(QWidget& control, bool shaded)
     control.setAutoFillBackground(shaded);
 }
 
-// The letters an entry takes at its longest: none for one of figures alone
-// (a number, a date) or of a long text, which scrolls beyond its room.
-int lettersTaken(const FilterCell& cell)
-{
-    if (cell.maxLength <= 0 || cell.maxLength >= 64 || cell.figures || cell.held) return 0;
-    const std::optional<Picture> picture = Picture::parse(cell.picture);
-    return picture && picture->kind() != PictureKind::String ? 0 : cell.maxLength;
-}
-
 // A list not held to a few rows.
 bool takesSpareHeight(const FilterCell& cell)
 {
@@ -99,9 +88,9 @@ bool takesSpareHeight(const FilterCell& cell)
 
 QPushButton* makeButton(const FilterButton& b, QWidget* parent)
 {
-    QIcon icon;
-    if (b.icon) icon = standardIcon(*b.icon);
-    if (!b.themeIcon.isEmpty()) icon = QIcon::fromTheme(b.themeIcon, icon);
+    const QIcon icon = !b.icon                  ? QIcon::fromTheme(b.themeIcon)
+                       : b.themeIcon.isEmpty() ? standardIcon(*b.icon)
+                                               : themeIcon(b.themeIcon, *b.icon);
     auto* button = new QPushButton(icon, b.text, parent);
     if (!b.tip.isEmpty()) {
         button->setToolTip(b.tip);
@@ -313,7 +302,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         // What it takes is typed and read whole, however wide its letters (an
         // operator's identity of six W's): the window narrows it again only
         // when short of room.
-        if (const int letters = lettersTaken(cell); letters > 0) widenForLetters(*entry, letters);
+        if (const int letters = cell.lettersTaken(); letters > 0) widenForLetters(*entry, letters);
         entry->installEventFilter(this);
         if (cell.capitals) typeInCapitals(entry);
         // What the user types waits for its check, however the entry is left.

@@ -213,6 +213,9 @@ struct FilterCell {
     FilterCell tipped(QString tip) const;
     FilterCell inCapitals() const;
     FilterCell inFigures() const;
+    // The letters the entry takes at its longest: none for one of figures
+    // alone (a number, a date) or of a long text, which scrolls beyond its room.
+    int lettersTaken() const;
     FilterCell through(std::string picture) const;
     FilterCell holding(std::int64_t low, std::int64_t high) const;
     FilterCell roomFor(QString widest) const;
