@@ -147,8 +147,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     prompt->setBuddy(identity_);
     up_ = button(QStringLiteral("Up"), QStringLiteral("The animal before this one"), this);
     down_ = button(QStringLiteral("Down"), QStringLiteral("The animal after this one"), this);
-    up_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    down_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    up_->setIcon(ui::standardIcon(QStyle::SP_ArrowUp));
+    down_->setIcon(ui::standardIcon(QStyle::SP_ArrowDown));
     name_ = new QLineEdit(this);
     name_->setReadOnly(true);
     name_->setFocusPolicy(Qt::NoFocus);
