@@ -30,7 +30,7 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     int rc = total < 0 ? ErrorCode::DataError : view.first();
     if (rc == ErrorCode::NoRecord) {
         haltOnUnansweredRead(caller, failed_, layout_.name);
-        caller.errors().port().notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
+        tellNoRecords(caller.errors().port());
         caller.GLOBALRESPONSE = Response::Cancelled;
         return caller.GLOBALRESPONSE;
     }
@@ -87,7 +87,7 @@ Response ViewProcessReport::runLines(DataContext& caller, ReportHost& host, cons
     printed_ = 0;
     if (lines.empty()) {
         haltOnUnansweredRead(caller, failed_, layout_.name);
-        caller.errors().port().notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
+        tellNoRecords(caller.errors().port());
         caller.GLOBALRESPONSE = Response::Cancelled;
         return caller.GLOBALRESPONSE;
     }
@@ -110,6 +110,11 @@ Response ViewProcessReport::runLines(DataContext& caller, ReportHost& host, cons
         progress.close();
         return pagesNotKept(caller, failure);
     }
+}
+
+void tellNoRecords(UserPort& port)
+{
+    port.notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
 }
 
 }  // namespace vlk::reports

@@ -62,5 +62,8 @@ private:
 // The notice of a view without rows.
 inline constexpr const char* kNoRecordsCaption = "No Records";
 inline constexpr const char* kNoRecordsText = "There are no records available to process.";
+// That notice, for a print that found no rows to hand its report: the
+// window's Print then says so as a report over no rows does.
+void tellNoRecords(UserPort& port);
 
 }  // namespace vlk::reports

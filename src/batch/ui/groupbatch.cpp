@@ -29,6 +29,7 @@
 #include "dictionary/generated/HDATA07A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "reportengine/viewreport.h"
 #include "reports/registers/batchlogs.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -350,7 +351,10 @@ void printChanges(ui::MaintenanceBrowse& browse, GroupKind kind)
 {
     DataContext& ctx = browse.context();
     const GroupMember& member = groupMember(kind);
-    if (buildGroupChangeLog(ctx, member) == 0) return;
+    if (buildGroupChangeLog(ctx, member) == 0) {
+        reports::tellNoRecords(ctx.errors().port());
+        return;
+    }
     ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
     const std::string title(member.logTitle);
     if (kind == GroupKind::WhereIs)

@@ -30,6 +30,7 @@
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "reportengine/viewreport.h"
 #include "reports/registers/historicaltransactions.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -357,6 +358,8 @@ private:
             ui::QtReportHost host(port(), procedure().settingsFile(), this);
             reports::PrintHistoricalTransactions(ctx_, host);
             postedNotPrinted_ = false;
+        } else {
+            reports::tellNoRecords(port());
         }
         rows().browse().table()->setFocus();
     }

@@ -29,6 +29,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "health/healthrecords.h"
+#include "reportengine/viewreport.h"
 #include "reports/registers/transactionlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -399,6 +400,8 @@ private:
             ui::QtReportHost host(port(), procedure().settingsFile(), this);
             reports::PrintSireRecommendations(ctx_, host, "B");
             postedNotPrinted_ = false;
+        } else {
+            reports::tellNoRecords(port());
         }
         rows().browse().table()->setFocus();
     }

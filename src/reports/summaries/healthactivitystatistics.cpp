@@ -77,7 +77,7 @@ Response PrintAnimalHealthActivityStatistics(DataContext& ctx, ReportHost& host,
 {
     const std::int64_t rows = ctx.access<dict::WRKTAB15>()->recordCount();
     if (rows == 0) {
-        ctx.errors().port().notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
+        tellNoRecords(ctx.errors().port());
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return ctx.GLOBALRESPONSE;
     }

@@ -4,7 +4,9 @@
 // start from.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QtTest>
 
 #include <memory>
@@ -13,13 +15,16 @@
 #include "batch/ui/recordbatchwindows.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/globals.h"
+#include "reportengine/viewreport.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
+#include "support/modaldriver.h"
 #include "support/windowtestset.h"
 #include "support/qtransactionguard.h"
 #include "ui/filterwindow.h"
 #include "ui/procedureregistry.h"
+#include "ui/reportpreview.h"
 
 namespace vlk::test {
 
@@ -53,6 +58,22 @@ inline bool activate(QWidget& w)
     w.show();
     QApplication::setActiveWindow(&w);
     return QTest::qWaitForWindowActive(&w);
+}
+
+// A batch window's Print pressed with nothing posted: true when it told
+// the notice of a report over no rows, that alone, and opened no preview.
+inline bool printSaysNoRecords(QAbstractButton& print, WindowTestSet& set)
+{
+    bool previewed = false;
+    ui::setModalDriver([&](QDialog& dialog) {
+        previewed = previewed || dynamic_cast<ui::ReportPreview*>(&dialog) != nullptr;
+        dialog.reject();
+    });
+    const std::size_t told = set.port.messages().size();
+    print.click();
+    ui::setModalDriver({});
+    return !previewed && set.port.messages().size() == told + 1
+           && set.port.lastMessage().text == reports::kNoRecordsText;
 }
 
 }  // namespace vlk::test

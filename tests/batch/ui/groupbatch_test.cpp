@@ -20,6 +20,7 @@
 
 #include "batch/groups/groupbatch.h"
 #include "batch/ui/batchlist.h"
+#include "batch/ui/batchwindowtest.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -242,6 +243,24 @@ private slots:
         const std::size_t told = set_->port.messages().size();
         w->closeButton()->click();
         QCOMPARE(set_->port.messages().size(), told);
+    }
+
+    // Print before anything is posted says so, as a report over no rows
+    // does, where it did nothing at all; no preview opens.
+    void printWithNothingPostedSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("procedure");
+        QTest::newRow("where-is-animal") << QByteArray("BatchUpdateWhereIsAnimal");
+        QTest::newRow("production") << QByteArray("BatchUpdateProdGroups");
+        QTest::newRow("feeding") << QByteArray("BatchUpdateFeedGroups");
+    }
+    void printWithNothingPostedSaysSo()
+    {
+        QFETCH(QByteArray, procedure);
+        auto w = open(procedure.constData());
+        QVERIFY(w);
+        QVERIFY(test::printSaysNoRecords(*test::buttonOf(*w, QStringLiteral("P&rint")), *set_));
+        w->closeButton()->click();
     }
 
     // The posting runs on a worker under the posting window's bar: Cancel

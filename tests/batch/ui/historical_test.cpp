@@ -334,6 +334,30 @@ private slots:
         ui::setModalDriver({});
     }
 
+    // Print with nothing posted says so, as a report over no rows does,
+    // where it did nothing at all; no preview opens.
+    void printWithNothingPostedSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("procedure");
+        QTest::addColumn<int>("print");
+        QTest::newRow("historical") << QByteArray("BatchUpdateHistorical") << int(HistPrint);
+        QTest::newRow("sire recommendations") << QByteArray("BatchUpdateSireRecommendations") << int(SireRecPrint);
+    }
+    void printWithNothingPostedSaysSo()
+    {
+        QFETCH(QByteArray, procedure);
+        QFETCH(int, print);
+        // The sire recommendations' type is chosen as the window opens.
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* w = dynamic_cast<ui::FilterWindow*>(&dialog)) w->runPressed();
+        });
+        auto w = test::openBatch(set_->host, procedure.constData());
+        ui::setModalDriver({});
+        QVERIFY(w);
+        QVERIFY(test::printSaysNoRecords(*w->button(print), *set_));
+        w->close();
+    }
+
     // Cancel pressed while Print writes the rows of its report (the ewe
     // cards', the pedigrees') stops them where they stand: the window leaves
     // and nothing is asked or printed (no option, no preview).
