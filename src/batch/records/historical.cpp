@@ -1,5 +1,7 @@
 #include "batch/records/historical.h"
 
+#include <utility>
+
 #include "batch/frame/batchrows.h"
 #include "batch/records/historicalfilter.h"
 #include "batch/frame/batchframework.h"
@@ -152,12 +154,25 @@ void takeSystemCode(DataContext& ctx, CaptureCode& into, std::uint16_t number)
     take(into, health::systemCode(ctx, number));
 }
 
-std::optional<std::string> historicalPostRefusal(const HistoricalCapture& c)
+std::optional<PostRefusal> historicalPostRefusal(const HistoricalCapture& c)
 {
     const CaptureFields open = fieldsOf(c);
     const bool known = c.cancellation.number != 0 && (open.mortality || open.transfer || open.culling ||
                                                       c.cancellation.code == "014");
-    if (c.date.isNull() || !known) return std::string(NoCancellationText);
+    if (c.date.isNull()) return PostRefusal{std::string(NoCancellationText), CaptureField::Date};
+    if (!known) return PostRefusal{std::string(NoCancellationText), CaptureField::Cancellation};
+    // A field the code asks for that was left blank, or whose lookup was
+    // cancelled, holds no number: the pass would write 0 for it.
+    const std::pair<bool, std::pair<CaptureField, std::string_view>> needed[] = {
+        {open.mortality && c.mortalityCategory.number == 0, {CaptureField::MortalityCategory, "Mortality Category"}},
+        {open.mortality && mortalityReasonRequired(c) && c.mortalityReason.number == 0,
+         {CaptureField::MortalityReason, "Mortality Reason"}},
+        {open.transfer && c.transfer.number == 0, {CaptureField::Transfer, "Transfer Code"}},
+        {open.transfer && c.buyer.number == 0, {CaptureField::Buyer, "Buyer Code"}},
+        {open.culling && c.culling.number == 0, {CaptureField::Culling, "Culling Reason"}},
+    };
+    for (const auto& [missing, field] : needed)
+        if (missing) return PostRefusal{"Please enter the " + std::string(field.second) + " before Posting", field.first};
     return std::nullopt;
 }
 

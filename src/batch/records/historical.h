@@ -77,8 +77,15 @@ CodeAccepted acceptBuyer(DataContext& ctx, HistoricalCapture& c, std::string_vie
 // A code picked in a lookup, by its internal number.
 void takeSystemCode(DataContext& ctx, CaptureCode& into, std::uint16_t number);
 
-// Post's guard: a date and one of the five cancellation codes are needed.
-std::optional<std::string> historicalPostRefusal(const HistoricalCapture& c);
+// Post's guard: a date and one of the five cancellation codes are needed,
+// and every field the code opens and asks for; the refusal names the field
+// that takes the focus.
+enum class CaptureField { Date, Cancellation, MortalityCategory, MortalityReason, Transfer, Culling, Buyer };
+struct PostRefusal {
+    std::string text;
+    CaptureField field = CaptureField::Date;
+};
+std::optional<PostRefusal> historicalPostRefusal(const HistoricalCapture& c);
 // The pass over the marked rows; `progress` gets the rows done and the rows
 // marked, and 0 of them at the end.
 PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const HistoricalCapture& c, std::string_view login,

@@ -216,6 +216,18 @@ private:
         }
     }
     static int nameOf(int field) { return field + 1; }
+    static int fieldId(CaptureField field)
+    {
+        switch (field) {
+        case CaptureField::Date: return HistDate;
+        case CaptureField::Cancellation: return HistCancellation;
+        case CaptureField::MortalityCategory: return HistCategory;
+        case CaptureField::MortalityReason: return HistReason;
+        case CaptureField::Transfer: return HistTransfer;
+        case CaptureField::Culling: return HistCulling;
+        default: return HistBuyer;
+        }
+    }
 
     void counters()
     {
@@ -377,8 +389,8 @@ private:
     {
         if (!mayPost()) return false;
         if (const auto refusal = historicalPostRefusal(c_)) {
-            warn(*refusal);
-            focus(c_.date.isNull() ? HistDate : HistCancellation);
+            warn(refusal->text);
+            focus(fieldId(refusal->field));
             return false;
         }
         if (countSelected(ctx_) == 0) {

@@ -19,7 +19,8 @@ namespace {
 
 constexpr double kHistoricalTransactionsWidth = 185;
 
-// Each reason's own columns after the identity and the date.
+// Each reason's own columns after the identity and the date; a description
+// or a buyer's name longer than its column wraps onto further lines.
 struct ReasonColumns {
     const char* code;   // "": any other reason
     std::vector<std::pair<double, const char*>> headings;
@@ -31,13 +32,15 @@ const std::vector<ReasonColumns>& reasons()
     static const std::vector<ReasonColumns> all = {
         {"011",
          {{45, "Mortality Category"}, {122, "Mortality Reason"}},
-         {field(45, 0, "WRK1:SYSCODE02", "s3", 8), field(54, 0, "WRK1:SCDESC02", "s68", 67),
-          field(122, 0, "WRK1:SYSCODE03", "s3", 8), field(131, 0, "WRK1:SCDESC03", "s68", 54)}},
+         {field(45, 0, "WRK1:SYSCODE02", "s3", 8), field(54, 0, "WRK1:SCDESC02", "s68", 67).growing(),
+          field(122, 0, "WRK1:SYSCODE03", "s3", 8), field(131, 0, "WRK1:SCDESC03", "s68", 54).growing()}},
         {"012",
          {{45, "Transfer Code/Description"}, {117, "Buyer"}},
-         {field(45, 0, "WRK1:SYSCODE04", "s3", 8), field(54, 0, "WRK1:SCDESC04", "s68", 62),
-          field(117, 0, "WRK1:BUYERCODE", "s6", 13), field(131, 0, "WRK1:BUYERNAME", "s40", 54)}},
-        {"013", {{45, "Culling Reason"}}, {field(45, 0, "WRK1:SYSCODE05", "s3", 8), field(54, 0, "WRK1:SCDESC05", "s68", 131)}},
+         {field(45, 0, "WRK1:SYSCODE04", "s3", 8), field(54, 0, "WRK1:SCDESC04", "s68", 62).growing(),
+          field(117, 0, "WRK1:BUYERCODE", "s6", 13), field(131, 0, "WRK1:BUYERNAME", "s40", 54).growing()}},
+        {"013",
+         {{45, "Culling Reason"}},
+         {field(45, 0, "WRK1:SYSCODE05", "s3", 8), field(54, 0, "WRK1:SCDESC05", "s68", 131).growing()}},
         {"", {}, {}},
     };
     return all;

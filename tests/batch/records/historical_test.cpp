@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "batch/records/feedlotexport.h"
@@ -120,11 +122,47 @@ TEST_F(HistoricalTest, TheCancellationCodeOpensTheFieldsItUses)
 TEST_F(HistoricalTest, PostIsRefusedUntilACodeAndDateAreGiven)
 {
     HistoricalCapture c;
-    EXPECT_EQ(historicalPostRefusal(c), std::string(NoCancellationText));
+    ASSERT_TRUE(historicalPostRefusal(c));
+    EXPECT_EQ(historicalPostRefusal(c)->text, std::string(NoCancellationText));
     c = capture("014");
     EXPECT_EQ(historicalPostRefusal(c), std::nullopt);
     c.date = Date();
-    EXPECT_EQ(historicalPostRefusal(c), std::string(NoCancellationText));
+    ASSERT_TRUE(historicalPostRefusal(c));
+    EXPECT_EQ(historicalPostRefusal(c)->text, std::string(NoCancellationText));
+    EXPECT_EQ(historicalPostRefusal(c)->field, CaptureField::Date);
+}
+
+// A field the code asks for, left blank or its lookup cancelled, holds no
+// number: Post names it instead of writing 0 for it.
+TEST_F(HistoricalTest, PostIsRefusedWhileAFieldTheCodeAsksForIsBlank)
+{
+    struct Case {
+        const char* code;
+        std::function<void(HistoricalCapture&)> fill;
+        std::optional<CaptureField> refused;
+    };
+    const auto category = [this](HistoricalCapture& c) { acceptMortalityCategory(ctx(), c, "UNK"); };
+    const auto transfer = [this](HistoricalCapture& c) { acceptTransferCode(ctx(), c, "001"); };
+    const Case cases[] = {
+        {"011", {}, CaptureField::MortalityCategory},
+        {"011", category, std::nullopt},   // "UNK" asks for no reason
+        {"012", {}, CaptureField::Transfer},
+        {"015", transfer, CaptureField::Buyer},
+        {"015", [&](HistoricalCapture& c) { transfer(c); acceptBuyer(ctx(), c, "FEED"); }, std::nullopt},
+        {"013", {}, CaptureField::Culling},
+        {"013", [this](HistoricalCapture& c) { acceptCullingReason(ctx(), c, "001"); }, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        HistoricalCapture c = capture(k.code);
+        if (k.fill) k.fill(c);
+        const auto refusal = historicalPostRefusal(c);
+        EXPECT_EQ(refusal ? std::optional(refusal->field) : std::nullopt, k.refused) << k.code;
+    }
+    HistoricalCapture died = capture("011");
+    died.mortalityCategory = {1, "GEN", "Generalized Conditions"};
+    ASSERT_TRUE(historicalPostRefusal(died));
+    EXPECT_EQ(historicalPostRefusal(died)->field, CaptureField::MortalityReason);
+    EXPECT_EQ(historicalPostRefusal(died)->text, "Please enter the Mortality Reason before Posting");
 }
 
 TEST_F(HistoricalTest, HistoryDatesBeforeTheLatestOrTheBirthAreRefused)

@@ -14,7 +14,8 @@ const Date kHistoricalTransactionsToday = Date::fromYmd(2026, 12, 19);
 
 class HistoricalTransactions : public ReportTest {
 protected:
-    void add(const std::string& sort, const std::string& reason, const std::string& iden)
+    void add(const std::string& sort, const std::string& reason, const std::string& iden,
+             const std::string& mortality = "", const std::string& buyer = "Karoo Traders")
     {
         auto w = ctx().access<dict::WRKTAB01>();
         w->clear();
@@ -28,7 +29,8 @@ protected:
         r.SCDESC02 = "Predators";
         r.SYSCODE04 = "T01";
         r.BUYERCODE = "B1";
-        r.BUYERNAME = "Karoo Traders";
+        r.SCDESC03 = mortality;
+        r.BUYERNAME = buyer;
         r.SYSCODE05 = "C01";
         r.SCDESC05 = "Old age";
         ASSERT_EQ(w->insert(), 0);
@@ -78,6 +80,22 @@ TEST_F(HistoricalTransactions, InterleavedReasonsStartAPageAtEveryChange)
     PrintHistoricalTransactions(ctx(), host_, kHistoricalTransactionsToday);
     EXPECT_EQ(previewed().pageCount(), 3u);
     EXPECT_EQ(countText(previewed(), "Mortality Category"), 2);
+}
+
+TEST_F(HistoricalTransactions, LongDescriptionsAndBuyerNamesPrintWhole)
+{
+    const std::string reason = "Infectious Disease (Bacterial) - Pulpy kidney (enterotoxaemia) kind";
+    const std::string buyer = "Karoo Feedlot and Livestock Traders Ltd.";
+    add("011-A", "011", "DEAD-1", reason, buyer);
+    add("012-A", "012", "SOLD-1", reason, buyer);
+    PrintHistoricalTransactions(ctx(), host_, kHistoricalTransactionsToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    for (std::size_t p = 0; p < doc.pageCount(); ++p) {
+        std::string all;
+        for (const TextItem* t : textsOf(doc.pages[p])) all += t->text + " ";
+        EXPECT_NE(all.find(p == 0 ? "(enterotoxaemia) kind" : "Traders Ltd."), std::string::npos) << all;
+    }
 }
 
 TEST_F(HistoricalTransactions, AnEmptyTableStillOpensThePreview)
