@@ -103,10 +103,11 @@ void BrowseView::fitShownValues(int first, int last)
 void BrowseView::growForColumns()
 {
     widenedUnseen_ = false;
-    // A frame's child grows in the frame, a window of its own on its screen.
+    // A frame's child grows in the frame, a window of its own on its screen;
+    // also one placed where the user left it, which never shrinks here.
     QWidget* window = standingIn();
     const QRect room = roomOf(*window);
-    if (!room.isValid() || placedAsSaved(*window)) return;
+    if (!room.isValid() || window->isMinimized()) return;
     const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
     // Three times at most: a layout may share the width it gains with a
     // neighbour, and a scroll bar that comes with more rows takes its own.

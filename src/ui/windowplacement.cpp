@@ -617,7 +617,6 @@ void arrangeIcons(QMdiArea& area)
 namespace {
 
 constexpr const char* RoomHighProperty = "vlkRoomHigh";
-constexpr const char* PlacedAsSavedProperty = "vlkPlacedAsSaved";
 
 }  // namespace
 
@@ -677,15 +676,7 @@ bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (placement->minimized)
         window.setWindowState(window.windowState() | Qt::WindowMinimized);
-    window.setProperty(PlacedAsSavedProperty, true);
     return true;
-}
-
-bool placedAsSaved(const QWidget& window)
-{
-    if (window.property(PlacedAsSavedProperty).toBool()) return true;
-    const QMdiSubWindow* child = childFrameOf(window);
-    return child && child->property(PlacedAsSavedProperty).toBool();
 }
 
 bool saveWindowPlacement(const QWidget& shown, const std::filesystem::path& settingsFile, std::string_view section)

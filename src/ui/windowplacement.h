@@ -137,10 +137,6 @@ void arrangeIcons(QMdiArea& area);
 // when nothing usable was saved or the settings file is empty, and then
 // answers false.
 bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
-// Whether `window` (or the frame's child it stands in) was moved and sized
-// as saved: the size the user left it at, which its lists widening to the
-// values they read then do not change.
-bool placedAsSaved(const QWidget& window);
 // The place and size a frame's child last had while neither minimised nor
 // maximised (a QRect), kept by the frame as the child moves: Qt keeps none
 // for a child, and a child left minimised would otherwise be saved as its

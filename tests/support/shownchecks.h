@@ -332,8 +332,8 @@ inline QStringList listsShortBesideRoom(const QWidget& window)
 }
 
 // The lists of a window that scroll sideways to their columns while the
-// window stands narrower than its room: it could have grown to show them.
-// A window placed where the user left it keeps the size it was given.
+// window stands narrower than its room: it could have grown to show them,
+// also where it was placed where the user left it.
 inline QStringList listsShortOfRoomToGrow(const QWidget& window)
 {
     QStringList found;
@@ -342,7 +342,6 @@ inline QStringList listsShortOfRoomToGrow(const QWidget& window)
         const QWidget* standing = cut;
         while (!standing->isWindow() && !qobject_cast<const QMdiSubWindow*>(standing) && standing->parentWidget())
             standing = standing->parentWidget();
-        if (ui::placedAsSaved(*standing)) continue;
         const QRect room = ui::roomOf(*standing);
         if (!room.isValid()) continue;
         const int frame = standing->isWindow() ? standing->frameGeometry().width() - standing->width() : 0;

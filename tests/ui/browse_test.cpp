@@ -7,6 +7,7 @@
 #include "ui/lookupdefinition.h"
 #include "ui/lookupwindow.h"
 #include "ui/ticklist.h"
+#include "ui/windowplacement.h"
 
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -21,6 +22,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
+#include "runtime/windowsettings.h"
 #include "runtime/workerprogress.h"
 #include "support/newdataset.h"
 #include "support/qtdataset.h"
@@ -29,6 +31,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +39,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QStyle>
@@ -1184,6 +1188,75 @@ private slots:
         QVERIFY(view.width() > before);
         QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
                  qPrintable(QStringLiteral("columns %1 in %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+    }
+
+    // A window placed where the user left it grows, within its screen, as
+    // its list's columns widen past it, as it opens and for rows read later,
+    // until every column shows; where they cannot all show it is as wide as
+    // its screen, inside it, and the list scrolls. One left wider than its
+    // columns need stays as wide.
+    void aWindowPlacedAsSavedGrowsForItsListsColumns()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 300);
+        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
+        for (const auto& [animal, name] : {std::pair{1, "Hillside Wonderful Merino"},
+                                           std::pair{290, "Hillside Wonderful Merino Ewe Mother Of Many"}})
+            QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"NAME\" = '" + name + "' WHERE \"ANIMNUMB\" = " +
+                                  std::to_string(animal)),
+                     ds.db->errorText().c_str());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const char* fitting = "60L(2)|M~Ident~@s14@60L(2)|M~Name~@s65@40R(2)|M~Number~@n9@";
+        const char* tooWide = "60L(2)|M~Ident~@s14@60L(2)|M~Name~@s65@60L(2)|M~Again~@s65@60L(2)|M~Thrice~@s65@"
+                              "60L(2)|M~Fourth~@s65@40R(2)|M~Number~@n9@";
+        const struct {
+            const char* what;
+            const char* format;
+            int savedWidth;
+            bool fits;
+        } cases[] = {
+            {"left narrow", fitting, 200, true},
+            {"left wider than its columns need", fitting, screen.width() - 40, true},
+            {"columns wider than the screen", tooWide, 200, false},
+        };
+        for (const auto& c : cases) {
+            BrowseSpec spec;
+            spec.format = ListFormat::parse(c.format);
+            spec.queue = {BrowseField(ADAMD::IDENNUMB)};
+            while (spec.queue.size() + 1 < spec.format.columns.size()) spec.queue.push_back(BrowseField(ADAMD::NAME));
+            spec.queue.push_back(BrowseField(ADAMD::ANIMNUMB));
+            spec.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}};
+            BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+            model.setPageSize(20);
+            QVERIFY(writeWindowPlacement(ds.settings(), "Saved", {false, false, 20, 20, c.savedWidth, 300}));
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* view = new BrowseView(model);
+            layout->addWidget(view);
+            QVERIFY(restoreWindowPlacement(window, ds.settings(), "Saved"));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QTableView* table = view->table();
+            const auto shown = [&] {
+                return QStringLiteral("%1: %2 of %3 shown in a window %4 wide")
+                    .arg(QString::fromUtf8(c.what))
+                    .arg(table->viewport()->width())
+                    .arg(table->horizontalHeader()->length())
+                    .arg(window.width());
+            };
+            for (bool later : {false, true}) {
+                if (later) model.toLast();
+                if (c.fits) {
+                    QTRY_VERIFY2(table->horizontalScrollBar()->maximum() == 0, qPrintable(shown()));
+                } else {
+                    QTRY_VERIFY2(window.frameGeometry().width() == screen.width(), qPrintable(shown()));
+                    QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+                }
+                QVERIFY2(screen.contains(window.frameGeometry()), qPrintable(shown()));
+                QVERIFY2(window.width() >= c.savedWidth, qPrintable(shown()));
+            }
+            if (c.savedWidth > 200) QCOMPARE(window.width(), c.savedWidth);
+        }
     }
 
     // A list whose rows need more room than its window gives widens the

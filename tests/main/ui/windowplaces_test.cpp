@@ -1,12 +1,14 @@
 // Every window of the menu keeps its place: moved and sized in the frame,
 // closed and opened again, it comes back where and as large as it was left,
-// its list's columns as wide as they were left; a place saved outside the
+// its list's columns as wide as they were left (wider only as far as its
+// lists then need to show their columns whole); a place saved outside the
 // frame or larger than it (another screen, a larger frame) comes back whole
 // inside the frame's area.
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -43,6 +45,20 @@ QTableView* widenedList(QWidget& window)
             return table;
     }
     return nullptr;
+}
+
+// Whether `child`, back at `back` where it was left at `kept`, only grew
+// wider, within `area`, for the columns of its lists: its top and height
+// kept, and either every list it shows whole or the child as wide as the area.
+bool grewForItsLists(const QMdiSubWindow& child, const QRect& kept, const QRect& back, const QRect& area)
+{
+    if (back.top() != kept.top() || back.height() != kept.height() || back.width() <= kept.width() ||
+        back.left() > kept.left() || !area.contains(back))
+        return false;
+    if (back.width() >= area.width()) return true;
+    for (const ui::BrowseView* view : child.findChildren<ui::BrowseView*>())
+        if (view->table()->isVisible() && view->table()->horizontalScrollBar()->maximum() > 0) return false;
+    return true;
 }
 
 // Closes the window's frame child and lets it go.
@@ -104,7 +120,7 @@ private slots:
             }
             child = frame.children(name).value(0);
             ++placed;
-            if (child->geometry() != kept)
+            if (child->geometry() != kept && !grewForItsLists(*child, kept, child->geometry(), area))
                 moved << name + QStringLiteral(" left at ") + placeOf(kept) + QStringLiteral(", back at ") +
                              placeOf(child->geometry());
             if (list) {
