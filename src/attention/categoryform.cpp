@@ -1,11 +1,13 @@
 #include "attention/categoryform.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/workerprogress.h"
 
@@ -26,8 +28,23 @@ CategoryForm::CategoryForm(DataContext& ctx, bool allTicked) : ctx_(ctx)
     enterFlock(presetFlock(ctx));
 }
 
+std::optional<std::string> unchosenFlockRefusal(std::uint16_t flock, bool onFile, std::string_view shown)
+{
+    // Blank is read as 0, every flock.
+    const std::string_view typed = trimmed(shown);
+    unsigned long number = 0;
+    bool read = typed.empty();
+    if (!read) {
+        const char* end = typed.data() + typed.size();
+        const auto [stop, error] = std::from_chars(typed.data(), end, number);
+        read = error == std::errc() && stop == end;
+    }
+    return unchosenEntryRefusal(true, onFile && read && number == flock, fieldName(kFlockPrompt), shown);
+}
+
 bool CategoryForm::enterFlock(std::uint16_t flock)
 {
+    flockOnFile_ = true;
     if (flock == 0) {
         flock_ = 0;
         flockName_ = std::string(kAllFlocksText);
@@ -40,6 +57,7 @@ bool CategoryForm::enterFlock(std::uint16_t flock)
         // The flock as the window shows it, unknown: an action then reaches
         // no animal, never those of the flock that stood there before.
         flock_ = flock;
+        flockOnFile_ = false;
         flockName_.clear();
         return false;
     }

@@ -21,6 +21,16 @@ class WorkerProgress;
 namespace vlk::attention {
 
 inline constexpr std::string_view kAllFlocksText = "Include Animals regardless of Flock Number";
+// The prompt of the flock field the attention list's windows share.
+inline constexpr std::string_view kFlockPrompt = "Flock Number .:";
+
+// A run over the flock field as it shows `shown`, the window holding `flock`
+// (`onFile` whether it was found; 0, every flock, always is): refused with
+// what the field wants while what it shows is no flock on file, a number not
+// on file or text that is no number, its lookup left unchosen. Such a run
+// would reach no animal (or the animals of the flock that stood before),
+// the user told nothing.
+std::optional<std::string> unchosenFlockRefusal(std::uint16_t flock, bool onFile, std::string_view shown);
 
 // The flock a window of the attention list opens with.
 using common::presetFlock;
@@ -43,6 +53,11 @@ public:
     // A flock typed in: false (the name blank) when it is not on file and
     // the flock lookup must open.
     bool enterFlock(std::uint16_t flock);
+    // The action's refusal of the flock field as it shows `shown`.
+    std::optional<std::string> flockRefusal(std::string_view shown) const
+    {
+        return unchosenFlockRefusal(flock_, flockOnFile_, shown);
+    }
 
     bool ticked(int option) const { return ticked_.at(static_cast<std::size_t>(option - 1)); }
     void setTicked(int option, bool on) { ticked_.at(static_cast<std::size_t>(option - 1)) = on; }
@@ -54,6 +69,7 @@ public:
 private:
     DataContext& ctx_;
     std::uint16_t flock_ = 0;
+    bool flockOnFile_ = true;
     std::string flockName_;
     std::array<bool, kCodeCount> ticked_{};
 };

@@ -286,6 +286,7 @@ bool CompileForm::enterFlock(std::uint16_t flock)
 {
     vetVisits.clear();
     choices.multipleFlocks = false;
+    flockOnFile_ = true;
     if (flock == 0) {
         choices.flock = 0;
         flockName = std::string(kAllFlocksText);
@@ -299,6 +300,7 @@ bool CompileForm::enterFlock(std::uint16_t flock)
         // Compiled as shown: the unknown flock, whose animals are none, and
         // never the flock that stood in the field before.
         choices.flock = flock;
+        flockOnFile_ = false;
         flockName.clear();
         asRead_.clear();
         return false;
@@ -313,6 +315,7 @@ bool CompileForm::enterFlock(std::uint16_t flock)
 std::optional<std::string> CompileForm::chooseFlocks(std::vector<std::uint16_t> flocks)
 {
     choices.flock = 0;
+    flockOnFile_ = true;
     flockName.clear();
     if (flocks.empty()) {
         choices.multipleFlocks = false;
@@ -452,6 +455,14 @@ std::optional<std::string> CompileForm::lastVisitRefusal(Date date) const
     if (date.isNull()) return std::nullopt;
     if (date > choices.today) return "The Last VET Visit Date cannot be a Date in the Future";
     if (date > choices.start) return "The Last VET Visit Date must be a Date\rbefore the Attention Window Start Date";
+    return std::nullopt;
+}
+
+std::optional<CompileForm::Refusal> CompileForm::flockRefusal(std::string_view shown) const
+{
+    if (choices.multipleFlocks) return std::nullopt;
+    if (auto warning = unchosenFlockRefusal(choices.flock, flockOnFile_, shown))
+        return Refusal{std::move(*warning), "flock"};
     return std::nullopt;
 }
 

@@ -307,6 +307,9 @@ public:
         std::string message;
         std::string focus;   // "end", "option1", "edit"
     };
+    // Compile's check of the flock field as it shows `shown` (focus "flock"):
+    // refused while it shows no flock on file; several flocks chosen pass.
+    std::optional<Refusal> flockRefusal(std::string_view shown) const;
     // Compile's checks; a refusal is a warning and the focus it leaves.
     std::optional<Refusal> check() const;
     // Compile up to its write: the checks, the question whether the VET
@@ -323,6 +326,7 @@ private:
 
     DataContext& ctx_;
     std::vector<VetVisitRow> asRead_;
+    bool flockOnFile_ = true;
 };
 
 }  // namespace vlk::attention

@@ -398,11 +398,26 @@ TEST_F(CompileFormTest, TheSystemParametersFlockIsPresetWithItsVetVisits)
     EXPECT_TRUE(form.compile(answer(true)));
     EXPECT_TRUE(entries("BAR").empty());
 
+    // The window's Compile refuses it first, the focus back on the flock.
+    const auto refusal = [&form](std::string_view shown) {
+        const auto refused = form.flockRefusal(shown);
+        return refused ? refused->message + " (" + refused->focus + ")" : std::string();
+    };
+    const std::string refused = "The value typed is not valid for: Flock Number (flock)";
+    EXPECT_EQ(refusal("7"), refused);
+    EXPECT_TRUE(form.enterFlock(0));
+    EXPECT_EQ(refusal("0"), "");
+    EXPECT_EQ(refusal("abc"), refused) << "unreadable: every flock stands behind it";
+    ASSERT_TRUE(form.enterFlock(1));
+    EXPECT_EQ(refusal("1"), "");
     EXPECT_EQ(form.chooseFlocks({}), "Please Select at Least One of the Flocks\ror Select a Specific Flock for Filtering");
     EXPECT_FALSE(form.choices.multipleFlocks);
     EXPECT_EQ(form.choices.flock, 0);
+    // Several flocks chosen leave the field blank: no flock is wanted there.
+    EXPECT_FALSE(form.enterFlock(7));
     EXPECT_EQ(form.chooseFlocks({2, 1}), std::nullopt);
     EXPECT_EQ(form.choices.flocks, (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(refusal(""), "");
     EXPECT_EQ(form.vetVisits.size(), 2u);
 }
 

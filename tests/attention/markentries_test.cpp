@@ -75,6 +75,33 @@ TEST_F(MarkEntriesTest, AFlockMarksItsOwnAnimalsAndAllFlocksEveryEntryOfTheTicke
     EXPECT_EQ(animalsOf("1PD"), (std::vector<std::uint32_t>{10, 20, 30}));
 }
 
+// The flock field as the marking or clearing finds it: a flock not on file,
+// or text that is no flock, its lookup left unchosen, is refused rather than
+// acted on; every flock (0 or blank) and a flock on file stand.
+TEST_F(MarkEntriesTest, AFlockShownThatIsNotOnFileIsRefused)
+{
+    const std::optional<std::string> refused{"The value typed is not valid for: Flock Number"};
+    CategoryForm form(ctx(), true);
+    ASSERT_TRUE(form.enterFlock(1));
+    EXPECT_EQ(form.flockRefusal("1"), std::nullopt);
+    EXPECT_EQ(form.flockRefusal(" 1 "), std::nullopt);
+    EXPECT_FALSE(form.enterFlock(9));
+    EXPECT_EQ(form.flockRefusal("9"), refused);
+
+    // Text the field cannot read leaves the flock before it standing
+    // (here every flock), whatever it shows.
+    ASSERT_TRUE(form.enterFlock(0));
+    EXPECT_EQ(form.flockRefusal("0"), std::nullopt);
+    EXPECT_EQ(form.flockRefusal(""), std::nullopt);
+    for (const char* shown : {"abc", "1x", "-1", "99999", "99999999999999999999"})
+        EXPECT_EQ(form.flockRefusal(shown), refused) << shown;
+
+    // A flock on file chosen after one that is not.
+    EXPECT_FALSE(form.enterFlock(9));
+    ASSERT_TRUE(form.enterFlock(2));
+    EXPECT_EQ(form.flockRefusal("2"), std::nullopt);
+}
+
 TEST_F(MarkEntriesTest, NothingTickedIsToldByModeAndWritesNothing)
 {
     CategoryForm form(ctx(), true);

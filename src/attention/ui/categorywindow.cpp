@@ -33,7 +33,7 @@ ui::FilterDefinition CategoryWindow::definition(CategoryWindow* self, Kind kind,
                                                           "Select Attention List Options whose entries should be Removed")
                                                     : qtext(texts.heading))
                              .spanning(3)});
-    top.lines.push_back({FilterCell::label(QStringLiteral("Flock Number .:")),
+    top.lines.push_back({FilterCell::label(qtext(kFlockPrompt)),
                          FilterCell::entry(kFlock, 5)
                              .inFigures()
                              .tipped(QStringLiteral("The flock whose animals' entries are worked on; 0 for every flock"))
@@ -111,7 +111,13 @@ bool CategoryWindow::act()
     // The entries of every flock may be a few hundred thousand: they are
     // marked or deleted on the window's worker under its bar, and Cancel
     // there leaves every entry as it was (the window then closes). No
-    // option ticked is told at once, nothing written.
+    // option ticked is told at once, nothing written; so is a flock shown
+    // that is not on file, its lookup left unchosen (the focus back on it).
+    if (const auto flock = form_->flockRefusal(text(kFlock).toStdString())) {
+        ctx_.errors().port().notify(*flock, "Warning", Icon::Exclamation);
+        focus(kFlock);
+        return false;
+    }
     const auto work = [this](DataContext& on, WorkerProgress* progress) {
         return kind_ == Kind::Clear ? clearEntries(on, *form_, progress) : markEntries(on, *form_, mode_, progress);
     };

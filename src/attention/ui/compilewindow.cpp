@@ -121,7 +121,7 @@ ui::FilterBox CompileWindow::scopeBox(CompileWindow* self)
     ui::FilterBox scope;
     scope.caption = QStringLiteral("Flock and Attention Window");
     scope.stretchColumn = 1;
-    scope.lines.push_back({FilterCell::label(QStringLiteral("Flock Number .:")),
+    scope.lines.push_back({FilterCell::label(qtext(kFlockPrompt)),
                            FilterCell::entry(kFlock, 5)
                                .inFigures()
                                .tipped(QStringLiteral("The flock to compile for; 0 for every flock"))
@@ -351,13 +351,20 @@ bool CompileWindow::compile()
     // The checks and every question come first, here; the write then runs
     // on the window's worker, the bar following it and Cancel stopping it
     // with nothing of it kept (the window closes once it has stopped).
-    const auto prepared =
-        form_->prepare([this](std::string_view t, std::string_view cap, bool y) { return ask(t, cap, y); }, &refused);
+    // A flock shown that is not on file, its lookup left unchosen, is refused
+    // before anything is asked.
+    std::optional<PreparedCompile> prepared;
+    if (auto flock = form_->flockRefusal(text(kFlock).toStdString()))
+        refused = std::move(*flock);
+    else
+        prepared = form_->prepare([this](std::string_view t, std::string_view cap, bool y) { return ask(t, cap, y); },
+                                  &refused);
     if (!prepared) {
         if (!refused.message.empty()) ctx_.errors().port().notify(refused.message, "Warning", Icon::Exclamation);
         // The dates not yet updated: the focus on the button that edits them.
         if (!refused.focus.empty())
-            focus(refused.focus == "end"       ? kEnd
+            focus(refused.focus == "flock"     ? kFlock
+                  : refused.focus == "end"     ? kEnd
                   : refused.focus == "option1" ? 1
                   : refused.focus == "edit"    ? kEditVisits
                                                : kStart);

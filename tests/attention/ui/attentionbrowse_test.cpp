@@ -116,6 +116,16 @@ struct Flock : test::AttentionFlock {
         return QString::fromStdString(
             Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(count - 1).count()}));
     }
+    // Her first PD compiled for the flock over the coming five days.
+    void compileFirstPd()
+    {
+        attention::CompileChoices choices;
+        choices.flock = 1;
+        choices.start = Date::today();
+        choices.end = Date::today().addDays(5);
+        choices.tick("1PD");
+        attention::compileAttentionList(ctx(), choices);
+    }
     std::vector<ADATT::Record> entries()
     {
         std::vector<ADATT::Record> all;
@@ -304,18 +314,79 @@ private slots:
         QCOMPARE(asked->defaultButton, unsigned(Button::No));
     }
 
+    // A flock typed that is not on file, its lookup cancelled, stays shown:
+    // Compile, the marking and the clearing each refuse to act on it, the
+    // focus back on it and the window open, where they went ahead on no
+    // animal and told nothing. A way out then leaves at once, unchecked; a
+    // flock on file typed over it goes on. Every entry stays as it was.
+    void aFlockNotOnFileLeftUnchosenIsRefusedInEachWindow()
+    {
+        Flock t;
+        t.compileFirstPd();
+        QCOMPARE(t.entries().size(), std::size_t{1});
+        const auto refusedThere = [&](ui::FilterWindow& w, int flock) {
+            // The lookup the unknown flock opens is left to the driver, which cancels it.
+            test::typeKeys(w.entry(flock), QStringLiteral("9"));
+            QTest::keyClick(w.entry(flock), Qt::Key_Tab);
+            QCOMPARE(w.text(flock), QStringLiteral("9"));
+            const std::size_t told = t.set.port.messages().size();
+            QVERIFY(!w.runPressed());
+            QCOMPARE(t.set.port.messages().size(), told + 1);
+            QCOMPARE(t.set.port.lastMessage().text, std::string("The value typed is not valid for: Flock Number"));
+            QCOMPARE(t.set.port.lastMessage().icon, Icon::Exclamation);
+            QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(w.entry(flock)));
+            QVERIFY(w.isVisible());
+        };
+        const auto leftBy = [&](ui::FilterWindow& w, int flock, const QString& way) {
+            const std::size_t told = t.set.port.messages().size();
+            test::leaveBy(w, w.entry(flock), w.cancelButton(), way);
+            QCOMPARE(t.set.port.messages().size(), told);
+        };
+        using attention::CategoryWindow;
+        using attention::CompileWindow;
+        test::driveModal<CompileWindow>([&](CompileWindow& w) {
+            QTRY_VERIFY(w.isActiveWindow());
+            t.set.port.answer(Button::No);   // the barren animals not skipped
+            w.tick(1)->click();
+            w.setDate(CompileWindow::kEnd, Date::today().addDays(5));
+            refusedThere(w, CompileWindow::kFlock);
+            leftBy(w, CompileWindow::kFlock, QStringLiteral("Cancel"));
+        });
+        QVERIFY(!attention::CmpAttentionList(t.ctx(), {}, nullptr));
+        test::driveModal<CategoryWindow>([&](CategoryWindow& w) {
+            QTRY_VERIFY(w.isActiveWindow());
+            refusedThere(w, CategoryWindow::kFlock);
+            leftBy(w, CategoryWindow::kFlock, QStringLiteral("Escape"));
+        });
+        QVERIFY(!attention::ClrAttentionList(t.ctx(), {}, nullptr));
+        test::driveModal<CategoryWindow>([&](CategoryWindow& w) {
+            QTRY_VERIFY(w.isActiveWindow());
+            w.tick(1)->click();
+            refusedThere(w, CategoryWindow::kFlock);
+            leftBy(w, CategoryWindow::kFlock, QStringLiteral("close"));
+        });
+        QVERIFY(!attention::SelDeselectAttListAnimals(t.ctx(), 1, {}, nullptr));
+        QCOMPARE(t.entries().size(), std::size_t{1});
+        QCOMPARE(t.entries().at(0).FULLPRNT, std::uint8_t{0});
+
+        test::driveModal<CategoryWindow>([&](CategoryWindow& w) {
+            QTRY_VERIFY(w.isActiveWindow());
+            w.tick(1)->click();
+            refusedThere(w, CategoryWindow::kFlock);
+            test::typeInto(w.entry(CategoryWindow::kFlock), QStringLiteral("1"));
+            QVERIFY(w.runPressed());
+        });
+        QVERIFY(attention::SelDeselectAttListAnimals(t.ctx(), 1, {}, nullptr));
+        QCOMPARE(t.entries().at(0).FULLPRNT, std::uint8_t{1});
+    }
+
     // Compile asks every question first, then runs on the window's worker:
     // the window goes on taking events, its bar and Cancel live and the rest
     // stilled, and Cancel stops the run and leaves, the list as it was.
     void aCompileCancelledOnItsWorkerLeavesAndKeepsTheList()
     {
         Flock t;
-        attention::CompileChoices earlier;
-        earlier.flock = 1;
-        earlier.start = Date::today();
-        earlier.end = Date::today().addDays(5);
-        earlier.tick("1PD");
-        attention::compileAttentionList(t.ctx(), earlier);
+        t.compileFirstPd();
         const auto before = t.entries();
         QCOMPARE(before.size(), std::size_t{1});
 
