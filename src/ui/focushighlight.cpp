@@ -206,6 +206,17 @@ bool FocusHighlightClass::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide: placeMarks(false); break;
+        case QEvent::PaletteChange:
+            // The window gave the control a look of its own while it is
+            // painted (its field locked): that look is what it gets back.
+            // Where the highlight's colour still stands, only what the
+            // control inherits changed, which its saved palette keeps inherited.
+            if (painted_ && !painting_ && current_->palette().color(paintedRole_) != paintedColour_) {
+                saved_.palette = current_->palette();
+                painted_ = false;
+                SetColours(true);
+            }
+            break;
         default: break;
         }
     }
@@ -241,7 +252,9 @@ void FocusHighlightClass::SetColours(bool On)
         if (!painted_) return;
         // What was changed goes back, whatever the settings say by now.
         if (current_) {
+            painting_ = true;
             current_->setPalette(saved_.palette);
+            painting_ = false;
             current_->setFont(saved_.font);
             current_->setAutoFillBackground(saved_.autoFill);
         }
@@ -264,9 +277,12 @@ void FocusHighlightClass::SetColours(bool On)
     // show a background of their own only when they fill it.
     const bool button = kind == ControlKind::CheckBox || kind == ControlKind::RadioButton;
     QPalette palette = control.palette();
-    palette.setColor(button ? control.backgroundRole() : QPalette::Base,
-                     colorFromBgr(required_ ? settings_.ReqColor : settings_.Color));
+    paintedRole_ = button ? control.backgroundRole() : QPalette::Base;
+    paintedColour_ = colorFromBgr(required_ ? settings_.ReqColor : settings_.Color);
+    palette.setColor(paintedRole_, paintedColour_);
+    painting_ = true;
     control.setPalette(palette);
+    painting_ = false;
     if (button) control.setAutoFillBackground(true);
     if (settings_.BoldOn) {
         QFont font = control.font();

@@ -154,6 +154,9 @@ private:
     bool required_ = false;
     Look saved_;
     bool painted_ = false;
+    bool painting_ = false;                     // the palette being set is the highlight's own
+    QPalette::ColorRole paintedRole_ = QPalette::Base;
+    QColor paintedColour_;
     QPointer<QWidget> comboList_;  // a combo box's drop-down list, kept in its own colours
     QPalette comboListPalette_;
     QMetaObject::Connection currentGone_;

@@ -150,6 +150,42 @@ private slots:
         QVERIFY(Look(plain) == plainAgain);
     }
 
+    // The window changes a control's look while it is highlighted (its field
+    // locked on aqua as the one before it was left): the focus moving on gives
+    // it that look, not the one it had when the focus came.
+    void aLookTheWindowGaveWhileHighlightedStaysWhenTheFocusMovesOn()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* entry = new QLineEdit;
+        auto* next = new QLineEdit;
+        layout->addWidget(entry);
+        layout->addWidget(next);
+        auto* highlight = new FocusHighlightClass(window);
+        highlight->Init(FocusHighlightSettings::standard());
+        activate(window);
+
+        focus(entry);
+        QCOMPARE(base(entry), LightGreen);
+        QPalette aqua = entry->palette();
+        aqua.setColor(QPalette::Base, Qt::cyan);
+        entry->setPalette(aqua);
+        QCOMPARE(base(entry), LightGreen);   // still the focused control's
+        focus(next);
+        QCOMPARE(base(entry), QColor(Qt::cyan));
+
+        // The window's palette changed meanwhile reaches what is inherited,
+        // and the highlight's own colour goes as before.
+        focus(entry);
+        QPalette windowPalette = window.palette();
+        windowPalette.setColor(QPalette::Text, Qt::darkRed);
+        window.setPalette(windowPalette);
+        focus(next);
+        QCOMPARE(base(entry), QColor(Qt::cyan));
+        QCOMPARE(entry->palette().color(QPalette::Text), QColor(Qt::darkRed));
+        delete highlight;
+    }
+
     // A window's own watch of the focus, told of a move before the highlight,
     // sends the focus elsewhere as an entry is left (a default filled in
     // again): the highlight stands on where the focus went, never on the
