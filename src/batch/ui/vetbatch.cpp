@@ -228,14 +228,15 @@ private:
                                                        QStringLiteral(" None")})
                                       .spanning(2)
                                       .sideBySide()
-                                      .onChoose([self](FilterWindow&, int c) { self->followUpTypeChosen(c); })});
-        activity.lines.push_back({FilterCell::label(QStringLiteral("Activity Follow-up Date .:")),
+                                      .onChoose([self](FilterWindow&, int c) { self->followUpTypeChosen(c); }),
+                                  FilterCell::label(QStringLiteral("Activity Follow-up Date .:")),
                                   FilterCell::entry(VetFollowUpDate, 11).through(std::string(kDatePicture))
                                       .onLeave(hook(&VetBatchWindow::followUpDateLeft))});
         def.boxes.push_back(std::move(activity));
 
         // The treatment's day, time and operator on one line, and the
-        // follow-up's choices side by side: the tab fits a 1366x768 screen.
+        // follow-up's choices and date side by side: the tab fits a 1366x768
+        // screen with room for the treatment lines.
         ui::FilterBox detail;
         detail.caption = QStringLiteral("Detail");
         detail.tab = 1;
@@ -285,7 +286,8 @@ private:
         def->listTip = QStringLiteral("The Dispensary Items given to every Animal posted");
         def->format = batchListFormat(lineColumns());
         def->queue = batchListQueue(lineColumns());
-        def->orders = {ui::BrowseOrder{QStringLiteral("Dispensary Item"), WRK8::DPENCODEK, ui::LocatorKind::Entry,
+        // One order, so no sheet of order tabs: the height goes to the lines.
+        def->orders = {ui::BrowseOrder{QString(), WRK8::DPENCODEK, ui::LocatorKind::Entry,
                                        WRK8::DPENCODE.index, {}, QStringLiteral("Find by Item Code .:")}};
         def->inserts = false;
         def->deletes = false;

@@ -8,6 +8,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QHeaderView>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +47,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "ui/mainframe.h"
 #include "support/windowtestset.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -294,6 +299,32 @@ private slots:
     // The posting runs on a worker under the window's bar: Cancel pressed
     // there as it starts records no activity, no treatment and no stock
     // change, and the window closes.
+    // In a frame of 1366x768 the treatment lines get the tab's spare height:
+    // a batch given several items sees them all, not three rows of them.
+    void theTreatmentLinesShowSeveralRowsInTheFrame()
+    {
+        // The program's frame under its title, menu bar, tool bar and status
+        // line leaves its windows 648 points of height on that screen.
+        ui::MainFrame frame;
+        frame.resize(1366, 648 + 19);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto owned = open();
+        QVERIFY(owned);
+        ui::FilterWindow* w = owned.release();
+        QMdiSubWindow* child = frame.openChild(w, QStringLiteral("BatchUpdateVeterinary"));
+        QVERIFY(QTest::qWaitForWindowExposed(child));
+        w->tabs()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY(test::screenshot(frame, "vetbatch_treatment_frame.png"));
+        QCOMPARE(child->height(), frame.mdiArea()->viewport()->height());
+        QTableView* lines = w->list(VetLines)->browse().table();
+        const int rowHeight = lines->verticalHeader()->defaultSectionSize();
+        QVERIFY(rowHeight > 0);
+        const int shown = lines->viewport()->height() / rowHeight;
+        QVERIFY2(shown >= 6, qPrintable(QStringLiteral("%1 rows shown").arg(shown)));
+    }
+
     void cancelWhileThePassPostsRecordsNothing()
     {
         auto w = open();
