@@ -190,6 +190,9 @@ std::optional<ConditionForm> openConditionForm(DataContext& ctx, Request request
 
 std::string conditionNumberText(DataContext& ctx, std::uint32_t field, const Decimal& value, const Picture& wide)
 {
+    // No value is blank, in the list and in the entry: a 0 shown there was
+    // typed after, "5" reading back as 50 or 05.
+    if (value.isZero()) return {};
     // Read aside: the catalogue's own buffer may be a list's joined row.
     auto f = ctx.access<GDFIELDS>();
     f->clear();

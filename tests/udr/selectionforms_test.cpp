@@ -9,6 +9,7 @@
 #include "dictionary/generated/WRKTAB06.h"
 #include "runtime/errormanager.h"
 #include "runtime/formmember.h"
+#include "runtime/picture.h"
 #include "udr/selectionforms.h"
 #include "udr/udrfixture.h"
 
@@ -39,6 +40,16 @@ protected:
         return f.rec();
     }
 };
+
+TEST_F(SelectionForms, ANumberConditionOfNoValueShowsBlankForTheUserToTypeInto)
+{
+    // A field whose own picture shows a zero as "0", and no field at all.
+    const Picture wide = *Picture::parse(ConditionNumberPicture);
+    for (const std::uint32_t number : {field("ADATA01A", "LACTNUMB"), std::uint32_t{0}}) {
+        EXPECT_EQ(conditionNumberText(ctx(), number, Decimal::fromInt(0), wide), "") << number;
+        EXPECT_EQ(conditionNumberText(ctx(), number, Decimal::fromInt(5), wide).find('5'), 0u) << number;
+    }
+}
 
 TEST_F(SelectionForms, TheNextConditionIsProposedAfterTheLastPosition)
 {
