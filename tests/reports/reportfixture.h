@@ -13,6 +13,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
 #include "reportengine/pagedocument.h"
+#include "reportengine/textmetrics.h"
 
 namespace vlk::test {
 
@@ -48,6 +49,27 @@ inline std::vector<std::string> columnAt(const reports::Page& page, double x)
     std::vector<std::string> out;
     for (const auto* t : textsOf(page))
         if (std::abs(t->x - x) < 0.01 && t->y >= 30 && t->y < 270) out.push_back(t->text);
+    return out;
+}
+
+// The page's texts above `above` (paper mm) joined by blanks in placing
+// order: a growing field's lines read as the text it wrapped.
+inline std::string joinedTexts(const reports::Page& page, double above = 1e9)
+{
+    std::string out;
+    for (const auto* t : textsOf(page))
+        if (t->y < above) out += (out.empty() ? "" : " ") + t->text;
+    return out;
+}
+
+// The page's texts wider than the box they were placed in: the paper shows
+// them cut at its edge.
+inline std::vector<std::string> textsCutByTheirBox(const reports::Page& page)
+{
+    std::vector<std::string> out;
+    for (const auto* t : textsOf(page))
+        if (t->width > 0 && reports::standardTextMeasure().width(t->text, t->font) > t->width + 0.01)
+            out.push_back(t->text);
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "reports/captionvalues.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA11A.h"
 #include "reports/reportfixture.h"
 #include "reports/analyses/flockbreedanalysis.h"
@@ -114,6 +116,36 @@ TEST_F(FlockBreedAnalysis, DefinitionsListTheAbbreviationsTwice)
     EXPECT_EQ(countText(doc, "Abbreviations"), 2);
     EXPECT_EQ(countText(doc, "Flock / Breed Analysis Calculation Definitions"), 1);
     EXPECT_EQ(countText(doc, "Females = No. Serv during SP for Females divided by No. Pregnancies from SP for Females"), 1);
+}
+
+TEST_F(FlockBreedAnalysis, ALongFlockAndBreedNamePrintWholeInTheHeading)
+{
+    const std::string flock = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";             // 40 capitals
+    const std::string breed = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";   // 50 capitals
+    {
+        auto h = ctx().access<dict::HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 8;
+        h.rec().HERDNAME = flock;
+        ASSERT_EQ(h->insert(), 0);
+        auto b = ctx().access<dict::GDATA01A>();
+        b->clear();
+        b.rec().BRDCODE = "LNG";
+        b.rec().ICARBRDCODE = "LNG";
+        b.rec().BREEDNAME = breed;
+        ASSERT_EQ(b->insert(), 0);
+    }
+    addMonth([](dict::HDHBA::Record& r) {
+        r.HRDNUMB = 8;
+        r.BRDCODE = "LNG";
+    });
+    ASSERT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 8, "LNG", kMonthEnd, kBreedAnalysisToday),
+              Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const std::string heading = joinedTexts(page);
+    EXPECT_NE(heading.find(flock), std::string::npos) << heading;
+    EXPECT_NE(heading.find(breed), std::string::npos) << heading;
+    EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // of its own base, and the sire progeny lines with a rule after every fifth.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "reports/captionvalues.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/HDATA03D.h"
@@ -173,6 +176,48 @@ TEST_F(FlockComposition, ASnapshotWithoutSiresIsTold)
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].text, "There is not any Sire Progeny for the Selected Flock/Breed to Print");
     EXPECT_FALSE(host_.previewed().has_value());
+}
+
+TEST_F(FlockComposition, ALongFlockAndBreedNamePrintWholeInBothHeadings)
+{
+    const std::string flock = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";             // 40 capitals
+    const std::string breed = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";   // 50 capitals
+    {
+        auto h = ctx().access<dict::HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 8;
+        h.rec().HERDNAME = flock;
+        ASSERT_EQ(h->insert(), 0);
+        auto b = ctx().access<dict::GDATA01A>();
+        b->clear();
+        b.rec().BRDCODE = "LNG";
+        b.rec().ICARBRDCODE = "LNG";
+        b.rec().BREEDNAME = breed;
+        ASSERT_EQ(b->insert(), 0);
+    }
+    addSnapshot(8, "LNG", 1);
+    addSire(1, 101, "RAM-01", 1);
+    const struct {
+        std::function<Response()> print;
+        const char* firstOfBody;
+    } prints[] = {
+        {[&] { return PrintFlockCompositionSummary(ctx(), host_, 8, "LNG", kCompiled, kFlockCompositionToday); },
+         "Total Number of Live Female Animals"},
+        {[&] { return PrintFlockCompositionSireProgeny(ctx(), host_, 8, "LNG", kCompiled, kFlockCompositionToday); },
+         "Sire Identity"},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.firstOfBody);
+        ASSERT_EQ(p.print(), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        const TextItem* first = findText(page, p.firstOfBody);
+        ASSERT_NE(first, nullptr);
+        // The heading's lines above the body, joined, hold both names whole.
+        const std::string heading = joinedTexts(page, first->y);
+        EXPECT_NE(heading.find(flock), std::string::npos) << heading;
+        EXPECT_NE(heading.find(breed), std::string::npos) << heading;
+        EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

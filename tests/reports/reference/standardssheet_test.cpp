@@ -3,6 +3,7 @@
 // picture, zeros included.
 #include <gtest/gtest.h>
 
+#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "reports/referencelistfixture.h"
@@ -79,6 +80,38 @@ TEST_F(StandardsSheet, RowZeroPrintsNothingAndAMissingRowEndsThePrint)
     EXPECT_FALSE(host_.previewed().has_value());
     EXPECT_THROW(PrintFlockBreedStandards(ctx(), host_, 4, kStandardsSheetToday), ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Read Flock/Breed Header record"), std::string::npos);
+}
+
+TEST_F(StandardsSheet, ALongFlockAndBreedNamePrintWholeAboveTheStandards)
+{
+    const std::string flock = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";             // 40 capitals
+    const std::string breed = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";   // 50 capitals
+    add<dict::GDATA01A>([&](auto& r) {
+        r.BRDCODE = "LNG";
+        r.ICARBRDCODE = "LNG";
+        r.BREEDNAME = breed;
+    });
+    add<dict::HDATA01A>([&](auto& r) {
+        r.HRDNUMB = 8;
+        r.HERDNAME = flock;
+    });
+    add<dict::HDATA01B>([](auto& r) {
+        r.BRDNUMB = 5;
+        r.HRDNUMB = 8;
+        r.BRDCODE = "LNG";
+    });
+    ASSERT_EQ(PrintFlockBreedStandards(ctx(), host_, 5, kStandardsSheetToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* first = findText(page, "Lactation Length (1st) .:");
+    ASSERT_NE(first, nullptr);
+    // The heading's lines, joined, hold both names; they and the rule under
+    // them stand above the first standard.
+    const std::string heading = joinedTexts(page, first->y);
+    EXPECT_NE(heading.find(flock), std::string::npos) << heading;
+    EXPECT_NE(heading.find(breed), std::string::npos) << heading;
+    EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+    for (const TextItem* t : textsOf(page))
+        if (t->y < first->y) EXPECT_LT(t->y + 4, first->y) << t->text;
 }
 
 }  // namespace
