@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/flockfixture.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
 #include "reportengine/pagedocument.h"
@@ -82,6 +84,25 @@ inline std::size_t lineCount(const reports::Page& page)
 
 class ReportTest : public FlockTest {
 protected:
+    // Flock 8 and breed LNG with names as long as their fields hold, in
+    // capitals: wider than a heading's box at one line.
+    static constexpr const char* kLongFlockName = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";
+    static constexpr const char* kLongBreedName = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";
+    void addLongNamedFlockAndBreed()
+    {
+        auto h = ctx().access<dict::HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 8;
+        h.rec().HERDNAME = kLongFlockName;
+        ASSERT_EQ(h->insert(), 0);
+        auto b = ctx().access<dict::GDATA01A>();
+        b->clear();
+        b.rec().BRDCODE = "LNG";
+        b.rec().ICARBRDCODE = "LNG";
+        b.rec().BREEDNAME = kLongBreedName;
+        ASSERT_EQ(b->insert(), 0);
+    }
+
     // A row of the report work table.
     // A work-table row with its sort, identity and remarks, and what `fill` sets besides.
     void addWork1(const std::string& sort, const std::string& iden, const std::string& remarks = {},

@@ -6,8 +6,6 @@
 #include <variant>
 
 #include "reports/captionvalues.h"
-#include "dictionary/generated/GDATA01A.h"
-#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA11A.h"
 #include "reports/reportfixture.h"
 #include "reports/analyses/flockbreedanalysis.h"
@@ -120,21 +118,8 @@ TEST_F(FlockBreedAnalysis, DefinitionsListTheAbbreviationsTwice)
 
 TEST_F(FlockBreedAnalysis, ALongFlockAndBreedNamePrintWholeInTheHeading)
 {
-    const std::string flock = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";             // 40 capitals
-    const std::string breed = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";   // 50 capitals
-    {
-        auto h = ctx().access<dict::HDATA01A>();
-        h->clear();
-        h.rec().HRDNUMB = 8;
-        h.rec().HERDNAME = flock;
-        ASSERT_EQ(h->insert(), 0);
-        auto b = ctx().access<dict::GDATA01A>();
-        b->clear();
-        b.rec().BRDCODE = "LNG";
-        b.rec().ICARBRDCODE = "LNG";
-        b.rec().BREEDNAME = breed;
-        ASSERT_EQ(b->insert(), 0);
-    }
+    const std::string flock = kLongFlockName, breed = kLongBreedName;
+    addLongNamedFlockAndBreed();
     addMonth([](dict::HDHBA::Record& r) {
         r.HRDNUMB = 8;
         r.BRDCODE = "LNG";

@@ -6,7 +6,6 @@
 
 #include "reports/captionvalues.h"
 #include "dictionary/generated/ADATA01A.h"
-#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/HDATA03D.h"
@@ -180,21 +179,8 @@ TEST_F(FlockComposition, ASnapshotWithoutSiresIsTold)
 
 TEST_F(FlockComposition, ALongFlockAndBreedNamePrintWholeInBothHeadings)
 {
-    const std::string flock = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";             // 40 capitals
-    const std::string breed = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";   // 50 capitals
-    {
-        auto h = ctx().access<dict::HDATA01A>();
-        h->clear();
-        h.rec().HRDNUMB = 8;
-        h.rec().HERDNAME = flock;
-        ASSERT_EQ(h->insert(), 0);
-        auto b = ctx().access<dict::GDATA01A>();
-        b->clear();
-        b.rec().BRDCODE = "LNG";
-        b.rec().ICARBRDCODE = "LNG";
-        b.rec().BREEDNAME = breed;
-        ASSERT_EQ(b->insert(), 0);
-    }
+    const std::string flock = kLongFlockName, breed = kLongBreedName;
+    addLongNamedFlockAndBreed();
     addSnapshot(8, "LNG", 1);
     addSire(1, 101, "RAM-01", 1);
     const struct {

@@ -3,7 +3,6 @@
 // picture, zeros included.
 #include <gtest/gtest.h>
 
-#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "reports/referencelistfixture.h"
@@ -84,17 +83,8 @@ TEST_F(StandardsSheet, RowZeroPrintsNothingAndAMissingRowEndsThePrint)
 
 TEST_F(StandardsSheet, ALongFlockAndBreedNamePrintWholeAboveTheStandards)
 {
-    const std::string flock = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";             // 40 capitals
-    const std::string breed = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";   // 50 capitals
-    add<dict::GDATA01A>([&](auto& r) {
-        r.BRDCODE = "LNG";
-        r.ICARBRDCODE = "LNG";
-        r.BREEDNAME = breed;
-    });
-    add<dict::HDATA01A>([&](auto& r) {
-        r.HRDNUMB = 8;
-        r.HERDNAME = flock;
-    });
+    const std::string flock = kLongFlockName, breed = kLongBreedName;
+    addLongNamedFlockAndBreed();
     add<dict::HDATA01B>([](auto& r) {
         r.BRDNUMB = 5;
         r.HRDNUMB = 8;
