@@ -55,7 +55,7 @@ inline std::vector<std::string> columnAt(const reports::Page& page, double x)
 }
 
 // The page's texts above `above` (paper mm) joined by blanks in placing
-// order: a growing field's lines read as the text it wrapped.
+// order, to show with a failed check what the paper held.
 inline std::string joinedTexts(const reports::Page& page, double above = 1e9)
 {
     std::string out;

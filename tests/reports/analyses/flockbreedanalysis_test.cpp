@@ -128,8 +128,8 @@ TEST_F(FlockBreedAnalysis, ALongFlockAndBreedNamePrintWholeInTheHeading)
               Response::Completed);
     const Page& page = previewed().pages.at(0);
     const std::string heading = joinedTexts(page);
-    EXPECT_NE(heading.find(flock), std::string::npos) << heading;
-    EXPECT_NE(heading.find(breed), std::string::npos) << heading;
+    EXPECT_NE(findText(page, "Flock:  " + flock), nullptr) << heading;
+    EXPECT_NE(findText(page, "Breed:  " + breed), nullptr) << heading;
     EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
 }
 

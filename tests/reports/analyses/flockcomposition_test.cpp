@@ -198,10 +198,11 @@ TEST_F(FlockComposition, ALongFlockAndBreedNamePrintWholeInBothHeadings)
         const Page& page = previewed().pages.at(0);
         const TextItem* first = findText(page, p.firstOfBody);
         ASSERT_NE(first, nullptr);
-        // The heading's lines above the body, joined, hold both names whole.
+        // Each name whole on its one line, the captions beside and under it
+        // where they stand for a short one.
         const std::string heading = joinedTexts(page, first->y);
-        EXPECT_NE(heading.find(flock), std::string::npos) << heading;
-        EXPECT_NE(heading.find(breed), std::string::npos) << heading;
+        EXPECT_NE(findText(page, "Flock:  " + flock), nullptr) << heading;
+        EXPECT_NE(findText(page, "Breed:  " + breed), nullptr) << heading;
         EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
     }
 }
