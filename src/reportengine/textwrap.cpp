@@ -35,11 +35,10 @@ void breakWord(const std::string& word, double width, const FontSpec& font, cons
 void wrapParagraph(const std::string& para, double width, const FontSpec& font, const TextMeasure& measure,
                    std::vector<std::string>& out)
 {
-    // Words single-spaced that fit as they stand are their own line: one
-    // measure instead of one a word.
-    const bool spaced = !para.empty() && para.front() != ' ' && para.back() != ' '
-                        && para.find("  ") == std::string::npos;
-    if (spaced && measure.width(para, font) <= width) {
+    // Words that fit as they stand are their own line: one measure instead
+    // of one a word.
+    const bool trimmedAlready = !para.empty() && para.front() != ' ' && para.back() != ' ';
+    if (trimmedAlready && measure.width(para, font) <= width) {
         out.push_back(para);
         return;
     }
@@ -47,14 +46,18 @@ void wrapParagraph(const std::string& para, double width, const FontSpec& font, 
     std::size_t i = 0;
     bool any = false;
     while (i < para.size()) {
+        // The blanks between two words on one line stay as the text has
+        // them ("Flock:  Karoo", a heading's spaced parts); at a break they go.
+        const std::size_t gap = i;
         while (i < para.size() && para[i] == ' ') ++i;
         if (i >= para.size()) break;
+        const std::string blanks = para.substr(gap, i - gap);
         std::size_t end = para.find(' ', i);
         if (end == std::string::npos) end = para.size();
         const std::string word = para.substr(i, end - i);
         i = end;
         any = true;
-        const std::string joined = line.empty() ? word : line + " " + word;
+        const std::string joined = line.empty() ? word : line + blanks + word;
         if (measure.width(joined, font) <= width) {
             line = joined;
             continue;

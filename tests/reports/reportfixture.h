@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "common/flockfixture.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
 #include "reportengine/pagedocument.h"
+#include "reportengine/textmetrics.h"
 
 namespace vlk::test {
 
@@ -51,6 +54,27 @@ inline std::vector<std::string> columnAt(const reports::Page& page, double x)
     return out;
 }
 
+// The page's texts above `above` (paper mm) joined by blanks in placing
+// order, to show with a failed check what the paper held.
+inline std::string joinedTexts(const reports::Page& page, double above = 1e9)
+{
+    std::string out;
+    for (const auto* t : textsOf(page))
+        if (t->y < above) out += (out.empty() ? "" : " ") + t->text;
+    return out;
+}
+
+// The page's texts wider than the box they were placed in: the paper shows
+// them cut at its edge.
+inline std::vector<std::string> textsCutByTheirBox(const reports::Page& page)
+{
+    std::vector<std::string> out;
+    for (const auto* t : textsOf(page))
+        if (t->width > 0 && reports::standardTextMeasure().width(t->text, t->font) > t->width + 0.01)
+            out.push_back(t->text);
+    return out;
+}
+
 inline std::size_t lineCount(const reports::Page& page)
 {
     std::size_t n = 0;
@@ -60,6 +84,25 @@ inline std::size_t lineCount(const reports::Page& page)
 
 class ReportTest : public FlockTest {
 protected:
+    // Flock 8 and breed LNG with names as long as their fields hold, in
+    // capitals: wider than a heading's box at one line.
+    static constexpr const char* kLongFlockName = "WOLWEKRAAL HOOGLAND STOETERY NOMMER TWEE";
+    static constexpr const char* kLongBreedName = "DORPER AND SOUTH AFRICAN MUTTON MERINO CROSSBRED X";
+    void addLongNamedFlockAndBreed()
+    {
+        auto h = ctx().access<dict::HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 8;
+        h.rec().HERDNAME = kLongFlockName;
+        ASSERT_EQ(h->insert(), 0);
+        auto b = ctx().access<dict::GDATA01A>();
+        b->clear();
+        b.rec().BRDCODE = "LNG";
+        b.rec().ICARBRDCODE = "LNG";
+        b.rec().BREEDNAME = kLongBreedName;
+        ASSERT_EQ(b->insert(), 0);
+    }
+
     // A row of the report work table.
     // A work-table row with its sort, identity and remarks, and what `fill` sets besides.
     void addWork1(const std::string& sort, const std::string& iden, const std::string& remarks = {},

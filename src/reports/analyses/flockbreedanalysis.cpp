@@ -396,7 +396,8 @@ ReportLayout makeSummaryLayout()
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02", "LOC:HEAD03"};
     Band header(BandKind::PageHeader, 25,
                 {field(0, 5, "LOC:HEAD00", "s80", kSummaryWidth).withFont(titleFont()).centred(),
-                 field(2, 15, "LOC:HEAD01", "s80", 92), field(2, 20, "LOC:HEAD02", "s80", 92),
+                 // The flock's and the breed's names whole: a long one prints smaller to fit.
+                 field(2, 15, "LOC:HEAD01", "s80", 92).narrowedToFit(), field(2, 20, "LOC:HEAD02", "s80", 92).narrowedToFit(),
                  field(95, 20, "LOC:HEAD03", "s80", 90), line(0, 24, kSummaryWidth, 24)});
     l.bands = {header};
     int n = 0;

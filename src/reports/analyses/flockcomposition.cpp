@@ -38,14 +38,15 @@ std::string element(std::string_view array, int n)
 
 void titleControls(Band& header, bool landscape)
 {
+    // The flock's and the breed's names whole: a long one prints smaller to fit.
     if (landscape) {
         header.controls = {field(0, 1, "LOC:HEAD00", "s80", kLandscape).withFont(titleFont()).centred(),
-                           field(2, 10, "LOC:HEAD01", "s80", 90), field(93, 10, "LOC:HEAD02", "s80", 90),
-                           field(184, 10, "LOC:HEAD03", "s80", 90)};
+                           field(2, 10, "LOC:HEAD01", "s80", 90).narrowedToFit(),
+                           field(93, 10, "LOC:HEAD02", "s80", 90).narrowedToFit(), field(184, 10, "LOC:HEAD03", "s80", 90)};
     } else {
         header.controls = {field(0, 5, "LOC:HEAD00", "s80", kPortrait).withFont(titleFont()).centred(),
-                           field(2, 15, "LOC:HEAD01", "s80", 92), field(2, 20, "LOC:HEAD02", "s80", 92),
-                           field(95, 20, "LOC:HEAD03", "s80", 90)};
+                           field(2, 15, "LOC:HEAD01", "s80", 92).narrowedToFit(),
+                           field(2, 20, "LOC:HEAD02", "s80", 92).narrowedToFit(), field(95, 20, "LOC:HEAD03", "s80", 90)};
     }
     header.controls.push_back(line(0, 24, landscape ? kLandscape : kPortrait, 24));
 }

@@ -90,7 +90,8 @@ ReportLayout makeStandardsLayout()
     Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 2, "LOC:HEAD00", "s128", kStandardsWidth).withFont(titleFont()).centred(),
-        field(2, 9, "LOC:HEAD01", "s128", kStandardsWidth - 2),
+        // The flock's and the breed's names whole: long ones print smaller to fit.
+        field(2, 9, "LOC:HEAD01", "s128", kStandardsWidth - 2).narrowedToFit(),
         line(0, 14, kStandardsWidth, 14),
     };
     Band standards(BandKind::Detail, 85, {}, -1, "standards");

@@ -116,5 +116,22 @@ TEST_F(FlockBreedAnalysis, DefinitionsListTheAbbreviationsTwice)
     EXPECT_EQ(countText(doc, "Females = No. Serv during SP for Females divided by No. Pregnancies from SP for Females"), 1);
 }
 
+TEST_F(FlockBreedAnalysis, ALongFlockAndBreedNamePrintWholeInTheHeading)
+{
+    const std::string flock = kLongFlockName, breed = kLongBreedName;
+    addLongNamedFlockAndBreed();
+    addMonth([](dict::HDHBA::Record& r) {
+        r.HRDNUMB = 8;
+        r.BRDCODE = "LNG";
+    });
+    ASSERT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 8, "LNG", kMonthEnd, kBreedAnalysisToday),
+              Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const std::string heading = joinedTexts(page);
+    EXPECT_NE(findText(page, "Flock:  " + flock), nullptr) << heading;
+    EXPECT_NE(findText(page, "Breed:  " + breed), nullptr) << heading;
+    EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -2,6 +2,8 @@
 // of its own base, and the sire progeny lines with a rule after every fifth.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "reports/captionvalues.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
@@ -173,6 +175,36 @@ TEST_F(FlockComposition, ASnapshotWithoutSiresIsTold)
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].text, "There is not any Sire Progeny for the Selected Flock/Breed to Print");
     EXPECT_FALSE(host_.previewed().has_value());
+}
+
+TEST_F(FlockComposition, ALongFlockAndBreedNamePrintWholeInBothHeadings)
+{
+    const std::string flock = kLongFlockName, breed = kLongBreedName;
+    addLongNamedFlockAndBreed();
+    addSnapshot(8, "LNG", 1);
+    addSire(1, 101, "RAM-01", 1);
+    const struct {
+        std::function<Response()> print;
+        const char* firstOfBody;
+    } prints[] = {
+        {[&] { return PrintFlockCompositionSummary(ctx(), host_, 8, "LNG", kCompiled, kFlockCompositionToday); },
+         "Total Number of Live Female Animals"},
+        {[&] { return PrintFlockCompositionSireProgeny(ctx(), host_, 8, "LNG", kCompiled, kFlockCompositionToday); },
+         "Sire Identity"},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.firstOfBody);
+        ASSERT_EQ(p.print(), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        const TextItem* first = findText(page, p.firstOfBody);
+        ASSERT_NE(first, nullptr);
+        // Each name whole on its one line, the captions beside and under it
+        // where they stand for a short one.
+        const std::string heading = joinedTexts(page, first->y);
+        EXPECT_NE(findText(page, "Flock:  " + flock), nullptr) << heading;
+        EXPECT_NE(findText(page, "Breed:  " + breed), nullptr) << heading;
+        EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

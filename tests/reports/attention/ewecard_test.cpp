@@ -517,7 +517,7 @@ TEST_F(EweCard, AFullHistoryPrintsItemForItemAsPinned)
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);
     EXPECT_EQ(doc.title, "Post Partum (Speculum) Examination Attention List");
-    EXPECT_EQ(documentDigest(doc), 14417107751886067589ull) << describeDocument(doc);
+    EXPECT_EQ(documentDigest(doc), 4429251262715056333ull) << describeDocument(doc);
 }
 
 }  // namespace

@@ -285,13 +285,18 @@ TEST(ReportWriter, AWrappingHeaderFieldMovesWhatIsBelowItDown)
     EXPECT_DOUBLE_EQ(ruleAt(short_.pages[0], 10)->y1, 29.0);
 }
 
-TEST(ReportWriter, WrapKeepsBlankLinesAndBreaksAWordWiderThanTheColumn)
+TEST(ReportWriter, WrapKeepsBlankLinesAndSpacingAndBreaksAWordWiderThanTheColumn)
 {
     const FontSpec font;
     const auto& m = standardTextMeasure();
     EXPECT_TRUE(wrapText("", 50, font, m).empty());
     EXPECT_TRUE(wrapText("  \r\n\n", 50, font, m).empty());
     EXPECT_EQ(wrapText("one\r\n\r\ntwo", 50, font, m), (std::vector<std::string>{"one", "", "two"}));
+    // The blanks between words on a line stay as written; those at a break go.
+    EXPECT_EQ(wrapText("Flock:  Karoo            Breed: Merino", 180, font, m),
+              (std::vector<std::string>{"Flock:  Karoo            Breed: Merino"}));
+    const auto spaced = wrapText("Flock:  Karoo            Breed: Merino", m.width("Flock:  Karoo  Breed:", font), font, m);
+    EXPECT_EQ(spaced, (std::vector<std::string>{"Flock:  Karoo", "Breed: Merino"}));
     const auto pieces = wrapText(std::string(40, 'W'), 20, font, m);
     ASSERT_GT(pieces.size(), 1u);
     std::string whole;

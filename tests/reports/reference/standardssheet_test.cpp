@@ -81,5 +81,23 @@ TEST_F(StandardsSheet, RowZeroPrintsNothingAndAMissingRowEndsThePrint)
     EXPECT_NE(port_.lastMessage().text.find("Unable to Read Flock/Breed Header record"), std::string::npos);
 }
 
+TEST_F(StandardsSheet, ALongFlockAndBreedNamePrintWholeAboveTheStandards)
+{
+    const std::string flock = kLongFlockName, breed = kLongBreedName;
+    addLongNamedFlockAndBreed();
+    add<dict::HDATA01B>([](auto& r) {
+        r.BRDNUMB = 5;
+        r.HRDNUMB = 8;
+        r.BRDCODE = "LNG";
+    });
+    ASSERT_EQ(PrintFlockBreedStandards(ctx(), host_, 5, kStandardsSheetToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* first = findText(page, "Lactation Length (1st) .:");
+    ASSERT_NE(first, nullptr);
+    // The heading whole on its one line, spaced as it is made.
+    EXPECT_NE(findText(page, "Flock: " + flock + "            Breed: " + breed), nullptr) << joinedTexts(page, first->y);
+    EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace vlk::test
