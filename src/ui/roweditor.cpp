@@ -311,11 +311,20 @@ void RowEditor::formSetText(FieldId field, const QString& text)
     if (QLineEdit* edit = cell(field)) edit->setText(onOneLine(text));
 }
 
+QStringList RowEditor::texts() const
+{
+    QStringList all;
+    for (const Cell& c : cells_) all.push_back(c.edit->text());
+    return all;
+}
+
 bool RowEditor::check(Cell& cell)
 {
+    cell.passedWith.clear();
     const bool taken = checkCell(cell);
     filled_ = true;
     showOthers();
+    if (taken) cell.passedWith = texts();
     return taken;
 }
 
@@ -367,9 +376,11 @@ void RowEditor::accept()
         }
     // Each cell as the ones before it leave the row: a cell their values
     // open takes the focus when its check refuses, as it would by Tab.
+    // A cell whose check passed with the row as it stands is not checked again.
     for (Cell& c : cells_) {
         updateOpen();
-        if ((isOpen(c) && !check(c)) || !store(c)) return;
+        const bool passed = !c.passedWith.isEmpty() && c.passedWith == texts();
+        if ((isOpen(c) && !passed && !check(c)) || !store(c)) return;
     }
     const ToldWithTheOk told(ctx_, response_);
     std::optional<RecordRefusal> refused;

@@ -4,15 +4,18 @@
 // its field's check (a refusal is told and the entry keeps the focus); Tab
 // and Shift+Tab leave it on or back to the next open cell, a closed cell
 // passed over; Tab past the last, Down and Up write the row and go on to a
-// further one; Enter
-// writes the row through the member (the record check, the table's checks,
-// a change only while the stored row is as read) and Escape leaves the list
-// as it was. F4 runs a cell's lookup; a cell the focus comes to fills its
-// blank at once and runs its entering hook once the event that brought it
-// is done. A row none of whose cells is open is not edited at all.
+// further one; Enter writes the row through the member (each cell's check
+// again, unless it passed with the row's texts as they stand, so that a
+// question it asked is not asked twice for the same values; then the record
+// check, the table's checks, a change only while the stored row is as read)
+// and Escape leaves the list as it was. F4 runs a cell's lookup; a cell the
+// focus comes to fills its blank at once and runs its entering hook once the
+// event that brought it is done. A row none of whose cells is open is not
+// edited at all.
 #pragma once
 
 #include <QLineEdit>
+#include <QStringList>
 
 class QLabel;
 class QTimer;
@@ -90,7 +93,13 @@ private:
         QLineEdit* edit;
         std::optional<Picture> picture;
         bool visited = false;  // entered once at least
+        // The row's texts as the cell's check last passed, each cell's in
+        // turn; empty while it has not passed. Enter checks the cell again
+        // only once the row's texts differ, so that a question its check
+        // asked is not asked again for the same values.
+        QStringList passedWith;
     };
+    QStringList texts() const;
     // The cell's check on its text; false (told, focused) when it refuses.
     bool check(Cell& cell);
     bool checkCell(Cell& cell);

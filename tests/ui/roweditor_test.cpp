@@ -1,8 +1,9 @@
 // A list whose rows are edited in the list itself, on a real data set: a
 // flock's sequence-number counters. Insert opens a new row under the last,
 // Edit the highlighted one, each cell over its column; a cell's check runs
-// as it is left and again on Enter; the table's checks and keys refuse a row
-// as typed, the row staying in edit; Escape leaves everything as it was.
+// as it is left and again on Enter unless the row stands as it passed; the
+// table's checks and keys refuse a row as typed, the row staying in edit;
+// Escape leaves everything as it was.
 #include "ui/roweditor.h"
 
 #include "dictionary/generated/HDATA01A.h"
@@ -369,6 +370,61 @@ private slots:
         });
         QCOMPARE(list->run(Request::Insert), Response::Cancelled);
         QCOMPARE(list->model().rowCount(), 0);
+    }
+
+    // A question a cell's check asked as the cell was left is not asked again
+    // by Enter while the row's texts stand as they were when it passed, and
+    // the row is written; a text changed since asks it again.
+    void enterAsksACellsQuestionOncePerValue()
+    {
+        BrowseMember def = counters();
+        int asked = 0;
+        def.form.fields[1].check = [&](FormAccess& form, const QString&) -> std::optional<std::string> {
+            ++asked;
+            if (form.context().errors().port().message("Take this number?", "Question", Icon::Question,
+                                                       Button::Yes | Button::No, Button::No) != Button::Yes)
+                return std::string();
+            return std::nullopt;
+        };
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), def, nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
+            type(year, QStringLiteral("2024"));
+            QTest::keyClick(year, Qt::Key_Tab);
+            QTRY_VERIFY(number->hasFocus());
+            type(number, QStringLiteral("12"));
+            port().answer(Button::Yes);
+            year->setFocus();   // the number's cell left: asked
+            QTRY_COMPARE(asked, 1);
+            type(year, QStringLiteral("2025"));
+            port().answer(Button::Yes);
+            QTest::keyClick(year, Qt::Key_Return);   // another year: asked again
+            QCOMPARE(asked, 2);
+            QCOMPARE(row.response(), Response::Completed);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(counter(2025), std::optional<std::uint32_t>(12));
+
+        list->showRecord(list->model().rowid(0));
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
+            number->setFocus();
+            QTRY_VERIFY(number->hasFocus());
+            type(number, QStringLiteral("13"));
+            port().answer(Button::Yes);
+            row.cell(HDSEQ::YEAR)->setFocus();
+            QTRY_COMPARE(asked, 3);
+            QTest::keyClick(row.cell(HDSEQ::YEAR), Qt::Key_Return);   // the row as it passed: not asked
+            QCOMPARE(asked, 3);
+            QCOMPARE(row.response(), Response::Completed);
+        });
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(counter(2025), std::optional<std::uint32_t>(13));
+        QCOMPARE(port().unusedAnswers(), std::size_t{0});
     }
 
     // A cell's check may fill another cell and send the focus on, or send

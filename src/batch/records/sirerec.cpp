@@ -99,15 +99,21 @@ std::optional<std::string> earlierSlotRefusal(const WRK2::Record& row, int slot,
     return std::nullopt;
 }
 
-// The relatives' question; true when the sire is accepted.
-bool acceptRelative(DataContext& ctx, const WRK2::Record& row, const ADAMD::Record& sire, UserPort& port)
+// The relatives' question, asked once for a relative accepted; true when
+// the sire is accepted.
+bool acceptRelative(DataContext& ctx, const WRK2::Record& row, const ADAMD::Record& sire, UserPort& port,
+                    AcceptedRelatives& accepted)
 {
+    if (accepted.accepted(row.ANIMNUMB, sire.ANIMNUMB)) return true;
     const std::int32_t bits = common::CheckInbreedingLevel(ctx, row.ANIMNUMB, sire.ANIMNUMB);
     if (bits == 0) return true;
     const std::string text = "Potential In-Breeding Problem with: " + std::string(clip(sire.IDENNUMB)) + "\r\r" +
                              common::BUILDINBREEDINGMESSAGE(static_cast<std::uint32_t>(bits), clip(row.IDENNUMB)) +
                              "\r\rAccept him as a Recommended Sire";
-    return port.message(text, "Warning", Icon::Question, Button::Yes | Button::No, Button::No) == Button::Yes;
+    if (port.message(text, "Warning", Icon::Question, Button::Yes | Button::No, Button::No) != Button::Yes)
+        return false;
+    accepted.accept(row.ANIMNUMB, sire.ANIMNUMB);
+    return true;
 }
 
 void tell(UserPort& port, std::string_view text)
@@ -214,12 +220,22 @@ bool hasUnpostedRecommendations(DataContext& ctx)
     return false;
 }
 
+void AcceptedRelatives::keepStanding(const WRK2::Record& row)
+{
+    for (auto at = pairs_.lower_bound({row.ANIMNUMB, 0}); at != pairs_.end() && at->first == row.ANIMNUMB;) {
+        bool stands = false;
+        for (int slot = 1; slot <= 4; ++slot) stands = stands || slotSire(row, slot) == at->second;
+        at = stands ? std::next(at) : pairs_.erase(at);
+    }
+}
+
 std::optional<std::string> acceptSireCell(DataContext& ctx, WRK2::Record& row, int slot, std::string_view identity,
-                                          UserPort& port)
+                                          UserPort& port, AcceptedRelatives& accepted)
 {
     if (clip(identity).empty()) {
         if (slotSire(row, slot) != 0) markChanged(row);
         setSlot(row, slot, 0, {});
+        accepted.keepStanding(row);
         return std::nullopt;
     }
     const std::optional<ADAMD::Record> sire = byIdentity(ctx, identity);
@@ -227,13 +243,14 @@ std::optional<std::string> acceptSireCell(DataContext& ctx, WRK2::Record& row, i
     if (genderCode(ctx, *sire, SireRecProcedure) != "002") return std::string(clip(identity)) + " is not a Male Animal";
     if (auto refusal = speciesRefusal(ctx, sire->BRDCODE, row.BRDCODE)) return refusal;
     if (auto refusal = earlierSlotRefusal(row, slot, sire->ANIMNUMB, identity)) return refusal;
-    if (!acceptRelative(ctx, row, *sire, port)) return std::string();
+    if (!acceptRelative(ctx, row, *sire, port, accepted)) return std::string();
     if (slotSire(row, slot) != sire->ANIMNUMB) markChanged(row);
     setSlot(row, slot, sire->ANIMNUMB, sire->IDENNUMB);
+    accepted.keepStanding(row);
     return std::nullopt;
 }
 
-void settleSireRow(DataContext& ctx, WRK2::Record& row, char type, UserPort& port)
+void settleSireRow(DataContext& ctx, WRK2::Record& row, char type, UserPort& port, AcceptedRelatives& accepted)
 {
     const std::optional<ADRES::Record> saved = latestRecommendation(ctx, row.ANIMNUMB, type);
     for (int slot = 1; slot <= 4; ++slot) {
@@ -249,7 +266,7 @@ void settleSireRow(DataContext& ctx, WRK2::Record& row, char type, UserPort& por
             refusal = identity + " is not a Male Animal";
         else if (const auto species = speciesRefusal(ctx, sire->BRDCODE, row.BRDCODE))
             refusal = identity + " - " + *species;
-        else if (!acceptRelative(ctx, row, *sire, port))
+        else if (!acceptRelative(ctx, row, *sire, port, accepted))
             refusal = std::string();
         else if ((refusal = earlierSlotRefusal(row, slot, sire->ANIMNUMB, identity)))
             earlier = true;
@@ -263,6 +280,7 @@ void settleSireRow(DataContext& ctx, WRK2::Record& row, char type, UserPort& por
         const std::optional<ADAMD::Record> was = byNumber(ctx, back);
         setSlot(row, slot, back, was ? std::string_view(was->IDENNUMB) : std::string_view());
     }
+    accepted.keepStanding(row);
     bool differs = false;
     if (saved)
         for (int slot = 1; slot <= 4; ++slot) differs = differs || slotSire(row, slot) != savedSire(*saved, slot);

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "batch/frame/batchframework.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -75,17 +77,35 @@ std::uint32_t closeGapsOfMarkedRows(DataContext& ctx, std::string_view procedure
 // Marked rows not yet posted: work that closing would lose.
 bool hasUnpostedRecommendations(DataContext& ctx);
 
+// The relatives a user accepted as recommended sires of a ewe, kept while
+// they stand in her row: the question about one is asked once for the value
+// typed, not again as the cell is checked anew, the row left or posted. A
+// relative taken out of her row and typed in again is asked about again.
+class AcceptedRelatives {
+public:
+    bool accepted(std::uint32_t ewe, std::uint32_t sire) const { return pairs_.count({ewe, sire}) != 0; }
+    void accept(std::uint32_t ewe, std::uint32_t sire) { pairs_.insert({ewe, sire}); }
+    // Those of the row's ewe that no longer stand in one of its slots forgotten.
+    void keepStanding(const dict::WRK2::Record& row);
+    void clear() { pairs_.clear(); }
+
+private:
+    std::set<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+};
+
 // A sire cell left: blank removes the slot's sire; a sire found by his
 // identity must be male, of a species the ewe's crosses with, in no earlier
-// slot, and (asked through `port` when he is her relative) accepted. The
-// refusal told in a warning (empty when the question said it), or nullopt
-// with the slot taken.
+// slot, and (asked through `port` when he is her relative and not in
+// `accepted` yet) accepted. The refusal told in a warning (empty when the
+// question said it), or nullopt with the slot taken.
 std::optional<std::string> acceptSireCell(DataContext& ctx, dict::WRK2::Record& row, int slot,
-                                          std::string_view identity, UserPort& port);
+                                          std::string_view identity, UserPort& port, AcceptedRelatives& accepted);
 // The row left: every slot tested again, each failure told and its slot
 // cleared or given back the ewe's saved sire, then the row's mark settled
-// against her latest saved recommendation of the kind.
-void settleSireRow(DataContext& ctx, dict::WRK2::Record& row, char type, UserPort& port);
+// against her latest saved recommendation of the kind. A relative already
+// in `accepted` is not asked about again.
+void settleSireRow(DataContext& ctx, dict::WRK2::Record& row, char type, UserPort& port,
+                   AcceptedRelatives& accepted);
 
 // Post's guard: the code must be chosen first.
 std::optional<std::string> sireRecPostRefusal(const SireRecHeader& h);

@@ -66,7 +66,7 @@ private:
         def.port = &ctx.errors().port();
         def.tabs = {QStringLiteral("Filters")};
         def.progress = true;
-        def.runButton = ui::FilterButton{QStringLiteral("&Compile"),
+        def.runButton = ui::FilterButton{QStringLiteral("C&ompile"),
                                          QStringLiteral("Gather the Animals that pass the Filters ticked")};
         def.cancelButton.tip = QStringLiteral("Close without gathering any Animals");
 

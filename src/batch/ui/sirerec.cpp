@@ -211,13 +211,14 @@ private:
                                QStringLiteral("The recommended sire's identity number")};
             sire.check = [this, slot](ui::FormAccess& f, const QString& typed) -> std::optional<std::string> {
                 auto& row = *static_cast<WRK2::Record*>(f.record());
-                return acceptSireCell(f.context(), row, slot, typed.trimmed().toUpper().toStdString(), port());
+                return acceptSireCell(f.context(), row, slot, typed.trimmed().toUpper().toStdString(), port(),
+                                      relatives_);
             };
             form.fields.push_back(sire);
         }
         // Its in-breeding questions are asked before the row's write scope opens.
         form.member.ask = [this](DataContext& c, void* record, const void*) {
-            settleSireRow(c, *static_cast<WRK2::Record*>(record), header_.type, port());
+            settleSireRow(c, *static_cast<WRK2::Record*>(record), header_.type, port(), relatives_);
             return true;
         };
         return def;
@@ -380,7 +381,7 @@ private:
     {
         if (!offerToPost()) return;
         offerToPrint();
-        FilterSireRecommendations(ctx_, header_.type, this);
+        if (FilterSireRecommendations(ctx_, header_.type, this)) relatives_.clear();
         refreshRows();
         rows().browse().setCurrentRow(0);
     }
@@ -449,6 +450,8 @@ private:
     DataContext& ctx_;
     SireRecHeader header_;
     bool postedNotPrinted_ = false;
+    // The relatives the user accepted in the rows, asked about once.
+    AcceptedRelatives relatives_;
 };
 
 ui::FilterWindow* openSireRecBatch(ui::ProcedureHost& host)

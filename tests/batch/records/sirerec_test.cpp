@@ -86,10 +86,11 @@ protected:
     }
     std::optional<std::string> cell(WRK2::Record& row, int slot, const char* identity)
     {
-        return acceptSireCell(ctx(), row, slot, identity, port_);
+        return acceptSireCell(ctx(), row, slot, identity, port_, relatives_);
     }
 
     SireRecHeader header_;
+    AcceptedRelatives relatives_;
 };
 
 TEST_F(SireRecTest, GapsCloseUpwardInTheirOrder)
@@ -139,6 +140,41 @@ TEST_F(SireRecTest, ASireCellTakesOnlyAMaleOfACrossingSpeciesOnce)
     EXPECT_EQ(slotSire(row, 1), 0U);
 }
 
+// A relative accepted once is not asked about again as his cell is checked
+// anew or the row is left; taken out of the row, he is asked about again.
+TEST_F(SireRecTest, ARelativeIsAskedAboutOncePerValueTyped)
+{
+    addPedigree(kEwe, kRam, 0);
+    WRK2::Record row = compiled(kEwe);
+    const auto questions = [this] {
+        std::size_t n = 0;
+        for (const auto& m : port_.messages()) n += m.text.starts_with("Potential In-Breeding Problem with: RAM-20");
+        return n;
+    };
+    port_.answer(Button::Yes);
+    ASSERT_EQ(cell(row, 2, "RAM-20"), std::nullopt);
+    EXPECT_EQ(cell(row, 2, "RAM-20"), std::nullopt);   // Enter checks the cell again
+    settleSireRow(ctx(), row, 'N', port_, relatives_);
+    EXPECT_EQ(questions(), 1u);
+    EXPECT_EQ(slotSire(row, 2), kRam);
+    EXPECT_EQ(row.SELECTED, 1);
+    EXPECT_EQ(port_.unusedAnswers(), 0u);
+
+    // Another ewe is asked about him for herself.
+    addPedigree(kMaiden, kRam, 0);
+    WRK2::Record other = compiled(kMaiden);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(cell(other, 1, "RAM-20"), std::nullopt);
+    EXPECT_EQ(questions(), 2u);
+
+    // Taken out and typed in again: a new value, asked about anew; No refuses him.
+    EXPECT_EQ(cell(row, 2, ""), std::nullopt);
+    port_.answer(Button::No);
+    EXPECT_EQ(cell(row, 2, "RAM-20"), std::string());
+    EXPECT_EQ(questions(), 3u);
+    EXPECT_EQ(slotSire(row, 2), 0u);
+}
+
 TEST_F(SireRecTest, LeavingARowSettlesItsMarkAgainstTheSavedRecommendation)
 {
     saveRecommendation(kEwe, today_.addDays(-20), kRamB, 4);
@@ -146,17 +182,17 @@ TEST_F(SireRecTest, LeavingARowSettlesItsMarkAgainstTheSavedRecommendation)
     EXPECT_EQ(row.HPRRANKING, 4);
     EXPECT_EQ(row.SIREIDEN1, "RAM-21");
     ASSERT_EQ(cell(row, 1, "RAM-22"), std::nullopt);
-    settleSireRow(ctx(), row, 'N', port_);
+    settleSireRow(ctx(), row, 'N', port_, relatives_);
     EXPECT_EQ(row.SELECTED, 1);
     ASSERT_EQ(cell(row, 1, "RAM-21"), std::nullopt);
     row.WARNERR = 1;
-    settleSireRow(ctx(), row, 'N', port_);
+    settleSireRow(ctx(), row, 'N', port_, relatives_);
     EXPECT_EQ(row.SELECTED, 0);
     EXPECT_EQ(row.WARNERR, 0);
 
     // A sire that no longer passes gets the saved one back.
     row.SIREIDEN1 = "GOAT-30";
-    settleSireRow(ctx(), row, 'N', port_);
+    settleSireRow(ctx(), row, 'N', port_, relatives_);
     EXPECT_TRUE(port_.lastMessage().text.starts_with("GOAT-30 - "));
     EXPECT_EQ(slotSire(row, 1), kRamB);
 }

@@ -17,6 +17,7 @@
 #include "batch/ui/batchwindowtest.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -61,10 +62,20 @@ class SireRecWindowTest : public QObject {
         return w;
     }
     static void activate(ui::FilterWindow& w) { QVERIFY(test::activate(w)); }
-    void compile(ui::FilterWindow& w)
+    // `byKey`: its Compile pressed by its access key, Alt+O.
+    void compile(ui::FilterWindow& w, bool byKey = false)
     {
-        ui::setModalDriver([](QDialog& dialog) {
-            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        ui::setModalDriver([byKey](QDialog& dialog) {
+            auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog);
+            if (!filter) return;
+            if (!byKey) {
+                filter->runPressed();
+                return;
+            }
+            QApplication::setActiveWindow(filter);
+            QVERIFY(QTest::qWaitForWindowActive(filter));
+            QTest::keyClick(filter->focusWidget() ? filter->focusWidget() : filter, Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(!filter->isVisible());
         });
         w.button(SireRecCompile)->click();
         ui::setModalDriver({});
@@ -97,6 +108,12 @@ private slots:
         add(2, "EWE-2", "001");
         add(10, "RAM-10", "002");
         add(11, "RAM-11", "002");
+        add(12, "RAM-12", "002");
+        auto pedigree = ctx().access<ADATA01B>();   // RAM-12 sired EWE-1
+        pedigree->clear();
+        pedigree.rec().ANIMNUMB = 1;
+        pedigree.rec().SIRENUMB = 12;
+        QCOMPARE(pedigree->insert(), 0);
         QCOMPARE(scope.commit(), 0);
     }
     void cleanup()
@@ -185,6 +202,67 @@ private slots:
         w->close();
     }
 
+    // The open row's second sire typed over; its cell.
+    static QLineEdit* typeSecondSire(ui::RowEditor& row, const char* identity)
+    {
+        [&] { QTRY_VERIFY(row.isActiveWindow()); }();
+        QLineEdit* second = row.cell(WRK2::SIREIDEN2);
+        second->setFocus();
+        QCoreApplication::processEvents();
+        second->selectAll();
+        second->insert(QString::fromLatin1(identity));
+        return second;
+    }
+    std::size_t inbreedingQuestions() const
+    {
+        std::size_t n = 0;
+        for (const auto& m : set_->port.messages()) n += m.text.starts_with("Potential In-Breeding Problem with: RAM-12");
+        return n;
+    }
+
+    // EWE-1's own sire typed as her second choice is asked about as his cell
+    // is left, and not again by Enter, which writes the row, nor by Post,
+    // which posts him.
+    void aRelativeIsAskedAboutOnceAndPosted()
+    {
+        auto w = open();
+        QVERIFY(w);
+        activate(*w);
+        compile(*w, true);
+        ui::ListPane* rows = w->list(SireRecRows);
+        QCOMPARE(rows->model().rowCount(), 2);
+        set_->port.clear();
+        rows->browse().setCurrentRow(0);   // EWE-1
+        bool written = false;
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QLineEdit* second = typeSecondSire(row, "RAM-12");
+            set_->port.answer(Button::Yes);
+            QTest::keyClick(second, Qt::Key_Tab);
+            QCOMPARE(inbreedingQuestions(), std::size_t{1});
+            QTest::keyClick(row.focusWidget(), Qt::Key_Return);
+            written = row.response() == Response::Completed;
+        });
+        rows->editButton()->click();
+        activate(*w);
+        QVERIFY(written);
+        QCOMPARE(inbreedingQuestions(), std::size_t{1});
+        QCOMPARE(w->text(SireRecSelected), QStringLiteral("1"));
+
+        set_->port.answer(Button::Yes);   // satisfied with the recommendations
+        w->runButton()->click();
+        QCOMPARE(inbreedingQuestions(), std::size_t{1});
+        auto saved = ctx().access<ADREP03A>();
+        saved->clear();
+        saved.rec().RECOTYPE = "N";
+        saved.rec().ANIMNUMB = 1;
+        saved.rec().RECODATE = Date::today();
+        QCOMPARE(saved->fetch(ADRES::RECOTYPEANIMNUMBRECODATEK), 0);
+        QVERIFY(saved.rec().SIRENUMB1 == 12 || saved.rec().SIRENUMB2 == 12);
+        QCOMPARE(w->text(SireRecPosted), QStringLiteral("1"));
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        w->close();
+    }
+
     // The posting runs on a worker under the window's bar: Cancel pressed
     // there as it starts stores no recommendation, and the window closes.
     void cancelWhileThePassPostsStoresNothing()
@@ -198,13 +276,7 @@ private slots:
         for (const int at : {0, 1}) {
             rows->browse().setCurrentRow(at);
             test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
-                QTRY_VERIFY(row.isActiveWindow());
-                QLineEdit* second = row.cell(WRK2::SIREIDEN2);
-                second->setFocus();
-                QCoreApplication::processEvents();
-                second->selectAll();
-                second->insert(QStringLiteral("RAM-11"));
-                QTest::keyClick(second, Qt::Key_Return);
+                QTest::keyClick(typeSecondSire(row, "RAM-11"), Qt::Key_Return);
             });
             rows->editButton()->click();
             activate(*w);
