@@ -71,7 +71,7 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         const int column = def_.columnOf(f.field);
         edit->setGeometry(table->columnViewportPosition(column), 0, table->columnWidth(column), rowHeight);
         edit->installEventFilter(this);
-        cells_.push_back({&f, edit, f.picture.empty() ? std::nullopt : Picture::parse(f.picture)});
+        cells_.push_back({&f, edit, f.picture.empty() ? std::nullopt : Picture::parse(f.picture), false, {}});
         if (column >= 0 && column < static_cast<int>(edited.size())) edited[static_cast<std::size_t>(column)] = true;
     }
     // The row's other cells stay in sight as the list shows them, so that the
