@@ -61,9 +61,7 @@ std::string computedField(const ReportColumn& c, const ComputedValue& v, const s
         return std::string(trimmed(formatted(date, FieldValue{std::int64_t{v.date.count()}})));
     case ComputedKind::Text: {
         const std::size_t width = std::min<std::size_t>(c.row.PRTWIDTH, kCellWidth);
-        std::string text(utf8Prefix(leftJustified(oneLine(v.text)), width));
-        text.append(width - utf8Length(text), ' ');
-        return text;
+        return padded(leftJustified(oneLine(v.text)), width);
     }
     case ComputedKind::None: break;
     }

@@ -76,8 +76,7 @@ void BUILDSORTFIELDSTRING(DataContext& ctx, const ReportColumn& c, bool found, s
         // Positions count letters: a slice takes as many as its width
         // whatever bytes they need, so a key compares slice by slice.
         const std::size_t letters = std::size_t(key.last - key.next + 1);
-        std::string slice(utf8Prefix(*value, letters));
-        slice.append(letters - utf8Length(slice), ' ');
+        const std::string slice = padded(*value, letters);
         if (key.text.empty()) key.text.assign(kKeyWidth, ' ');
         const std::size_t from = utf8Prefix(key.text, std::size_t(key.next - 1)).size();
         const std::size_t to = utf8Prefix(key.text, std::size_t(key.last)).size();
