@@ -103,7 +103,7 @@ std::string UpdateForm::wanted(const Control& control) const
 void UpdateForm::tellRefused(Control& control, const std::string& warning)
 {
     ctx_.errors().port().message(warning, "Warning", Icon::Exclamation, Button::Ok);
-    focusTarget(control)->setFocus();
+    refocus(control);
 }
 
 LookupContext UpdateForm::lookupContext(const LookupField& lookup)
@@ -244,7 +244,7 @@ bool UpdateForm::acceptField(Control& control)
             if (!refusal->empty()) port.message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
             // A check that refused without a word of its own or anyone's is told what the field wants.
             if (told() == toldBefore) port.message(wanted(control), "Warning", Icon::Exclamation, Button::Ok);
-            focusTarget(control)->setFocus();
+            refocus(control);
             return false;
         }
     }
@@ -256,7 +256,7 @@ bool UpdateForm::acceptField(Control& control)
         if (!stored) storeField(control);
         stored = true;
         if (table_.validateField(f.field.index + 1, true) != 0) {
-            focusTarget(control)->setFocus();
+            refocus(control);
             return false;
         }
     }

@@ -126,7 +126,7 @@ QIcon appIcon(AppIcon icon)
     switch (icon) {
     case AppIcon::Application: return themeIcon("velkora", QStyle::SP_ComputerIcon);
     case AppIcon::Print: return themeIcon("document-print", QStyle::SP_FileIcon);
-    case AppIcon::Exit: return themeIcon("application-exit", QStyle::SP_TitleBarCloseButton);
+    case AppIcon::Exit: return themeIcon("application-exit", QStyle::SP_DialogCloseButton);
     case AppIcon::Backup: return themeIcon("document-save", QStyle::SP_DialogSaveButton);
     case AppIcon::Restore: return themeIcon("document-revert", QStyle::SP_BrowserReload);
     case AppIcon::Insert: return themeIcon("list-add", QStyle::SP_FileDialogNewFolder);

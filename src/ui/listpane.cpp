@@ -25,6 +25,7 @@
 #include "ui/icons.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/roweditor.h"
+#include "ui/updateform.h"
 
 namespace vlk::ui {
 
@@ -292,6 +293,11 @@ Response ListPane::run(Request request)
     ctx_.GLOBALREQUEST = request;
     Response response = Response::Cancelled;
     // A row edited in place is so even where the member runs its own Insert and Delete.
+    // A batch of new records shows each in the list as it is written, the form still open.
+    const BatchWrittenScope shown([this](std::int64_t added) {
+        showRecord(added);
+        if (ran) ran(Response::Completed);
+    });
     if (def_.editInPlace && (request == Request::Change || (request == Request::Insert && !def_.runForm)))
         response = editInPlace(request, rowid, written);
     else if (def_.runForm)

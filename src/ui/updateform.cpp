@@ -188,6 +188,40 @@ QWidget* UpdateForm::focusTarget(const Control& control)
     return control.edit;
 }
 
+void UpdateForm::refocus(const Control& control)
+{
+    QWidget* target = focusTarget(control);
+    target->setFocus();
+    if (target == control.edit && !control.edit->isReadOnly()) control.edit->selectAll();
+}
+
+namespace {
+
+std::vector<BatchWrittenScope*>& batchWrittenScopes()
+{
+    static std::vector<BatchWrittenScope*> scopes;
+    return scopes;
+}
+
+}  // namespace
+
+BatchWrittenScope::BatchWrittenScope(std::function<void(std::int64_t rowid)> shown) : shown_(std::move(shown))
+{
+    batchWrittenScopes().push_back(this);
+}
+
+BatchWrittenScope::~BatchWrittenScope()
+{
+    auto& scopes = batchWrittenScopes();
+    scopes.erase(std::remove(scopes.begin(), scopes.end(), this), scopes.end());
+}
+
+void BatchWrittenScope::tell(std::int64_t rowid)
+{
+    const auto& scopes = batchWrittenScopes();
+    if (!scopes.empty() && scopes.back()->shown_) scopes.back()->shown_(rowid);
+}
+
 bool UpdateForm::focusable(const Control& control)
 {
     const QWidget* target = focusTarget(control);
@@ -265,7 +299,7 @@ void UpdateForm::focusField(FieldId field)
     // A field on another tab brings its tab forward.
     for (int i = 0; i < tabs_->count(); ++i)
         if (tabs_->widget(i)->isAncestorOf(target->shown)) tabs_->setCurrentIndex(i);
-    focusTarget(*target)->setFocus();
+    refocus(*target);
 }
 
 void UpdateForm::focusRefusal(const RecordRefusal& refused)
@@ -339,7 +373,7 @@ bool UpdateForm::storeField(Control& control)
     if (setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text(),
                      control.picture ? &*control.picture : nullptr))
         return true;
-    focusTarget(control)->setFocus();
+    refocus(control);
     return false;
 }
 
@@ -448,6 +482,7 @@ void UpdateForm::accept()
             QDialog::accept();
             return;
         }
+        BatchWrittenScope::tell(written_);
         // The next record starts fresh but for what it carries; the history
         // key brings back this one's values.
         freshRecord();
@@ -638,6 +673,7 @@ void UpdateForm::writeOwn(const std::string& typed)
     if (request_ == Request::Insert) {
         ++added_;
         if (def_.batchInsert && !(def_.batchFull && def_.batchFull(*this))) {
+            BatchWrittenScope::tell(written_);
             freshRecord();
             load();
             keepShown();

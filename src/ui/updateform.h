@@ -308,6 +308,9 @@ private:
     void freshRecord();
     // The control the focus goes to for the field, and whether it takes it.
     static QWidget* focusTarget(const Control& control);
+    // The focus back on a field that refused its value, its text selected
+    // for the user to type over.
+    static void refocus(const Control& control);
     static bool focusable(const Control& control);
     Control* controlOf(const QObject* widget);
     void applyRules();
@@ -446,6 +449,22 @@ private:
 // Forgets what every form wrote last: the records of another data set are no
 // history of this one's.
 void forgetFormHistory();
+
+// While one lives, each record a batch insert writes is handed to it at once,
+// so the list behind the form shows the record while the form stays open for
+// the next. Forms run one inside another: the scope made last hears.
+class BatchWrittenScope {
+public:
+    explicit BatchWrittenScope(std::function<void(std::int64_t rowid)> shown);
+    ~BatchWrittenScope();
+    BatchWrittenScope(const BatchWrittenScope&) = delete;
+    BatchWrittenScope& operator=(const BatchWrittenScope&) = delete;
+    // Hands `rowid` to the innermost scope, if any.
+    static void tell(std::int64_t rowid);
+
+private:
+    std::function<void(std::int64_t)> shown_;
+};
 
 // Runs the member's form with the request its caller left in the context
 // (GLOBALREQUEST, cleared here) on the record `rowid`, and leaves the

@@ -248,8 +248,9 @@ private slots:
         set_.reset();
     }
 
-    // A batch insert adds two codes, numbered at OK; the browse then shows
-    // the last one written. Edit changes it; Delete (after the question) removes it.
+    // A batch insert adds two codes, numbered at OK, each shown in the list
+    // as it is written; a value it refuses comes back selected. The browse
+    // then shows the last one written. Edit changes it; Delete (after the question) removes it.
     void insertChangeAndDeleteThroughTheBrowse()
     {
         MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
@@ -268,6 +269,14 @@ private slots:
             form.okButton()->click();
             QVERIFY(form.isVisible());   // a batch insert stays open for the next
             QCOMPARE(form.editor(GDSCD::SYSCODE)->text(), QString());
+            // The list behind shows the record written, highlighted, while the form stays open.
+            QVERIFY(rowidOf("GENC", "007") != 0);
+            QCOMPARE(browse.browse().currentRowid(), rowidOf("GENC", "007"));
+            // A value refused comes back selected, for the user to type over.
+            form.editor(GDSCD::CATEGORY)->setText(QStringLiteral("XXXX"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            QCOMPARE(form.editor(GDSCD::CATEGORY)->selectedText(), QStringLiteral("XXXX"));
             // The history key brings back what was last written.
             form.editor(GDSCD::SCDESCRIP)->setFocus();
             QTest::keyClick(form.editor(GDSCD::SCDESCRIP), Qt::Key_Apostrophe, Qt::ControlModifier);
