@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -192,7 +193,17 @@ void UpdateForm::refocus(const Control& control)
 {
     QWidget* target = focusTarget(control);
     target->setFocus();
-    if (target == control.edit && !control.edit->isReadOnly()) control.edit->selectAll();
+    if (target != control.edit || control.edit->isReadOnly()) return;
+    control.edit->selectAll();
+    // A check run as the field was left runs before the line lets go of its
+    // selection: selected again once that is done.
+    QMetaObject::invokeMethod(
+        control.edit,
+        [line = QPointer<QLineEdit>(control.edit)] {
+            // The form may not have its turn back yet from the message.
+            if (line && line->window()->focusWidget() == line) line->selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

@@ -277,6 +277,15 @@ private slots:
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
             QCOMPARE(form.editor(GDSCD::CATEGORY)->selectedText(), QStringLiteral("XXXX"));
+            // So too when it was refused as Tab left it.
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            form.editor(GDSCD::CATEGORY)->setFocus();
+            QTRY_VERIFY(form.editor(GDSCD::CATEGORY)->hasFocus());
+            form.editor(GDSCD::CATEGORY)->setText(QStringLiteral("YYYY"));
+            QTest::keyClick(form.editor(GDSCD::CATEGORY), Qt::Key_Tab);
+            QTRY_VERIFY(form.editor(GDSCD::CATEGORY)->hasFocus());
+            QTRY_COMPARE(form.editor(GDSCD::CATEGORY)->selectedText(), QStringLiteral("YYYY"));
             // The history key brings back what was last written.
             form.editor(GDSCD::SCDESCRIP)->setFocus();
             QTest::keyClick(form.editor(GDSCD::SCDESCRIP), Qt::Key_Apostrophe, Qt::ControlModifier);
