@@ -25,6 +25,12 @@ namespace vlk::ui {
 // is not shown.
 QRect roomOf(const QWidget& window);
 
+// What the window system draws around a window of its own, its title bar
+// and borders: as it drew them once the window is framed, before then as it
+// drew them around the last window it framed, else none; none for a window
+// in a frame's child.
+QSize frameOf(const QWidget& window);
+
 // Makes `window` fit `room`. A window short of room first takes a denser
 // layout, step by step until it fits: the part that gives way lays its
 // prompts and fields in more columns, as many as the room's width allows and
