@@ -81,15 +81,14 @@ bool placedUnframed(const QWidget& window)
 }
 
 // What a window of its own adds around its inside: its title bar and borders,
-// as the window system drew them, or will draw them as it drew the last
-// window it framed; with neither known, guessed where `guess` says (to decide
-// whether contents fit), else none (a saved place is the user's, and kept to
-// the pixel).
+// as the window system drew them; before, guessed where `guess` says (to
+// decide whether contents fit), else as it drew them around the last window
+// it framed, or none (a saved place is the user's, and kept to the pixel).
 QSize decorationOf(const QWidget& window, bool guess)
 {
     if (!window.isWindow()) return {0, 0};
-    if (const QMargins frame = frameAround(window); !frame.isNull())
-        return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+    const QMargins frame = guess ? drawnFrame(window) : frameAround(window);
+    if (!frame.isNull()) return {frame.left() + frame.right(), frame.top() + frame.bottom()};
     if (!guess) return {0, 0};
     const int border = 2 * std::max(1, window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window));
     return {2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border};
@@ -370,7 +369,7 @@ public:
         window.installEventFilter(this);
         timer_.setInterval(20);
         connect(&timer_, &QTimer::timeout, this, &FrameKeeper::look);
-        if (window.isVisible()) timer_.start();
+        if (window.isVisible() && standsNormal(window)) timer_.start();
     }
 
     static constexpr const char* Name = "vlkFrameKeeper";
@@ -378,6 +377,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && event->type() == QEvent::Show && !timer_.isActive()) {
+            // One that opens maximised or minimised the window system keeps in reach itself.
+            if (!standsNormal(window_)) {
+                done();
+                return false;
+            }
             looks_ = 0;
             timer_.start();
         }
@@ -389,8 +393,13 @@ private:
     {
         // A window that never gets a frame (no window manager) is taken as it stands.
         if (window_.isVisible() && drawnFrame(window_).isNull() && ++looks_ < 150) return;
-        timer_.stop();
         if (window_.isVisible() && standsNormal(window_)) keepInside(window_, roomOf(window_));
+        done();
+    }
+
+    void done()
+    {
+        timer_.stop();
         window_.removeEventFilter(this);
         deleteLater();
     }
