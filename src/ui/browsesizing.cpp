@@ -108,7 +108,8 @@ void BrowseView::growForColumns()
     QWidget* window = standingIn();
     const QRect room = roomOf(*window);
     if (!room.isValid() || window->isMinimized()) return;
-    const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
+    // A window not framed yet (as it opens on a desktop) will be as the last one was.
+    const int frame = frameOf(*window).width();
     // Three times at most: a layout may share the width it gains with a
     // neighbour, and a scroll bar that comes with more rows takes its own.
     bool grew = false;

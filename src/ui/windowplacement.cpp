@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -36,17 +37,58 @@ using denser::relayOut;
 
 namespace {
 
+// The frame the window system last drew around a window of its own standing
+// neither maximised nor minimised: on a desktop a window is framed some
+// moments after it is shown, and until then it will have the same.
+QMargins& lastDrawnFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
+bool standsNormal(const QWidget& window)
+{
+    return !(window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+// The title bar and borders drawn around a window of its own that stands;
+// null before the window system framed it.
+QMargins drawnFrame(const QWidget& window)
+{
+    if (!window.isWindow() || !window.isVisible()) return {};
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!frame.isNull() && standsNormal(window)) lastDrawnFrame() = frame;
+    return frame;
+}
+
+// The frame a window of its own has, or will have once it is framed.
+QMargins frameAround(const QWidget& window)
+{
+    if (!window.isWindow()) return {};
+    const QMargins drawn = drawnFrame(window);
+    return drawn.isNull() ? lastDrawnFrame() : drawn;
+}
+
+// A window of its own the window system placed, whose frame it has not drawn
+// yet: moved now, its inside goes where it is moved to and its frame later
+// stands out around it.
+bool placedUnframed(const QWidget& window)
+{
+    return window.isWindow() && window.testAttribute(Qt::WA_WState_Created) && drawnFrame(window).isNull();
+}
+
 // What a window of its own adds around its inside: its title bar and borders,
-// as the window system drew them once it was shown; before, guessed where
-// `guess` says (to decide whether contents fit), else none (a saved place is
-// the user's, and kept to the pixel).
+// as the window system drew them; before, guessed where `guess` says (to
+// decide whether contents fit), else as it drew them around the last window
+// it framed, or none (a saved place is the user's, and kept to the pixel).
 QSize decorationOf(const QWidget& window, bool guess)
 {
     if (!window.isWindow()) return {0, 0};
-    if (window.isVisible()) {
-        const QSize drawn = window.frameGeometry().size() - window.geometry().size();
-        if (drawn.width() > 0 || drawn.height() > 0) return drawn;
-    }
+    const QMargins frame = guess ? drawnFrame(window) : frameAround(window);
+    if (!frame.isNull()) return {frame.left() + frame.right(), frame.top() + frame.bottom()};
     if (!guess) return {0, 0};
     const int border = 2 * std::max(1, window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window));
     return {2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border};
@@ -301,13 +343,71 @@ bool narrowEntriesToFit(QWidget& window, QWidget& contents, int width)
 // corner in it where it is larger; its size stays.
 void moveInside(QWidget& window, const QRect& room)
 {
-    // A window of its own is moved by its frame's corner; a child has no frame.
-    const QRect outside(window.pos(), window.size() + decorationOf(window, false));
+    // A window of its own is moved by its frame's corner; a child has no
+    // frame. One not framed yet stands by its inside's corner, its frame to
+    // come around it.
+    const QMargins coming = placedUnframed(window) ? frameAround(window) : QMargins();
+    const QPoint inset(coming.left(), coming.top());
+    const QRect outside(window.pos() - inset, window.size() + decorationOf(window, false));
     QPoint at = outside.topLeft();
     at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outside.width())));
     at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outside.height())));
-    if (at != outside.topLeft()) window.move(at);
+    if (at != outside.topLeft()) window.move(at + inset);
 }
+
+// Brings a window of its own whole inside its screen's room, title bar
+// and borders included, once the window system has framed it: on a desktop
+// that comes some moments after the window is shown, and a place the window
+// took before (saved, or grown for its lists) reckoned without its frame.
+// It watches the window's first showing only: where the user moves it after
+// is the user's.
+class FrameKeeper : public QObject {
+public:
+    explicit FrameKeeper(QWidget& window) : QObject(&window), window_(window)
+    {
+        setObjectName(QString::fromLatin1(Name));
+        window.installEventFilter(this);
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, &FrameKeeper::look);
+        if (window.isVisible() && standsNormal(window)) timer_.start();
+    }
+
+    static constexpr const char* Name = "vlkFrameKeeper";
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Show && !timer_.isActive()) {
+            // One that opens maximised or minimised the window system keeps in reach itself.
+            if (!standsNormal(window_)) {
+                done();
+                return false;
+            }
+            looks_ = 0;
+            timer_.start();
+        }
+        return false;
+    }
+
+private:
+    void look()
+    {
+        // A window that never gets a frame (no window manager) is taken as it stands.
+        if (window_.isVisible() && drawnFrame(window_).isNull() && ++looks_ < 150) return;
+        if (window_.isVisible() && standsNormal(window_)) keepInside(window_, roomOf(window_));
+        done();
+    }
+
+    void done()
+    {
+        timer_.stop();
+        window_.removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget& window_;
+    QTimer timer_;
+    int looks_ = 0;
+};
 
 }  // namespace
 
@@ -324,6 +424,11 @@ QRect roomOf(const QWidget& window)
     const QScreen* screen = over && over->isVisible() ? over->screen() : window.screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize frameOf(const QWidget& window)
+{
+    return decorationOf(window, false);
 }
 
 void fitWindow(QWidget& window, const QRect& room)
@@ -644,6 +749,9 @@ bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
         window.setMinimumSize(window.minimumSize().expandedTo(needed));
     }
+    if (window.isWindow() && !window.findChild<FrameKeeper*>(QString::fromLatin1(FrameKeeper::Name),
+                                                            Qt::FindDirectChildrenOnly))
+        new FrameKeeper(window);
     if (settingsFile.empty()) return false;
     const auto placement = readWindowPlacement(settingsFile, section);
     if (!placement) return false;

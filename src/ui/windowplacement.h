@@ -25,6 +25,12 @@ namespace vlk::ui {
 // is not shown.
 QRect roomOf(const QWidget& window);
 
+// What the window system draws around a window of its own, its title bar
+// and borders: as it drew them once the window is framed, before then as it
+// drew them around the last window it framed, else none; none for a window
+// in a frame's child.
+QSize frameOf(const QWidget& window);
+
 // Makes `window` fit `room`. A window short of room first takes a denser
 // layout, step by step until it fits: the part that gives way lays its
 // prompts and fields in more columns, as many as the room's width allows and
@@ -135,7 +141,10 @@ void arrangeIcons(QMdiArea& area);
 // as its minimum, then moves and sizes it as saved (no smaller), keeping it
 // on a screen that is there now and inside its room; places nothing more
 // when nothing usable was saved or the settings file is empty, and then
-// answers false.
+// answers false. A window of its own, saved or not, once the window system
+// has framed it as it first opens, stands whole inside its screen's room,
+// its title bar and borders included (a place reckoned before its frame was
+// drawn may put them off the screen).
 bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
 // The place and size a frame's child last had while neither minimised nor
 // maximised (a QRect), kept by the frame as the child moves: Qt keeps none

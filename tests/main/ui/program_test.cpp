@@ -135,7 +135,8 @@ private slots:
     void firstStartSetsUpTheMachineAndTheNextLogsIn()
     {
         Session first;
-        first.moveFrameTo = QRect(40, 50, 800, 600);
+        // Left whole on the screen, title bar and borders included.
+        first.moveFrameTo = QRect(40, 50, 700, 500);
         int rc = vlk::main::runProgram(*qApp, scripted(root_.path(), first, VLK00_PROGRAM));
         QCOMPARE(rc, 0);
         QCOMPARE(first.dialogs.value(0), QStringLiteral("FirstUserDialog"));
@@ -159,7 +160,7 @@ private slots:
         for (const auto& entry : fs::directory_iterator(prog))
             QVERIFY2(entry.path().filename().string().rfind("W0", 0) != 0, entry.path().c_str());
         QCOMPARE(vlk::readIniEntry(root_.path() / "machine" / "TWB_VLK_001.INI", "Main", "Width"),
-                 std::string("800"));
+                 std::string("700"));
 
         // A window still open when the frame closes goes before the run's
         // databases do.
@@ -172,7 +173,7 @@ private slots:
         QCOMPARE(second.dialogs, (QStringList{QStringLiteral("LoginDialog"),
                                               QStringLiteral("Compile the Flock Composition Summary")}));
         QCOMPARE(second.frameTitle, first.frameTitle);
-        QCOMPARE(second.frameGeometry.size(), QSize(800, 600));
+        QCOMPARE(second.frameGeometry.size(), QSize(700, 500));
         QVERIFY(!second.frameMaximized);
         // The window left open closed with the frame and kept its place.
         QVERIFY(!vlk::readIniEntry(root_.path() / "machine" / "TWB_VLK_001.INI", "BrwFlockOperators", "Width").empty());

@@ -3,11 +3,14 @@
 // its list's columns as wide as they were left (wider only as far as its
 // lists then need to show their columns whole); a place saved outside the
 // frame or larger than it (another screen, a larger frame) comes back whole
-// inside the frame's area.
+// inside the frame's area. A window of its own comes back whole on its
+// screen, title bar and borders included, wherever its place was saved.
+#include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -68,6 +71,30 @@ void closeChild(QMdiSubWindow* child)
     child->close();
     vlk::test::settle();
     QTRY_VERIFY(closing.isNull());
+}
+
+// Opens the windows of the registry as windows of their own, as a host
+// other than the frame does, on the frame's data and user.
+class OwnWindowsHost : public ui::ProcedureHost {
+public:
+    explicit OwnWindowsHost(Frame& frame) : frame_(frame) {}
+    DataContext& context() override { return frame_.context(); }
+    UserPort& port() override { return frame_.port(); }
+    QWidget* hostWidget() override { return &frame_; }
+    AccessControl* accessControl() override { return frame_.accessControl(); }
+    std::filesystem::path windowSettingsFile() const override { return frame_.windowSettingsFile(); }
+
+private:
+    Frame& frame_;
+};
+
+// The windows of their own shown now but the frame.
+QList<QWidget*> ownWindowsShown(const QWidget& frame)
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &frame && w->isVisible() && w->isWindow()) shown << w;
+    return shown;
 }
 
 }  // namespace
@@ -149,6 +176,55 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(";\n"))));
         QVERIFY2(placed > 60, qPrintable(QStringLiteral("only %1 windows placed").arg(placed)));
         QVERIFY2(widened > 20, qPrintable(QStringLiteral("only %1 lists widened").arg(widened)));
+    }
+
+    // A place saved with the title bar above the screen (a window grown to
+    // the screen's width and moved to its corner before it was framed), off
+    // its edges, on a screen no longer there or larger than the screen brings
+    // the window back whole within the screen's available area.
+    void aWindowOfItsOwnComesBackWholeOnItsScreen()
+    {
+        test::ShownFrame menu;
+        Frame& frame = menu.frame;
+        OwnWindowsHost host(frame);
+        const struct {
+            const char* what;
+            WindowPlacement place;
+        } cases[] = {
+            {"title bar above the screen", {false, false, -1, -20, 1366, 700}},
+            {"off the right and bottom", {false, false, 900, 500, 700, 400}},
+            {"on a screen no longer there", {false, false, 3000, 2000, 600, 400}},
+            {"larger than the screen", {false, false, 0, 0, 3000, 2000}},
+        };
+        QStringList outside;
+        int placed = 0;
+        for (const QString& name : ui::ProcedureRegistry::instance().windows()) {
+            if (test::itemsThatLeaveTheProgram().contains(name)) continue;
+            for (const auto& c : cases) {
+                QVERIFY(writeWindowPlacement(frame.windowSettingsFile(), name.toStdString(), c.place));
+                ui::setModalDriver([](QDialog&) {});
+                menu.started.port.clear();
+                for (int i = 0; i < 12; ++i) menu.started.port.answer(Button::No);
+                const QList<QWidget*> before = ownWindowsShown(frame);
+                if (!host.startProcedure(name)) break;
+                test::settle();
+                QPointer<QWidget> window;
+                for (QWidget* w : ownWindowsShown(frame))
+                    if (!before.contains(w)) window = w;
+                if (!window) break;
+                ++placed;
+                const QRect room = window->screen()->availableGeometry();
+                // The window system frames a window some moments after it is shown.
+                if (!QTest::qWaitFor([&] { return !window || room.contains(window->frameGeometry()); }, 1000))
+                    outside << name + QStringLiteral(" saved %1: at ").arg(QLatin1String(c.what)) +
+                                   placeOf(window->frameGeometry()) + QStringLiteral(" on ") + placeOf(room);
+                if (window) window->close();
+                test::settle();
+                delete window.data();
+            }
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(";\n"))));
+        QVERIFY2(placed > 200, qPrintable(QStringLiteral("only %1 windows placed").arg(placed)));
     }
 };
 
