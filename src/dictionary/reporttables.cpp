@@ -150,7 +150,7 @@ constexpr Statistic kStatistics[] = {
      "Latest Historical Transaction Cancellation Code", "Latest History", "Code", "@s3", 14, "GDSCDA:SCNUMBER",
      "GDSCDA:SYSCODE"},
     {"HISTORYREASON", "RATHISTORICALSTATISTICS", 0, "ADHISZ:CANCODE", "STRING", 'S',
-     "Latest Historical Transaction Cancellation Reason", "Latest History", "Reason", "@s68", 30,
+     "Latest Historical Transaction Cancellation Reason", "Latest History", "Reason", "@s68", 68,
      "GDSCDA:SCNUMBER", "GDSCDA:SCDESCRIP"},
     {"LAMBINGDATE", "RATLAMBINGSTATISTICS", 0, "ADREPZ:CALFDATE", "DATE", 'D', "Latest Lambing Date",
      "Lambing", "Date", "@d6", 10},
@@ -165,7 +165,7 @@ constexpr Statistic kStatistics[] = {
     {"HEALTHCODE", "RATMEDICALSTATISTICS", 0, "ADMEDZ:AHNUMBER", "STRING", 'S', "Latest Health Activity Code",
      "Latest Health", "Activity", "@s6", 13, "GUAHA:AHNUMBER", "GUAHA:ACTCODE"},
     {"HEALTHACTIVITY", "RATMEDICALSTATISTICS", 0, "ADMEDZ:AHNUMBER", "STRING", 'S',
-     "Latest Health Activity Description", "Latest Health", "Activity", "@s68", 30, "GUAHA:AHNUMBER",
+     "Latest Health Activity Description", "Latest Health", "Activity", "@s68", 68, "GUAHA:AHNUMBER",
      "GUAHA:ACTDESC"},
     {"SEMENPRICE", "RATSEMENSTATISTICS", 0, "ADSSAZ:CURSEMPRICE", "DECIMAL", 'N', "Current Semen Price",
      "Current Semen", "Price", "@n-12.2", 13},
@@ -522,8 +522,10 @@ private:
             const auto add = [&](FieldId shownField, std::string_view word, std::string_view suffix) {
                 if (shownField.index < 0) return;
                 const FieldDecl& f = shown.fields[static_cast<std::size_t>(shownField.index)];
+                // As wide as the field it shows: a code's or a name's
+                // description prints whole.
                 const auto length = static_cast<std::uint16_t>(f.textLength());
-                const auto width = static_cast<std::uint16_t>(std::min<std::uint16_t>(length, 30));
+                const std::uint16_t width = length;
                 fields.push_back(CatalogueFieldRow{
                     keep(std::string(name) + std::string(suffix)), f.type == FieldType::CSTRING ? "CSTRING" : "STRING", 'S', 'I',
                     'N', keep(lookUpDescription(base, word)), keep(fitHeadingLine(base, width)),
@@ -656,6 +658,8 @@ std::span<const CatalogueTableRow> offeredReportCatalogue()
 FormerPresentation formerPresentation(const CatalogueTableRow& row, const CatalogueFieldRow& field)
 {
     FormerPresentation former;
+    // A description shown through a look-up printed in at most 30 characters.
+    if (!field.expRelFld.empty() && field.width > FormerLookUpWidth) former.widths.push_back(FormerLookUpWidth);
     if (const auto before = headingsBefore().find({std::string(row.label), std::string(field.name)});
         before != headingsBefore().end())
         former.headings.push_back(before->second);

@@ -18,6 +18,7 @@
 // layouts and selections keep their field numbers.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -35,15 +36,19 @@ std::span<const CatalogueTableRow> offeredReportCatalogue();
 // gave none, a heading cut from its description, a heading of its
 // description's words on lines of 20 however narrow the column (the computed
 // fields' and statistics' as written then), a flock number grouped with a
-// comma. A stored value still equal to one of these is the catalogue's own,
-// brought up to the row's value now by the start-up's upgrade, and so is a
-// report layout's column that still shows it; any other is the user's and
-// stays.
+// comma, a description shown through a look-up printed in 30 characters
+// however wide its field. A stored value still equal to one of these is the
+// catalogue's own, brought up to the row's value now by the start-up's
+// upgrade, and so is a report layout's column that still shows its heading or
+// picture; any other is the user's and stays. A layout's column keeps its
+// width: the print line it makes stays as the user saw it.
 struct FormerPresentation {
     std::vector<std::string> descriptions;
     std::vector<std::pair<std::string, std::string>> headings;
     std::vector<std::string> pictures;
+    std::vector<std::uint16_t> widths;
 };
+inline constexpr std::uint16_t FormerLookUpWidth = 30;
 FormerPresentation formerPresentation(const CatalogueTableRow& row, const CatalogueFieldRow& field);
 
 }  // namespace vlk::dict

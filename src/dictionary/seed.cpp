@@ -312,8 +312,11 @@ bool anyEmpty(DataContext& ctx, std::initializer_list<std::string_view> labels)
 // once: what earlier versions gave a field (formerPresentation) becomes this
 // version's. A later version that changes the catalogue's defaults again
 // raises it, and what its own former texts are.
-// Level 2 brings the tables' descriptions up as well.
-constexpr std::uint32_t CatalogueLevel = 2;
+// Level 2 brings the tables' descriptions up as well, level 3 the widths of
+// what a look-up shows; the layouts' columns stay at level 2, keeping the
+// widths their print lines were made of.
+constexpr std::uint32_t CatalogueLevel = 3;
+constexpr std::uint32_t LayoutsLevel = 2;
 constexpr std::string_view CatalogueUpgrade = "REPORT CATALOGUE";
 constexpr std::string_view LayoutsUpgrade = "REPORT LAYOUTS";
 
@@ -323,7 +326,7 @@ struct UpgradeLevels {
     std::uint32_t catalogue = 0;
     std::uint32_t layouts = 0;
     bool catalogueDue() const { return catalogue < CatalogueLevel; }
-    bool layoutsDue() const { return layouts < CatalogueLevel; }
+    bool layoutsDue() const { return layouts < LayoutsLevel; }
 };
 
 // An upgrade's level, 0 where it never ran; false when the record cannot be read.
@@ -362,7 +365,7 @@ bool readLevels(DataContext& ctx, UpgradeLevels& levels, std::string* error)
 bool writeLevels(DataContext& ctx, const UpgradeLevels& levels, std::string* error)
 {
     if ((!levels.catalogueDue() || writeLevel<GDATA00E>(ctx, GDUPG::UPGRADEK, CatalogueUpgrade, CatalogueLevel))
-        && (!levels.layoutsDue() || writeLevel<GUSER00A>(ctx, GUUPG::UPGRADEK, LayoutsUpgrade, CatalogueLevel)))
+        && (!levels.layoutsDue() || writeLevel<GUSER00A>(ctx, GUUPG::UPGRADEK, LayoutsUpgrade, LayoutsLevel)))
         return true;
     return fail(error, "cannot record the upgrades of the report catalogue and layouts: " + ErrorManager::lastError().text);
 }
@@ -384,7 +387,7 @@ bool upToDate(StoredField& stored, const CatalogueTableRow& row, const Catalogue
     // the former texts of each of the catalogue's fields costs most of the
     // check.
     if (stored.description == f.description && stored.headline1 == f.headline1 && stored.headline2 == f.headline2
-        && stored.picture == f.picture)
+        && stored.picture == f.picture && stored.width == f.width)
         return false;
     const FormerPresentation former = formerPresentation(row, f);
     const auto among = [](const auto& values, const auto& value) {
@@ -402,6 +405,10 @@ bool upToDate(StoredField& stored, const CatalogueTableRow& row, const Catalogue
         take(stored.headline2, f.headline2);
     }
     if (among(former.pictures, stored.picture)) take(stored.picture, f.picture);
+    if (stored.width != f.width && among(former.widths, stored.width)) {
+        stored.width = f.width;
+        changed = true;
+    }
     return changed;
 }
 
@@ -485,13 +492,15 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
                 // Written only while the row still shows what was read: what
                 // another station saved meanwhile stands.
                 if (clip(r.DESCRIPTION) != clip(at->second.description) || clip(r.HEADLINE1) != clip(at->second.headline1)
-                    || clip(r.HEADLINE2) != clip(at->second.headline2) || clip(r.PICTURE) != clip(at->second.picture))
+                    || clip(r.HEADLINE2) != clip(at->second.headline2) || clip(r.PICTURE) != clip(at->second.picture)
+                    || r.PRTWIDTH != at->second.width)
                     continue;
                 GDFLD::Record asRead = r;
                 r.DESCRIPTION = now.description;
                 r.HEADLINE1 = now.headline1;
                 r.HEADLINE2 = now.headline2;
                 r.PICTURE = now.picture;
+                r.PRTWIDTH = now.width;
                 if (const int rc = field->tryUpdateIfUnchanged(&asRead);
                     rc == ErrorCode::ChangedByOther || rc == ErrorCode::RecordNotAvailable)
                     continue;
@@ -527,7 +536,7 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
                 return fail(error, "Unable to Add Report Fields Field Definition record " + r.PREFIXFIELD + ": "
                                        + ErrorManager::lastError().text);
             stored.fields[{number, catalogueName(f.name)}] =
-                StoredField{field->currentRowid(), r.DESCRIPTION, r.HEADLINE1, r.HEADLINE2, r.PICTURE, r.FLDNUMB};
+                StoredField{field->currentRowid(), r.DESCRIPTION, r.HEADLINE1, r.HEADLINE2, r.PICTURE, r.FLDNUMB, r.PRTWIDTH};
         }
     }
     return true;

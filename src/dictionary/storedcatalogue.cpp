@@ -64,7 +64,7 @@ int readStoredCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> row
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     const FieldId fieldFields[] = {GDFLD::TABNUMB,   GDFLD::FLDNUMB,   GDFLD::FLDNAME, GDFLD::DESCRIPTION,
-                                   GDFLD::HEADLINE1, GDFLD::HEADLINE2, GDFLD::PICTURE};
+                                   GDFLD::HEADLINE1, GDFLD::HEADLINE2, GDFLD::PICTURE, GDFLD::PRTWIDTH};
     if (!numbers.empty()) {
         rc = scanEach(ctx, GDATA00D::decl(), GDFLD::TABNUMBFLDNAMEK, fieldFields, numbers, [&](const ScanRow& row) {
             stored.fields[{static_cast<std::uint32_t>(row.integer(0)), catalogueName(row.text(2))}] =
@@ -73,7 +73,8 @@ int readStoredCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> row
                             std::string(row.text(4)),
                             std::string(row.text(5)),
                             std::string(row.text(6)),
-                            static_cast<std::uint32_t>(row.integer(1))};
+                            static_cast<std::uint32_t>(row.integer(1)),
+                            static_cast<std::uint16_t>(row.integer(7))};
         });
         if (rc != 0) return rc;
     }

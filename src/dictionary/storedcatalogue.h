@@ -36,6 +36,7 @@ struct StoredField {
     std::string headline2;
     std::string picture;
     std::uint32_t number = 0;
+    std::uint16_t width = 0;
 };
 
 // A stored field row of the catalogue's own and the row this version gives it.

@@ -199,18 +199,26 @@ void FilterWindow::build()
                     order_.push_back({static_cast<QLineEdit*>(widget), &cell,
                                       pageWidgets[static_cast<std::size_t>(box.tab)], box.tab});
                 grid->addWidget(widget, row, column, 1, cell.span);
-                // A box of a list alone beside another box keeps the list's
-                // columns whole, up to half its screen: the room a box takes
-                // to spare is what the lists beside it leave.
-                if (cell.kind == FilterCellKind::List && framed && box.lines.size() == 1 &&
-                    std::any_of(def_.boxes.begin(), def_.boxes.end(),
-                                [&](const FilterBox& b) {
-                                    return &b != &box && b.tab == box.tab && b.row == box.row && b.column != box.column;
-                                }))
-                    if (const auto at = lists_.find(cell.id); at != lists_.end())
-                        widget->setMinimumWidth(std::max(
-                            widget->minimumWidth(),
-                            std::min(at->second.pane->browse().columnsWanted(), screen()->availableGeometry().width() / 2)));
+                // A box of a list alone beside another box, or of a list
+                // whose page gives its spare width to a box beside it, keeps
+                // the list's columns whole, up to half its screen, also as
+                // they widen to the values it comes to show: the room a box
+                // takes to spare is what the lists beside it leave.
+                if (cell.kind == FilterCellKind::List && framed && !box.widens &&
+                    std::any_of(def_.boxes.begin(), def_.boxes.end(), [&](const FilterBox& b) {
+                        return &b != &box && b.tab == box.tab && b.column != box.column &&
+                               (b.widens || (box.lines.size() == 1 && b.row == box.row));
+                    }))
+                    if (const auto at = lists_.find(cell.id); at != lists_.end()) {
+                        BrowseView* list = &at->second.pane->browse();
+                        const int declared = widget->minimumWidth();
+                        const auto keepWhole = [this, widget, list, declared] {
+                            widget->setMinimumWidth(std::max(
+                                declared, std::min(list->columnsWanted(), screen()->availableGeometry().width() / 2)));
+                        };
+                        keepWhole();
+                        connect(list->table()->horizontalHeader(), &QHeaderView::sectionResized, widget, keepWhole);
+                    }
                 // A list takes the height its box has to spare.
                 if (takesSpareHeight(cell)) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.

@@ -757,6 +757,68 @@ TEST_F(ReportCatalogue, AStartRewordsATableAnEarlierVersionDescribedAndKeepsTheU
     EXPECT_EQ(described("GUSER02C"), former);
 }
 
+// What a look-up shows prints in its field's whole width: a catalogue the
+// version before made, which printed such a description in 30 characters
+// however long, takes the whole width at the next start; a width the user
+// gave a row stays theirs.
+TEST_F(ReportCatalogue, ALookUpsDescriptionTakesItsWholeWidthAndAStartBringsTheFormerWidthUp)
+{
+    // The catalogue as offered: a code's, a group's and an animal's
+    // description as wide as the field each shows.
+    const std::pair<const char*, unsigned> whole[] = {
+        {"ADAMD:GENDER.DESC", 68}, {"ADAMD:PRODNUMB.DESC", 68}, {"ADRAT:HISTORYREASON", 68},
+        {"ADRAT:HEALTHACTIVITY", 68}, {"ADAMD:GENDER.CODE", 3}};
+    auto stored = fields();
+    for (const auto& [name, width] : whole) {
+        ASSERT_TRUE(stored.contains(name)) << name;
+        EXPECT_EQ(stored.at(name).width, width) << name;
+    }
+    // None narrower than the text it shows (a code may be headed wider).
+    for (const CatalogueTableRow& row : offeredReportCatalogue())
+        for (const CatalogueFieldRow& f : row.fields) {
+            if (f.expRelFld.empty() || f.typeClass != 'S') continue;
+            EXPECT_GE(f.width, pictureWidth(f.picture)) << row.prefix << ":" << f.name;
+        }
+
+    const auto setWidth = [&](const char* name, std::uint16_t width) {
+        auto f = ctx_->access<GDATA00D>();
+        f->clear();
+        f.rec().FLDNUMB = stored.at(name).number;
+        ASSERT_EQ(f->fetch(GDFLD::FLDNUMBERK), 0) << name;
+        f.rec().PRTWIDTH = width;
+        ASSERT_EQ(f->tryUpdate(), 0) << name;
+    };
+    {
+        WriteScope scope(*db_);
+        ASSERT_TRUE(scope.started());
+        setWidth("ADAMD:GENDER.DESC", 30);
+        setWidth("ADRAT:HISTORYREASON", 30);
+        setWidth("ADAMD:COUNTRY.DESC", 40);   // the user's
+        // The catalogue was last brought up by the version before.
+        auto mark = ctx_->access<GDATA00E>();
+        mark->setPhysicalOrder();
+        ASSERT_EQ(mark->next(), 0);
+        mark.rec().LEVEL = 2;
+        ASSERT_EQ(mark->tryUpdate(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    open(OpenMode::Existing);
+    stored = fields();
+    EXPECT_EQ(stored.at("ADAMD:GENDER.DESC").width, 68u);
+    EXPECT_EQ(stored.at("ADRAT:HISTORYREASON").width, 68u);
+    EXPECT_EQ(stored.at("ADAMD:COUNTRY.DESC").width, 40u);
+
+    // Once: a user who sets 30 again keeps it.
+    {
+        WriteScope scope(*db_);
+        ASSERT_TRUE(scope.started());
+        setWidth("ADAMD:GENDER.DESC", 30);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    open(OpenMode::Existing);
+    EXPECT_EQ(fields().at("ADAMD:GENDER.DESC").width, 30u);
+}
+
 TEST_F(ReportCatalogue, ASecondStartChangesNothingAndKeepsWhatTheUserChanged)
 {
     auto f = ctx_->access<GDATA00D>();

@@ -384,7 +384,7 @@ private slots:
                 QVERIFY(highlight(*w->list(LayoutFields), WRK6::DESCRIPTION, QString::fromLatin1(field)));
                 w->include();
             }
-            QCOMPARE(w->text(LayoutWidth), QStringLiteral("189"));   // 65 + 4 x 30 and four spaces
+            QCOMPARE(w->text(LayoutWidth), QStringLiteral("341"));   // 65 + 4 x 68 and four spaces
             QVERIFY(w->runPressed());
         });
         QCOMPARE(browse->run(Request::Insert), Response::Completed);
@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(told.size(), std::size_t{1});
         QCOMPARE(told[0].caption, std::string("Warning"));
         QCOMPARE(told[0].icon, Icon::Exclamation);
-        QVERIFY2(told[0].text.find("189 characters") != std::string::npos
+        QVERIFY2(told[0].text.find("341 characters") != std::string::npos
                      && told[0].text.find("holds 175") != std::string::npos,
                  told[0].text.c_str());
         QCOMPARE(browse->model().rowCount(), 1);
@@ -479,6 +479,45 @@ private slots:
             w.reject();
         });
         QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+    }
+
+    // At 1366x768 the field list shows each field's description whole, the
+    // longest of a reproduction event's fields among them, with no sideways
+    // scroll bar.
+    void theFieldListShowsEveryFieldsDescriptionWhole()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        test::driveModal<LayoutWindow>([](LayoutWindow& w) {
+            QCOMPARE(w.screen()->availableGeometry().size(), QSize(1366, 768));
+            w.setText(LayoutCode, QStringLiteral("16"));
+            w.categoryLeft();
+            ui::ListPane& tables = *w.list(LayoutTables);
+            ui::ListPane& fields = *w.list(LayoutFields);
+            for (const char* table : {"The reproduction events of a ewe, one record per heat", "The animal master table"}) {
+                QVERIFY(highlight(tables, WRK5::TABDESC, QString::fromLatin1(table)));
+                w.tableMoved();
+                ui::BrowseModel& model = fields.model();
+                while (model.canFetchMore({})) model.fetchMore({});
+                QVERIFY(model.rowCount() > 20);
+                fields.browse().setCurrentRow(model.rowCount() - 1);
+                QCoreApplication::processEvents();
+                const QTableView* list = fields.browse().table();
+                QTRY_VERIFY2(list->horizontalScrollBar()->maximum() == 0,
+                             qPrintable(QStringLiteral("%1: %2 of %3 shown").arg(QString::fromLatin1(table))
+                                            .arg(list->viewport()->width()).arg(list->horizontalHeader()->length())));
+                const int column = fields.member().columnOf(WRK6::DESCRIPTION);
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QString text = model.text(row, column).trimmed();
+                    QVERIFY2(list->fontMetrics().horizontalAdvance(text) <= list->columnWidth(column), qPrintable(text));
+                }
+                QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+            }
+            QVERIFY(test::screenshot(w, "layoutform-fields.png"));
+            w.reject();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
     }
 
     // At 1366x768 the layout form shows every table a category prints and
