@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -166,6 +167,15 @@ int BrowseView::columnsWanted() const
         return found == widths.end() ? 0 : found->second;
     };
     return width + std::max(0, std::max(at(given_), at(fitted_)) - counted);
+}
+
+void BrowseView::keepColumnsWholeIn(QWidget& box, int declared)
+{
+    const auto keepWhole = [this, box = &box, declared] {
+        box->setMinimumWidth(std::max(declared, std::min(columnsWanted(), screen()->availableGeometry().width() / 2)));
+    };
+    keepWhole();
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, &box, keepWhole);
 }
 
 int shareByColumns(QBoxLayout& row, const std::vector<BrowseView*>& lists)

@@ -115,6 +115,10 @@ public:
     // contents want. A stretching last column never narrows below the
     // width it was given.
     int columnsWanted() const;
+    // Holds `box`, which holds this list, at least as wide as the list's
+    // columns (up to half its screen) or `declared`, the more of the two, and
+    // again each time a column widens to the values it comes to show.
+    void keepColumnsWholeIn(QWidget& box, int declared);
 
 signals:
     void rowDoubleClicked(int row);

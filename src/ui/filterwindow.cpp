@@ -209,16 +209,8 @@ void FilterWindow::build()
                         return &b != &box && b.tab == box.tab && b.column != box.column &&
                                (b.widens || (box.lines.size() == 1 && b.row == box.row));
                     }))
-                    if (const auto at = lists_.find(cell.id); at != lists_.end()) {
-                        BrowseView* list = &at->second.pane->browse();
-                        const int declared = widget->minimumWidth();
-                        const auto keepWhole = [this, widget, list, declared] {
-                            widget->setMinimumWidth(std::max(
-                                declared, std::min(list->columnsWanted(), screen()->availableGeometry().width() / 2)));
-                        };
-                        keepWhole();
-                        connect(list->table()->horizontalHeader(), &QHeaderView::sectionResized, widget, keepWhole);
-                    }
+                    if (const auto at = lists_.find(cell.id); at != lists_.end())
+                        at->second.pane->browse().keepColumnsWholeIn(*widget, widget->minimumWidth());
                 // A list takes the height its box has to spare.
                 if (takesSpareHeight(cell)) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.

@@ -529,7 +529,9 @@ private slots:
             if (!b->isVisible()) continue;
             const int right = b->mapTo(b->window(), QPoint(b->width(), 0)).x();
             QVERIFY2(right <= b->window()->width() && b->window()->width() <= 1366,
-                     qPrintable(b->text() + QStringLiteral(" ends at ") + QString::number(right)));
+                     qPrintable(b->text() + QStringLiteral(" ends at ") + QString::number(right) +
+                                QStringLiteral(" in a window ") + QString::number(b->window()->width()) +
+                                QStringLiteral(" wide")));
         }
         Set::pageAnywhere(*w);
         QVERIFY(test::screenshot(*w, "pdresultsbatch-particulars.png"));
