@@ -197,6 +197,12 @@ bool acceptDiagnosis(DataContext& ctx, HoofCareForm& form, std::size_t claw, std
 HoofOutcome hoofCareOkChecks(DataContext& ctx, HoofCareForm& form, UserPort& port)
 {
     if (form.viewing()) return {true, {}};
+    // A trimming is listed and reported by its date: one without is refused,
+    // unless a change leaves it as it was stored.
+    if (form.rec.TRIMDATE.isNull() && (form.inserting() || !form.asRead.TRIMDATE.isNull())) {
+        tellRequired(port, "Trim Date");
+        return {false, {HoofField::TrimDate}};
+    }
     if (acceptTrimDate(ctx, form, port) != HoofField::None) return {false, {HoofField::TrimDate}};
     if (acceptTechnician(ctx, form, form.rec.HOPRNUMB, port) != HoofField::None)
         return {false, {HoofField::Technician}};

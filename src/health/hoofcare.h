@@ -107,6 +107,8 @@ struct HoofOutcome {
     bool passed = false;
     HoofFocus focus{};
 };
+// OK's checks: a trim date (a change that leaves an undated trimming
+// undated passes), then every field again.
 HoofOutcome hoofCareOkChecks(DataContext& ctx, HoofCareForm& form, UserPort& port);
 // OK's writes in one scope: the header (numbered on an insert, written while
 // the stored one is as read on a change) and its findings rewritten, one for

@@ -183,6 +183,26 @@ TEST_F(HoofCareTest, AChangedTrimDateStaysInTheAnimalsLife)
     EXPECT_EQ(trimmingsOf(ctx(), kEwe).at(0).TRIMDATE, day(2024, 3, 5));
 }
 
+// A trimming is listed by its date: OK asks for one, naming it, and stores nothing.
+TEST_F(HoofCareTest, AnUndatedTrimmingIsAskedForItsDate)
+{
+    HoofCareForm form = trimming(Date());
+    const HoofOutcome outcome = hoofCareOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.focus.field, HoofField::TrimDate);
+    EXPECT_EQ(lastText(), "A value is required for: Trim Date");
+    EXPECT_TRUE(trimmingsOf(ctx(), kEwe).empty());
+
+    // Nor may a change take the date away.
+    form.rec.TRIMDATE = day(2024, 3, 5);
+    ASSERT_EQ(okAndSave(form), 0);
+    auto change = openHoofCare(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(change);
+    change->rec.TRIMDATE = Date();
+    EXPECT_EQ(hoofCareOkChecks(ctx(), *change, port_).focus.field, HoofField::TrimDate);
+    EXPECT_EQ(lastText(), "A value is required for: Trim Date");
+}
+
 TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
 {
     HoofCareForm form = trimming();
