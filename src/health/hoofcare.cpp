@@ -148,18 +148,24 @@ void setClawExamined(HoofCareForm& form, std::size_t claw, bool examined)
 HoofField acceptTrimDate(DataContext& ctx, const HoofCareForm& form, UserPort& port)
 {
     const Date date = form.rec.TRIMDATE;
-    if (!form.inserting() || date.isNull()) return HoofField::None;
+    if (date.isNull()) return HoofField::None;
+    // A change may move the date: the new one must still fall in the
+    // animal's life, while a date the change leaves as stored is not judged
+    // again (the animal's birth may have been corrected since).
+    if (!form.inserting() && date == form.asRead.TRIMDATE) return HoofField::None;
     if (date > Date::today()) {
         tellHoofWarning(port, "The Hoof Trimming Date Cannot be a Date in the Future");
         return HoofField::TrimDate;
     }
-    auto other = ctx.access<ADMED11AZ>();
-    other->clear();
-    other.rec().ANIMNUMB = form.animal.ANIMNUMB;
-    other.rec().TRIMDATE = date;
-    if (other->fetch(ADHCHZ::ANIMNUMBTRIMDATEK) == 0) {
-        tellHoofWarning(port, "There is Already a Hoof Trimming Record\rfor this Animal on the Supplied Trim Date");
-        return HoofField::TrimDate;
+    if (form.inserting()) {
+        auto other = ctx.access<ADMED11AZ>();
+        other->clear();
+        other.rec().ANIMNUMB = form.animal.ANIMNUMB;
+        other.rec().TRIMDATE = date;
+        if (other->fetch(ADHCHZ::ANIMNUMBTRIMDATEK) == 0) {
+            tellHoofWarning(port, "There is Already a Hoof Trimming Record\rfor this Animal on the Supplied Trim Date");
+            return HoofField::TrimDate;
+        }
     }
     if (!form.animal.BRTDATE.isNull() && date <= form.animal.BRTDATE) {
         tellHoofWarning(port, "The Hoof Trimming Date Cannot be Before the Animal was Born");
@@ -191,6 +197,12 @@ bool acceptDiagnosis(DataContext& ctx, HoofCareForm& form, std::size_t claw, std
 HoofOutcome hoofCareOkChecks(DataContext& ctx, HoofCareForm& form, UserPort& port)
 {
     if (form.viewing()) return {true, {}};
+    // A trimming is listed and reported by its date: one without is refused,
+    // unless a change leaves it as it was stored.
+    if (form.rec.TRIMDATE.isNull() && (form.inserting() || !form.asRead.TRIMDATE.isNull())) {
+        tellRequired(port, "Trim Date");
+        return {false, {HoofField::TrimDate}};
+    }
     if (acceptTrimDate(ctx, form, port) != HoofField::None) return {false, {HoofField::TrimDate}};
     if (acceptTechnician(ctx, form, form.rec.HOPRNUMB, port) != HoofField::None)
         return {false, {HoofField::Technician}};

@@ -91,8 +91,9 @@ struct HoofFocus {
     friend bool operator==(const HoofFocus&, const HoofFocus&) = default;
 };
 
-// Leaving the trim date of a new trimming: one after today, on the date of
-// another trimming of the animal, or not after its birth is refused (told).
+// Leaving the trim date: one after today or not after the animal's birth is
+// refused (told), on a change only when it moved; a new trimming on the date
+// of another trimming of the animal is refused as well.
 HoofField acceptTrimDate(DataContext& ctx, const HoofCareForm& form, UserPort& port);
 // Leaving the technician: the operator the entry found (0: none, which
 // passes); one without the hoof-trim responsibility is told and refused.
@@ -106,6 +107,8 @@ struct HoofOutcome {
     bool passed = false;
     HoofFocus focus{};
 };
+// OK's checks: a trim date (a change that leaves an undated trimming
+// undated passes), then every field again.
 HoofOutcome hoofCareOkChecks(DataContext& ctx, HoofCareForm& form, UserPort& port);
 // OK's writes in one scope: the header (numbered on an insert, written while
 // the stored one is as read on a change) and its findings rewritten, one for

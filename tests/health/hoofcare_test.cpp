@@ -153,6 +153,56 @@ TEST_F(HoofCareTest, TheTrimDateFollowsTheAnimalsLife)
     EXPECT_FALSE(openHoofCare(ctx(), Request::Change, kEwe, 0, port_));
 }
 
+// A change may move the date, but not out of the animal's life; the date it
+// keeps as stored is not judged again.
+TEST_F(HoofCareTest, AChangedTrimDateStaysInTheAnimalsLife)
+{
+    HoofCareForm form = trimming();
+    ASSERT_EQ(okAndSave(form), 0);
+    auto change = openHoofCare(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(change);
+    const struct {
+        Date date;
+        HoofField refused;
+        std::string_view text;
+    } cases[] = {
+        {Date::today().addDays(1), HoofField::TrimDate, "The Hoof Trimming Date Cannot be a Date in the Future"},
+        {day(2020, 4, 1), HoofField::TrimDate, "The Hoof Trimming Date Cannot be Before the Animal was Born"},
+        {day(2020, 3, 1), HoofField::TrimDate, "The Hoof Trimming Date Cannot be Before the Animal was Born"},
+        {Date::today(), HoofField::None, ""},
+        {day(2024, 3, 5), HoofField::None, ""},  // as stored
+    };
+    for (const auto& c : cases) {
+        const std::size_t told = port_.messages().size();
+        change->rec.TRIMDATE = c.date;
+        EXPECT_EQ(acceptTrimDate(ctx(), *change, port_), c.refused) << c.date.count();
+        EXPECT_EQ(port_.messages().size() > told ? lastText() : std::string(), c.text) << c.date.count();
+    }
+    change->rec.TRIMDATE = Date::today().addDays(30);
+    EXPECT_FALSE(hoofCareOkChecks(ctx(), *change, port_).passed);
+    EXPECT_EQ(trimmingsOf(ctx(), kEwe).at(0).TRIMDATE, day(2024, 3, 5));
+}
+
+// A trimming is listed by its date: OK asks for one, naming it, and stores nothing.
+TEST_F(HoofCareTest, AnUndatedTrimmingIsAskedForItsDate)
+{
+    HoofCareForm form = trimming(Date());
+    const HoofOutcome outcome = hoofCareOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.focus.field, HoofField::TrimDate);
+    EXPECT_EQ(lastText(), "A value is required for: Trim Date");
+    EXPECT_TRUE(trimmingsOf(ctx(), kEwe).empty());
+
+    // Nor may a change take the date away.
+    form.rec.TRIMDATE = day(2024, 3, 5);
+    ASSERT_EQ(okAndSave(form), 0);
+    auto change = openHoofCare(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(change);
+    change->rec.TRIMDATE = Date();
+    EXPECT_EQ(hoofCareOkChecks(ctx(), *change, port_).focus.field, HoofField::TrimDate);
+    EXPECT_EQ(lastText(), "A value is required for: Trim Date");
+}
+
 TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
 {
     HoofCareForm form = trimming();
