@@ -543,7 +543,19 @@ QWidget* widgetOf(const QWindow* window)
 // the row opens (a message, a lookup, a cell's menu) is the user's.
 class OutsideTheRow : public QObject {
 public:
-    OutsideTheRow(RowEditor& row, QWidget& window) : row_(row), window_(window) { qApp->installEventFilter(this); }
+    OutsideTheRow(RowEditor& row, QWidget& window) : row_(row), window_(window)
+    {
+        qApp->installEventFilter(this);
+        // Another window of the program made active (a press on it, the
+        // window manager's choice) hands the keyboard back to the row.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            QWidget* widget = now ? widgetOf(now) : nullptr;
+            if (!widget || !theRowsInput(widget)) return;
+            QTimer::singleShot(0, this, [this] {
+                if (row_.isVisible() && !heldOverTheRow()) row_.activateWindow();
+            });
+        });
+    }
     ~OutsideTheRow() override { qApp->removeEventFilter(this); }
     OutsideTheRow(const OutsideTheRow&) = delete;
     OutsideTheRow& operator=(const OutsideTheRow&) = delete;
@@ -564,9 +576,7 @@ protected:
             for (QObject* o = watched->parent(); o && !widget; o = o->parent())
                 if (o->isWidgetType()) widget = static_cast<QWidget*>(o);
         }
-        if (!widget || from(widget, row_) || QApplication::activePopupWidget()) return false;
-        // A modal window opened over the row has the input, as its own.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && !from(&row_, *modal)) return false;
+        if (!widget || !theRowsInput(widget)) return false;
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint global = mouse->globalPosition().toPoint();
@@ -580,6 +590,16 @@ protected:
     }
 
 private:
+    // A pop-up or a modal window opened over the row has the input.
+    bool heldOverTheRow() const
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return QApplication::activePopupWidget() || (modal && !from(&row_, *modal));
+    }
+    // Whether input for `widget` is the row's to keep from it: not when it
+    // is the row's own, nor while a window over the row has the input.
+    bool theRowsInput(const QWidget* widget) const { return !from(widget, row_) && !heldOverTheRow(); }
+
     RowEditor& row_;
     QWidget& window_;
 };

@@ -81,6 +81,16 @@ class SireRecWindowTest : public QObject {
         ui::setModalDriver({});
         activate(w);
     }
+    // The batch opened and its two ewes compiled; null when either failed.
+    std::unique_ptr<ui::FilterWindow> openCompiled()
+    {
+        auto w = open();
+        if (!w) return nullptr;
+        activate(*w);
+        compile(*w);
+        if (w->list(SireRecRows)->model().rowCount() != 2) return nullptr;
+        return w;
+    }
     std::uint32_t add(std::uint32_t n, const char* iden, const char* gender)
     {
         auto a = ctx().access<ADATA01A>();
@@ -267,12 +277,9 @@ private slots:
     // there as it starts stores no recommendation, and the window closes.
     void cancelWhileThePassPostsStoresNothing()
     {
-        auto w = open();
+        auto w = openCompiled();
         QVERIFY(w);
-        activate(*w);
-        compile(*w);
         ui::ListPane* rows = w->list(SireRecRows);
-        QCOMPARE(rows->model().rowCount(), 2);
         for (const int at : {0, 1}) {
             rows->browse().setCurrentRow(at);
             test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
@@ -346,12 +353,9 @@ private slots:
     // on to the posting. The clicks come through the window, as the user's do.
     void postClickedWithTheRowOpenLeavesItFirst()
     {
-        auto w = open();
+        auto w = openCompiled();
         QVERIFY(w);
-        activate(*w);
-        compile(*w);
         ui::ListPane* rows = w->list(SireRecRows);
-        QCOMPARE(rows->model().rowCount(), 2);
         set_->port.clear();
         const std::int64_t stored = ctx().access<ADREP03A>()->recordCount();
         QAbstractButton* post = w->runButton();
