@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -92,7 +93,9 @@ std::uint64_t modalsRun()
     return gModalsRun;
 }
 
-int runModal(QDialog& dialog)
+namespace {
+
+int runDialog(QDialog& dialog, bool modal)
 {
     // A message inside a transaction is the port's to hold back or count; any
     // other window would hold the tables locked while it waits, and is refused.
@@ -110,7 +113,24 @@ int runModal(QDialog& dialog)
             if (dialog.isVisible()) dialog.reject();
         });
     }
-    return dialog.exec();
+    if (modal) return dialog.exec();
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
+    return dialog.result();
+}
+
+}  // namespace
+
+int runModal(QDialog& dialog)
+{
+    return runDialog(dialog, true);
+}
+
+int runBeside(QDialog& dialog)
+{
+    return runDialog(dialog, false);
 }
 
 std::filesystem::path windowSettingsOf(const QWidget* widget)

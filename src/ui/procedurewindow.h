@@ -69,6 +69,10 @@ void setModalDriver(ModalDriver driver);
 // transaction open is not run: Rejected, as if cancelled, and counted
 // (runtime/writescope.h).
 int runModal(QDialog& dialog);
+// Runs `dialog` as runModal() does, through the driver and until it closes,
+// but leaves the program's other windows open to input: the caller keeps out
+// of them what must wait for the dialog.
+int runBeside(QDialog& dialog);
 // Modal windows run so far, process-wide: a form tells why it refused unless
 // the work that refused showed the user something (a lookup, a question).
 std::uint64_t modalsRun();

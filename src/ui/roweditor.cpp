@@ -2,7 +2,10 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QIcon>
 #include <QLabel>
 #include <QStyle>
@@ -33,7 +36,8 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
       request_(request),
       rights_(access, def.form.member.rights),
       table_(ctx.manager(*def.form.member.table)),
-      model_(view.model())
+      model_(view.model()),
+      view_(view)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     // A timer of the dispatcher's, so it also fires in a nested wait.
@@ -416,6 +420,33 @@ void RowEditor::reject()
     QDialog::reject();
 }
 
+void RowEditor::pressedElsewhere(QWidget* target, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (closing_ || leavingByPress_) return;
+    leavingByPress_ = true;
+    Press press{target, at, button, modifiers, 0};
+    if (QTableView* table = view_.table(); target == table->viewport())
+        if (const QModelIndex index = table->indexAt(at); index.isValid()) press.rowid = model_.rowid(index.row());
+    // Once the press is delivered (swallowed): the checks may ask the user.
+    QMetaObject::invokeMethod(
+        this,
+        [this, press] {
+            leavingByPress_ = false;
+            if (closing_) return;
+            procedure().guard([&] {
+                onward_ = {};
+                accept();
+                if (closing_) {
+                    pressAfter_ = press;
+                } else {
+                    // Kept in the row: the user types on where the refusal left the focus.
+                    activateWindow();
+                }
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 bool RowEditor::eventFilter(QObject* watched, QEvent* event)
 {
     Cell* c = cellOf(watched);
@@ -461,6 +492,152 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
     return ProcedureDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::NativeGesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether `widget` is `of` or stands over it, a window opened from it included.
+bool from(const QWidget* widget, const QWidget& of)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == &of) return true;
+    return false;
+}
+
+QWidget* widgetOf(const QWindow* window)
+{
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget* w : tops)
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// While the row is open: input for any other window of the program is kept
+// from it, and a press in the list's own window leaves the row for it. What
+// the row opens (a message, a lookup, a cell's menu) is the user's.
+class OutsideTheRow : public QObject {
+public:
+    OutsideTheRow(RowEditor& row, QWidget& window) : row_(row), window_(window)
+    {
+        qApp->installEventFilter(this);
+        // Another window of the program made active (a press on it, the
+        // window manager's choice) hands the keyboard back to the row.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            QWidget* widget = now ? widgetOf(now) : nullptr;
+            if (!widget || !theRowsInput(widget)) return;
+            QTimer::singleShot(0, this, [this] {
+                if (row_.isVisible() && !heldOverTheRow()) row_.activateWindow();
+            });
+        });
+    }
+    ~OutsideTheRow() override { qApp->removeEventFilter(this); }
+    OutsideTheRow(const OutsideTheRow&) = delete;
+    OutsideTheRow& operator=(const OutsideTheRow&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Shortcut && !(event->spontaneous() && isInput(type))) return false;
+        QWidget* widget = nullptr;
+        const QWindow* window = nullptr;
+        if (watched->isWidgetType()) {
+            widget = static_cast<QWidget*>(watched);
+        } else if ((window = qobject_cast<QWindow*>(watched))) {
+            widget = widgetOf(window);
+        } else {
+            // A shortcut: its widget's.
+            for (QObject* o = watched->parent(); o && !widget; o = o->parent())
+                if (o->isWidgetType()) widget = static_cast<QWidget*>(o);
+        }
+        if (!widget || !theRowsInput(widget)) return false;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint global = mouse->globalPosition().toPoint();
+            QWidget* target = widget;
+            if (window)
+                if (QWidget* child = widget->childAt(widget->mapFromGlobal(global))) target = child;
+            if (target == &window_ || window_.isAncestorOf(target))
+                row_.pressedElsewhere(target, target->mapFromGlobal(global), mouse->button(), mouse->modifiers());
+        }
+        return true;
+    }
+
+private:
+    // A pop-up or a modal window opened over the row has the input.
+    bool heldOverTheRow() const
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return QApplication::activePopupWidget() || (modal && !from(&row_, *modal));
+    }
+    // Whether input for `widget` is the row's to keep from it: not when it
+    // is the row's own, nor while a window over the row has the input.
+    bool theRowsInput(const QWidget* widget) const { return !from(widget, row_) && !heldOverTheRow(); }
+
+    RowEditor& row_;
+    QWidget& window_;
+};
+
+// The press that left a row written goes on once the list shows the row: to
+// the list's row pressed, or to the widget pressed as the user pressed it.
+void pressOn(BrowseView& view, const RowEditor::Press& press)
+{
+    if (!press.target) return;
+    QTimer::singleShot(0, press.target, [view = QPointer<BrowseView>(&view), press] {
+        QPointer<QWidget> target = press.target;
+        if (!target || !target->isVisible() || !target->isEnabled()) return;
+        if (view && press.rowid != 0 && target == view->table()->viewport()) {
+            const BrowseModel& model = view->model();
+            for (int r = 0; r < model.rowCount(); ++r)
+                if (model.rowid(r) == press.rowid) {
+                    view->table()->setFocus(Qt::MouseFocusReason);
+                    view->setCurrentRow(r);
+                    return;
+                }
+        }
+        for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+                w->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        const QPointF at(press.at);
+        const QPointF global(target->mapToGlobal(press.at));
+        QMouseEvent down(QEvent::MouseButtonPress, at, global, press.button, press.button, press.modifiers);
+        QCoreApplication::sendEvent(target, &down);
+        if (!target) return;
+        QMouseEvent up(QEvent::MouseButtonRelease, at, global, press.button, Qt::NoButton, press.modifiers);
+        QCoreApplication::sendEvent(target, &up);
+    });
+}
+
+}  // namespace
+
 Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
                       AccessControl* access, BrowseView& view, std::int64_t* written, RowOnward* onward,
                       int startField)
@@ -471,10 +648,14 @@ Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request
         if (onward) *onward = {};
         return Response::Cancelled;
     }
-    editor.runModal();
+    {
+        const OutsideTheRow outside(editor, windowStoodIn(view));
+        runBeside(editor);
+    }
     editor.procedure().passHaltOn();
     if (written) *written = editor.writtenRowid();
     if (onward) *onward = editor.onward();
+    if (const auto& press = editor.pressAfter()) pressOn(view, *press);
     return editor.response();
 }
 

@@ -11,10 +11,14 @@
 // and Escape leaves the list as it was. F4 runs a cell's lookup; a cell the
 // focus comes to fills its blank at once and runs its entering hook once the
 // event that brought it is done. A row none of whose cells is open is not
-// edited at all.
+// edited at all. While the row is open the program's other windows take no
+// input, as with a modal window; a press of the mouse elsewhere in the list's
+// own window (a button, another row) leaves the row as Enter does, and once
+// the row is written the press goes on to what was pressed.
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 
 class QLabel;
@@ -76,6 +80,21 @@ public:
     // Enter: every cell's check, then the write.
     void accept() override;
     void reject() override;
+
+    // A press of the mouse elsewhere in the list's window than the row: on
+    // `target` at `at`, and the list's row it fell on (0: none).
+    struct Press {
+        QPointer<QWidget> target;
+        QPoint at;
+        Qt::MouseButton button = Qt::LeftButton;
+        Qt::KeyboardModifiers modifiers;
+        std::int64_t rowid = 0;
+    };
+    // Leaves the row as Enter does once the press itself is delivered; a
+    // refusal keeps the row open and the press goes nowhere.
+    void pressedElsewhere(QWidget* target, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The press that left the row written, to go on once the list shows it.
+    const std::optional<Press>& pressAfter() const { return pressAfter_; }
 
 protected:
     // What the form's prime and checks are handed.
@@ -148,6 +167,7 @@ private:
     std::vector<Shown> shown_;
     bool filled_ = false;     // a check or lookup ran on the row
     const BrowseModel& model_;
+    BrowseView& view_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
     bool closing_ = false;
@@ -158,10 +178,14 @@ private:
     Cell* entered_ = nullptr;         // the cell the focus came to last
     QTimer* enterTimer_ = nullptr;    // runs its entering hook
     RowOnward onward_;
+    bool leavingByPress_ = false;   // a press elsewhere waits to leave the row
+    std::optional<Press> pressAfter_;
 };
 
 // Runs the row editor over the list `view` with the request, as a form would
-// run: the response, and the row written in `written`. The row keeps no place
+// run: the response, and the row written in `written`; a press elsewhere in
+// the list's window that left the row written goes on once the caller is
+// done with the row written (queued). The row keeps no place
 // of its own in the window-settings file: it stands where its row is.
 // `onward`: where editing goes on; `startField`: the cell focused first.
 Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -351,6 +352,69 @@ private slots:
         });
         QCOMPARE(list->run(Request::Insert), Response::Completed);
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(5));
+    }
+
+    // A press of the mouse elsewhere in the list's window leaves the open
+    // row as Enter does: its checks run once, a refusal keeps the row open
+    // with its message and the press does nothing else; a row written lets
+    // the press go on to the row or the button pressed. The presses come
+    // through the list's window, as the user's do.
+    void aPressElsewhereInTheWindowLeavesTheRowThenActs()
+    {
+        BrowseMember def = counters();
+        int checks = 0;
+        const auto late = def.form.fields[0].check;
+        def.form.fields[0].check = [&checks, late](FormAccess& form, const QString& text) {
+            ++checks;
+            return late(form, text);
+        };
+        for (const auto& [year, number] : {std::pair{2024, 12}, std::pair{2025, 20}}) {
+            auto c = ctx().access<HDATA01E>();
+            c->clear();
+            c.rec().HRDNUMB = 1;
+            c.rec().YEAR = static_cast<std::uint16_t>(year);
+            c.rec().SEQNUMB = static_cast<std::uint32_t>(number);
+            QCOMPARE(c->insert(), 0);
+        }
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QTableView* table = list->browse().table();
+        const auto press = [&](QWidget* on, QPoint at) {
+            QTest::mouseClick(list->windowHandle(), Qt::LeftButton, {}, on->mapTo(list.get(), at));
+        };
+        const auto yearOf = [&](int row) { return static_cast<std::uint16_t>(list->model().text(row, 0).trimmed().toInt()); };
+        const std::uint16_t first = yearOf(0), second = yearOf(1);
+        const QPoint secondRow = table->visualRect(list->model().index(1, 1)).center();
+
+        list->browse().setCurrentRow(0);
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            type(row.cell(HDSEQ::YEAR), QStringLiteral("2200"));
+            press(table->viewport(), secondRow);
+            QTRY_COMPARE(lastText(), QString::fromUtf8(kLate));
+            QVERIFY(row.isVisible());
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::YEAR));
+            QCOMPARE(list->browse().currentRow(), 0);
+            type(row.cell(HDSEQ::YEAR), QString::number(first));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("13"));
+            checks = 0;
+            press(table->viewport(), secondRow);
+            QTRY_VERIFY(!row.isVisible());
+            QCOMPARE(checks, 1);
+        });
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QTRY_COMPARE(list->browse().currentRow(), 1);
+        QCOMPARE(counter(first), std::optional<std::uint32_t>(13));
+
+        // The window's own button: the row written, then the window closed.
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("21"));
+            press(list->closeButton(), list->closeButton()->rect().center());
+            QTRY_VERIFY(!row.isVisible());
+        });
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(counter(second), std::optional<std::uint32_t>(21));
     }
 
     // Leaving a cell for another runs its check; the focus goes back.

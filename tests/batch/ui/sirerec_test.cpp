@@ -81,6 +81,16 @@ class SireRecWindowTest : public QObject {
         ui::setModalDriver({});
         activate(w);
     }
+    // The batch opened and its two ewes compiled; null when either failed.
+    std::unique_ptr<ui::FilterWindow> openCompiled()
+    {
+        auto w = open();
+        if (!w) return nullptr;
+        activate(*w);
+        compile(*w);
+        if (w->list(SireRecRows)->model().rowCount() != 2) return nullptr;
+        return w;
+    }
     std::uint32_t add(std::uint32_t n, const char* iden, const char* gender)
     {
         auto a = ctx().access<ADATA01A>();
@@ -267,12 +277,9 @@ private slots:
     // there as it starts stores no recommendation, and the window closes.
     void cancelWhileThePassPostsStoresNothing()
     {
-        auto w = open();
+        auto w = openCompiled();
         QVERIFY(w);
-        activate(*w);
-        compile(*w);
         ui::ListPane* rows = w->list(SireRecRows);
-        QCOMPARE(rows->model().rowCount(), 2);
         for (const int at : {0, 1}) {
             rows->browse().setCurrentRow(at);
             test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
@@ -337,6 +344,42 @@ private slots:
         });
         rows->insertButton()->click();
         QVERIFY(driven);
+        w->close();
+    }
+
+    // A new user types a sire into a ewe's row and clicks Post with the row
+    // still open: a sire the flock does not hold is told and the row stays
+    // open, nothing posted; put right, the row is written and the click goes
+    // on to the posting. The clicks come through the window, as the user's do.
+    void postClickedWithTheRowOpenLeavesItFirst()
+    {
+        auto w = openCompiled();
+        QVERIFY(w);
+        ui::ListPane* rows = w->list(SireRecRows);
+        set_->port.clear();
+        const std::int64_t stored = ctx().access<ADREP03A>()->recordCount();
+        QAbstractButton* post = w->runButton();
+        const auto clickPost = [&] {
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, post->mapTo(w.get(), post->rect().center()));
+        };
+        rows->browse().setCurrentRow(1);   // EWE-2
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QLineEdit* second = typeSecondSire(row, "RAM-99");
+            clickPost();
+            QTRY_COMPARE(set_->port.lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
+            QVERIFY(row.isVisible());
+            QCOMPARE(row.focusWidget(), second);
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            second->selectAll();
+            second->insert(QStringLiteral("RAM-11"));
+            set_->port.answer(Button::Yes);   // satisfied with the recommendations
+            clickPost();
+            QTRY_VERIFY(!row.isVisible());
+        });
+        rows->editButton()->click();
+        QTRY_COMPARE(w->text(SireRecPosted), QStringLiteral("1"));
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(ctx().access<ADREP03A>()->recordCount(), stored + 1);
         w->close();
     }
 };
