@@ -350,6 +350,7 @@ public:
         compare();
         write();
         common::commitOrHalt(scope, ctx_, procedure_, 7, std::string(kTables));
+        done_.changed = static_cast<std::uint32_t>(changes_);
         return done_;
     }
 
@@ -642,7 +643,16 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, AccessControl& 
         refused.notAllowed = true;
         return refused;
     }
-    return rebuildBreedComposition(ctx);
+    const CompositionRebuilt done = rebuildBreedComposition(ctx);
+    ctx.errors().port().notify(breedCompositionDoneText(done), "Information...", Icon::Information);
+    return done;
+}
+
+std::string breedCompositionDoneText(const CompositionRebuilt& done)
+{
+    return "The Breed Composition Percentages of " + std::to_string(done.animals) + " Animals were Re-Calculated:\r" +
+           std::to_string(done.changed) + " Animals' Compositions were Changed (" + std::to_string(done.rows) +
+           " Breed Composition Records in all)!";
 }
 
 CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure)

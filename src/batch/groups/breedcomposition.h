@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vlk {
@@ -30,7 +31,8 @@ inline constexpr std::string_view BreedCompositionProcedure = "ReCalculateBreedC
 
 struct CompositionRebuilt {
     std::uint32_t animals = 0;
-    std::uint32_t rows = 0;
+    std::uint32_t rows = 0;      // the records the table holds after the run
+    std::uint32_t changed = 0;   // the animals whose records were written again
     bool notAllowed = false;   // the logged-in user may not recalculate (told)
 };
 
@@ -39,8 +41,12 @@ struct CompositionRebuilt {
 RightsList breedCompositionRights();
 
 // The recalculation from the menu: nothing is rebuilt for a user the rights
-// refuse, or with nobody logged in.
+// refuse, or with nobody logged in. Ends by telling what it rebuilt, under
+// "Information...".
 CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, AccessControl& access);
+// "The Breed Composition Percentages of 2020 Animals were Re-Calculated:\r15 Animals' Compositions were
+// Changed (2020 Breed Composition Records in all)!"
+std::string breedCompositionDoneText(const CompositionRebuilt& done);
 
 // The rebuild itself, for an operation that checked its own right (the
 // registry import rebuilds as it ends). Shows its phases and counts through

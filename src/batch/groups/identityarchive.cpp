@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <map>
+#include <vector>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP01B.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -36,7 +38,38 @@ void haltOnWrite(DataContext& ctx, int rc, const TableDecl& table, std::uint16_t
                                    common::readErrorText(ctx, rc), message);
 }
 
-void renameLambing(DataContext& ctx, std::uint32_t animal, const std::string& identity)
+// A lamb born one of several also stands, under her identity, in the
+// multiple-lamb rows of her dam's lambing of that day, where a new lamb's
+// identity is looked for too: those rows take the new identity with her.
+void renameSiblingRows(DataContext& ctx, const ADREP::Record& own, const std::string& was,
+                       const std::string& identity)
+{
+    std::vector<std::uint32_t> rows;
+    auto lambings = ctx.access<ADCALF99>();
+    lambings->clear();
+    lambings.rec().ANIMNUMB = own.ANIMNUMB;
+    lambings.rec().CALFDATE = own.CALFDATE;
+    lambings->setRange(ADREPZ::ANIMNUMBCALFDATEK, 2);
+    while (lambings->next() == 0) {
+        auto siblings = ctx.access<ADREP01B>();
+        siblings->clear();
+        siblings.rec().BNOTNUMB = lambings.rec().BNOTNUMB;
+        siblings.rec().PROGIDEN = was;
+        siblings->setRange(ADMPL::BNOTNUMBPROGIDENK, 2);
+        while (siblings->next() == 0)
+            if (siblings.rec().PROGHRDNUMB == own.PROGHRDNUMB) rows.push_back(siblings.rec().MULTINUMB);
+    }
+    for (const std::uint32_t row : rows) {
+        auto sibling = ctx.access<ADREP01B>();
+        sibling->clear();
+        sibling.rec().MULTINUMB = row;
+        haltOnWrite(ctx, sibling->fetch(ADMPL::MULTINUMBK), ADREP01B_decl, 4, "Unable to Update Progeny Record");
+        sibling.rec().PROGIDEN = identity;
+        haltOnWrite(ctx, sibling->tryUpdate(), ADREP01B_decl, 4, "Unable to Update Progeny Record");
+    }
+}
+
+void renameLambing(DataContext& ctx, std::uint32_t animal, const std::string& was, const std::string& identity)
 {
     auto lambings = ctx.access<ADREP01A>();
     lambings->clear();
@@ -44,6 +77,7 @@ void renameLambing(DataContext& ctx, std::uint32_t animal, const std::string& id
     if (lambings->fetch(ADREP::PROGNUMBK) != 0) return;
     lambings.rec().PROGIDEN = identity;
     haltOnWrite(ctx, lambings->tryUpdate(), ADREP01A_decl, 4, "Unable to Update Progeny Record");
+    renameSiblingRows(ctx, lambings.rec(), was, identity);
 }
 
 }  // namespace
@@ -93,9 +127,10 @@ std::optional<std::int64_t> ArchiveIdentityNumbers(DataContext& ctx, char letter
         if (!out->second || a.BRTDATE.isNull()) continue;
         const auto identity = archivedIdentity(a.IDENNUMB, letter, year, a.BRTDATE.year());
         if (!identity || inUse(ctx, *identity)) continue;
+        const std::string was(clip(a.IDENNUMB));
         a.IDENNUMB = *identity;
         haltOnWrite(ctx, animals->tryUpdate(), ADATA01A_decl, 3, "Unable to Update Animal Record");
-        renameLambing(ctx, a.ANIMNUMB, *identity);
+        renameLambing(ctx, a.ANIMNUMB, was, *identity);
         ++changed;
     }
     common::commitOrHalt(scope, ctx, IdentityArchiveProcedure, 1, kTables);

@@ -16,6 +16,8 @@ namespace vlk::batch {
 inline constexpr std::string_view IdentityArchiveProcedure = "ArchiveIdentityNumbers";
 inline constexpr std::string_view IdentityArchiveCaption = "Archive Animal Identity Numbers for Re-Use";
 inline constexpr std::string_view IdentityArchiveChangedText = " Animal Identity Numbers were Changed!";
+inline constexpr std::string_view IdentityArchiveCancelledText =
+    "The Identity Number Archiving was Cancelled:\rNo Animal Identity Number was Changed!";
 // The longest identity that still takes "-" and a four-figure year.
 inline constexpr std::size_t ArchivableIdentityLength = 9;
 

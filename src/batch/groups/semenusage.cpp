@@ -85,10 +85,10 @@ SemenUsage countSemenUsage(DataContext& ctx, std::uint32_t sire)
     return count(ctx, sire, codes);
 }
 
-RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
+namespace {
+
+RecalculationResult recalculate(DataContext& ctx, UserPort& port)
 {
-    UserPort& port = ctx.errors().port();
-    if (!port.askYesNo(SemenUsageQuestion, "Warning/Question", false)) return {};
     RecalculationResult result{RecalculationOutcome::Cancelled, 0};
     auto headers = ctx.access<ADCSS01A>();
     ProgressScope progress(port, SemenUsageCaption, headers->recordCount());
@@ -121,7 +121,33 @@ RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
     }
     common::commitOrHalt(scope, ctx, SemenUsageProcedure, 1, kSemenUsageTables);
     result.outcome = RecalculationOutcome::Done;
+    result.walked = done;
     return result;
+}
+
+}  // namespace
+
+RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
+{
+    UserPort& port = ctx.errors().port();
+    if (!port.askYesNo(SemenUsageQuestion, "Warning/Question", false)) return {};
+    const RecalculationResult result = recalculate(ctx, port);
+    tellRecalculation(port, result, semenUsageDoneText(result), SemenUsageCancelledText);
+    return result;
+}
+
+void tellRecalculation(UserPort& port, const RecalculationResult& result, std::string_view doneText,
+                       std::string_view cancelledText)
+{
+    if (result.outcome == RecalculationOutcome::Declined) return;
+    port.notify(result.outcome == RecalculationOutcome::Done ? doneText : cancelledText,
+                RecalculationClosingCaption, Icon::Information);
+}
+
+std::string semenUsageDoneText(const RecalculationResult& result)
+{
+    return std::to_string(result.walked) + " Sires with Semen Statistic Records were Re-Calculated:\r" +
+           std::to_string(result.written) + " Semen Stock Header Records were Updated!";
 }
 
 }  // namespace vlk::batch

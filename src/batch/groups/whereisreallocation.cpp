@@ -34,12 +34,8 @@ std::uint16_t groupDefault(DataContext& ctx, std::map<std::uint32_t, std::uint16
     return code;
 }
 
-}  // namespace
-
-RecalculationResult ReAllocateWhereisAnimalCodes(DataContext& ctx, Date today)
+RecalculationResult reallocate(DataContext& ctx, UserPort& port, Date today)
 {
-    UserPort& port = ctx.errors().port();
-    if (!port.askYesNo(WhereIsReallocationQuestion, "Warning/Question", false)) return {};
     RecalculationResult result{RecalculationOutcome::Cancelled, 0};
     auto animals = ctx.access<ADATA01A>();
     ProgressScope progress(port, WhereIsReallocationCaption, animals->recordCount());
@@ -79,7 +75,25 @@ RecalculationResult ReAllocateWhereisAnimalCodes(DataContext& ctx, Date today)
     }
     common::commitOrHalt(scope, ctx, WhereIsReallocationProcedure, 1, kReallocationTables);
     result.outcome = RecalculationOutcome::Done;
+    result.walked = done;
     return result;
+}
+
+}  // namespace
+
+RecalculationResult ReAllocateWhereisAnimalCodes(DataContext& ctx, Date today)
+{
+    UserPort& port = ctx.errors().port();
+    if (!port.askYesNo(WhereIsReallocationQuestion, "Warning/Question", false)) return {};
+    const RecalculationResult result = reallocate(ctx, port, today);
+    tellRecalculation(port, result, whereIsReallocationDoneText(result), WhereIsReallocationCancelledText);
+    return result;
+}
+
+std::string whereIsReallocationDoneText(const RecalculationResult& result)
+{
+    return std::to_string(result.walked) + " Animals were Examined:\r" + std::to_string(result.written) +
+           " Where-is-Animal Codes were Changed to the Production Group's Default!";
 }
 
 }  // namespace vlk::batch

@@ -2,6 +2,7 @@
 // where-is-animal code, dated the day of the run.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "batch/groups/semenusage.h"
@@ -16,8 +17,14 @@ inline constexpr std::string_view WhereIsReallocationQuestion =
     "Code as defined in the Production Group Table.\r\r                Continue with the Where-is-Animal "
     "Re-Allocation?";
 
+inline constexpr std::string_view WhereIsReallocationCancelledText =
+    "The Where-is-Animal Re-Allocation was Cancelled:\rNo Animal's Where-is-Animal Code was Changed!";
+// "2020 Animals were Examined:\r5 Where-is-Animal Codes were Changed to the Production Group's Default!"
+std::string whereIsReallocationDoneText(const RecalculationResult& result);
+
 // Asks first; then one write scope over the animals, with progress and
-// Cancel. An animal already on its group's default keeps its date.
+// Cancel. An animal already on its group's default keeps its date. Ends by
+// telling how it went.
 RecalculationResult ReAllocateWhereisAnimalCodes(DataContext& ctx, Date today);
 
 }  // namespace vlk::batch

@@ -82,7 +82,12 @@ private:
         const std::string letter = text(kLetter).toStdString();
         const std::string year = archiveYear(std::to_string(*typedYear));
         const auto changed = ArchiveIdentityNumbers(ctx_, letter.empty() ? ' ' : letter.front(), year);
-        if (changed) port_.message(archiveChangedText(*changed), "Information...", Icon::Information, Button::Ok);
+        if (!changed) {
+            // Cancelled: nothing changed, and the letter and year stand for another Execute.
+            port_.message(IdentityArchiveCancelledText, "Information...", Icon::Information, Button::Ok);
+            return false;
+        }
+        port_.message(archiveChangedText(*changed), "Information...", Icon::Information, Button::Ok);
         setText(kLetter, {});
         setText(kYear, {});
         focus(kLetter);

@@ -5,6 +5,7 @@
 #include "batch/groups/identityarchive.h"
 #include "common/flockfixture.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP01B.h"
 #include "support/animalrows.h"
 
 namespace vlk::test {
@@ -92,6 +93,54 @@ TEST_F(IdentityArchiveTest, OnlyEwesOutOfTheFlockAreRenamedWithTheirLambingRecor
     EXPECT_EQ(ArchiveIdentityNumbers(ctx(), 'B', "1997"), 0);   // a second run finds them done
     EXPECT_EQ(identity(1), "B0303-1997");
     EXPECT_EQ(archiveChangedText(0), "0 Animal Identity Numbers were Changed!");
+}
+
+TEST_F(IdentityArchiveTest, ATwinTakesHerNewNumberIntoHerDamsMultipleLambRowsToo)
+{
+    const Date born = Date::fromYmd(1997, 8, 20);
+    const auto lambingOf = [&](std::uint32_t number, std::uint32_t dam, std::uint32_t progeny, const char* iden) {
+        auto l = ctx().access<ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = number;
+        l.rec().ANIMNUMB = dam;
+        l.rec().CALFDATE = born;
+        l.rec().PROGNUMB = progeny;
+        l.rec().PROGHRDNUMB = 1;
+        l.rec().PROGIDEN = iden;
+        ASSERT_EQ(l->insert(), 0);
+    };
+    const auto row = [&](std::uint32_t number, std::uint32_t lambing, const char* iden) {
+        auto m = ctx().access<ADREP01B>();
+        m->clear();
+        m.rec().MULTINUMB = number;
+        m.rec().BNOTNUMB = lambing;
+        m.rec().PROGHRDNUMB = 1;
+        m.rec().PROGIDEN = iden;
+        ASSERT_EQ(m->insert(), 0);
+    };
+    const auto rowIdentity = [&](std::uint32_t number) {
+        auto m = ctx().access<ADREP01B>();
+        m->clear();
+        m.rec().MULTINUMB = number;
+        EXPECT_EQ(m->fetch(ADMPL::MULTINUMBK), 0);
+        return std::string(clip(m.rec().PROGIDEN));
+    };
+    ewe(20, "B0310", "000");   // the first of triplets, still in the flock
+    ewe(21, "B0311", "012");   // her sold sister
+    ewe(22, "B0312", "000");
+    lambingOf(700, 90, 20, "B0310");
+    lambingOf(701, 90, 21, "B0311");
+    lambingOf(702, 90, 22, "B0312");
+    row(1, 700, "B0311");
+    row(2, 700, "B0312");
+    lambingOf(800, 91, 0, "X1");   // another dam's lamb of that name
+    row(3, 800, "B0311");
+
+    EXPECT_EQ(ArchiveIdentityNumbers(ctx(), 'B', "1997"), 1);
+    EXPECT_EQ(lambingIdentity(21), "B0311-1997");
+    EXPECT_EQ(rowIdentity(1), "B0311-1997");
+    EXPECT_EQ(rowIdentity(2), "B0312");
+    EXPECT_EQ(rowIdentity(3), "B0311");
 }
 
 TEST_F(IdentityArchiveTest, CancelRenamesNobody)

@@ -75,6 +75,9 @@ TEST_F(SemenUsageTest, CountsEachImpregnationCodeWhereItBelongs)
     const RecalculationResult r = ReCalculateSemenUsedStatistics(ctx());
     EXPECT_EQ(r.outcome, RecalculationOutcome::Done);
     EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(port_.lastMessage().text,
+              "3 Sires with Semen Statistic Records were Re-Calculated:\r3 Semen Stock Header Records were Updated!");
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Information);
 
     const ADSSH::Record h = stored(1);
     EXPECT_EQ(h.SEMUSED.toString(), "7.50");
@@ -90,6 +93,8 @@ TEST_F(SemenUsageTest, CountsEachImpregnationCodeWhereItBelongs)
 
     port_.answer(Button::Yes);   // a second run finds every header right
     EXPECT_EQ(ReCalculateSemenUsedStatistics(ctx()).written, 0);
+    EXPECT_EQ(port_.lastMessage().text,
+              "3 Sires with Semen Statistic Records were Re-Calculated:\r0 Semen Stock Header Records were Updated!");
 }
 
 TEST_F(SemenUsageTest, NoOrCancelLeavesEveryHeaderAsItWas)
@@ -104,6 +109,7 @@ TEST_F(SemenUsageTest, NoOrCancelLeavesEveryHeaderAsItWas)
     port_.answer(Button::Yes);
     port_.cancelProgressAt(2);   // the first header is rewritten, then Cancel
     EXPECT_EQ(ReCalculateSemenUsedStatistics(ctx()).outcome, RecalculationOutcome::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, SemenUsageCancelledText);
     EXPECT_EQ(stored(1).EMBRYOTRP, 5);
     EXPECT_EQ(stored(2).EMBRYOTRP, 5);
 }

@@ -69,6 +69,8 @@ TEST_F(WhereIsReallocationTest, MovesActiveAnimalsOfAGroupToItsDefault)
     const RecalculationResult r = ReAllocateWhereisAnimalCodes(ctx(), today_);
     EXPECT_EQ(r.outcome, RecalculationOutcome::Done);
     EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(port_.lastMessage().text,
+              "8 Animals were Examined:\r2 Where-is-Animal Codes were Changed to the Production Group's Default!");
     for (const auto& c : cases) {
         const ADAMD::Record a = stored(c.animal);
         EXPECT_EQ(a.WISA, c.expected) << c.animal;
@@ -79,6 +81,10 @@ TEST_F(WhereIsReallocationTest, MovesActiveAnimalsOfAGroupToItsDefault)
             EXPECT_EQ(a.USERDATE, today_);
         }
     }
+    port_.answer(Button::Yes);   // a second run finds every animal on its default
+    EXPECT_EQ(ReAllocateWhereisAnimalCodes(ctx(), today_).written, 0);
+    EXPECT_EQ(port_.lastMessage().text,
+              "8 Animals were Examined:\r0 Where-is-Animal Codes were Changed to the Production Group's Default!");
 }
 
 TEST_F(WhereIsReallocationTest, NoOrCancelChangesNothing)
@@ -91,6 +97,7 @@ TEST_F(WhereIsReallocationTest, NoOrCancelChangesNothing)
     port_.answer(Button::Yes);
     port_.cancelProgressAt(2);
     EXPECT_EQ(ReAllocateWhereisAnimalCodes(ctx(), today_).outcome, RecalculationOutcome::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, WhereIsReallocationCancelledText);
     EXPECT_EQ(stored(1).WISA, 7);
     EXPECT_EQ(stored(2).WISA, 7);
 }

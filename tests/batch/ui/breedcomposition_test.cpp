@@ -83,6 +83,14 @@ private slots:
             progressShown |= e.kind == ScriptedUserPort::Kind::ProgressStart &&
                              e.caption == "Re-Calculate Breed Composition Percentages...";
         QVERIFY(progressShown);
+        QCOMPARE(set_->port.lastMessage().text,
+                 std::string("The Breed Composition Percentages of 3 Animals were Re-Calculated:\r3 Animals' "
+                             "Compositions were Changed (4 Breed Composition Records in all)!"));
+        // Run again, every composition stands as it was made.
+        QCOMPARE((*start)(*host_, {}), nullptr);
+        QCOMPARE(set_->port.lastMessage().text,
+                 std::string("The Breed Composition Percentages of 3 Animals were Re-Calculated:\r0 Animals' "
+                             "Compositions were Changed (4 Breed Composition Records in all)!"));
     }
 };
 

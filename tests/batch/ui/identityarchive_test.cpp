@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "batch/groups/identityarchive.h"
 #include "batch/ui/upkeepwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/fixedstring.h"
@@ -52,6 +53,33 @@ private slots:
         QCOMPARE(told.size(), std::size_t{2});
         QCOMPARE(told[0], std::string("0 Animal Identity Numbers were Changed!"));
         QVERIFY2(told[1].find("Birth Year Suffix") != std::string::npos, told[1].c_str());
+        auto a = set.ctx->access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(std::string(clip(a.rec().IDENNUMB)), std::string("B0303"));
+    }
+
+    void aCancelledRunSaysSoAndKeepsWhatWasTyped()
+    {
+        test::QtDataSet set("identityarchivecancel");
+        QVERIFY(test::addSoldEwe(*set.ctx, 1, "B0303"));
+        std::string told;
+        QString letter, year;
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& w) {
+            w.entry(1)->setText(QStringLiteral("B"));
+            w.entry(2)->setText(QStringLiteral("1997"));
+            set.port.cancelProgressAt(1);
+            w.runPressed();
+            told = set.port.lastMessage().text;
+            letter = w.text(1);
+            year = w.text(2);
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        batch::runIdentityArchive(*set.ctx, set.port, nullptr);
+        QCOMPARE(told, std::string(batch::IdentityArchiveCancelledText));
+        QCOMPARE(letter, QStringLiteral("B"));
+        QCOMPARE(year, QStringLiteral("1997"));
         auto a = set.ctx->access<dict::ADATA01A>();
         a->clear();
         a.rec().ANIMNUMB = 1;
