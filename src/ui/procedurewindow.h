@@ -262,6 +262,7 @@ public:
     // A button that leaves the dialog unsaved (its Cancel): the focus going to
     // it leaves a field without its check.
     void setWayOut(QWidget* button) { wayOut_ = button; }
+    QWidget* wayOut() const { return wayOut_; }
     // Whether `event` is the focus leaving a field for another control of the
     // dialog, on which the field's check runs: not while the dialog closes,
     // nor for the focus going to its way out or to a pop-up.

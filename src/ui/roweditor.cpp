@@ -420,11 +420,40 @@ void RowEditor::reject()
     QDialog::reject();
 }
 
+namespace {
+
+// Whether `target` is (or stands in) the way out of a window around it: its
+// Close or Cancel, which leaves without a check.
+bool leadsOut(const QWidget* target)
+{
+    for (const QWidget* at = target; at; at = at->parentWidget())
+        if (const auto* host = dynamic_cast<const ProcedureDialog*>(at); host && host->wayOut() &&
+            (target == host->wayOut() || host->wayOut()->isAncestorOf(target)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void RowEditor::pressedElsewhere(QWidget* target, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     if (closing_ || leavingByPress_) return;
     leavingByPress_ = true;
     Press press{target, at, button, modifiers, 0};
+    // The window's Close leaves the row as Escape does, unchecked, and goes on.
+    if (leadsOut(target)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, press] {
+                leavingByPress_ = false;
+                if (closing_) return;
+                onward_ = {};
+                reject();
+                pressAfter_ = press;
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (QTableView* table = view_.table(); target == table->viewport())
         if (const QModelIndex index = table->indexAt(at); index.isValid()) press.rowid = model_.rowid(index.row());
     // Once the press is delivered (swallowed): the checks may ask the user.

@@ -357,8 +357,9 @@ private slots:
     // A press of the mouse elsewhere in the list's window leaves the open
     // row as Enter does: its checks run once, a refusal keeps the row open
     // with its message and the press does nothing else; a row written lets
-    // the press go on to the row or the button pressed. The presses come
-    // through the list's window, as the user's do.
+    // the press go on to the row or the button pressed. The window's Close
+    // leaves the row as Escape does, unchecked and unwritten, and closes.
+    // The presses come through the list's window, as the user's do.
     void aPressElsewhereInTheWindowLeavesTheRowThenActs()
     {
         BrowseMember def = counters();
@@ -406,15 +407,20 @@ private slots:
         QTRY_COMPARE(list->browse().currentRow(), 1);
         QCOMPARE(counter(first), std::optional<std::uint32_t>(13));
 
-        // The window's own button: the row written, then the window closed.
+        // The window's Close: no check asks, nothing is written, the window closes.
+        const std::size_t toldBefore = port().messages().size();
         test::driveModal<RowEditor>([&](RowEditor& row) {
+            type(row.cell(HDSEQ::YEAR), QStringLiteral("2200"));
             type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("21"));
+            checks = 0;
             press(list->closeButton(), list->closeButton()->rect().center());
             QTRY_VERIFY(!row.isVisible());
         });
-        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(list->run(Request::Change), Response::Cancelled);
         QTRY_VERIFY(!list->isVisible());
-        QCOMPARE(counter(second), std::optional<std::uint32_t>(21));
+        QCOMPARE(checks, 0);
+        QCOMPARE(port().messages().size(), toldBefore);
+        QCOMPARE(counter(second), std::optional<std::uint32_t>(20));
     }
 
     // Leaving a cell for another runs its check; the focus goes back.
