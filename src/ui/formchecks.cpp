@@ -4,6 +4,8 @@
 #include "ui/updateform.h"
 
 #include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -368,6 +370,23 @@ void UpdateForm::restoreHistory(Control& control)
     control.edit->selectAll();
     // A box or a button takes up its value as a click would.
     if (control.check || control.options || control.combo) acceptField(control);
+}
+
+void UpdateForm::refocus(const Control& control)
+{
+    QWidget* target = focusTarget(control);
+    target->setFocus();
+    if (target != control.edit || control.edit->isReadOnly()) return;
+    control.edit->selectAll();
+    // A check run as the field was left runs before the line lets go of its
+    // selection: selected again once that is done.
+    QMetaObject::invokeMethod(
+        control.edit,
+        [line = QPointer<QLineEdit>(control.edit)] {
+            // The form may not have its turn back yet from the message.
+            if (line && line->window()->focusWidget() == line) line->selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace vlk::ui

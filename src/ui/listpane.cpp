@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -426,6 +427,33 @@ void ListPane::showRowMenu(const QPoint& at)
         return;
     }
     if (listKeysPass() && request_ != Request::View && def_.updates) rowMenu_->popup(at);
+}
+
+namespace {
+
+std::vector<BatchWrittenScope*>& batchWrittenScopes()
+{
+    static std::vector<BatchWrittenScope*> scopes;
+    return scopes;
+}
+
+}  // namespace
+
+BatchWrittenScope::BatchWrittenScope(std::function<void(std::int64_t rowid)> shown) : shown_(std::move(shown))
+{
+    batchWrittenScopes().push_back(this);
+}
+
+BatchWrittenScope::~BatchWrittenScope()
+{
+    auto& scopes = batchWrittenScopes();
+    scopes.erase(std::remove(scopes.begin(), scopes.end(), this), scopes.end());
+}
+
+void BatchWrittenScope::tell(std::int64_t rowid)
+{
+    const auto& scopes = batchWrittenScopes();
+    if (!scopes.empty() && scopes.back()->shown_) scopes.back()->shown_(rowid);
 }
 
 }  // namespace vlk::ui

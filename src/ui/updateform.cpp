@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -189,49 +188,6 @@ QWidget* UpdateForm::focusTarget(const Control& control)
     return control.edit;
 }
 
-void UpdateForm::refocus(const Control& control)
-{
-    QWidget* target = focusTarget(control);
-    target->setFocus();
-    if (target != control.edit || control.edit->isReadOnly()) return;
-    control.edit->selectAll();
-    // A check run as the field was left runs before the line lets go of its
-    // selection: selected again once that is done.
-    QMetaObject::invokeMethod(
-        control.edit,
-        [line = QPointer<QLineEdit>(control.edit)] {
-            // The form may not have its turn back yet from the message.
-            if (line && line->window()->focusWidget() == line) line->selectAll();
-        },
-        Qt::QueuedConnection);
-}
-
-namespace {
-
-std::vector<BatchWrittenScope*>& batchWrittenScopes()
-{
-    static std::vector<BatchWrittenScope*> scopes;
-    return scopes;
-}
-
-}  // namespace
-
-BatchWrittenScope::BatchWrittenScope(std::function<void(std::int64_t rowid)> shown) : shown_(std::move(shown))
-{
-    batchWrittenScopes().push_back(this);
-}
-
-BatchWrittenScope::~BatchWrittenScope()
-{
-    auto& scopes = batchWrittenScopes();
-    scopes.erase(std::remove(scopes.begin(), scopes.end(), this), scopes.end());
-}
-
-void BatchWrittenScope::tell(std::int64_t rowid)
-{
-    const auto& scopes = batchWrittenScopes();
-    if (!scopes.empty() && scopes.back()->shown_) scopes.back()->shown_(rowid);
-}
 
 bool UpdateForm::focusable(const Control& control)
 {

@@ -450,22 +450,6 @@ private:
 // history of this one's.
 void forgetFormHistory();
 
-// While one lives, each record a batch insert writes is handed to it at once,
-// so the list behind the form shows the record while the form stays open for
-// the next. Forms run one inside another: the scope made last hears.
-class BatchWrittenScope {
-public:
-    explicit BatchWrittenScope(std::function<void(std::int64_t rowid)> shown);
-    ~BatchWrittenScope();
-    BatchWrittenScope(const BatchWrittenScope&) = delete;
-    BatchWrittenScope& operator=(const BatchWrittenScope&) = delete;
-    // Hands `rowid` to the innermost scope, if any.
-    static void tell(std::int64_t rowid);
-
-private:
-    std::function<void(std::int64_t)> shown_;
-};
-
 // Runs the member's form with the request its caller left in the context
 // (GLOBALREQUEST, cleared here) on the record `rowid`, and leaves the
 // response in GLOBALRESPONSE. A delete never shows the form: the reference

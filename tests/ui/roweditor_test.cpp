@@ -409,6 +409,7 @@ private slots:
 
         // The window's Close: no check asks, nothing is written, the window closes.
         const std::size_t toldBefore = port().messages().size();
+        const std::optional<std::uint32_t> stored = counter(second);
         test::driveModal<RowEditor>([&](RowEditor& row) {
             type(row.cell(HDSEQ::YEAR), QStringLiteral("2200"));
             type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("21"));
@@ -420,7 +421,7 @@ private slots:
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(checks, 0);
         QCOMPARE(port().messages().size(), toldBefore);
-        QCOMPARE(counter(second), std::optional<std::uint32_t>(20));
+        QCOMPARE(counter(second), stored);
     }
 
     // Leaving a cell for another runs its check; the focus goes back.
