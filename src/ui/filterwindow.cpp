@@ -361,7 +361,10 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         break;
     }
     case FilterCellKind::Options: {
-        QWidget* frame = makeOptionGroup({cell.text, cell.choices, cell.choiceTips, cell.across, cell.perColumn}, parent);
+        // Tab comes to the chosen choice alone and the arrows move between
+        // the choices, as in a form: a group of six is one stop, not six.
+        QWidget* frame =
+            makeOptionGroup({cell.text, cell.choices, cell.choiceTips, cell.across, cell.perColumn, true}, parent);
         QButtonGroup* group = optionGroupOf(frame);
         // Only the user's choice runs the hook, not one the window puts in.
         connect(group, &QButtonGroup::idClicked, this, [this, &cell](int chosen) {
@@ -680,7 +683,7 @@ void FilterWindow::setChoiceActive(int id, int chosen, bool active)
     if (!group) return;
     if (QAbstractButton* option = group->button(chosen)) {
         option->setEnabled(active);
-        option->setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+        settleOptionFocus(placed(id).widget);
         // The group stays open and readable: the withheld choice alone greyed.
         option->setPalette(greyedFromStyle(*option));
     }

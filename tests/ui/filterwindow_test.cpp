@@ -449,6 +449,72 @@ private slots:
         QVERIFY(options[0]->isEnabled());
     }
 
+    // Tab and Shift+Tab stop once in an option group, at its chosen choice
+    // (none chosen, or the chosen one withheld: the first offered), never
+    // at a withheld one, and the arrows choose among its choices; a group
+    // whose choices the window offers anew, or switched off and on again,
+    // still takes one stop.
+    void tabStopsOnceInAnOptionGroupAtItsChoice()
+    {
+        enum : int { Sort = 52 };
+        std::vector<QString> six;
+        for (int n = 1; n <= 6; ++n) six.push_back(QStringLiteral(" Choice %1").arg(n));
+        std::vector<int> chosen;
+        Window t([&](FilterDefinition& def) {
+            auto& lines = def.boxes[1].lines;   // between Born and Sire
+            lines.insert(lines.begin() + 1, {FilterCell::options(Sort, QStringLiteral(" Sort "), six)
+                                                 .onChoose([&chosen](FilterWindow&, int c) { chosen.push_back(c); })});
+        });
+        FilterWindow& w = *t.w;
+        w.tabs()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const auto options = w.control(Sort)->findChildren<QRadioButton*>();
+        QCOMPARE(options.size(), 6);
+        const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), m);
+            return QApplication::focusWidget();
+        };
+        // The stops Tab makes from Born to Sire.
+        const auto stops = [&] {
+            t.focus(Born);
+            QList<QWidget*> between;
+            for (QWidget* at = key(Qt::Key_Tab); at && at != w.entry(Sire) && between.size() < 10; at = key(Qt::Key_Tab))
+                between << at;
+            return between;
+        };
+
+        w.setChoice(Sort, 2);
+        QCOMPARE(stops(), QList<QWidget*>{options[2]});
+        QCOMPARE(key(Qt::Key_Backtab, Qt::ShiftModifier), options[2]);
+        QCOMPARE(key(Qt::Key_Backtab, Qt::ShiftModifier), w.entry(Born));
+        QCOMPARE(key(Qt::Key_Tab), options[2]);
+        QCOMPARE(key(Qt::Key_Down), options[3]);
+        QCOMPARE(key(Qt::Key_Up), options[2]);
+        QCOMPARE(key(Qt::Key_Up), options[1]);
+        QCOMPARE(w.choice(Sort), 1);
+        QCOMPARE(chosen, (std::vector<int>{3, 2, 1}));
+        QCOMPARE(stops(), QList<QWidget*>{options[1]});
+
+        // Withheld, the chosen choice gives its stop to the first one offered.
+        w.setChoiceActive(Sort, 1, false);
+        QCOMPARE(stops(), QList<QWidget*>{options[0]});
+        w.setChoiceActive(Sort, 1, true);
+        QCOMPARE(stops(), QList<QWidget*>{options[1]});
+        w.setChoiceActive(Sort, 0, false);
+        w.setChoice(Sort, -1);
+        QCOMPARE(stops(), QList<QWidget*>{options[1]});
+        QCOMPARE(key(Qt::Key_Backtab, Qt::ShiftModifier), options[1]);
+        QCOMPARE(w.choice(Sort), -1);
+
+        w.setActive(Sort, false);
+        QCOMPARE(stops(), QList<QWidget*>{});
+        w.setActive(Sort, true);
+        w.setChoice(Sort, 5);
+        QCOMPARE(stops(), QList<QWidget*>{options[5]});
+        w.focus(Sort);
+        QCOMPARE(QApplication::focusWidget(), options[5]);
+    }
+
     // A group's choices side by side take one line: left to right at one height.
     void anOptionGroupMayStandAcross()
     {
