@@ -37,7 +37,8 @@ QButtonGroup* optionGroupOf(const QWidget* frame);
 int optionChosen(const QWidget* frame);
 // Chooses `chosen`; -1 (or a choice the group has not) leaves none chosen.
 void setOptionChosen(QWidget* frame, int chosen);
-// The chosen button, else the first: where the focus goes into the group.
+// The chosen button while it is offered, else the first offered: where
+// the focus goes into the group.
 QWidget* optionFocusTarget(QWidget* frame);
 // The choices Tab reaches, settled again once one is withheld or offered
 // (enabled or disabled): a withheld choice never; in a group that Tab

@@ -345,6 +345,46 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.tick(Breed)));
         QTest::keyClick(w.tick(Breed), Qt::Key_Space);
         QVERIFY(w.tick(Breed)->isChecked());
+
+        // An option group first on the page: its chosen choice, not the
+        // first control after it that is no choice.
+        enum : int { Kind = 53 };
+        Window g([](FilterDefinition& def) {
+            def.boxes.insert(def.boxes.begin(),
+                             FilterBox{QStringLiteral("Kind"), 0, 5, 0, 1, 1,
+                                       {{FilterCell::options(Kind, {}, {QStringLiteral(" Short"), QStringLiteral(" Long")})}}});
+            const auto shown = def.display;
+            def.display = [shown](FilterWindow& w) {
+                shown(w);
+                w.setChoice(Kind, 1);
+            };
+        });
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(g.w->control(Kind)->findChildren<QRadioButton*>().back()));
+    }
+
+    // A window of one page, a child of the frame, opens with the keys on its
+    // first control too, an option group's chosen choice, so that the first
+    // arrow typed moves the choice.
+    void aWindowOfOnePageOpensOnItsFirstControl()
+    {
+        enum : int { Kind = 53 };
+        test::TempDir dir{"filterwindow"};
+        FilterDefinition def;
+        def.procedure = "TestKinds";
+        def.settingsFile = dir.path() / "TWB_VLK_001.INI";
+        def.caption = QStringLiteral("Test Kinds");
+        FilterBox box{QStringLiteral("Kind")};
+        box.lines = {{FilterCell::options(Kind, {}, {QStringLiteral(" Short"), QStringLiteral(" Long"), QStringLiteral(" Both")})},
+                     {FilterCell::tick(Breed, QStringLiteral(" Breed"))}};
+        def.boxes = {std::move(box)};
+        def.display = [](FilterWindow& w) { w.setChoice(Kind, 1); };
+        MainFrame frame;
+        FilterWindow* w = openInFrame(frame, std::move(def));
+        const auto choices = w->control(Kind)->findChildren<QRadioButton*>();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(choices[1]));
+        QTest::keyClick(choices[1], Qt::Key_Down);
+        QCOMPARE(w->choice(Kind), 2);
     }
 
     void aBoxSpansTheCellsItIsGiven()

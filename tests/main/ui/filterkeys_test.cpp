@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QtTest>
 
 #include "main/ui/frame.h"
@@ -127,7 +128,24 @@ private slots:
         test::WindowWalk::Hooks hooks;
         // The registered window's own buttons: a report's compile, a batch's selection.
         hooks.goesInto = [](int presses) { return presses <= 1; };
+        QSet<const QWidget*> opened;
+        int opening = 0;
         hooks.look = [&](QWidget& window, const QString& reached) {
+            // As it opened (its first page looked at first): the keys on a
+            // control of its own that Tab reaches, where the first key typed
+            // went nowhere, or to a choice nobody made.
+            auto* own = dynamic_cast<ui::FilterWindow*>(&window);
+            // One at its work as it opens (a compile that starts at once,
+            // its run button hidden) keeps the keys off its controls.
+            if (own && !own->definition().embedded && !own->definition().runsOnOpening && !own->runButton()->isHidden() &&
+                !opened.contains(own)) {
+                opened.insert(own);
+                ++opening;
+                QWidget* focus = own->focusWidget();
+                if (!focus || !(focus->focusPolicy() & Qt::TabFocus) || !focus->isEnabled())
+                    found << reached + QStringLiteral(": opens with the keys on ") +
+                                 (focus ? named(focus) + QStringLiteral(", which Tab does not reach") : QStringLiteral("none of its controls"));
+            }
             for (ui::FilterWindow* filter : filtersIn(window)) found << stopsOf(*filter, reached, tried);
         };
         test::WindowWalk walk(started.port, hooks, &frame);
@@ -145,7 +163,7 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(QString::number(found.size()) + QStringLiteral(" found (above)")));
         // The report options and the batches' selections among them.
         QVERIFY2(tried > 20, qPrintable(QStringLiteral("only %1 option groups tried").arg(tried)));
-        qInfo("%d option groups tried", tried);
+        qInfo("%d option groups tried, %d windows opened", tried, opening);
     }
 };
 
