@@ -361,7 +361,10 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         break;
     }
     case FilterCellKind::Options: {
-        QWidget* frame = makeOptionGroup({cell.text, cell.choices, cell.choiceTips, cell.across, cell.perColumn}, parent);
+        // Tab comes to the chosen choice alone and the arrows move between
+        // the choices, as in a form: a group of six is one stop, not six.
+        QWidget* frame =
+            makeOptionGroup({cell.text, cell.choices, cell.choiceTips, cell.across, cell.perColumn, true}, parent);
         QButtonGroup* group = optionGroupOf(frame);
         // Only the user's choice runs the hook, not one the window puts in.
         connect(group, &QButtonGroup::idClicked, this, [this, &cell](int chosen) {
@@ -467,11 +470,15 @@ void FilterWindow::open()
     QWidget* first = nullptr;
     if (def_.firstFocus >= 0)
         first = placed(def_.firstFocus).widget;
-    else if (!def_.embedded && !def_.tabs.empty())
-        // The keys start on the first page's first control, not on the sheet's
-        // tab, so that the first key typed reaches a criterion.
+    else if (!def_.embedded)
+        // The keys start on the first page's first control (an option
+        // group's chosen choice), not on the sheet's tab nor where the
+        // frame's child would put them, so that the first key typed reaches
+        // a criterion.
         first = firstPageControl();
     if (!first) return;
+    // A group named first is entered at its chosen choice, never on its frame.
+    if (optionGroupOf(first)) first = optionFocusTarget(first);
     first->setFocus();
     // What the window proposes there (twelve hours) is typed over.
     if (auto* line = qobject_cast<QLineEdit*>(first); line && !line->isReadOnly()) line->selectAll();
@@ -484,6 +491,8 @@ QWidget* FilterWindow::firstPageControl() const
         for (const FilterLine& line : box.lines)
             for (const FilterCell& cell : line) {
                 QWidget* widget = cell.id >= 0 ? control(cell.id) : nullptr;
+                // An option group is entered at its chosen choice.
+                if (widget && optionGroupOf(widget)) widget = optionFocusTarget(widget);
                 if (widget && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) return widget;
             }
     }
@@ -680,7 +689,7 @@ void FilterWindow::setChoiceActive(int id, int chosen, bool active)
     if (!group) return;
     if (QAbstractButton* option = group->button(chosen)) {
         option->setEnabled(active);
-        option->setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+        settleOptionFocus(placed(id).widget);
         // The group stays open and readable: the withheld choice alone greyed.
         option->setPalette(greyedFromStyle(*option));
     }

@@ -16,6 +16,23 @@ namespace {
 // boxes, so that a window of many lines still fits a 1366x768 screen.
 constexpr int kChoiceGap = 2;
 
+// Set on the frame of a group that Tab enters at its chosen choice.
+constexpr const char* kTabToChosen = "vlkTabToChosen";
+
+void settle(const QButtonGroup& group, bool tabToChosen)
+{
+    const QAbstractButton* chosen = group.checkedButton();
+    const QWidget* frame = group.parent() && group.parent()->isWidgetType() ? static_cast<QWidget*>(group.parent()) : nullptr;
+    // Offered as the frame would have it: a frame switched off and on again
+    // leaves each choice as it was.
+    const auto offered = [frame](const QAbstractButton* b) { return frame ? b->isEnabledTo(frame) : b->isEnabled(); };
+    const bool toChosen = tabToChosen && chosen && offered(chosen);
+    for (QAbstractButton* b : group.buttons())
+        b->setFocusPolicy(!offered(b)                 ? Qt::NoFocus
+                          : !toChosen || b == chosen ? Qt::StrongFocus
+                                                     : Qt::ClickFocus);
+}
+
 }  // namespace
 
 QWidget* makeOptionGroup(const OptionChoices& o, QWidget* parent)
@@ -43,13 +60,9 @@ QWidget* makeOptionGroup(const OptionChoices& o, QWidget* parent)
         }
     }
     if (o.tabToChosen) {
-        const auto settle = [group] {
-            const bool chosen = group->checkedButton() != nullptr;
-            for (QAbstractButton* b : group->buttons())
-                b->setFocusPolicy(!chosen || b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-        };
-        QObject::connect(group, &QButtonGroup::buttonToggled, group, settle);
-        settle();
+        frame->setProperty(kTabToChosen, true);
+        QObject::connect(group, &QButtonGroup::buttonToggled, group, [group] { settle(*group, true); });
+        settle(*group, true);
     }
     frame->setFocusPolicy(Qt::NoFocus);
     return frame;
@@ -84,7 +97,16 @@ QWidget* optionFocusTarget(QWidget* frame)
 {
     const QButtonGroup* group = optionGroupOf(frame);
     if (!group || group->buttons().isEmpty()) return frame;
-    return group->checkedButton() ? group->checkedButton() : group->buttons().front();
+    if (QAbstractButton* chosen = group->checkedButton(); chosen && chosen->isEnabledTo(frame)) return chosen;
+    // The first choice offered: a withheld one never takes the focus.
+    for (QAbstractButton* b : group->buttons())
+        if (b->isEnabledTo(frame)) return b;
+    return group->buttons().front();
+}
+
+void settleOptionFocus(QWidget* frame)
+{
+    if (const QButtonGroup* group = optionGroupOf(frame)) settle(*group, frame->property(kTabToChosen).toBool());
 }
 
 }  // namespace vlk::ui

@@ -21,8 +21,9 @@ struct OptionChoices {
     // Choices top to bottom in columns of at most this many, the further
     // ones in columns beside them; 0: one column.
     int perColumn = 0;
-    // Tab comes to the chosen choice alone (none chosen: to each), the
-    // arrows moving between them, as in a form.
+    // Tab comes to the chosen choice alone (none chosen: to the first
+    // offered, then to the one the arrows last moved to), the arrows moving
+    // between them, as in a form.
     bool tabToChosen = false;
 };
 
@@ -36,7 +37,12 @@ QButtonGroup* optionGroupOf(const QWidget* frame);
 int optionChosen(const QWidget* frame);
 // Chooses `chosen`; -1 (or a choice the group has not) leaves none chosen.
 void setOptionChosen(QWidget* frame, int chosen);
-// The chosen button, else the first: where the focus goes into the group.
+// The chosen button while it is offered, else the first offered: where
+// the focus goes into the group.
 QWidget* optionFocusTarget(QWidget* frame);
+// The choices Tab reaches, settled again once one is withheld or offered
+// (enabled or disabled): a withheld choice never; in a group that Tab
+// enters at its chosen choice, that one alone while it is offered.
+void settleOptionFocus(QWidget* frame);
 
 }  // namespace vlk::ui

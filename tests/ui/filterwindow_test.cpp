@@ -345,6 +345,46 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.tick(Breed)));
         QTest::keyClick(w.tick(Breed), Qt::Key_Space);
         QVERIFY(w.tick(Breed)->isChecked());
+
+        // An option group first on the page: its chosen choice, not the
+        // first control after it that is no choice.
+        enum : int { Kind = 53 };
+        Window g([](FilterDefinition& def) {
+            def.boxes.insert(def.boxes.begin(),
+                             FilterBox{QStringLiteral("Kind"), 0, 5, 0, 1, 1,
+                                       {{FilterCell::options(Kind, {}, {QStringLiteral(" Short"), QStringLiteral(" Long")})}}});
+            const auto shown = def.display;
+            def.display = [shown](FilterWindow& w) {
+                shown(w);
+                w.setChoice(Kind, 1);
+            };
+        });
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(g.w->control(Kind)->findChildren<QRadioButton*>().back()));
+    }
+
+    // A window of one page, a child of the frame, opens with the keys on its
+    // first control too, an option group's chosen choice, so that the first
+    // arrow typed moves the choice.
+    void aWindowOfOnePageOpensOnItsFirstControl()
+    {
+        enum : int { Kind = 53 };
+        test::TempDir dir{"filterwindow"};
+        FilterDefinition def;
+        def.procedure = "TestKinds";
+        def.settingsFile = dir.path() / "TWB_VLK_001.INI";
+        def.caption = QStringLiteral("Test Kinds");
+        FilterBox box{QStringLiteral("Kind")};
+        box.lines = {{FilterCell::options(Kind, {}, {QStringLiteral(" Short"), QStringLiteral(" Long"), QStringLiteral(" Both")})},
+                     {FilterCell::tick(Breed, QStringLiteral(" Breed"))}};
+        def.boxes = {std::move(box)};
+        def.display = [](FilterWindow& w) { w.setChoice(Kind, 1); };
+        MainFrame frame;
+        FilterWindow* w = openInFrame(frame, std::move(def));
+        const auto choices = w->control(Kind)->findChildren<QRadioButton*>();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(choices[1]));
+        QTest::keyClick(choices[1], Qt::Key_Down);
+        QCOMPARE(w->choice(Kind), 2);
     }
 
     void aBoxSpansTheCellsItIsGiven()
@@ -447,6 +487,72 @@ private slots:
                     options[1]->palette().color(QPalette::Active, role).lightness() + 40);
         w.setChoiceActive(Sort, 0, true);
         QVERIFY(options[0]->isEnabled());
+    }
+
+    // Tab and Shift+Tab stop once in an option group, at its chosen choice
+    // (none chosen, or the chosen one withheld: the first offered), never
+    // at a withheld one, and the arrows choose among its choices; a group
+    // whose choices the window offers anew, or switched off and on again,
+    // still takes one stop.
+    void tabStopsOnceInAnOptionGroupAtItsChoice()
+    {
+        enum : int { Sort = 52 };
+        std::vector<QString> six;
+        for (int n = 1; n <= 6; ++n) six.push_back(QStringLiteral(" Choice %1").arg(n));
+        std::vector<int> chosen;
+        Window t([&](FilterDefinition& def) {
+            auto& lines = def.boxes[1].lines;   // between Born and Sire
+            lines.insert(lines.begin() + 1, {FilterCell::options(Sort, QStringLiteral(" Sort "), six)
+                                                 .onChoose([&chosen](FilterWindow&, int c) { chosen.push_back(c); })});
+        });
+        FilterWindow& w = *t.w;
+        w.tabs()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const auto options = w.control(Sort)->findChildren<QRadioButton*>();
+        QCOMPARE(options.size(), 6);
+        const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), m);
+            return QApplication::focusWidget();
+        };
+        // The stops Tab makes from Born to Sire.
+        const auto stops = [&] {
+            t.focus(Born);
+            QList<QWidget*> between;
+            for (QWidget* at = key(Qt::Key_Tab); at && at != w.entry(Sire) && between.size() < 10; at = key(Qt::Key_Tab))
+                between << at;
+            return between;
+        };
+
+        w.setChoice(Sort, 2);
+        QCOMPARE(stops(), QList<QWidget*>{options[2]});
+        QCOMPARE(key(Qt::Key_Backtab, Qt::ShiftModifier), options[2]);
+        QCOMPARE(key(Qt::Key_Backtab, Qt::ShiftModifier), w.entry(Born));
+        QCOMPARE(key(Qt::Key_Tab), options[2]);
+        QCOMPARE(key(Qt::Key_Down), options[3]);
+        QCOMPARE(key(Qt::Key_Up), options[2]);
+        QCOMPARE(key(Qt::Key_Up), options[1]);
+        QCOMPARE(w.choice(Sort), 1);
+        QCOMPARE(chosen, (std::vector<int>{3, 2, 1}));
+        QCOMPARE(stops(), QList<QWidget*>{options[1]});
+
+        // Withheld, the chosen choice gives its stop to the first one offered.
+        w.setChoiceActive(Sort, 1, false);
+        QCOMPARE(stops(), QList<QWidget*>{options[0]});
+        w.setChoiceActive(Sort, 1, true);
+        QCOMPARE(stops(), QList<QWidget*>{options[1]});
+        w.setChoiceActive(Sort, 0, false);
+        w.setChoice(Sort, -1);
+        QCOMPARE(stops(), QList<QWidget*>{options[1]});
+        QCOMPARE(key(Qt::Key_Backtab, Qt::ShiftModifier), options[1]);
+        QCOMPARE(w.choice(Sort), -1);
+
+        w.setActive(Sort, false);
+        QCOMPARE(stops(), QList<QWidget*>{});
+        w.setActive(Sort, true);
+        w.setChoice(Sort, 5);
+        QCOMPARE(stops(), QList<QWidget*>{options[5]});
+        w.focus(Sort);
+        QCOMPARE(QApplication::focusWidget(), options[5]);
     }
 
     // A group's choices side by side take one line: left to right at one height.

@@ -39,10 +39,11 @@ constexpr std::array<const char*, 4> kTypes = {"D", "S", "B", "C"};
 struct Range {
     int tick, min, max;
     bool ServiceRegisterOptions::*on;
+    std::int64_t held;   // the largest count its fields hold; 0: a mass, held by its picture
 };
-constexpr Range kRanges[] = {{AgeTick, MinAge, MaxAge, &ServiceRegisterOptions::age},
-                             {MassTick, MinMass, MaxMass, &ServiceRegisterOptions::mass},
-                             {ServicesTick, MinServices, MaxServices, &ServiceRegisterOptions::services}};
+constexpr Range kRanges[] = {{AgeTick, MinAge, MaxAge, &ServiceRegisterOptions::age, 65535},
+                             {MassTick, MinMass, MaxMass, &ServiceRegisterOptions::mass, 0},
+                             {ServicesTick, MinServices, MaxServices, &ServiceRegisterOptions::services, 65535}};
 
 const Picture& massPicture()
 {
@@ -97,8 +98,10 @@ std::string_view rangeWarning(const Range& r)
 ui::FilterLine rangeLine(const ServiceRegisterState& s, const Range& r, int width, const char* picture, QString minTip,
                          QString maxTip)
 {
-    const FilterCell maximum = FilterCell::entry(r.max, width)
-                                   .through(picture)
+    // A count holds what its field holds (an age of 0 to 65535 months),
+    // however many figures its picture shows.
+    const auto held = [&r](FilterCell c) { return r.held > 0 ? c.holding(0, r.held) : c; };
+    const FilterCell maximum = held(FilterCell::entry(r.max, width).through(picture))
                                    .tipped(std::move(maxTip))
                                    .onEnter([r](FilterWindow& w) {
                                        const bool empty = r.tick == MassTick ? massIn(w, r.max) == Decimal()
@@ -112,7 +115,7 @@ ui::FilterLine rangeLine(const ServiceRegisterState& s, const Range& r, int widt
                                        w.focus(r.max);
                                    });
     return {FilterCell::label(QStringLiteral("Minimum .:")),
-            FilterCell::entry(r.min, width).through(picture).tipped(std::move(minTip)).onLeave(
+            held(FilterCell::entry(r.min, width).through(picture)).tipped(std::move(minTip)).onLeave(
                 [s](FilterWindow& w) { takeRanges(w, s->options); }),
             FilterCell::label(QStringLiteral("Maximum .:")), maximum};
 }

@@ -380,6 +380,36 @@ private slots:
         }
     }
 
+    // An age typed past what its field holds (more months than 65535, which
+    // the entry's figures allow) is refused as it is left, saying what the
+    // entry takes, the focus kept there, where the register ran on the age
+    // wrapped to one nobody typed; the oldest the field holds passes.
+    void anAgePastItsFieldIsRefusedNeverWrapped()
+    {
+        enum : int { AgeTick = 4, MinAge = 5, MaxAge = 6 };
+        auto w = openOptions("PrtServiceRegister");
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->tick(AgeTick)->click();
+        const auto typeAndLeave = [&](int id, const QString& typed) {
+            w->focus(id);
+            QTest::keyClicks(w->entry(id), typed);
+            set().port.clear();
+            QTest::keyClick(w->entry(id), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        };
+        for (const int id : {MinAge, MaxAge}) {
+            typeAndLeave(id, QStringLiteral("70000"));
+            QVERIFY(!set().port.messages().empty());
+            QCOMPARE(set().port.lastMessage().text, std::string("Minimum takes a whole number from 0 to 65535, not \"70000\"")
+                                                        .replace(0, 7, id == MinAge ? "Minimum" : "Maximum"));
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(id)));
+            typeAndLeave(id, QStringLiteral("65535"));
+            for (const auto& m : set().port.messages()) QFAIL(m.text.c_str());
+        }
+        w->close();
+    }
+
     // A code row ticked with a code the system codes do not hold (its lookup
     // left unchosen, the code still shown) refuses the compile and says what
     // the entry wants, where the register listed every lambing without a

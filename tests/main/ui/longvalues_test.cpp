@@ -149,15 +149,8 @@ private slots:
             for (const QString& why : notFittingAtTheLongest(window, frame)) found << reached + QStringLiteral(": ") + why;
         };
         test::WindowWalk walk(started.port, hooks, &frame);
-        const QStringList& leaves = test::itemsThatLeaveTheProgram();
-        for (const QString& name : ui::ProcedureRegistry::instance().windows()) {
-            if (leaves.contains(name)) continue;
-            walk.opening(name, [&] { frame.startProcedure(name); });
-            for (const QPointer<QMdiSubWindow> child : frame.children(name))
-                if (child && child->widget()) walk.walk(*child->widget(), name);
-            QVERIFY2(frame.closeChildren(), qPrintable(name + QStringLiteral(" would not close")));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        const QString unclosed = test::walkTheRegisteredWindows(frame, walk);
+        QVERIFY2(unclosed.isEmpty(), qPrintable(unclosed + QStringLiteral(" would not close")));
         found.removeDuplicates();
         for (const QString& f : found) qWarning("%s", qPrintable(f));
         QVERIFY2(found.isEmpty(), qPrintable(QString::number(found.size()) + QStringLiteral(" found (above)")));

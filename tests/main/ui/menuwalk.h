@@ -805,6 +805,23 @@ private:
     std::shared_ptr<QSet<QString>> opened_ = std::make_shared<QSet<QString>>();
 };
 
+// Every registered window but those that leave the program opened in turn
+// in `frame` and walked (each child of the frame it opened), then closed:
+// the name of the first whose children would not close, empty when all did.
+inline QString walkTheRegisteredWindows(main::Frame& frame, WindowWalk& walk)
+{
+    const QStringList& leaves = itemsThatLeaveTheProgram();
+    for (const QString& name : ui::ProcedureRegistry::instance().windows()) {
+        if (leaves.contains(name)) continue;
+        walk.opening(name, [&] { frame.startProcedure(name); });
+        for (const QPointer<QMdiSubWindow> child : frame.children(name))
+            if (child && child->widget()) walk.walk(*child->widget(), name);
+        if (!frame.closeChildren()) return name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return {};
+}
+
 // What the walk found of the menu itself.
 struct MenuWalked {
     QStringList greyedButRegistered, liveButUnregistered, notOpened;
