@@ -361,8 +361,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         break;
     }
     case FilterCellKind::Options: {
-        // Tab comes to the chosen choice alone and the arrows move between
-        // the choices, as in a form: a group of six is one stop, not six.
+        // Tab comes to the chosen choice alone, as in a form: a group of six is one stop.
         QWidget* frame =
             makeOptionGroup({cell.text, cell.choices, cell.choiceTips, cell.across, cell.perColumn, true}, parent);
         QButtonGroup* group = optionGroupOf(frame);
@@ -471,14 +470,11 @@ void FilterWindow::open()
     if (def_.firstFocus >= 0)
         first = placed(def_.firstFocus).widget;
     else if (!def_.embedded)
-        // The keys start on the first page's first control (an option
-        // group's chosen choice), not on the sheet's tab nor where the
-        // frame's child would put them, so that the first key typed reaches
-        // a criterion.
+        // The keys start on the first page's first control, not on the sheet's
+        // tab nor where the frame's child puts them: the first key reaches a criterion.
         first = firstPageControl();
     if (!first) return;
-    // A group named first is entered at its chosen choice, never on its frame.
-    if (optionGroupOf(first)) first = optionFocusTarget(first);
+    first = focusEntryOf(first);
     first->setFocus();
     // What the window proposes there (twelve hours) is typed over.
     if (auto* line = qobject_cast<QLineEdit*>(first); line && !line->isReadOnly()) line->selectAll();
@@ -490,9 +486,7 @@ QWidget* FilterWindow::firstPageControl() const
         if (box.tab != 0) continue;
         for (const FilterLine& line : box.lines)
             for (const FilterCell& cell : line) {
-                QWidget* widget = cell.id >= 0 ? control(cell.id) : nullptr;
-                // An option group is entered at its chosen choice.
-                if (widget && optionGroupOf(widget)) widget = optionFocusTarget(widget);
+                QWidget* widget = cell.id >= 0 ? focusEntryOf(control(cell.id)) : nullptr;
                 if (widget && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) return widget;
             }
     }
@@ -703,11 +697,9 @@ void FilterWindow::setShaded(int id, bool shaded)
 void FilterWindow::focus(int id)
 {
     const Placed& p = placed(id);
-    // A check that tells why and sends the focus back (to its entry or the
-    // one at fault) has refused what it was given, as has one that sends it
-    // back to its own entry without a word (the window then says what the
-    // entry wants); one that only moves the focus on, or back after a
-    // lookup left unchosen, has taken it.
+    // A check that sends the focus back (to its entry or the one at fault) has refused what it was given, with
+    // its reason or without a word (the window then says what the entry wants); one that only moves the focus on,
+    // or back after a lookup left unchosen, has taken it.
     if (leaving_) {
         refocused_ = true;
         if (id == leavingId_) refocusedItself_ = true;
@@ -718,9 +710,8 @@ void FilterWindow::focus(int id)
     if (tabs_) tabs_->setCurrentIndex(p.tab);
     QWidget* target = optionFocusTarget(p.widget);
     giveFocus(target);
-    // An entry given the focus (by a tick that filled in its default, or
-    // back after a refusal) is typed over, as one reached by Tab is: the
-    // flock a tick proposed is replaced by the one typed, not added to.
+    // An entry given the focus (by a tick that filled in its default, or back after a refusal) is typed over, as
+    // one reached by Tab is: the flock a tick proposed is replaced by the one typed, not added to.
     if (auto* line = qobject_cast<QLineEdit*>(target); line && !line->isReadOnly()) line->selectAll();
     busy_ = was;
 }

@@ -104,6 +104,11 @@ QWidget* optionFocusTarget(QWidget* frame)
     return group->buttons().front();
 }
 
+QWidget* focusEntryOf(QWidget* control)
+{
+    return control && optionGroupOf(control) ? optionFocusTarget(control) : control;
+}
+
 void settleOptionFocus(QWidget* frame)
 {
     if (const QButtonGroup* group = optionGroupOf(frame)) settle(*group, frame->property(kTabToChosen).toBool());

@@ -40,6 +40,9 @@ void setOptionChosen(QWidget* frame, int chosen);
 // The chosen button while it is offered, else the first offered: where
 // the focus goes into the group.
 QWidget* optionFocusTarget(QWidget* frame);
+// Where the focus goes into `control`: an option group's chosen button (as
+// above), any other control itself; null for null.
+QWidget* focusEntryOf(QWidget* control);
 // The choices Tab reaches, settled again once one is withheld or offered
 // (enabled or disabled): a withheld choice never; in a group that Tab
 // enters at its chosen choice, that one alone while it is offered.
