@@ -411,6 +411,11 @@ private:
 
 }  // namespace
 
+bool waitingForItsFrame(const QWidget& window)
+{
+    return window.findChild<QObject*>(QString::fromLatin1(FrameKeeper::Name), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 QRect roomOf(const QWidget& window)
 {
     // A window in a frame's child has the child's room, not the child's inside.

@@ -31,6 +31,10 @@ QRect roomOf(const QWidget& window);
 // in a frame's child.
 QSize frameOf(const QWidget& window);
 
+// Whether `window`, shown, still waits for the window system's frame to be
+// brought whole inside its screen (it may yet move or shrink).
+bool waitingForItsFrame(const QWidget& window);
+
 // Makes `window` fit `room`. A window short of room first takes a denser
 // layout, step by step until it fits: the part that gives way lays its
 // prompts and fields in more columns, as many as the room's width allows and

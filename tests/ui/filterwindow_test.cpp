@@ -1570,6 +1570,8 @@ private slots:
                 def.boxes.push_back(std::move(many));
                 def.boxes.push_back(std::move(beside));
             });
+            // Made taller once the window stands where its screen keeps it.
+            QTRY_VERIFY(!waitingForItsFrame(*stacked.w));
             stacked.w->resize(stacked.w->width(), stacked.w->sizeHint().height() + 400);
             QCoreApplication::processEvents();
             const auto rowsShown = [](ListPane& list) {
