@@ -895,6 +895,11 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
             }
             return false;
         }
+        // A date taken is shown as its picture shows it ("05032024" as
+        // 5/03/2024), so that what the entry shows is the date it holds.
+        if (picture->kind() == PictureKind::Date)
+            if (const std::optional<Date> date = picture->deformatDate(typed); date && date->count() != 0)
+                static_cast<QLineEdit*>(entry)->setText(QString::fromStdString(picture->format(*date)).trimmed());
     }
     if (cell.leave) {
         UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr;

@@ -1430,6 +1430,20 @@ private slots:
         w.setText(From, QStringLiteral("x"));
         QVERIFY(!w.number(From).has_value());
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, w.date(From));
+
+        // A date typed as figures alone shows through its picture once left,
+        // as what the window then reads; one left blank stays blank.
+        w.tabs()->setCurrentIndex(1);
+        for (const auto& [typed, shown] : {std::pair{QStringLiteral("05032024"), QStringLiteral("5/03/2024")},
+                                           std::pair{QStringLiteral("5/3/24"), QStringLiteral("5/03/2024")},
+                                           std::pair{QString(), QString()}}) {
+            t.focus(Born);
+            w.entry(Born)->setText(typed);
+            t.focus(Sire);
+            QCOMPARE(w.text(Born), shown);
+        }
+        QCOMPARE(w.date(Born), std::optional<Date>(Date()));
+        QVERIFY(t.editor.port.messages().empty());
     }
 
     // Rows the window holds itself stand in the columns of their format,
