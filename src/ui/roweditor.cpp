@@ -201,6 +201,8 @@ RowEditor::Cell* RowEditor::cellOf(const QObject* edit)
 
 bool RowEditor::isOpen(const Cell& cell)
 {
+    // A listed row keeps its key: the cell is typed on a new row only.
+    if (cell.def->protectedOnChange && request_ != Request::Insert) return false;
     return !cell.def->openWhile || cell.def->openWhile(*this);
 }
 

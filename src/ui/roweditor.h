@@ -15,6 +15,8 @@
 // input, as with a modal window; a press of the mouse elsewhere in the list's
 // own window (a button, another row) leaves the row as Enter does, and once
 // the row is written the press goes on to what was pressed.
+// A field protected on a change (the row's key) is a closed cell on a
+// listed row: typed on a new row only, passed over and not checked.
 #pragma once
 
 #include <QLineEdit>

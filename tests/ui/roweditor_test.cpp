@@ -97,6 +97,16 @@ class RowEditorTest : public QObject {
         if (c->fetch(HDSEQ::FLKNUMBYEARK) != 0) return std::nullopt;
         return c.rec().SEQNUMB;
     }
+    // A counter of flock 1 as stored before the list opens.
+    void addCounter(std::uint16_t year, std::uint32_t number = 0)
+    {
+        auto c = ctx().access<HDATA01E>();
+        c->clear();
+        c.rec().HRDNUMB = 1;
+        c.rec().YEAR = year;
+        c.rec().SEQNUMB = number;
+        QCOMPARE(c->insert(), 0);
+    }
     void addLine(const char* code, const std::string& remarks)
     {
         auto w = ctx().access<GUSER03A>();
@@ -586,6 +596,48 @@ private slots:
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(4));
     }
 
+    // A cell of the row's key, protected on a change, is typed on a new row
+    // only: a listed row opens on its next cell, the key neither typed nor
+    // checked, and is written with the key as it was.
+    void aKeyCellIsTypedOnANewRowOnly()
+    {
+        BrowseMember def = counters();
+        int yearChecks = 0;
+        def.form.fields[0].protectedOnChange = true;
+        def.form.fields[0].check = [&yearChecks](FormAccess&, const QString&) -> std::optional<std::string> {
+            ++yearChecks;
+            return std::nullopt;
+        };
+        addCounter(2024, 12);
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QVERIFY(!year->isEnabled());
+            QCOMPARE(year->text().trimmed(), QStringLiteral("2024"));
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::SEQNUMB));
+            QTest::keyClick(row.focusWidget(), Qt::Key_Backtab);   // nowhere to go back to
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::SEQNUMB));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("13"));
+            QTest::keyClick(row.focusWidget(), Qt::Key_Return);
+        });
+        list->showRecord(list->model().rowid(0));
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(13));
+        QCOMPARE(yearChecks, 0);
+
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QVERIFY(row.cell(HDSEQ::YEAR)->isEnabled());
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::YEAR));
+            type(row.cell(HDSEQ::YEAR), QStringLiteral("2025"));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("1"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(counter(2025), std::optional<std::uint32_t>(1));
+        QVERIFY(yearChecks > 0);
+    }
+
     // Enter on a cell whose value opens a later one: that cell's check
     // refuses, and the focus is in it, open, so that what is typed next
     // goes where the message asked for it, not into the cell left.
@@ -765,13 +817,7 @@ private slots:
             ++formRuns;
             return Response::Cancelled;
         };
-        {
-            auto c = ctx().access<HDATA01E>();
-            c->clear();
-            c.rec().HRDNUMB = 1;
-            c.rec().YEAR = 2024;
-            QCOMPARE(c->insert(), 0);
-        }
+        addCounter(2024);
         std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
         list->show();
         test::driveModal<RowEditor>([&](RowEditor& row) {

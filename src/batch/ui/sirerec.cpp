@@ -199,6 +199,8 @@ private:
         form.member.table = &WRKTAB02::decl();
         form.member.procedure = std::string(SireRecProcedure);
         ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("The ewe's identity number")};
+        // Typed on a new row only: a listed ewe's row opens on her sires.
+        identity.protectedOnChange = true;
         identity.check = [this](ui::FormAccess& f, const QString& typed) { return identityLeft(f, typed); };
         ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("No."), QStringLiteral("The ewe's flock number")};
         flock.picture = "@n_5";

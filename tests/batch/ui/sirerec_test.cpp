@@ -347,6 +347,58 @@ private slots:
         w->close();
     }
 
+    // A listed ewe's row opened for a change, by Edit or by Enter on the
+    // list, starts on her first sire: her identity takes no typing and is
+    // not checked, and what is typed goes to the sire.
+    void aListedEweKeepsHerIdentity()
+    {
+        auto w = openCompiled();
+        QVERIFY(w);
+        ui::ListPane* rows = w->list(SireRecRows);
+        for (const bool byEnter : {false, true}) {
+            const std::string how = byEnter ? "Enter" : "Edit";
+            rows->browse().setCurrentRow(0);   // EWE-1
+            bool driven = false;
+            test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+                QTRY_VERIFY(row.isActiveWindow());
+                driven = true;
+                QLineEdit* identity = row.cell(WRK2::IDENNUMB);
+                QVERIFY2(!identity->isEnabled(), how.c_str());
+                QCOMPARE(identity->text().trimmed(), QStringLiteral("EWE-1"));
+                QTRY_COMPARE(row.focusWidget(), row.cell(WRK2::SIREIDEN1));
+                QTest::keyClicks(row.focusWidget(), QStringLiteral("Z"));
+                QCOMPARE(identity->text().trimmed(), QStringLiteral("EWE-1"));
+                QCOMPARE(row.cell(WRK2::SIREIDEN1)->text().trimmed(), QStringLiteral("Z"));
+                QTest::keyClick(row.focusWidget(), Qt::Key_Escape);
+            });
+            if (byEnter) {
+                rows->browse().table()->setFocus();
+                QTest::keyClick(rows->browse().table(), Qt::Key_Return);
+            } else {
+                rows->editButton()->click();
+            }
+            QVERIFY2(driven, how.c_str());
+            activate(*w);
+        }
+        // A new row still takes the identity first.
+        bool driven = false;
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            driven = true;
+            QVERIFY(row.cell(WRK2::IDENNUMB)->isEnabled());
+            QTRY_COMPARE(row.focusWidget(), row.cell(WRK2::IDENNUMB));
+            QTest::keyClick(row.focusWidget(), Qt::Key_Escape);
+        });
+        rows->insertButton()->click();
+        QVERIFY(driven);
+        auto kept = w->procedure().context()->access<WRKTAB02>();
+        kept->clear();
+        kept.rec().INTNUMB = 1;
+        QCOMPARE(kept->fetch(WRK2::INTNUMBK), 0);
+        QCOMPARE(std::string(clip(kept.rec().IDENNUMB)), std::string("EWE-1"));
+        w->close();
+    }
+
     // A new user types a sire into a ewe's row and clicks Post with the row
     // still open: a sire the flock does not hold is told and the row stays
     // open, nothing posted; put right, the row is written and the click goes
