@@ -168,7 +168,16 @@ FieldOutcome codeReaction(Leave& l, const CodeMember& m)
         case Control::Gender:
             return genderReaction(l);
         case Control::RegStatus:
-            if (!skipped) applyRegistrationStates(f);
+            if (!skipped) {
+                // A status whose animals carry no registration number (a
+                // commercial or recorded one) takes back the number typed
+                // while the field was open: locked, it could be neither
+                // cleared nor kept from being stored. A number the animal
+                // was stored with stays until the user opens the field.
+                const bool wasOpen = !f.state(Control::RegNumb).locked;
+                applyRegistrationStates(f);
+                if (wasOpen && f.state(Control::RegNumb).locked) f.rec.REGNUMB = {};
+            }
             return kAccepted;
         case Control::IdnMethod:
             if (!skipped) applyIdentificationStates(f);

@@ -395,6 +395,51 @@ TEST_F(FieldsTest, TheRegistrationNumbersCheckDigit)
     EXPECT_EQ(port_.messages().size(), shown);
 }
 
+// The registration status opens the registration number or locks it; a
+// number typed while it was open goes with the lock, so that a commercial
+// or recorded animal is never stored with one. A stored animal's number
+// stays while its field stays locked.
+TEST_F(FieldsTest, TheRegistrationStatusOpensOrTakesTheNumber)
+{
+    struct Case {
+        const char* status;
+        bool locked, required, kept;
+    };
+    const Case cases[] = {
+        {"001", false, true, true}, {"006", false, true, true}, {"010", false, false, true},
+        {"002", true, false, false}, {"004", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        MasterRecord form = inserting();
+        form.LOC.REGSTATUS.code = "003";
+        ASSERT_TRUE(leave(form, Control::RegStatus).accepted);
+        ASSERT_FALSE(form.state(Control::RegNumb).locked);
+        form.rec.REGNUMB = "R-77";
+        form.LOC.REGSTATUS.code = c.status;
+        EXPECT_TRUE(leave(form, Control::RegStatus).accepted);
+        EXPECT_EQ(form.state(Control::RegNumb).locked, c.locked);
+        EXPECT_EQ(form.state(Control::RegNumb).required, c.required);
+        EXPECT_EQ(clip(form.rec.REGNUMB), c.kept ? "R-77" : "");
+    }
+
+    addStored(3, "EWE-3", "001");
+    updateStored(3, [&](dict::ADAMD::Record& r) {
+        r.REGSTATUS = codeNumber("REGC", "004");
+        r.REGNUMB = "OLD-1";
+    });
+    MasterRecord stored = changing(3);
+    ASSERT_TRUE(stored.state(Control::RegNumb).locked);
+    EXPECT_TRUE(leave(stored, Control::RegStatus).accepted);
+    EXPECT_EQ(clip(stored.rec.REGNUMB), "OLD-1");
+    // Opened and locked again, the number goes as a typed one does.
+    stored.LOC.REGSTATUS.code = "001";
+    EXPECT_TRUE(leave(stored, Control::RegStatus).accepted);
+    stored.LOC.REGSTATUS.code = "004";
+    EXPECT_TRUE(leave(stored, Control::RegStatus).accepted);
+    EXPECT_EQ(clip(stored.rec.REGNUMB), "");
+}
+
 TEST_F(FieldsTest, TheBreedReadsItsParameters)
 {
     structure(2, {1, 0, 2, 0}, {2, 0, 4, 0}, "4");

@@ -322,6 +322,34 @@ private slots:
         }
     }
 
+    // A registration number typed under a registered status goes once the
+    // status is made commercial: its field is locked and empty, and the
+    // animal is stored without it.
+    void aCommercialAnimalIsStoredWithoutARegistrationNumber()
+    {
+        set_->port.clear();
+        set_->port.answer(Button::Yes);   // the number's check digit, accepted
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            test::typeNewDorper(form, "COM-1", "Commerce", "001", "10/05/20");
+            type(form, "Registration Status .:", "1");
+            type(form, "Registration Number .:", "12345");
+            QCOMPARE(entry(form, "Registration Number .:")->text().trimmed(), QStringLiteral("12345"));
+            type(form, "Registration Status .:", "4");
+            type(form, "Section .:", "091");   // a commercial animal's
+            QLineEdit* number = entry(form, "Registration Number .:");
+            QVERIFY(number->isReadOnly());
+            QCOMPARE(number->text().trimmed(), QString());
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        const ADAMD::Record stored = animal("COM-1");
+        QVERIFY(stored.ANIMNUMB != 0);
+        QCOMPARE(std::string(clip(stored.REGNUMB)), std::string());
+    }
+
     // A flock numbered above 999 takes its animals: the flock field takes and
     // shows every number a flock may have.
     void aFlockOfFourFiguresRegistersItsAnimals()
