@@ -545,6 +545,13 @@ int BrowseModel::refresh(int current)
     return readAround(anchor, true);
 }
 
+int BrowseModel::toRecord(std::int64_t rowid)
+{
+    const auto now = cursor_.row(rowid);
+    if (!answered()) return unread();
+    return now ? readAround(*now, true) : -1;
+}
+
 BrowseModel::Stored BrowseModel::storedAsListed(int row)
 {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return Stored::Gone;

@@ -196,6 +196,9 @@ public:
     // as it was when the record has gone or left the filter); the row of that
     // record, or of the one after its place.
     int refresh(int current);
+    // Reads the list around the record `rowid` as stored now; its row, or -1
+    // (the rows held kept) when it is not in the list or could not be read.
+    int toRecord(std::int64_t rowid);
 
     std::int64_t rowid(int row) const { return rows_[static_cast<std::size_t>(row)].rowid; }
     // Whether the record of `row` is stored still as the list read it: its

@@ -609,6 +609,16 @@ void BrowseView::refresh()
     moveTo(row);
 }
 
+bool BrowseView::toRecord(std::int64_t rowid)
+{
+    moving_ = true;
+    const int row = model_.toRecord(rowid);
+    moving_ = false;
+    if (row < 0 || model_.rowid(row) != rowid) return false;
+    moveTo(row);
+    return true;
+}
+
 bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers)
 {
     const LocatorKind kind = model_.locatorKind();

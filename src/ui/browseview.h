@@ -54,6 +54,9 @@ public:
     const QString& searchText() const { return search_; }
     // Reads the list again, keeping the current record.
     void refresh();
+    // Reads the list around the record `rowid` and makes it current; false,
+    // nothing moved, when the list does not hold it.
+    bool toRecord(std::int64_t rowid);
     // What stands in the list's place while its rows cannot be read: why,
     // and a press that reads it again. Hidden while the list reads.
     QPushButton* readFailure() const { return failure_; }

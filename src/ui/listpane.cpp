@@ -355,10 +355,12 @@ void ListPane::setParentPresent(bool present)
 
 void ListPane::showRecord(std::int64_t rowid)
 {
+    // Read around the record in the list's order, however long the list.
+    if (view_->toRecord(rowid)) return;
     view_->refresh();
     int row = model_->toFirst();
     if (row < 0) return;
-    // Code tables are short: read on until the record's row is held.
+    // Not found in place (a read that failed): read on until the record's row is held.
     while (true) {
         for (int r = 0; r < model_->rowCount(); ++r) {
             if (model_->rowid(r) == rowid) {

@@ -266,12 +266,16 @@ private slots:
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new System Code record"));
             fill(form, "GENC", "0", "7", "Speckled");
+            const std::int64_t readBefore = browse.browse().model().rowsRead();
             form.okButton()->click();
             QVERIFY(form.isVisible());   // a batch insert stays open for the next
             QCOMPARE(form.editor(GDSCD::SYSCODE)->text(), QString());
-            // The list behind shows the record written, highlighted, while the form stays open.
+            // The list behind shows the record written, highlighted, while the form stays open,
+            // read around it: not the 507 codes before it.
             QVERIFY(rowidOf("GENC", "007") != 0);
             QCOMPARE(browse.browse().currentRowid(), rowidOf("GENC", "007"));
+            QVERIFY2(browse.browse().model().rowsRead() - readBefore < 200,
+                     qPrintable(QString::number(browse.browse().model().rowsRead() - readBefore)));
             // A value refused comes back selected, for the user to type over.
             form.editor(GDSCD::CATEGORY)->setText(QStringLiteral("XXXX"));
             form.okButton()->click();
