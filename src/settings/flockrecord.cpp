@@ -60,6 +60,37 @@ std::optional<std::string> flockNumberRefusal(std::string_view typed)
     return std::string(FlockNumberRangeText);
 }
 
+std::uint16_t proposedFlockNumber(DataContext& ctx)
+{
+    auto flock = ctx.access<HDATA01A>();
+    flock->clear();
+    flock->setOrder(HDHBS::FLKNUMBK);
+    std::uint32_t proposed = 1;
+    int rc = flock->previous();
+    if (rc == 0 && flock.rec().HRDNUMB < 65535) {
+        proposed = flock.rec().HRDNUMB + 1u;
+    } else if (rc == 0) {
+        // The highest number is taken: the first gap from 1 on.
+        flock->clear();
+        flock->setOrder(HDHBS::FLKNUMBK);
+        while ((rc = flock->next()) == 0) {
+            if (flock.rec().HRDNUMB < proposed) continue;
+            if (flock.rec().HRDNUMB > proposed) break;
+            ++proposed;
+        }
+    }
+    flock->clear();
+    if (rc != 0 && rc != ErrorCode::NoRecord) {
+        MessageArgs args;
+        args.file = HDATA01A::decl().label;
+        args.errorText = ctx.db().errorText();
+        args.errorCode = rc;
+        ctx.errors().throwMessage(Msg::AccessError, args);
+        return 0;
+    }
+    return proposed > 65535 ? 0 : static_cast<std::uint16_t>(proposed);
+}
+
 FormMember flockMember()
 {
     FormMember m;

@@ -7,6 +7,7 @@
 // anything above 65535 are refused before anything is stored.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ inline constexpr std::string_view FlockNumberRangeText = "The Flock Number must 
 
 // The warning for a typed flock number outside 1 to 65535, or not a number.
 std::optional<std::string> flockNumberRefusal(std::string_view typed);
+
+// The number a new flock is offered: the one after the highest on file, 1
+// on a data set without flocks; once 65535 is taken, the lowest still free.
+// 0 when every number is taken, or when the flocks could not be read (the
+// failure is told).
+std::uint16_t proposedFlockNumber(DataContext& ctx);
 
 // Numbered by the user; guarded by the browse's HrdInsert, HrdEdit and
 // HrdDelete; a flock number of 0 is refused at OK.

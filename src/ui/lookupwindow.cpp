@@ -10,6 +10,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
+#include "ui/recordsadded.h"
 #include "ui/icons.h"
 
 namespace vlk::ui {
@@ -33,7 +34,7 @@ LookupWindow::LookupWindow(TableManager& table, ListDefinition list, LookupSetup
     }
     view_ = new BrowseView(*model_, this);
     configureView(*view_, list_, setup_.settingsFile);
-    view_->setEmptyText(nothingToChooseText());
+    view_->setEmptyText(nothingToChooseText(list_.table));
 
     select_ = new QPushButton(appIcon(AppIcon::Select), tr("&Select"), this);
     select_->setToolTip(QStringLiteral("Select the Highlighted record"));

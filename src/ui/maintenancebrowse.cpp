@@ -1,4 +1,5 @@
 #include "ui/maintenancebrowse.h"
+#include "ui/recordsadded.h"
 
 #include "ui/dialogparts.h"
 
@@ -901,6 +902,11 @@ void addressBlock(BrowseMember& def, const AddressFields& fields, QString remark
 
 void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make)
 {
+    // An empty lookup over the table this browse adds to names its menu item.
+    noteRecordsAddedBy(procedure, [make]() -> const TableDecl* {
+        const BrowseMember def = make(nullptr, {});
+        return def.updates && def.inserts ? def.table : nullptr;
+    });
     registry.addWindow(procedure, [make = std::move(make)](ProcedureHost& host, const QString&) -> QWidget* {
         const std::filesystem::path settings = host.windowSettingsFile();
         AccessControl* access = host.accessControl();

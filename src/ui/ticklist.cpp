@@ -1,4 +1,5 @@
 #include "ui/ticklist.h"
+#include "ui/recordsadded.h"
 #include "ui/icons.h"
 
 #include <QGridLayout>
@@ -109,7 +110,7 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     });
     view_ = new BrowseView(*model_, this);
     configureView(*view_, setup_, setup_.settingsFile);
-    view_->setEmptyText(nothingToChooseText());
+    view_->setEmptyText(nothingToChooseText(setup_.table));
 
     buttons_ = std::make_unique<TickButtons>(
         *this, setup_.buttons,

@@ -180,6 +180,21 @@ TEST_F(FlockRecord, AFlockWithAnimalsIsKeptOneWithoutGoesWithItsCounters)
     EXPECT_EQ(flocks(), (std::vector<int>{1, 1, -1, 1, -1, 12024, 19999}));
 }
 
+// A new flock is offered a number the form takes: 1 on a data set without
+// flocks, the one after the highest, and once 65535 is taken the first gap.
+class FlockNumberOffered : public SettingsTest {};
+
+TEST_F(FlockNumberOffered, IsOneOnANewDataSetAndNeverANumberTaken)
+{
+    EXPECT_EQ(proposedFlockNumber(ctx()), 1);
+    const std::pair<std::uint16_t, int> added[] = {{1, 2}, {7, 8}, {65535, 2}, {2, 3}, {3, 4}};
+    for (const auto& [flock, offered] : added) {
+        addFlock(flock, "Flock " + std::to_string(flock));
+        EXPECT_EQ(proposedFlockNumber(ctx()), offered) << flock;
+        EXPECT_EQ(flockNumberRefusal(std::to_string(offered)), std::nullopt);
+    }
+}
+
 TEST(FlockLanguages, BlankOrZeroClearsWithoutALookUp)
 {
     for (const char* typed : {"", "   ", "0", "000", " 0 "}) EXPECT_TRUE(clearsLanguage(typed)) << typed;

@@ -3,6 +3,7 @@
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browseview.h"
+#include "ui/recordsadded.h"
 #include "ui/heldrowlist.h"
 #include "ui/lookupdefinition.h"
 #include "ui/lookupwindow.h"
@@ -12,6 +13,7 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -734,6 +736,20 @@ private slots:
         QVERIFY(empty.isVisible());
         empty.reject();
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
+
+        // Once a menu item's window adds such records, the empty list names it for a new user.
+        noteRecordsAddedBy(QStringLiteral("BrwTestCodes"), [] { return &GDATA02A::decl(); });
+        noteRecordsAddedBy(QStringLiteral("BrwOtherCodes"), [] { return &GDATA03A::decl(); });
+        setMenuItemOf(QStringLiteral("BrwOtherCodes"), QStringLiteral("Flock > Other Codes"));
+        setMenuItemOf(QStringLiteral("BrwTestCodes"), QStringLiteral("System > Test Codes"));
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        LookupWindow named(codes.manager(), list, setup);
+        named.show();
+        QVERIFY(named.browse().emptyNote()->isVisible());
+        QCOMPARE(named.browse().emptyNote()->text(),
+                 QString("There are no records to choose from.\nThey are added in System > Test Codes."));
+        QVERIFY(named.browse().table()->viewport()->rect().contains(named.browse().emptyNote()->geometry()));
+        named.reject();
     }
 
     void aHeaderSortIsKeptForTheNextOpening()

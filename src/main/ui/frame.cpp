@@ -13,6 +13,7 @@
 #include "main/ui/accessdialogs.h"
 #include "ui/focushighlight.h"
 #include "ui/procedurewindow.h"
+#include "ui/recordsadded.h"
 #include "ui/reportpainter.h"
 #include "ui/updateform.h"
 #include "ui/icons.h"
@@ -146,6 +147,11 @@ void Frame::buildMenus()
             continue;
         }
         QAction* action = menu->addAction(caption);
+        // A lookup with nothing to choose from names the item whose window adds its records.
+        QString item = path;
+        item.replace(QLatin1Char('|'), QStringLiteral(" > "));
+        item = QString(item + QStringLiteral(" > ") + caption).remove(QLatin1Char('&'));
+        ui::setMenuItemOf(QString::fromUtf8(entry.action), item);
         action->setStatusTip(QString::fromUtf8(entry.status));
         if (entry.flags & MenuPrinter) action->setIcon(ui::appIcon(ui::AppIcon::Print));
         const QString name = QString::fromUtf8(entry.action);

@@ -147,7 +147,17 @@ void dress(ui::MaintenanceBrowse& browse, AccessControl* access, const std::file
     for (const ListIndex list : {Breeds, PrefixesSuffixes, Marks})
         ui::showColumnsWhole(*browse.following(list).browse().table());
     browse.following(Breeds).editButton()->setText(QStringLiteral("Edit General"));
+    auto* print = ui::browseButton(ui::appIcon(ui::AppIcon::Print), QStringLiteral("Print"),
+                                   QStringLiteral("Print Flock/Breed Standards for the Highlighted Flock/Breed"), &browse);
+    browse.buttonRow()->addWidget(print);
+    browse.procedure().on(print, &QPushButton::clicked, [&browse] {
+        const std::uint32_t row = highlightedFlockBreed(browse);
+        if (row == 0) return;
+        ui::QtReportHost host(browse.context().errors().port(), browse.procedure().settingsFile(), &browse);
+        reports::PrintFlockBreedStandards(browse.context(), host, row);
+    });
     const std::vector<QPushButton*> buttons{
+        print,
         rowButton(browse, "Edit Standards", "Edit Flock/Breed Parameter Information", UpdFlockBreedStandards, access,
                   settings),
         rowButton(browse, "Edit Growth", "Edit Flock/Breed Growth Standards Information", UpdFlockBreedGrowthStandards,
@@ -162,16 +172,6 @@ void dress(ui::MaintenanceBrowse& browse, AccessControl* access, const std::file
     browse.procedure().on(&browse.following(Breeds).model(), &QAbstractItemModel::modelReset, enable);
     browse.procedure().on(&browse.following(Breeds).model(), &QAbstractItemModel::rowsInserted, enable);
     enable();
-
-    auto* print = ui::browseButton(ui::appIcon(ui::AppIcon::Print), QStringLiteral("Print"),
-                                   QStringLiteral("Print Flock/Breed Standards for the Highlighted Flock/Breed"), &browse);
-    browse.buttonRow()->addWidget(print);
-    browse.procedure().on(print, &QPushButton::clicked, [&browse] {
-        const std::uint32_t row = highlightedFlockBreed(browse);
-        if (row == 0) return;
-        ui::QtReportHost host(browse.context().errors().port(), browse.procedure().settingsFile(), &browse);
-        reports::PrintFlockBreedStandards(browse.context(), host, row);
-    });
 }
 
 }  // namespace

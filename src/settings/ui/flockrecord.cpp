@@ -50,6 +50,10 @@ ui::FormDefinition flockForm()
     number.check = [](ui::FormAccess&, const QString& typed) { return flockNumberRefusal(typed.toStdString()); };
     const char* manager = "Flock Manager's Information";
     const char* breeder = "Breeder's Information";
+    // A new flock is offered a number no flock has, never the 0 its field refuses.
+    def.prime = [](ui::FormAccess& f) {
+        static_cast<HDHBS::Record*>(f.record())->HRDNUMB = proposedFlockNumber(f.context());
+    };
     def.fields = {
         number,
         entry(HDHBS::HERDNAME, "Flock Name .:", "Flock"),

@@ -22,6 +22,7 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
+#include "ui/recordsadded.h"
 #include "ui/updateform.h"
 #include "ui/windowlooks.h"
 #include "runtime/database.h"
@@ -462,6 +463,38 @@ private slots:
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Flock/Breeder Specific Information"));
         QCOMPARE(browse->followingCount(), std::size_t{4});
+    }
+
+    // A lookup with nothing to choose from names the menu item whose window
+    // adds its records: every browse of the menu that adds records is known
+    // by its table, and the master lists a new flock needs first are named
+    // as the menu shows them.
+    void anEmptyLookupNamesTheMenuItemThatAddsItsRecords()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        int adding = 0;
+        for (const MenuEntry& entry : frameMenu()) {
+            if (!entry.caption || !entry.action) continue;
+            const TableDecl* table = ui::tableAddedBy(QString::fromUtf8(entry.action));
+            if (!table) continue;
+            ++adding;
+            QVERIFY2(!ui::menuItemAdding(*table).isEmpty(), entry.action);
+        }
+        QVERIFY(adding > 20);
+        const std::pair<const char*, const char*> firstNeeded[] = {
+            {"BrwUserCodes", "Flock > User Codes"},
+            {"BrwFlockBreederInformation", "Flock > Flock/Breeder Information"},
+            {"BrwProductionGroups", "Flock > Production Groups"},
+            {"BrwFeedingGroups", "Flock > Feeding Groups"},
+            {"BrwSystemCodes", "System > System Codes"}};
+        for (const auto& [procedure, item] : firstNeeded) {
+            const TableDecl* table = ui::tableAddedBy(QString::fromLatin1(procedure));
+            QVERIFY2(table, procedure);
+            QCOMPARE(ui::menuItemAdding(*table), QString::fromLatin1(item));
+            QCOMPARE(ui::nothingToChooseText(table),
+                     QStringLiteral("There are no records to choose from.\nThey are added in %1.").arg(item));
+        }
     }
 
     // Flock > Breeding, Production and Feeding Groups and Feeding Material open

@@ -114,6 +114,11 @@ class FlockBreederBrowseTest : public QObject {
     {
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Flock/Breeder record"));
+            // The first flock is offered number 1, which its field takes, not 0.
+            QCOMPARE(form.editor(HDHBS::HRDNUMB)->text().trimmed(), QStringLiteral("1"));
+            const auto told = port().messages().size();
+            leave(form.editor(HDHBS::HRDNUMB), form.editor(HDHBS::HERDNAME));
+            QCOMPARE(port().messages().size(), told);
             for (const char* refused : {"0", "65536"}) {
                 type(form.editor(HDHBS::HRDNUMB), QString::fromLatin1(refused));
                 form.okButton()->click();
@@ -227,9 +232,13 @@ private slots:
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Flock/Breeder Specific Information"));
         QCOMPARE(browse->followingCount(), std::size_t{4});
-        // No breed yet: the row's windows wait for one.
-        for (const char* text : {"Edit Standards", "Edit Growth", "Edit Defaults"})
-            QVERIFY(!button(*browse, QString::fromLatin1(text))->isEnabled());
+        // No breed yet: the row's windows and its print wait for one.
+        for (const char* text : {"Edit Standards", "Edit Growth", "Edit Defaults", "Print"})
+            QVERIFY2(!button(*browse, QString::fromLatin1(text))->isEnabled(), text);
+        for (const int list : {int(Prefixes), int(Marks)}) {
+            QVERIFY(!browse->following(static_cast<std::size_t>(list)).editButton()->isEnabled());
+            QVERIFY(!browse->following(static_cast<std::size_t>(list)).deleteButton()->isEnabled());
+        }
 
         addFlockThroughTheForm(*browse);
         QCOMPARE(browse->model().rowCount(), 1);
@@ -243,8 +252,8 @@ private slots:
         QCOMPARE(int(row->LGTHYEAR), 2);
         QCOMPARE(row->AVGGESTATION, std::uint16_t{146});
         QCOMPARE(ctx().access<HDATA01F>()->recordCount(), std::int64_t{38});
-        for (const char* text : {"Edit Standards", "Edit Growth", "Edit Defaults"})
-            QVERIFY(button(*browse, QString::fromLatin1(text))->isEnabled());
+        for (const char* text : {"Edit Standards", "Edit Growth", "Edit Defaults", "Print"})
+            QVERIFY2(button(*browse, QString::fromLatin1(text))->isEnabled(), text);
 
         addMarksThroughTheForm(*browse, row->BRDNUMB);
 

@@ -1,0 +1,87 @@
+#include "ui/recordsadded.h"
+
+#include "ui/listdefinition.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vlk::ui {
+
+namespace {
+
+struct Noted {
+    std::function<const TableDecl*()> table;
+    std::optional<const TableDecl*> known{};
+};
+
+struct RecordsAdded {
+    std::mutex lock;
+    std::map<QString, Noted> procedures;
+    std::vector<std::pair<QString, QString>> menuItems;   // procedure, item; in menu order
+};
+
+RecordsAdded& recordsAdded()
+{
+    static RecordsAdded held;
+    return held;
+}
+
+// Held under the lock.
+const TableDecl* tableOf(RecordsAdded& r, const QString& procedure)
+{
+    const auto noted = r.procedures.find(procedure);
+    if (noted == r.procedures.end()) return nullptr;
+    Noted& n = noted->second;
+    if (!n.known) n.known = n.table ? n.table() : nullptr;
+    return *n.known;
+}
+
+}  // namespace
+
+void noteRecordsAddedBy(const QString& procedure, std::function<const TableDecl*()> table)
+{
+    RecordsAdded& r = recordsAdded();
+    std::lock_guard guard(r.lock);
+    r.procedures[procedure] = Noted{std::move(table)};
+}
+
+void setMenuItemOf(const QString& procedure, const QString& item)
+{
+    RecordsAdded& r = recordsAdded();
+    std::lock_guard guard(r.lock);
+    for (auto& [p, i] : r.menuItems)
+        if (p == procedure) {
+            i = item;
+            return;
+        }
+    r.menuItems.emplace_back(procedure, item);
+}
+
+const TableDecl* tableAddedBy(const QString& procedure)
+{
+    RecordsAdded& r = recordsAdded();
+    std::lock_guard guard(r.lock);
+    return tableOf(r, procedure);
+}
+
+QString menuItemAdding(const TableDecl& table)
+{
+    RecordsAdded& r = recordsAdded();
+    std::lock_guard guard(r.lock);
+    for (const auto& [procedure, item] : r.menuItems)
+        if (tableOf(r, procedure) == &table) return item;
+    return {};
+}
+
+QString nothingToChooseText(const TableDecl* table)
+{
+    const QString nothing = nothingToChooseText();
+    const QString item = table ? menuItemAdding(*table) : QString();
+    if (item.isEmpty()) return nothing;
+    return nothing + QStringLiteral("\nThey are added in %1.").arg(item);
+}
+
+}  // namespace vlk::ui
