@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,6 +30,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/refusedentry.h"
 #include "ui/toldwiththeok.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
@@ -192,18 +192,10 @@ QWidget* UpdateForm::focusTarget(const Control& control)
 void UpdateForm::refocus(const Control& control)
 {
     QWidget* target = focusTarget(control);
-    target->setFocus();
-    if (target != control.edit || control.edit->isReadOnly()) return;
-    control.edit->selectAll();
-    // A check run as the field was left runs before the line lets go of its
-    // selection: selected again once that is done.
-    QMetaObject::invokeMethod(
-        control.edit,
-        [line = QPointer<QLineEdit>(control.edit)] {
-            // The form may not have its turn back yet from the message.
-            if (line && line->window()->focusWidget() == line) line->selectAll();
-        },
-        Qt::QueuedConnection);
+    if (target == control.edit)
+        focusRefused(control.edit);
+    else
+        target->setFocus();
 }
 
 namespace {

@@ -22,6 +22,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -347,6 +352,7 @@ private slots:
             QCOMPARE(lastText(), QStringLiteral("Year takes a whole number from 0 to 9999, not \"2O24\""));
             QCOMPARE(row.response(), Response::Cancelled);
             QCOMPARE(row.focusWidget(), year);
+            QTRY_COMPARE(year->selectedText(), QStringLiteral("2O24"));   // typed over, not after
             type(year, QStringLiteral("2024"));
             QTest::keyClick(year, Qt::Key_Return);
         });
@@ -409,6 +415,7 @@ private slots:
 
         // The window's Close: no check asks, nothing is written, the window closes.
         const std::size_t toldBefore = port().messages().size();
+        const std::optional<std::uint32_t> stored = counter(second);
         test::driveModal<RowEditor>([&](RowEditor& row) {
             type(row.cell(HDSEQ::YEAR), QStringLiteral("2200"));
             type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("21"));
@@ -420,7 +427,77 @@ private slots:
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(checks, 0);
         QCOMPARE(port().messages().size(), toldBefore);
-        QCOMPARE(counter(second), std::optional<std::uint32_t>(20));
+        QCOMPARE(counter(second), stored);
+    }
+
+    // The list's window closed by the window system while a row is open (its
+    // close box, or the close key with the row as the active window): the
+    // row is left as Escape leaves it, unchecked and unwritten, and the
+    // window closes; the same in a frame's child by its own close box.
+    void theWindowSystemsCloseLeavesTheRowUncheckedAndCloses()
+    {
+        BrowseMember def = counters();
+        int checks = 0;
+        const auto late = def.form.fields[0].check;
+        def.form.fields[0].check = [&checks, late](FormAccess& form, const QString& text) {
+            ++checks;
+            return late(form, text);
+        };
+        {
+            auto c = ctx().access<HDATA01E>();
+            c->clear();
+            c.rec().HRDNUMB = 1;
+            c.rec().YEAR = 2024;
+            c.rec().SEQNUMB = 12;
+            QCOMPARE(c->insert(), 0);
+        }
+        enum class By { ListsCloseBox, RowsCloseKey, ChildsCloseBox };
+        for (const By by : {By::ListsCloseBox, By::RowsCloseKey, By::ChildsCloseBox}) {
+            QMdiArea area;
+            std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), def, nullptr, {}));
+            QPointer<QMdiSubWindow> child;
+            if (by == By::ChildsCloseBox) {
+                area.resize(900, 600);
+                area.show();
+                child = area.addSubWindow(list.get());
+                child->setAttribute(Qt::WA_DeleteOnClose, false);   // the test keeps what it looks at
+                child->resize(600, 400);
+                child->show();
+                QVERIFY(QTest::qWaitForWindowExposed(&area));
+            } else {
+                list->show();
+                QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+            }
+            list->browse().setCurrentRow(0);
+            const std::size_t toldBefore = port().messages().size();
+            test::driveModal<RowEditor>([&](RowEditor& row) {
+                type(row.cell(HDSEQ::YEAR), QStringLiteral("2200"));
+                type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("21"));
+                checks = 0;
+                if (by == By::ListsCloseBox) list->windowHandle()->close();
+                if (by == By::RowsCloseKey) row.windowHandle()->close();
+                if (by == By::ChildsCloseBox) {
+                    QStyleOptionTitleBar title;
+                    title.initFrom(child);
+                    title.titleBarFlags = child->windowFlags();
+                    title.titleBarState = child->windowState();
+                    title.rect = QRect(0, 0, child->width(), child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, child));
+                    const QRect box = child->style()->subControlRect(QStyle::CC_TitleBar, &title,
+                                                                     QStyle::SC_TitleBarCloseButton, child);
+                    QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {}, child->mapTo(&area, box.center()));
+                }
+                QTRY_VERIFY(!row.isVisible());
+            });
+            QCOMPARE(list->run(Request::Change), Response::Cancelled);
+            if (by == By::ChildsCloseBox)
+                QTRY_VERIFY(!child || !child->isVisible());
+            else
+                QTRY_VERIFY(!list->isVisible());
+            QCOMPARE(checks, 0);
+            QCOMPARE(port().messages().size(), toldBefore);
+            QCOMPARE(counter(2024), std::optional<std::uint32_t>(12));
+            if (child) list.release();   // the child owns it
+        }
     }
 
     // Leaving a cell for another runs its check; the focus goes back.
@@ -436,6 +513,7 @@ private slots:
             row.cell(HDSEQ::SEQNUMB)->setFocus();
             QTRY_COMPARE(lastText(), QString::fromUtf8(kLate));
             QTRY_VERIFY(year->hasFocus());
+            QTRY_COMPARE(year->selectedText(), QStringLiteral("3000"));
             QTest::keyClick(year, Qt::Key_Escape);
         });
         QCOMPARE(list->run(Request::Insert), Response::Cancelled);
