@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -25,6 +24,7 @@
 #include "ui/listheader.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/refusedentry.h"
+#include "ui/titlebar.h"
 #include "ui/toldwiththeok.h"
 #include "ui/updateform.h"
 #include "ui/windowlooks.h"
@@ -589,26 +589,6 @@ QWidget* widgetOf(const QWindow* window)
     return nullptr;
 }
 
-// Whether `at` (the child's own coordinates) is on the close box of the title
-// bar a frame's child draws for itself.
-bool onCloseBox(const QMdiSubWindow& child, QPoint at)
-{
-    if (child.isMinimized() && !child.windowFlags().testFlag(Qt::WindowCloseButtonHint)) return false;
-    QStyleOptionTitleBar title;
-    title.initFrom(&child);
-    title.subControls = QStyle::SC_All;
-    title.titleBarFlags = child.windowFlags();
-    title.titleBarState = child.windowState();
-    title.text = child.windowTitle();
-    QStyle* style = child.style();
-    const int border = child.windowFlags().testFlag(Qt::FramelessWindowHint)
-                           ? 0
-                           : style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &child);
-    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &title, &child);
-    title.rect = QRect(border, border, child.width() - 2 * border, height - (child.isMinimized() ? 2 * border : border));
-    return style->hitTestComplexControl(QStyle::CC_TitleBar, &title, at, &child) == QStyle::SC_TitleBarCloseButton;
-}
-
 // While the row is open: input for any other window of the program is kept
 // from it, and a press in the list's own window leaves the row for it. What
 // the row opens (a message, a lookup, a cell's menu) is the user's.
@@ -671,7 +651,7 @@ protected:
             // A frame's child draws its own title bar: a press on its close box does the same.
             if (auto* child = qobject_cast<QMdiSubWindow*>(window_.parentWidget());
                 child && target == child && type == QEvent::MouseButtonPress &&
-                onCloseBox(*child, child->mapFromGlobal(global)))
+                closeBoxOf(*child).contains(child->mapFromGlobal(global)))
                 row_.closeAsked();
             else if (target == &window_ || window_.isAncestorOf(target))
                 row_.pressedElsewhere(target, target->mapFromGlobal(global), mouse->button(), mouse->modifiers());

@@ -5,6 +5,7 @@
 // table's checks and keys refuse a row as typed, the row staying in edit;
 // Escape leaves everything as it was.
 #include "ui/roweditor.h"
+#include "ui/titlebar.h"
 
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01E.h"
@@ -25,8 +26,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -62,6 +61,18 @@ BrowseMember counters()
     FormField number{HDSEQ::SEQNUMB, QStringLiteral("Seq No"), QString()};
     number.picture = "@n_6";
     def.form.fields = {year, number};
+    return def;
+}
+
+// The counters, each check of the year counted in `checks`.
+BrowseMember countingYearChecks(int& checks)
+{
+    BrowseMember def = counters();
+    const auto late = def.form.fields[0].check;
+    def.form.fields[0].check = [&checks, late](FormAccess& form, const QString& text) {
+        ++checks;
+        return late(form, text);
+    };
     return def;
 }
 
@@ -368,13 +379,8 @@ private slots:
     // The presses come through the list's window, as the user's do.
     void aPressElsewhereInTheWindowLeavesTheRowThenActs()
     {
-        BrowseMember def = counters();
         int checks = 0;
-        const auto late = def.form.fields[0].check;
-        def.form.fields[0].check = [&checks, late](FormAccess& form, const QString& text) {
-            ++checks;
-            return late(form, text);
-        };
+        BrowseMember def = countingYearChecks(checks);
         for (const auto& [year, number] : {std::pair{2024, 12}, std::pair{2025, 20}}) {
             auto c = ctx().access<HDATA01E>();
             c->clear();
@@ -436,13 +442,8 @@ private slots:
     // window closes; the same in a frame's child by its own close box.
     void theWindowSystemsCloseLeavesTheRowUncheckedAndCloses()
     {
-        BrowseMember def = counters();
         int checks = 0;
-        const auto late = def.form.fields[0].check;
-        def.form.fields[0].check = [&checks, late](FormAccess& form, const QString& text) {
-            ++checks;
-            return late(form, text);
-        };
+        BrowseMember def = countingYearChecks(checks);
         {
             auto c = ctx().access<HDATA01E>();
             c->clear();
@@ -476,16 +477,9 @@ private slots:
                 checks = 0;
                 if (by == By::ListsCloseBox) list->windowHandle()->close();
                 if (by == By::RowsCloseKey) row.windowHandle()->close();
-                if (by == By::ChildsCloseBox) {
-                    QStyleOptionTitleBar title;
-                    title.initFrom(child);
-                    title.titleBarFlags = child->windowFlags();
-                    title.titleBarState = child->windowState();
-                    title.rect = QRect(0, 0, child->width(), child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, child));
-                    const QRect box = child->style()->subControlRect(QStyle::CC_TitleBar, &title,
-                                                                     QStyle::SC_TitleBarCloseButton, child);
-                    QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {}, child->mapTo(&area, box.center()));
-                }
+                if (by == By::ChildsCloseBox)
+                    QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {},
+                                      child->mapTo(&area, closeBoxOf(*child).center()));
                 QTRY_VERIFY(!row.isVisible());
             });
             QCOMPARE(list->run(Request::Change), Response::Cancelled);
