@@ -322,6 +322,18 @@ void UpdateForm::focusRefusal(const RecordRefusal& refused)
     }
 }
 
+void UpdateForm::focusClashingKey(std::int64_t rowid)
+{
+    const int key = table_.duplicateKey(rowid);
+    if (key < 0) return;
+    for (const KeyComponent& component : table_.decl().keys[static_cast<std::size_t>(key)].components)
+        for (Control& control : controls_)
+            if (control.def->field.index == component.field && focusable(control) && !control.edit->isReadOnly()) {
+                focusField(control.def->field);
+                return;
+            }
+}
+
 void UpdateForm::focusRefusedCheck(const std::optional<RecordRefusal>& member)
 {
     const RefusedCheck refused = ctx_.errors().takeRefusedCheck();
@@ -472,9 +484,10 @@ void UpdateForm::accept()
         return write();
     };
     if (request_ == Request::Insert) {
-        if (noting([&] { return insertRecord(ctx_, def_.member, rights_, refused); }) != 0) {
+        if (const int rc = noting([&] { return insertRecord(ctx_, def_.member, rights_, refused); }); rc != 0) {
             // Told; the record stays as typed.
             focusRefusedCheck(refused);
+            if (rc == ErrorCode::DuplicateKey && !refused) focusClashingKey(0);
             return;
         }
         written_ = table_.currentRowid();
@@ -496,6 +509,7 @@ void UpdateForm::accept()
     }
     const int rc = noting([&] { return changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused); });
     focusRefusedCheck(refused);
+    if (rc == ErrorCode::DuplicateKey && !refused) focusClashingKey(table_.currentRowid());
     if (rc == 0) {
         written_ = table_.currentRowid();
         keepWritten();
