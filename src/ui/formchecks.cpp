@@ -330,6 +330,18 @@ bool UpdateForm::acceptAll()
     return passed;
 }
 
+void UpdateForm::focusClashingKey(std::int64_t rowid)
+{
+    const int key = table_.duplicateKey(rowid);
+    if (key < 0) return;
+    for (const KeyComponent& component : table_.decl().keys[static_cast<std::size_t>(key)].components)
+        for (Control& control : controls_)
+            if (control.def->field.index == component.field && focusable(control) && !control.edit->isReadOnly()) {
+                focusField(control.def->field);
+                return;
+            }
+}
+
 bool UpdateForm::memosFit()
 {
     const TableDecl& decl = *def_.member.table;

@@ -322,18 +322,6 @@ void UpdateForm::focusRefusal(const RecordRefusal& refused)
     }
 }
 
-void UpdateForm::focusClashingKey(std::int64_t rowid)
-{
-    const int key = table_.duplicateKey(rowid);
-    if (key < 0) return;
-    for (const KeyComponent& component : table_.decl().keys[static_cast<std::size_t>(key)].components)
-        for (Control& control : controls_)
-            if (control.def->field.index == component.field && focusable(control) && !control.edit->isReadOnly()) {
-                focusField(control.def->field);
-                return;
-            }
-}
-
 void UpdateForm::focusRefusedCheck(const std::optional<RecordRefusal>& member)
 {
     const RefusedCheck refused = ctx_.errors().takeRefusedCheck();
