@@ -4,8 +4,6 @@
 #include "ui/updateform.h"
 
 #include <QLineEdit>
-#include <QMetaObject>
-#include <QPointer>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/refusedentry.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
@@ -332,6 +331,18 @@ bool UpdateForm::acceptAll()
     return passed;
 }
 
+void UpdateForm::focusClashingKey(std::int64_t rowid)
+{
+    const int key = table_.duplicateKey(rowid);
+    if (key < 0) return;
+    for (const KeyComponent& component : table_.decl().keys[static_cast<std::size_t>(key)].components)
+        for (Control& control : controls_)
+            if (control.def->field.index == component.field && focusable(control) && !control.edit->isReadOnly()) {
+                focusField(control.def->field);
+                return;
+            }
+}
+
 bool UpdateForm::memosFit()
 {
     const TableDecl& decl = *def_.member.table;
@@ -375,18 +386,10 @@ void UpdateForm::restoreHistory(Control& control)
 void UpdateForm::refocus(const Control& control)
 {
     QWidget* target = focusTarget(control);
-    target->setFocus();
-    if (target != control.edit || control.edit->isReadOnly()) return;
-    control.edit->selectAll();
-    // A check run as the field was left runs before the line lets go of its
-    // selection: selected again once that is done.
-    QMetaObject::invokeMethod(
-        control.edit,
-        [line = QPointer<QLineEdit>(control.edit)] {
-            // The form may not have its turn back yet from the message.
-            if (line && line->window()->focusWidget() == line) line->selectAll();
-        },
-        Qt::QueuedConnection);
+    if (target == control.edit)
+        focusRefused(control.edit);
+    else
+        target->setFocus();
 }
 
 }  // namespace vlk::ui

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <QIcon>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -22,6 +23,8 @@
 #include "ui/browseview.h"
 #include "ui/listheader.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/refusedentry.h"
+#include "ui/titlebar.h"
 #include "ui/toldwiththeok.h"
 #include "ui/updateform.h"
 #include "ui/windowlooks.h"
@@ -293,7 +296,7 @@ bool RowEditor::store(Cell& cell)
 void RowEditor::tell(Cell& cell, const std::string& warning)
 {
     ctx_.errors().port().message(warning, "Warning", Icon::Exclamation, Button::Ok);
-    cell.edit->setFocus();
+    focusRefused(cell.edit);
 }
 
 std::string RowEditor::wanted(const Cell& cell) const
@@ -357,6 +360,8 @@ bool RowEditor::checkCell(Cell& cell)
         // Sent back without a word: the cell it went to says what it wants.
         if (refusal && port.told() + modalsRun() == told)
             tell(*next, wanted(*next));
+        else if (refusal)
+            focusRefused(next->edit);
         else
             next->edit->setFocus();
         entered(*next);
@@ -368,7 +373,7 @@ bool RowEditor::checkCell(Cell& cell)
     if (port.told() + modalsRun() == told)
         tell(cell, wanted(cell));
     else
-        cell.edit->setFocus();
+        focusRefused(cell.edit);
     return false;
 }
 
@@ -400,7 +405,7 @@ void RowEditor::accept()
                     if (refused->message.empty())
                         tell(c, wanted(c));
                     else
-                        c.edit->setFocus();
+                        focusRefused(c.edit);
                 }
         } else if (rc == ErrorCode::ChangedByOther) {
             // What the other user saved is shown; the user decides anew over it.
@@ -474,6 +479,23 @@ void RowEditor::pressedElsewhere(QWidget* target, QPoint at, Qt::MouseButton but
                     activateWindow();
                 }
             });
+        },
+        Qt::QueuedConnection);
+}
+
+void RowEditor::closeAsked()
+{
+    if (closing_) return;
+    closesWindow_ = true;
+    // Once the close event is done with: the row's own loop ends here.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (closing_) return;
+            leavingByPress_ = false;
+            onward_ = {};
+            pressAfter_.reset();
+            reject();
         },
         Qt::QueuedConnection);
 }
@@ -607,14 +629,33 @@ protected:
             for (QObject* o = watched->parent(); o && !widget; o = o->parent())
                 if (o->isWidgetType()) widget = static_cast<QWidget*>(o);
         }
+        // The list's window closed by the window system (its close box, its
+        // close key; the key also with the row itself as the active window,
+        // the list's being the window the user sees): the row is left
+        // unchecked and the window closes after.
+        if (type == QEvent::Close && (widget == &window_ || (widget == &row_ && !row_.leaving())) &&
+            !heldOverTheRow()) {
+            row_.closeAsked();
+            event->ignore();
+            return true;
+        }
         if (!widget || !theRowsInput(widget)) return false;
+        if (type == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint global = mouse->globalPosition().toPoint();
             QWidget* target = widget;
             if (window)
                 if (QWidget* child = widget->childAt(widget->mapFromGlobal(global))) target = child;
-            if (target == &window_ || window_.isAncestorOf(target))
+            // A frame's child draws its own title bar: a press on its close box does the same.
+            if (auto* child = qobject_cast<QMdiSubWindow*>(window_.parentWidget());
+                child && target == child && type == QEvent::MouseButtonPress &&
+                closeBoxOf(*child).contains(child->mapFromGlobal(global)))
+                row_.closeAsked();
+            else if (target == &window_ || window_.isAncestorOf(target))
                 row_.pressedElsewhere(target, target->mapFromGlobal(global), mouse->button(), mouse->modifiers());
         }
         return true;
@@ -687,6 +728,17 @@ Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request
     if (written) *written = editor.writtenRowid();
     if (onward) *onward = editor.onward();
     if (const auto& press = editor.pressAfter()) pressOn(view, *press);
+    if (editor.closesWindow()) {
+        // As its close box closes it, once the caller is done with the row.
+        QWidget& window = windowStoodIn(view);
+        QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window)] {
+            if (!window) return;
+            if (auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                child->close();
+            else
+                window->close();
+        });
+    }
     return editor.response();
 }
 

@@ -97,6 +97,13 @@ public:
     void pressedElsewhere(QWidget* target, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // The press that left the row written, to go on once the list shows it.
     const std::optional<Press>& pressAfter() const { return pressAfter_; }
+    // The list's window asked to close by its title bar's close box or the
+    // window system's close key: the row is left as Escape leaves it,
+    // unchecked, and the window is to close as its close box closes it.
+    void closeAsked();
+    bool closesWindow() const { return closesWindow_; }
+    // The row is being left (written or given up), its window closing.
+    bool leaving() const { return closing_; }
 
 protected:
     // What the form's prime and checks are handed.
@@ -182,6 +189,7 @@ private:
     RowOnward onward_;
     bool leavingByPress_ = false;   // a press elsewhere waits to leave the row
     std::optional<Press> pressAfter_;
+    bool closesWindow_ = false;
 };
 
 // Runs the row editor over the list `view` with the request, as a form would

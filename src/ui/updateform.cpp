@@ -30,6 +30,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/refusedentry.h"
 #include "ui/toldwiththeok.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
@@ -436,9 +437,10 @@ void UpdateForm::accept()
         return write();
     };
     if (request_ == Request::Insert) {
-        if (noting([&] { return insertRecord(ctx_, def_.member, rights_, refused); }) != 0) {
+        if (const int rc = noting([&] { return insertRecord(ctx_, def_.member, rights_, refused); }); rc != 0) {
             // Told; the record stays as typed.
             focusRefusedCheck(refused);
+            if (rc == ErrorCode::DuplicateKey && !refused) focusClashingKey(0);
             return;
         }
         written_ = table_.currentRowid();
@@ -460,6 +462,7 @@ void UpdateForm::accept()
     }
     const int rc = noting([&] { return changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused); });
     focusRefusedCheck(refused);
+    if (rc == ErrorCode::DuplicateKey && !refused) focusClashingKey(table_.currentRowid());
     if (rc == 0) {
         written_ = table_.currentRowid();
         keepWritten();

@@ -312,6 +312,10 @@ private:
     // for the user to type over.
     static void refocus(const Control& control);
     static bool focusable(const Control& control);
+    // A write the table refused for a duplicate of one of its keys: the
+    // focus to the first field of that key the user can type, selected.
+    // `rowid`: the record changed, 0 for a new one.
+    void focusClashingKey(std::int64_t rowid);
     Control* controlOf(const QObject* widget);
     void applyRules();
     void focusFirst();

@@ -276,6 +276,13 @@ private slots:
             QCOMPARE(browse.browse().currentRowid(), rowidOf("GENC", "007"));
             QVERIFY2(browse.browse().model().rowsRead() - readBefore < 200,
                      qPrintable(QString::number(browse.browse().model().rowsRead() - readBefore)));
+            // A record whose key is on file already takes the user to the key's field, selected.
+            fill(form, "GENC", "0", "7", "Speckled again");
+            form.okButton()->setFocus();
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            QCOMPARE(form.focusWidget(), form.editor(GDSCD::CATEGORY));
+            QCOMPARE(form.editor(GDSCD::CATEGORY)->selectedText(), QStringLiteral("GENC"));
             // A value refused comes back selected, for the user to type over.
             form.editor(GDSCD::CATEGORY)->setText(QStringLiteral("XXXX"));
             form.okButton()->click();

@@ -5,6 +5,7 @@
 // table's checks and keys refuse a row as typed, the row staying in edit;
 // Escape leaves everything as it was.
 #include "ui/roweditor.h"
+#include "ui/titlebar.h"
 
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01E.h"
@@ -22,6 +23,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTableView>
 #include <QtTest>
 
@@ -57,6 +61,18 @@ BrowseMember counters()
     FormField number{HDSEQ::SEQNUMB, QStringLiteral("Seq No"), QString()};
     number.picture = "@n_6";
     def.form.fields = {year, number};
+    return def;
+}
+
+// The counters, each check of the year counted in `checks`.
+BrowseMember countingYearChecks(int& checks)
+{
+    BrowseMember def = counters();
+    const auto late = def.form.fields[0].check;
+    def.form.fields[0].check = [&checks, late](FormAccess& form, const QString& text) {
+        ++checks;
+        return late(form, text);
+    };
     return def;
 }
 
@@ -357,6 +373,7 @@ private slots:
             QCOMPARE(lastText(), QStringLiteral("Year takes a whole number from 0 to 9999, not \"2O24\""));
             QCOMPARE(row.response(), Response::Cancelled);
             QCOMPARE(row.focusWidget(), year);
+            QTRY_COMPARE(year->selectedText(), QStringLiteral("2O24"));   // typed over, not after
             type(year, QStringLiteral("2024"));
             QTest::keyClick(year, Qt::Key_Return);
         });
@@ -372,13 +389,8 @@ private slots:
     // The presses come through the list's window, as the user's do.
     void aPressElsewhereInTheWindowLeavesTheRowThenActs()
     {
-        BrowseMember def = counters();
         int checks = 0;
-        const auto late = def.form.fields[0].check;
-        def.form.fields[0].check = [&checks, late](FormAccess& form, const QString& text) {
-            ++checks;
-            return late(form, text);
-        };
+        BrowseMember def = countingYearChecks(checks);
         for (const auto& [year, number] : {std::pair{2024, 12}, std::pair{2025, 20}}) {
             auto c = ctx().access<HDATA01E>();
             c->clear();
@@ -434,6 +446,64 @@ private slots:
         QCOMPARE(counter(second), stored);
     }
 
+    // The list's window closed by the window system while a row is open (its
+    // close box, or the close key with the row as the active window): the
+    // row is left as Escape leaves it, unchecked and unwritten, and the
+    // window closes; the same in a frame's child by its own close box.
+    void theWindowSystemsCloseLeavesTheRowUncheckedAndCloses()
+    {
+        int checks = 0;
+        BrowseMember def = countingYearChecks(checks);
+        {
+            auto c = ctx().access<HDATA01E>();
+            c->clear();
+            c.rec().HRDNUMB = 1;
+            c.rec().YEAR = 2024;
+            c.rec().SEQNUMB = 12;
+            QCOMPARE(c->insert(), 0);
+        }
+        enum class By { ListsCloseBox, RowsCloseKey, ChildsCloseBox };
+        for (const By by : {By::ListsCloseBox, By::RowsCloseKey, By::ChildsCloseBox}) {
+            QMdiArea area;
+            std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), def, nullptr, {}));
+            QPointer<QMdiSubWindow> child;
+            if (by == By::ChildsCloseBox) {
+                area.resize(900, 600);
+                area.show();
+                child = area.addSubWindow(list.get());
+                child->setAttribute(Qt::WA_DeleteOnClose, false);   // the test keeps what it looks at
+                child->resize(600, 400);
+                child->show();
+                QVERIFY(QTest::qWaitForWindowExposed(&area));
+            } else {
+                list->show();
+                QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+            }
+            list->browse().setCurrentRow(0);
+            const std::size_t toldBefore = port().messages().size();
+            test::driveModal<RowEditor>([&](RowEditor& row) {
+                type(row.cell(HDSEQ::YEAR), QStringLiteral("2200"));
+                type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("21"));
+                checks = 0;
+                if (by == By::ListsCloseBox) list->windowHandle()->close();
+                if (by == By::RowsCloseKey) row.windowHandle()->close();
+                if (by == By::ChildsCloseBox)
+                    QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {},
+                                      child->mapTo(&area, closeBoxOf(*child).center()));
+                QTRY_VERIFY(!row.isVisible());
+            });
+            QCOMPARE(list->run(Request::Change), Response::Cancelled);
+            if (by == By::ChildsCloseBox)
+                QTRY_VERIFY(!child || !child->isVisible());
+            else
+                QTRY_VERIFY(!list->isVisible());
+            QCOMPARE(checks, 0);
+            QCOMPARE(port().messages().size(), toldBefore);
+            QCOMPARE(counter(2024), std::optional<std::uint32_t>(12));
+            if (child) list.release();   // the child owns it
+        }
+    }
+
     // Leaving a cell for another runs its check; the focus goes back.
     void aCellsCheckAsItIsLeft()
     {
@@ -447,6 +517,7 @@ private slots:
             row.cell(HDSEQ::SEQNUMB)->setFocus();
             QTRY_COMPARE(lastText(), QString::fromUtf8(kLate));
             QTRY_VERIFY(year->hasFocus());
+            QTRY_COMPARE(year->selectedText(), QStringLiteral("3000"));
             QTest::keyClick(year, Qt::Key_Escape);
         });
         QCOMPARE(list->run(Request::Insert), Response::Cancelled);

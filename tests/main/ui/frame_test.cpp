@@ -23,6 +23,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 #include "ui/recordsadded.h"
+#include "ui/titlebar.h"
 #include "ui/updateform.h"
 #include "ui/windowlooks.h"
 #include "runtime/database.h"
@@ -110,16 +111,7 @@ QAbstractButton* wayOutOf(QWidget& window)
 // The close button of a frame's child's title bar.
 QPoint closeButtonOf(QMdiSubWindow& child)
 {
-    QStyleOptionTitleBar bar;
-    bar.initFrom(&child);
-    bar.subControls = QStyle::SC_All;
-    bar.titleBarFlags = child.windowFlags();
-    bar.titleBarState = child.windowState();
-    bar.text = child.windowTitle();
-    const int border = child.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &child);
-    const int height = child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &child);
-    bar.rect = QRect(border, border, child.width() - 2 * border, height - border);
-    return child.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, &child).center();
+    return ui::closeBoxOf(child).center();
 }
 
 class Probe : public QLabel {
