@@ -29,6 +29,8 @@ char SelectSireRecommendationType(QWidget* parent)
                              .onChoose([&chosen](ui::FilterWindow&, int c) { chosen = c; })});
     def.boxes.push_back(std::move(box));
     def.runButton = ui::FilterButton{QStringLiteral("  Ne&xt"), QStringLiteral("Close the Sire Recommendation Type Selection Window")};
+    // Enter on the choice goes on, as the window's one button does.
+    def.runButton.autoDefault = true;
     def.display = [&chosen](ui::FilterWindow& w) { w.setChoice(TypeChoice, chosen); };
     def.run = [](ui::FilterWindow&) { return true; };
     ui::FilterWindow window(std::move(def), parent);

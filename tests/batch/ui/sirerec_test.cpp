@@ -302,6 +302,25 @@ private slots:
 
     // Post needs a recommendation code; Close with changed rows and no code
     // tells that nothing was posted.
+    // The kind is chosen from the keyboard alone: the window opens on its
+    // chosen option, and Enter there goes on as Next does.
+    void theKindIsChosenAndTakenByEnter()
+    {
+        bool closedByEnter = false;
+        ui::setModalDriver([&closedByEnter](QDialog& dialog) {
+            auto* w = dynamic_cast<ui::FilterWindow*>(&dialog);
+            if (!w) return;
+            QVERIFY(test::activate(*w));
+            QTRY_VERIFY(qobject_cast<QRadioButton*>(w->focusWidget()));
+            QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+            closedByEnter = !w->isVisible();
+        });
+        auto w = test::openBatch(set_->host, "BatchUpdateSireRecommendations");
+        ui::setModalDriver({});
+        QVERIFY(w);
+        QVERIFY(closedByEnter);
+    }
+
     void postNeedsACode()
     {
         auto w = open();
