@@ -67,8 +67,14 @@ struct DiagnosisForm {
     std::uint16_t comment = 0;
     bool validated = false;
     bool pregnant() const { return rec.PDRESULT != 0; }
-    // The heat the days in lamb and the expected lambing count from.
-    Date heatDate() const { return borrowed ? borrowed->OESDATE : rec.OESDATE; }
+    // The heat the days in lamb and the expected lambing count from: the
+    // mating's own date where it was stored without a time, and so without
+    // a heat of its own.
+    Date heatDate() const
+    {
+        const dict::ADOES::Record& mating = borrowed ? *borrowed : rec;
+        return mating.OESDATE.isNull() ? mating.MATDATE : mating.OESDATE;
+    }
 };
 
 struct DiagnosisOutcome {

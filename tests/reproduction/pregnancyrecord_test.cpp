@@ -573,6 +573,31 @@ TEST_F(DiagnosisTest, ACaptureSetsTheEweAndHerBreedingGroup)
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
 }
 
+// A mating stored without a time has no heat: its diagnosis counts the days
+// in lamb, and the lambing it expects, from the mating's own date.
+TEST_F(DiagnosisTest, ACaptureOfAMatingWithoutAHeatCountsFromTheMating)
+{
+    const Date mated = Date::fromYmd(2024, 3, 10);
+    auto& r = addRow(1, Date(), Time());
+    r.MATDATE = mated;
+    r.IMPREGNATION = codeNumber("IMPC", "001");
+    r.SIRENUMB = kRam;
+    store(1);
+    auto form = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->mode, DiagnosisMode::Capture);
+    form->rec.PDDATE = mated.addDays(45);
+    deriveImpliedMating(ctx(), *form);
+    EXPECT_EQ(form->rec.DAYSCIC, 45);
+    const std::size_t shown = port_.messages().size();
+    EXPECT_EQ(acceptDaysInLamb(*form, port_), DaysInLambVerdict::Accepted);
+    EXPECT_EQ(port_.messages().size(), shown);
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), *form, port_).passed) << lastText();
+    ASSERT_EQ(saveDiagnosis(ctx(), *form, "owner", port_), 0);
+    EXPECT_EQ(row(1)->DAYSCIC, 45);
+    EXPECT_EQ(stored(kEwe).EXPCALFDATE, mated.addDays(147));
+}
+
 TEST_F(DiagnosisTest, DeletingADiagnosisTakesBackThePregnancy)
 {
     storedMating();

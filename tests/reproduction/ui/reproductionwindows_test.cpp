@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -68,6 +69,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/qtuserport.h"
 #include "ui/updateform.h"
 
 using namespace vlk;
@@ -776,6 +778,67 @@ private slots:
         QCOMPARE(animal(kEwe).PREGSTATUS, std::uint8_t{1});
         // A natural service takes no straws.
         QCOMPARE(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+    }
+
+    // A new user's first mating, by a ram not marked an active breeding
+    // sire and marked sterile: OK clicked straight from the sire typed asks
+    // both questions as the sire is left, on real message boxes answered Yes
+    // with the mouse, and that one click stores the mating. Its diagnosis,
+    // captured with Edit on the mating's row, shows the mating and counts the
+    // days in lamb from it (no time typed, it has no heat): 45 days on, no
+    // question is asked.
+    void aFirstMatingIsStoredByOneClickAndItsDiagnosisCountsFromIt()
+    {
+        auto ram = ctx().access<ADATA01A>();
+        ram->clear();
+        ram.rec().ANIMNUMB = kRam;
+        QCOMPARE(ram->fetch(ADAMD::ANIMNUMBK), 0);
+        ram.rec().ACTSTATUS = 0;
+        ram.rec().FERTSTATUS = 0;
+        QCOMPARE(ram->update(), 0);
+        const Date mated = Date::today().addDays(-156);
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        ui::QtUserPort boxes;
+        QStringList asked;
+        press(*frame, "Matings/Insert", [&](UpdateForm& form) {
+            // No time: the mating is stored without a heat of its own.
+            type(form, "Mating Date .:", dateText(mated));
+            type(form, "Impregnation .:", "001");
+            QLineEdit* sire = entry(form, "Sire Identity No .:");
+            test::typeInto(sire, QStringLiteral("RAM-20"));
+            QTRY_VERIFY(sire->hasFocus());
+            ctx().errors().setPort(boxes);
+            ui::setModalDriver([&](QDialog& dialog) {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                QVERIFY(box);
+                asked << box->text();
+                QTest::mouseRelease(box, Qt::LeftButton);  // let go over the question
+                box->button(QMessageBox::Yes)->click();
+            });
+            QTest::mousePress(form.okButton(), Qt::LeftButton);
+            ctx().errors().setPort(port());
+            QTRY_COMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked.at(0).startsWith(QStringLiteral("The Sire is not an Active Breeding Animal")), qPrintable(asked.at(0)));
+        QVERIFY2(asked.at(1).contains(QStringLiteral("The Sire is marked Sterile")), qPrintable(asked.at(1)));
+        QCOMPARE(rows().size(), std::size_t{1});
+        QCOMPARE(rows().front().SIRENUMB, kRam);
+
+        press(*frame, "PD's/Edit", [&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a PD Record for: EWE-10 - Bella"));
+            QCOMPARE(entry(form, "Mating Date .:")->text(), dateText(mated));
+            port().clear();
+            type(form, "PD Date .:", dateText(mated.addDays(45)));
+            QCOMPARE(entry(form, "Days Ewe in Lamb .:")->text().trimmed(), QStringLiteral("45"));
+            QVERIFY(port().messages().empty());
+            type(form, "PD Inspector .:", "PD");
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(rows().front().DAYSCIC, std::uint16_t{45});
+        QCOMPARE(animal(kEwe).PREGSTATUS, std::uint8_t{1});
     }
 
     // A new mating of its own, and a sire that has no semen: the form is told
