@@ -57,6 +57,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 #include <QProgressBar>
@@ -942,6 +943,49 @@ private slots:
         QTest::mouseRelease(fixed->viewport(), Qt::RightButton, {}, inFixed);
         QCOMPARE(asked.size(), std::size_t{2});
         QCOMPARE(asked.back(), browse.model().rowid(3));
+    }
+
+    // The menu key's event, as the platform sends it to the focus widget.
+    static void menuKey(QWidget& focus)
+    {
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), focus.mapToGlobal(QPoint()));
+        QApplication::sendEvent(&focus, &key);
+    }
+
+    // From the keyboard the menu key asks for the menu of the highlighted row,
+    // the plain list's own menu of Insert, Edit and Delete as well.
+    void theMenuKeyAsksForTheHighlightedRowsMenu()
+    {
+        BrowseMember def = systemCodes();
+        std::vector<std::int64_t> asked;
+        def.popup = [&](ListPane& pane, const QPoint&) { asked.push_back(pane.browse().currentRowid()); };
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        browse.resize(700, 500);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        BrowseView& view = browse.mainList().browse();
+        QVERIFY(browse.model().rowCount() >= 3);
+        view.setCurrentRow(2);
+        view.table()->setFocus();
+        QTRY_VERIFY(view.table()->hasFocus());
+        menuKey(*view.table());
+        QCOMPARE(asked, std::vector<std::int64_t>{browse.model().rowid(2)});
+
+        MaintenanceBrowse plain(ctx(), systemCodes(), nullptr, {});
+        plain.resize(700, 500);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        plain.activateWindow();
+        QTableView* table = plain.mainList().browse().table();
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        menuKey(*table);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("&Insert"), QStringLiteral("&Edit"), QStringLiteral("&Delete")}));
+        menu->close();
     }
 
     // A button whose work needs a highlighted row is disabled while the list
