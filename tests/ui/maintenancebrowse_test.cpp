@@ -988,6 +988,42 @@ private slots:
         menu->close();
     }
 
+    // In a child of the frame Ctrl+Tab and Ctrl+Shift+Tab turn the list's
+    // tabs of its orders, from the list and from its locator, the focus left
+    // where it is and the frame's other child not brought forward.
+    void ctrlTabTurnsTheListsTabs()
+    {
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.openChild(new QLineEdit, QStringLiteral("BrwFlocks"));
+        BrowseMember def = systemCodes();
+        for (BrowseOrder& order : def.orders) order.locator = LocatorKind::Entry;
+        auto* browse = new MaintenanceBrowse(ctx(), def, nullptr, {});
+        QMdiSubWindow* child = frame.openChild(browse, QStringLiteral("BrwSystemCodes"));
+        frame.mdiArea()->setActiveSubWindow(child);
+        BrowseView& view = browse->mainList().browse();
+        QCOMPARE(browse->model().order(), 0);
+        view.table()->setFocus();
+        QTRY_VERIFY(view.table()->hasFocus());
+        QTest::keyClick(view.table(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(browse->model().order(), 1);
+        QVERIFY(view.table()->hasFocus());
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), child);
+        QTest::keyClick(view.table(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(browse->model().order(), 0);
+
+        QLineEdit* locator = view.locatorEntry();
+        locator->setFocus();
+        QTRY_VERIFY(locator->hasFocus());
+        QTest::keyClick(locator, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(browse->model().order(), 1);
+        QVERIFY(locator->hasFocus());
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), child);
+    }
+
     // A button whose work needs a highlighted row is disabled while the list
     // is empty, and enabled again when rows come back.
     void aButtonNeedingARowWaitsWhileTheListIsEmpty()
