@@ -188,6 +188,21 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
                 }
             }
     }
+    // Ctrl+F6 goes to the frame's next window and Ctrl+Shift+F6 to the one
+    // before, wherever the focus is in the frame, also where Ctrl+Tab turns
+    // the tabs the focus is in; a dialog open over the frame keeps it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F6 && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier &&
+            static_cast<QWidget*>(watched)->window() == this) {
+            if (mods & Qt::ShiftModifier)
+                mdi_->activatePreviousSubWindow();
+            else
+                mdi_->activateNextSubWindow();
+            return true;
+        }
+    }
     // Enter on a button that has the keyboard focus presses it, as Space
     // does, in every window: the windows keep Enter from pressing a button
     // the focus is not on, and Qt leaves such a button deaf to Enter.
