@@ -92,7 +92,7 @@ QTabBar* orderTabsOf(QWidget& part)
 }
 
 // The next tab of `bar` the user may turn to (the one before, backward).
-void turnTab(QTabBar& bar, bool onward)
+int nextTab(const QTabBar& bar, bool onward)
 {
     const int count = bar.count();
     int tab = bar.currentIndex();
@@ -100,19 +100,14 @@ void turnTab(QTabBar& bar, bool onward)
         tab = (tab + (onward ? 1 : count - 1)) % count;
         if (bar.isTabEnabled(tab) && bar.isTabVisible(tab)) break;
     }
-    bar.setCurrentIndex(tab);
+    return tab;
 }
 
 // The next page of `tabs` the user may turn to (the one before, backward),
 // brought forward with the focus in it, on its first control Tab reaches.
 void turnPage(QTabWidget& tabs, bool onward)
 {
-    const int count = tabs.count();
-    int page = tabs.currentIndex();
-    for (int i = 0; i < count; ++i) {
-        page = (page + (onward ? 1 : count - 1)) % count;
-        if (tabs.isTabEnabled(page) && tabs.isTabVisible(page)) break;
-    }
+    const int page = nextTab(*tabs.tabBar(), onward);
     if (page == tabs.currentIndex()) return;
     tabs.setCurrentIndex(page);
     QWidget* shown = tabs.currentWidget();
@@ -183,7 +178,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
                 // A list's tabs of its orders stand over it without pages of
                 // their own: the focus stays in the list or its locator.
                 if (auto* bar = orderTabsOf(*w)) {
-                    turnTab(*bar, onward);
+                    bar->setCurrentIndex(nextTab(*bar, onward));
                     return true;
                 }
             }
