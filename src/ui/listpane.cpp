@@ -406,6 +406,16 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // The menu key asks for the row menu of the highlighted row, shown below
+    // it, as the right button does for the row pointed at.
+    if (watched == table && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const QRect row = table->visualRect(table->currentIndex());
+        const QPoint at = row.isValid() ? QPoint(table->viewport()->rect().left(), row.bottom())
+                                        : table->viewport()->rect().topLeft();
+        showRowMenu(table->viewport()->mapToGlobal(at));
+        return true;
+    }
     if (watched == table->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

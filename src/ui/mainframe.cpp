@@ -81,16 +81,33 @@ bool ownsAccessKey(const QWidget& child, const QKeySequence& pressed)
     return false;
 }
 
+// The tabs that stand over a part of a window without pages (a list's
+// orders), when there are more than one to turn to.
+QTabBar* orderTabsOf(QWidget& part)
+{
+    if (qobject_cast<QTabWidget*>(&part)) return nullptr;
+    for (auto* bar : part.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->isEnabled() && bar->count() > 1) return bar;
+    return nullptr;
+}
+
+// The next tab of `bar` the user may turn to (the one before, backward).
+int nextTab(const QTabBar& bar, bool onward)
+{
+    const int count = bar.count();
+    int tab = bar.currentIndex();
+    for (int i = 0; i < count; ++i) {
+        tab = (tab + (onward ? 1 : count - 1)) % count;
+        if (bar.isTabEnabled(tab) && bar.isTabVisible(tab)) break;
+    }
+    return tab;
+}
+
 // The next page of `tabs` the user may turn to (the one before, backward),
 // brought forward with the focus in it, on its first control Tab reaches.
 void turnPage(QTabWidget& tabs, bool onward)
 {
-    const int count = tabs.count();
-    int page = tabs.currentIndex();
-    for (int i = 0; i < count; ++i) {
-        page = (page + (onward ? 1 : count - 1)) % count;
-        if (tabs.isTabEnabled(page) && tabs.isTabVisible(page)) break;
-    }
+    const int page = nextTab(*tabs.tabBar(), onward);
     if (page == tabs.currentIndex()) return;
     tabs.setCurrentIndex(page);
     QWidget* shown = tabs.currentWidget();
@@ -151,12 +168,35 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
         const bool turning = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
                              (key->modifiers() & Qt::ControlModifier) &&
                              !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+        const bool onward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         if (turning)
-            for (auto* w = static_cast<QWidget*>(watched)->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            for (auto* w = static_cast<QWidget*>(watched)->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
                 if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->count() > 1) {
-                    turnPage(*tabs, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                    turnPage(*tabs, onward);
                     return true;
                 }
+                // A list's tabs of its orders stand over it without pages of
+                // their own: the focus stays in the list or its locator.
+                if (auto* bar = orderTabsOf(*w)) {
+                    bar->setCurrentIndex(nextTab(*bar, onward));
+                    return true;
+                }
+            }
+    }
+    // Ctrl+F6 goes to the frame's next window and Ctrl+Shift+F6 to the one
+    // before, wherever the focus is in the frame, also where Ctrl+Tab turns
+    // the tabs the focus is in; a dialog open over the frame keeps it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F6 && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier &&
+            static_cast<QWidget*>(watched)->window() == this) {
+            if (mods & Qt::ShiftModifier)
+                mdi_->activatePreviousSubWindow();
+            else
+                mdi_->activateNextSubWindow();
+            return true;
+        }
     }
     // Enter on a button that has the keyboard focus presses it, as Space
     // does, in every window: the windows keep Enter from pressing a button

@@ -196,6 +196,46 @@ private slots:
         }
     }
 
+    // Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous child, from
+    // tabs where Ctrl+Tab turns the pages as well; a dialog open over the
+    // frame keeps the key.
+    void ctrlF6GoesToTheNextChild()
+    {
+        MainFrame frame;
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QList<QMdiSubWindow*> children;
+        QList<QLineEdit*> entries;
+        for (const char* procedure : {"BrwFlocks", "BrwBreedingGroups", "BrwMasterAnimalRecords"}) {
+            auto* tabs = new QTabWidget;
+            auto* page = new QWidget;
+            entries << new QLineEdit(page);
+            (new QVBoxLayout(page))->addWidget(entries.back());
+            tabs->addTab(page, QStringLiteral("&General"));
+            tabs->addTab(new QWidget, QStringLiteral("&Status"));
+            children << frame.openChild(tabs, QString::fromLatin1(procedure));
+        }
+        frame.mdiArea()->setActiveSubWindow(children[0]);
+        entries[0]->setFocus();
+        QTRY_VERIFY(entries[0]->hasFocus());
+        QTest::keyClick(entries[0], Qt::Key_F6, Qt::ControlModifier);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), children[1]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), children[2]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), children[1]);
+
+        QDialog dialog(children[1]->widget());
+        auto* inDialog = new QLineEdit(&dialog);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        inDialog->setFocus();
+        QTest::keyClick(inDialog, Qt::Key_F6, Qt::ControlModifier);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), children[1]);
+    }
+
     // Every child closes as its own Close would and is gone at once; one
     // that stays open keeps itself and the children after it.
     void closingEveryChild()

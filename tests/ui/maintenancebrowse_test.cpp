@@ -57,6 +57,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 #include <QProgressBar>
@@ -953,6 +954,85 @@ private slots:
         QTest::mouseRelease(fixed->viewport(), Qt::RightButton, {}, inFixed);
         QCOMPARE(asked.size(), std::size_t{2});
         QCOMPARE(asked.back(), browse.model().rowid(3));
+    }
+
+    // The menu key's event, as the platform sends it to the focus widget.
+    static void menuKey(QWidget& focus)
+    {
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), focus.mapToGlobal(QPoint()));
+        QApplication::sendEvent(&focus, &key);
+    }
+
+    // From the keyboard the menu key asks for the menu of the highlighted row,
+    // the plain list's own menu of Insert, Edit and Delete as well.
+    void theMenuKeyAsksForTheHighlightedRowsMenu()
+    {
+        BrowseMember def = systemCodes();
+        std::vector<std::int64_t> asked;
+        def.popup = [&](ListPane& pane, const QPoint&) { asked.push_back(pane.browse().currentRowid()); };
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        browse.resize(700, 500);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        BrowseView& view = browse.mainList().browse();
+        QVERIFY(browse.model().rowCount() >= 3);
+        view.setCurrentRow(2);
+        view.table()->setFocus();
+        QTRY_VERIFY(view.table()->hasFocus());
+        menuKey(*view.table());
+        QCOMPARE(asked, std::vector<std::int64_t>{browse.model().rowid(2)});
+
+        MaintenanceBrowse plain(ctx(), systemCodes(), nullptr, {});
+        plain.resize(700, 500);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        plain.activateWindow();
+        QTableView* table = plain.mainList().browse().table();
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        menuKey(*table);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("&Insert"), QStringLiteral("&Edit"), QStringLiteral("&Delete")}));
+        menu->close();
+    }
+
+    // In a child of the frame Ctrl+Tab and Ctrl+Shift+Tab turn the list's
+    // tabs of its orders, from the list and from its locator, the focus left
+    // where it is and the frame's other child not brought forward.
+    void ctrlTabTurnsTheListsTabs()
+    {
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.openChild(new QLineEdit, QStringLiteral("BrwFlocks"));
+        BrowseMember def = systemCodes();
+        for (BrowseOrder& order : def.orders) order.locator = LocatorKind::Entry;
+        auto* browse = new MaintenanceBrowse(ctx(), def, nullptr, {});
+        QMdiSubWindow* child = frame.openChild(browse, QStringLiteral("BrwSystemCodes"));
+        frame.mdiArea()->setActiveSubWindow(child);
+        BrowseView& view = browse->mainList().browse();
+        QCOMPARE(browse->model().order(), 0);
+        view.table()->setFocus();
+        QTRY_VERIFY(view.table()->hasFocus());
+        QTest::keyClick(view.table(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(browse->model().order(), 1);
+        QVERIFY(view.table()->hasFocus());
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), child);
+        QTest::keyClick(view.table(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(browse->model().order(), 0);
+
+        QLineEdit* locator = view.locatorEntry();
+        locator->setFocus();
+        QTRY_VERIFY(locator->hasFocus());
+        QTest::keyClick(locator, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(browse->model().order(), 1);
+        QVERIFY(locator->hasFocus());
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), child);
     }
 
     // A button whose work needs a highlighted row is disabled while the list
