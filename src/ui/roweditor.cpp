@@ -412,6 +412,8 @@ void RowEditor::accept()
             def_.form.member.table->copyRecord(table_.record(), asRead_.get());
             load();
             showOthers();
+        } else if (rc == ErrorCode::DuplicateKey) {
+            focusClashingKey();
         }
         return;
     }
@@ -419,6 +421,19 @@ void RowEditor::accept()
     response_ = Response::Completed;
     closing_ = true;
     QDialog::accept();
+}
+
+void RowEditor::focusClashingKey()
+{
+    // The row goes to the first cell of the key already on file, its value selected.
+    const int key = table_.duplicateKey(request_ == Request::Insert ? 0 : table_.currentRowid());
+    if (key < 0) return;
+    for (const KeyComponent& component : table_.decl().keys[static_cast<std::size_t>(key)].components)
+        for (Cell& c : cells_)
+            if (c.def->field.index == component.field && isOpen(c) && !c.edit->isReadOnly()) {
+                focusRefused(c.edit);
+                return;
+            }
 }
 
 void RowEditor::reject()

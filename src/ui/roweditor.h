@@ -82,6 +82,8 @@ public:
     // Enter: every cell's check, then the write.
     void accept() override;
     void reject() override;
+    // After a write refused for a key already on file: the focus on that key's first open cell.
+    void focusClashingKey();
 
     // A press of the mouse elsewhere in the list's window than the row: on
     // `target` at `at`, and the list's row it fell on (0: none).

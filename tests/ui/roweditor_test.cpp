@@ -379,6 +379,20 @@ private slots:
         });
         QCOMPARE(list->run(Request::Insert), Response::Completed);
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(5));
+
+        // A year already on file: the row goes back to the year, selected to be typed over.
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            type(year, QStringLiteral("2024"));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("6"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+            QCOMPARE(row.response(), Response::Cancelled);
+            QCOMPARE(row.focusWidget(), year);
+            QTRY_COMPARE(year->selectedText(), QStringLiteral("2024"));
+            row.reject();
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Cancelled);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(5));
     }
 
     // A press of the mouse elsewhere in the list's window leaves the open
