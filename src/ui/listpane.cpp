@@ -357,21 +357,11 @@ void ListPane::showRecord(std::int64_t rowid)
 {
     // Read around the record in the list's order, however long the list.
     if (view_->toRecord(rowid)) return;
+    // Not in the list (its filter leaves it out): the list from its top,
+    // without reading every page for a row it does not hold.
     view_->refresh();
-    int row = model_->toFirst();
-    if (row < 0) return;
-    // Not found in place (a read that failed): read on until the record's row is held.
-    while (true) {
-        for (int r = 0; r < model_->rowCount(); ++r) {
-            if (model_->rowid(r) == rowid) {
-                view_->setCurrentRow(r);
-                return;
-            }
-        }
-        if (!model_->canFetchMore({})) break;
-        model_->fetchMore({});
-    }
-    view_->setCurrentRow(row);
+    const int row = model_->toFirst();
+    if (row >= 0) view_->setCurrentRow(row);
 }
 
 void ListPane::activateRow()

@@ -754,9 +754,7 @@ bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
         window.setMinimumSize(window.minimumSize().expandedTo(needed));
     }
-    if (window.isWindow() && !window.findChild<FrameKeeper*>(QString::fromLatin1(FrameKeeper::Name),
-                                                            Qt::FindDirectChildrenOnly))
-        new FrameKeeper(window);
+    if (window.isWindow() && !waitingForItsFrame(window)) new FrameKeeper(window);
     if (settingsFile.empty()) return false;
     const auto placement = readWindowPlacement(settingsFile, section);
     if (!placement) return false;
