@@ -123,4 +123,13 @@ void takeBreedLeft(FertilityEntries& e, const BreedLeft& b)
     e.breedName = b.name;
 }
 
+std::optional<FlockBreedField> unsettledFlockBreed(DataContext& ctx, const FertilityChoice& choice)
+{
+    if (!fertilityFlockName(ctx, choice.flock)) return FlockBreedField::Flock;
+    if (choice.breed.empty()) return FlockBreedField::Breed;
+    const BreedLeft b = fertilityBreedLeft(ctx, choice.flock, choice.breed);
+    if (b.next != BreedLeft::Next::Accept || b.code != choice.breed) return FlockBreedField::Breed;
+    return std::nullopt;
+}
+
 }  // namespace vlk::analyses

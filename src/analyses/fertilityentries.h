@@ -50,4 +50,12 @@ BreedLeft fertilityBreedChosen(DataContext& ctx, std::uint16_t flock, std::strin
 // flock keeps a number not on file, rather than the one shown before.
 void takeBreedLeft(FertilityEntries& e, const BreedLeft& b);
 
+// The entry a run must not start from, checked against the records as they
+// are when the run is asked for: a flock the flocks do not hold (its lookup
+// cancelled), or a breed still to be chosen or refused (its lookup
+// cancelled, or the flock changed after the breed was left). Nothing when
+// both stand.
+enum class FlockBreedField { Flock, Breed };
+std::optional<FlockBreedField> unsettledFlockBreed(DataContext& ctx, const FertilityChoice& choice);
+
 }  // namespace vlk::analyses

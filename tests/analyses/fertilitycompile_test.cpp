@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "analyses/breedingfixture.h"
 #include "analyses/fertilitycompile.h"
+#include "analyses/fertilityentries.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA02A.h"
 #include "dictionary/generated/HDATA02B.h"
@@ -235,6 +237,30 @@ TEST_F(FertilityCompileTest, NoFemaleAnalysedStoresNothingAndOthersAreLeftOut)
     EXPECT_EQ(warnings[0].rfind("Unable to Read Flock/Breed Parameter record for: EWE-106\r", 0), 0u);
     EXPECT_EQ(compile(fertilityDate(2024, 1, 1), fertilityDate(2024, 12, 31)), 0u);
     EXPECT_EQ(rowsOf<HDATA02A>(HDFER::FERTNUMBK).size(), 1u);
+}
+
+// What a compile must not start from: a flock the flocks do not hold, a
+// breed its flock does not keep (the flock changed after the breed was
+// left), or a breed that is none.
+TEST_F(FertilityCompileTest, AFlockOrBreedNotOnFileIsNoChoiceToCompile)
+{
+    addFlock(2, "Vale Flock", "MER");
+    struct Case {
+        std::uint16_t flock;
+        const char* breed;
+        std::optional<FlockBreedField> unsettled;
+    };
+    const Case cases[] = {
+        {1, "DOR", std::nullopt},
+        {0, "000", std::nullopt},
+        {7, "DOR", FlockBreedField::Flock},
+        {2, "DOR", FlockBreedField::Breed},
+        {1, "", FlockBreedField::Breed},
+        {0, "ZZZ", FlockBreedField::Breed},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unsettledFlockBreed(ctx(), FertilityChoice{c.flock, c.breed, Date(), Date()}), c.unsettled)
+            << c.flock << " " << c.breed;
 }
 
 TEST(FertilityChecks, PeriodAndBreed)

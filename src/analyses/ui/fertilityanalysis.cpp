@@ -87,10 +87,9 @@ bool compileFertility(FilterWindow& w, const FertilityState& s)
         w.focus(refusal->focus == FertilityField::Start ? kFertilityStart : kFertilityEnd);
         return false;
     }
-    if (c.breed.empty()) {
-        w.focus(kFertilityBreed);
+    if (!flockBreedStand(w, s->ctx, std::shared_ptr<FertilityEntries>(s, &s->entries), kFlockBreed,
+                         kFertilityFlockPicture))
         return false;
-    }
     const FertilityChoice asked = c;
     std::vector<std::string> warnings;
     const bool done = window.compile([&](DataContext& ctx, WorkerProgress& progress) {

@@ -101,6 +101,18 @@ void leaveBreedLines(FilterWindow& w, const Lines& l)
 
 }  // namespace
 
+bool flockBreedStand(FilterWindow& w, DataContext& ctx, const std::shared_ptr<FertilityEntries>& entries,
+                     FlockBreedIds ids, const std::string& flockPicture)
+{
+    const auto unsettled = unsettledFlockBreed(ctx, entries->choice);
+    if (!unsettled) return true;
+    if (*unsettled == FlockBreedField::Breed && !entries->breedName.empty())
+        leaveBreedLines(w, Lines{ctx, entries, ids, flockPicture});
+    else
+        w.focus(*unsettled == FlockBreedField::Flock ? ids.flock : ids.breed);
+    return !unsettledFlockBreed(ctx, entries->choice);
+}
+
 void showFlockBreed(FilterWindow& w, const FertilityEntries& e, FlockBreedIds ids, const std::string& flockPicture)
 {
     w.setText(ids.flock, qLines(formatPicture(std::int64_t{e.choice.flock}, flockPicture)).trimmed());

@@ -28,6 +28,12 @@ struct FlockBreedIds {
 std::vector<ui::FilterLine> flockBreedLines(DataContext& ctx, std::shared_ptr<FertilityEntries> entries,
                                             FlockBreedIds ids, std::string flockPicture);
 
+// Whether the flock and breed stand, as the run about to start must find
+// them; the one that does not takes the focus, and a breed that stood until
+// its flock changed is asked for again as leaving it asks.
+bool flockBreedStand(ui::FilterWindow& w, DataContext& ctx, const std::shared_ptr<FertilityEntries>& entries,
+                     FlockBreedIds ids, const std::string& flockPicture);
+
 // Shows the flock and breed with their names.
 void showFlockBreed(ui::FilterWindow& w, const FertilityEntries& entries, FlockBreedIds ids,
                     const std::string& flockPicture);

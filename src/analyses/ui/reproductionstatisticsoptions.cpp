@@ -53,10 +53,9 @@ bool compileAndPrintStatistics(FilterWindow& w, const ReproductionState& s)
         w.focus(refusal->focus == FertilityField::Start ? Start : End);
         return false;
     }
-    if (asked.choice.breed.empty()) {
-        w.focus(Breed);
-        return false;
-    }
+    if (!flockBreedStand(w, s->ctx, s->entries, kStatisticsFlockBreed, kFlockPicture)) return false;
+    asked.choice.flock = s->entries->choice.flock;
+    asked.choice.breed = s->entries->choice.breed;
     CompiledStatistics compiled;
     const bool ran = window.compile(
         [&](DataContext& ctx, WorkerProgress& progress) {

@@ -182,6 +182,49 @@ private slots:
         QCOMPARE(analyses(), std::size_t{0});
     }
 
+    // A flock the flocks do not hold, its lookup cancelled, is no flock to
+    // compile: Compile keeps the window open on the flock and stores
+    // nothing, and once a flock of the data set is chosen it compiles.
+    void aFlockLeftUnchosenIsNotCompiled()
+    {
+        auto w = flock_->open("BrwFlockFertilityAnalysis");
+        QVERIFY(w);
+        w->show();
+        int lookups = 0;
+        bool stayed = false, onTheFlock = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                f->setText(5, QString::fromStdString(formatPicture(Date::today().addDays(-365), "@d06")));
+                test::typeInto(f->entry(1), QStringLiteral("7"));
+                test::leaveFor(f->entry(1), f->entry(5));   // its lookup cancelled: back on the flock
+                f->runButton()->click();
+                stayed = f->isVisible();
+                onTheFlock = f->focusWidget() == f->entry(1);
+                f->activateWindow();   // back from the lookup
+                test::typeInto(f->entry(1), QStringLiteral("1"));
+                test::leaveFor(f->entry(1), f->entry(5));
+                f->runButton()->click();
+            } else if (dynamic_cast<QMessageBox*>(&dialog) == nullptr) {
+                ++lookups;
+                dialog.reject();
+            }
+        });
+        button(*w, "Compile")->click();
+        ui::setModalDriver({});
+        QVERIFY(lookups >= 1);
+        QVERIFY(stayed);
+        QVERIFY(onTheFlock);
+        QCOMPARE(analyses(), std::size_t{1});
+        auto h = ctx().access<HDATA02A>();
+        h->clear();
+        h->setOrder(HDFER::FERTNUMBK);
+        QCOMPARE(h->next(), 0);
+        QCOMPARE(h.rec().HRDNUMB, std::uint16_t{1});
+        flock_->set->port.answer(Button::Yes);
+        QCOMPARE(w->run(Request::Delete), Response::Completed);
+        w->close();
+    }
+
     // The composition browse compiles today's snapshot in its progress window
     // and shows the sire's progeny; started with "AutoComp" it compiles,
     // clears its flag and closes by itself.
