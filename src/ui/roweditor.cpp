@@ -498,10 +498,10 @@ void RowEditor::pressedElsewhere(QWidget* target, QPoint at, Qt::MouseButton but
         Qt::QueuedConnection);
 }
 
-void RowEditor::closeAsked()
+void RowEditor::closeAsked(QWidget& window)
 {
     if (closing_) return;
-    closesWindow_ = true;
+    closesWindow_ = &window;
     // Once the close event is done with: the row's own loop ends here.
     QMetaObject::invokeMethod(
         this,
@@ -632,6 +632,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // The program's main window around the list's asked to close, by its
+        // close box or by its own Exit: the row is left unchecked as well, and
+        // the main window goes on closing after.
+        if (type == QEvent::Close && closesTheProgram(watched)) {
+            row_.closeAsked(*window_.window());
+            event->ignore();
+            return true;
+        }
         if (type != QEvent::Shortcut && !(event->spontaneous() && isInput(type))) return false;
         QWidget* widget = nullptr;
         const QWindow* window = nullptr;
@@ -650,7 +658,7 @@ protected:
         // unchecked and the window closes after.
         if (type == QEvent::Close && (widget == &window_ || (widget == &row_ && !row_.leaving())) &&
             !heldOverTheRow()) {
-            row_.closeAsked();
+            row_.closeAsked(window_);
             event->ignore();
             return true;
         }
@@ -669,7 +677,7 @@ protected:
             if (auto* child = qobject_cast<QMdiSubWindow*>(window_.parentWidget());
                 child && target == child && type == QEvent::MouseButtonPress &&
                 closeBoxOf(*child).contains(child->mapFromGlobal(global)))
-                row_.closeAsked();
+                row_.closeAsked(window_);
             else if (target == &window_ || window_.isAncestorOf(target))
                 row_.pressedElsewhere(target, target->mapFromGlobal(global), mouse->button(), mouse->modifiers());
         }
@@ -677,6 +685,16 @@ protected:
     }
 
 private:
+    // Whether a close for `watched` is one of the main window that holds the
+    // list's window (as its child), whoever asked for it.
+    bool closesTheProgram(const QObject* watched) const
+    {
+        const QWidget* outer = window_.window();
+        if (outer == &window_ || row_.leaving()) return false;
+        const auto* window = qobject_cast<const QWindow*>(watched);
+        const QObject* closing = window ? widgetOf(window) : watched;
+        return closing == outer && !heldOverTheRow();
+    }
     // A pop-up or a modal window opened over the row has the input.
     bool heldOverTheRow() const
     {
@@ -743,10 +761,11 @@ Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request
     if (written) *written = editor.writtenRowid();
     if (onward) *onward = editor.onward();
     if (const auto& press = editor.pressAfter()) pressOn(view, *press);
-    if (editor.closesWindow()) {
-        // As its close box closes it, once the caller is done with the row.
-        QWidget& window = windowStoodIn(view);
-        QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window)] {
+    if (QWidget* closing = editor.closesWindow()) {
+        // As its close box closes it, once the caller is done with the row:
+        // the list's window (its frame's child with it), or the program's
+        // main window, which then ends as it does without a row open.
+        QTimer::singleShot(0, closing, [window = QPointer<QWidget>(closing)] {
             if (!window) return;
             if (auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
                 child->close();

@@ -100,10 +100,12 @@ public:
     // The press that left the row written, to go on once the list shows it.
     const std::optional<Press>& pressAfter() const { return pressAfter_; }
     // The list's window asked to close by its title bar's close box or the
-    // window system's close key: the row is left as Escape leaves it,
-    // unchecked, and the window is to close as its close box closes it.
-    void closeAsked();
-    bool closesWindow() const { return closesWindow_; }
+    // window system's close key, or the program's main window around it
+    // asked to close (its close box, Exit): the row is left as Escape leaves
+    // it, unchecked, and `window` is to close as its close box closes it.
+    void closeAsked(QWidget& window);
+    // The window to close once the row is left; null when none is.
+    QWidget* closesWindow() const { return closesWindow_; }
     // The row is being left (written or given up), its window closing.
     bool leaving() const { return closing_; }
 
@@ -191,7 +193,7 @@ private:
     RowOnward onward_;
     bool leavingByPress_ = false;   // a press elsewhere waits to leave the row
     std::optional<Press> pressAfter_;
-    bool closesWindow_ = false;
+    QPointer<QWidget> closesWindow_;
 };
 
 // Runs the row editor over the list `view` with the request, as a form would

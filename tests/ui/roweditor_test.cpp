@@ -5,6 +5,7 @@
 // table's checks and keys refuse a row as typed, the row staying in edit;
 // Escape leaves everything as it was.
 #include "ui/roweditor.h"
+#include "ui/mainframe.h"
 #include "ui/titlebar.h"
 
 #include "dictionary/generated/HDATA01A.h"
@@ -25,11 +26,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPointer>
 #include <QTableView>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace vlk;
@@ -463,23 +467,23 @@ private slots:
     // The list's window closed by the window system while a row is open (its
     // close box, or the close key with the row as the active window): the
     // row is left as Escape leaves it, unchecked and unwritten, and the
-    // window closes; the same in a frame's child by its own close box.
+    // window closes; the same in a frame's child by its own close box, and
+    // with the program's main window around the list closed (its close box,
+    // its Exit), which then closes as it does without a row open, its
+    // children first. The row runs inside an event loop, as in the program.
     void theWindowSystemsCloseLeavesTheRowUncheckedAndCloses()
     {
         int checks = 0;
         BrowseMember def = countingYearChecks(checks);
-        {
-            auto c = ctx().access<HDATA01E>();
-            c->clear();
-            c.rec().HRDNUMB = 1;
-            c.rec().YEAR = 2024;
-            c.rec().SEQNUMB = 12;
-            QCOMPARE(c->insert(), 0);
-        }
-        enum class By { ListsCloseBox, RowsCloseKey, ChildsCloseBox };
-        for (const By by : {By::ListsCloseBox, By::RowsCloseKey, By::ChildsCloseBox}) {
+        addCounter(2024, 12);
+        enum class By { ListsCloseBox, RowsCloseKey, ChildsCloseBox, MainWindowsCloseBox, MainWindowsExit };
+        for (const By by : {By::ListsCloseBox, By::RowsCloseKey, By::ChildsCloseBox, By::MainWindowsCloseBox,
+                            By::MainWindowsExit}) {
+            const bool inFrame = by == By::MainWindowsCloseBox || by == By::MainWindowsExit;
             QMdiArea area;
+            std::optional<MainFrame> frame;
             std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), def, nullptr, {}));
+            const QPointer<MaintenanceBrowse> shown(list.get());
             QPointer<QMdiSubWindow> child;
             if (by == By::ChildsCloseBox) {
                 area.resize(900, 600);
@@ -489,28 +493,47 @@ private slots:
                 child->resize(600, 400);
                 child->show();
                 QVERIFY(QTest::qWaitForWindowExposed(&area));
+            } else if (inFrame) {
+                frame.emplace();
+                frame->resize(900, 600);
+                frame->show();
+                QVERIFY(QTest::qWaitForWindowExposed(&*frame));
+                frame->openChild(list.release(), QStringLiteral("BrwCounters"));   // the frame owns it
             } else {
                 list->show();
                 QVERIFY(QTest::qWaitForWindowExposed(list.get()));
             }
-            list->browse().setCurrentRow(0);
+            shown->browse().setCurrentRow(0);
             const std::size_t toldBefore = port().messages().size();
             test::driveModal<RowEditor>([&](RowEditor& row) {
                 type(row.cell(HDSEQ::YEAR), QStringLiteral("2200"));
                 type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("21"));
                 checks = 0;
-                if (by == By::ListsCloseBox) list->windowHandle()->close();
+                if (by == By::ListsCloseBox) shown->windowHandle()->close();
                 if (by == By::RowsCloseKey) row.windowHandle()->close();
                 if (by == By::ChildsCloseBox)
                     QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {},
                                       child->mapTo(&area, closeBoxOf(*child).center()));
+                if (by == By::MainWindowsCloseBox) frame->windowHandle()->close();
+                if (by == By::MainWindowsExit) frame->close();   // as File > Exit closes it
                 QTRY_VERIFY(!row.isVisible());
             });
-            QCOMPARE(list->run(Request::Change), Response::Cancelled);
-            if (by == By::ChildsCloseBox)
+            Response response = Response::Completed;
+            QEventLoop program;
+            QTimer::singleShot(0, &program, [&] {
+                response = shown->run(Request::Change);
+                program.quit();
+            });
+            program.exec();
+            QCOMPARE(response, Response::Cancelled);
+            if (by == By::ChildsCloseBox) {
                 QTRY_VERIFY(!child || !child->isVisible());
-            else
-                QTRY_VERIFY(!list->isVisible());
+            } else if (inFrame) {
+                QTRY_VERIFY(!frame->isVisible());
+                QTRY_VERIFY(!shown);
+            } else {
+                QTRY_VERIFY(!shown->isVisible());
+            }
             QCOMPARE(checks, 0);
             QCOMPARE(port().messages().size(), toldBefore);
             QCOMPARE(counter(2024), std::optional<std::uint32_t>(12));

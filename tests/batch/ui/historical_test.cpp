@@ -235,12 +235,19 @@ private slots:
     // Cancel pressed while a filter compiles stops the compile where it
     // stands: the historical batch keeps the rows it had (as a Cancel before
     // the compile does), the ewe cards' filter leaves its list empty as it
-    // opened it; either window then closes.
+    // opened it; either window then closes. The Cancel is pressed as the
+    // compile's worker starts, before its first animal, so that it is taken
+    // while the compile runs however fast the compile is.
     void cancelDuringTheCompileLeavesTheRowsAsBefore()
     {
-        const auto compileCancelled = [](QDialog& dialog) {
+        int cancelledWhileCompiling = 0;
+        const auto compileCancelled = [&cancelledWhileCompiling](QDialog& dialog) {
             if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) {
-                QTimer::singleShot(0, filter, [filter] { filter->cancelButton()->click(); });
+                test::CancelAsWorkStarts cancel;
+                cancel.press = [filter, &cancelledWhileCompiling] {
+                    if (filter->working()) ++cancelledWhileCompiling;
+                    filter->cancelButton()->click();
+                };
                 filter->runPressed();
             }
         };
@@ -265,6 +272,7 @@ private slots:
         });
         w->button(HistCompile)->click();
         QVERIFY(!stayedOpen);
+        QCOMPARE(cancelledWhileCompiling, 1);
         QCOMPARE(w->list(HistRows)->model().rowCount(), 3);
         QCOMPARE(w->text(HistRecords), QStringLiteral("3"));
         w->close();
@@ -274,6 +282,7 @@ private slots:
         QVERIFY(e);
         ui::setModalDriver(compileCancelled);
         e->button(Compile)->click();
+        QCOMPARE(cancelledWhileCompiling, 2);
         QCOMPARE(e->list(Rows)->model().rowCount(), 0);
         QCOMPARE(e->text(Records), QStringLiteral("0"));
         ui::setModalDriver([](QDialog& dialog) {
