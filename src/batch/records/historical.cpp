@@ -1,5 +1,6 @@
 #include "batch/records/historical.h"
 
+#include <span>
 #include <utility>
 
 #include "batch/frame/batchrows.h"
@@ -21,6 +22,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablescan.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -358,6 +360,20 @@ PassOutcome postHistoricalPass(DataContext& ctx, const HistoricalCapture& c, std
                                const std::function<void()>& step)
 {
     return historicalPass(ctx, c, login, {}, step);
+}
+
+MarkedRows countMarkedRows(DataContext& ctx)
+{
+    MarkedRows marked;
+    static const FieldId status[] = {WRK2::LACTSTATUS};
+    const SqlValue selected{std::int64_t{1}};
+    const int rc = scanEach(ctx, WRKTAB02::decl(), WRK2::SELECTEDK, status, std::span(&selected, 1),
+                            [&](const ScanRow& row) {
+                                ++marked.selected;
+                                if (row.integer(0) == 1) ++marked.lactating;
+                            });
+    if (rc != 0) failed(ctx, rc, "WRKTAB02", 10, "Unable to Read Work Table record");
+    return marked;
 }
 
 std::uint32_t fillHistoricalReport(DataContext& ctx)

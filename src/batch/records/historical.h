@@ -95,6 +95,15 @@ PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const Histor
 PassOutcome postHistoricalPass(DataContext& ctx, const HistoricalCapture& c, std::string_view login,
                                const std::function<void()>& step = {});
 
+// The rows marked for the pass and how many of those are lactating, as the
+// window counts them under its list: one read of the marked rows' lactation
+// status, whatever their number (the record buffer left as it was).
+struct MarkedRows {
+    std::uint32_t selected = 0;
+    std::uint32_t lactating = 0;
+};
+MarkedRows countMarkedRows(DataContext& ctx);
+
 // The rows of the report of the posted rows in WRKTAB01; the rows made.
 std::uint32_t fillHistoricalReport(DataContext& ctx);
 

@@ -231,14 +231,10 @@ private:
 
     void counters()
     {
-        std::uint32_t lactating = 0;
-        auto w = ctx_.access<WRK02TAB>();
-        for (const std::int64_t rowid : common::rowidsOrHalt(w.manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
-                                                             HistoricalProcedure, 10, "Unable to Read Work Table record"))
-            if (w->fetchRowid(rowid) == 0 && w.rec().LACTSTATUS == 1) ++lactating;
+        const MarkedRows marked = countMarkedRows(ctx_);
         setNumber(HistRecords, ctx_.access<WRKTAB02>()->recordCount());
-        setNumber(HistSelected, countSelected(ctx_));
-        setNumber(HistLactating, lactating);
+        setNumber(HistSelected, marked.selected);
+        setNumber(HistLactating, marked.lactating);
         setNumber(HistPosted, countPosted(ctx_));
     }
     void display()

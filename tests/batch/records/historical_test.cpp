@@ -10,6 +10,7 @@
 #include "batch/records/feedlotexport.h"
 #include "batch/records/historicalfilter.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/walkprobes.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01B.h"
@@ -420,6 +421,37 @@ TEST_F(HistoricalTest, TheFeedlotFileCountsASaleOfMoreThan65535Animals)
     std::size_t records = 0;
     for (std::string line; std::getline(in, line);) ++records;
     EXPECT_EQ(records, kLambs);
+}
+
+// The counts under the window's list follow every row typed in and every
+// mark: they read the marked rows' status in one statement, not each marked
+// row's record in turn, which held a list of 100,000 for seconds at a time.
+TEST_F(HistoricalTest, TheMarkedRowsAreCountedInOneReadWhateverTheirNumber)
+{
+    constexpr std::uint32_t kRows = 500;
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        ASSERT_TRUE(scope.started());
+        auto w = ctx().access<WRKTAB02>();
+        BulkInsert rows(w.manager());
+        for (std::uint32_t n = 1; n <= kRows; ++n) {
+            w->clear();
+            w.rec().INTNUMB = w.rec().ANIMNUMB = n;
+            w.rec().IDENNUMB = "EWE-" + std::to_string(n);
+            w.rec().SELECTED = n % 2 == 0 ? 1 : 0;      // 250 marked
+            w.rec().LACTSTATUS = n % 5 == 0 ? 1 : 0;    // 100 lactating, 50 of them marked
+            ASSERT_EQ(rows.add(), 0);
+        }
+        ASSERT_EQ(rows.finish(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const std::uint32_t selected = countSelected(ctx());
+    const test::TableReads reads(ctx(), WRKTAB02::decl());
+    const MarkedRows marked = countMarkedRows(ctx());
+    EXPECT_EQ(marked.selected, 250u);
+    EXPECT_EQ(marked.selected, selected);
+    EXPECT_EQ(marked.lactating, 50u);
+    if (reads.counting()) EXPECT_EQ(reads.count(), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "batch/ui/batchregistry.h"
 #include "batch/ui/batchwindowtest.h"
 #include "batch/ui/recordbatchwindows.h"
+#include "batch/walkprobes.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADHIS01A.h"
@@ -341,6 +342,37 @@ private slots:
         QCOMPARE(e->text(counter), QStringLiteral("0"));
         e->close();
         ui::setModalDriver({});
+    }
+
+    // The counters under the list, shown again after every row typed in and
+    // every mark, read the marked rows' lactation in one statement: they read
+    // each marked row's record in turn, a stop of seconds at every mark in a
+    // batch of 100,000.
+    void theCountersReadTheMarkedRowsInOneStatement()
+    {
+        auto e = test::openBatch(set_->host, "BatchUpdateHistorical");
+        QVERIFY(e);
+        DataContext& rowsOf = *e->procedure().context();
+        {
+            WriteScope scope(rowsOf, Writes::WorkOnly);
+            auto w = rowsOf.access<WRKTAB02>();
+            for (std::uint32_t n = 1; n <= 300; ++n) {
+                w->clear();
+                w.rec().INTNUMB = w.rec().ANIMNUMB = n;
+                w.rec().IDENNUMB = "ROW-" + std::to_string(n);
+                w.rec().SELECTED = n % 3 == 0 ? 0 : 1;     // 200 marked
+                w.rec().LACTSTATUS = n % 2 == 0 ? 1 : 0;   // 100 of them lactating
+                QCOMPARE(w->insert(), 0);
+            }
+            QCOMPARE(scope.commit(), 0);
+        }
+        const test::TableReads reads(rowsOf, WRKTAB02::decl());
+        e->redisplay();
+        QCOMPARE(e->text(HistSelected), QStringLiteral("200"));
+        QCOMPARE(e->text(HistLactating), QStringLiteral("100"));
+        QCOMPARE(e->text(HistRecords), QStringLiteral("300"));
+        if (reads.counting()) QVERIFY2(reads.count() <= 4, qPrintable(QString::number(reads.count())));
+        e->close();
     }
 
     // Print with nothing posted says so, as a report over no rows does,
