@@ -593,6 +593,17 @@ SummaryCompiled CmpGroupSummary(DataContext& ctx, SummaryKind kind, std::span<co
     return compiled;
 }
 
+std::uint32_t summaryOfRow(DataContext& ctx, SummaryKind kind, std::int64_t rowid)
+{
+    return byKind(kind, [&](auto t) -> std::uint32_t {
+        using T = decltype(t);
+        auto h = ctx.access<typename T::Header>();
+        if (h->fetchRowid(rowid) == 0) return h.rec().SUMMNUMB;
+        ctx.errors().recordDeleted(T::headerLabel);
+        return 0;
+    });
+}
+
 bool deleteGroupSummary(DataContext& ctx, SummaryKind kind, std::uint32_t number)
 {
     const SummaryTexts& texts = summaryTexts(kind);
@@ -623,7 +634,7 @@ bool fillGroupSummaryPrint(DataContext& ctx, SummaryKind kind, std::uint32_t num
         h.rec().SUMMNUMB = number;
         if (h->fetch(T::numberKey()) != 0) {
             scope.rollback();
-            ctx.errors().recordDeleted(T::headerLabel);
+            ctx.errors().recordGone(T::headerLabel);
             return false;
         }
         auto r = ctx.access<typename T::Rows>();

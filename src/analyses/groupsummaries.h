@@ -119,12 +119,17 @@ struct SummaryCompiled {
 SummaryCompiled CmpGroupSummary(DataContext& ctx, SummaryKind kind, std::span<const std::uint32_t> groups,
                                 std::uint32_t replaced, Date today, WorkerProgress& progress);
 
+// The number of the summary a browse lists as `rowid`; 0, told, when
+// another user deleted it since it was listed.
+std::uint32_t summaryOfRow(DataContext& ctx, SummaryKind kind, std::int64_t rowid);
+
 // Deletes a summary, header and rows, in one scope: false when another user
 // deleted it meanwhile (told; nothing else happens).
 bool deleteGroupSummary(DataContext& ctx, SummaryKind kind, std::uint32_t number);
 
 // The print rows of a summary in the context's WRKTAB02, emptied first:
-// false when another user deleted the summary meanwhile (told).
+// false when another user deleted the summary meanwhile (told as a read:
+// nothing was being changed).
 bool fillGroupSummaryPrint(DataContext& ctx, SummaryKind kind, std::uint32_t number);
 
 }  // namespace vlk::analyses

@@ -106,14 +106,29 @@ Level ErrorManager::throwMessage(int id, const MessageArgs& args)
     return Level::Notify;
 }
 
-int ErrorManager::recordDeleted(std::string_view file)
+namespace {
+
+// Message `id` saying that another user deleted the record of `file`.
+int deletedMeanwhile(ErrorManager& errors, int id, std::string_view file)
 {
     MessageArgs args;
     args.file = file;
     args.errorText = RecordDeletedText;
     args.errorCode = ErrorCode::RecordNotAvailable;
-    throwMessage(Msg::PutError, args);
+    errors.throwMessage(id, args);
     return ErrorCode::RecordNotAvailable;
+}
+
+}  // namespace
+
+int ErrorManager::recordDeleted(std::string_view file)
+{
+    return deletedMeanwhile(*this, Msg::PutError, file);
+}
+
+int ErrorManager::recordGone(std::string_view file)
+{
+    return deletedMeanwhile(*this, Msg::AccessError, file);
 }
 
 void ErrorManager::setLastError(int code, std::string_view text, std::string_view file)

@@ -106,6 +106,10 @@ public:
     // A change whose record of `file` another user deleted since it was
     // read: message 41 with that reason. Gives RecordNotAvailable.
     int recordDeleted(std::string_view file);
+    // A read (a print, a look-up) whose record of `file` another user
+    // deleted since it was listed: message 90 with that reason, since
+    // nothing was being changed. Gives RecordNotAvailable.
+    int recordGone(std::string_view file);
 
     // The text message `id` would show, placeholders filled.
     static std::string text(int id, const MessageArgs& args);

@@ -240,13 +240,31 @@ TEST_F(GroupSummaries, ReplaceDeleteAndPrintRows)
     EXPECT_EQ(printed[0].INTNUMB, 0u);
     EXPECT_EQ(printed[1].ANIMNUMB, 1u);
 
+    std::int64_t listed = 0;
+    {
+        auto h = ctx().access<dict::HDATA06B>();
+        h->clear();
+        h.rec().SUMMNUMB = older;
+        ASSERT_EQ(h->fetch(HDPGH::SUMMNUMBK), 0);
+        listed = h->currentRowid();
+    }
+    EXPECT_EQ(summaryOfRow(ctx(), SummaryKind::Production, listed), older);
     EXPECT_TRUE(deleteGroupSummary(ctx(), SummaryKind::Production, older));
     EXPECT_TRUE(rows(older).empty());
     EXPECT_EQ(rows(replacing).size(), 1u);
+
+    // Deleted meanwhile: the browse's Delete of the row it still lists, a
+    // delete and a print are each told, the print as the read it is.
     port_.clear();
+    EXPECT_EQ(summaryOfRow(ctx(), SummaryKind::Production, listed), 0u);
     EXPECT_FALSE(deleteGroupSummary(ctx(), SummaryKind::Production, older));
+    ASSERT_EQ(port_.messages().size(), 2u);
+    EXPECT_EQ(port_.messages()[0].text,
+              "Error: (The record has been deleted by another user) attempting to change a record in HDATA06B.");
     EXPECT_FALSE(fillGroupSummaryPrint(ctx(), SummaryKind::Production, older));
-    EXPECT_EQ(port_.messages().size(), 2u);
+    ASSERT_EQ(port_.messages().size(), 3u);
+    EXPECT_EQ(port_.lastMessage().text, "Error: (The record has been deleted by another user) accessing HDATA06B.");
+    EXPECT_EQ(port_.lastMessage().caption, "Data Access Error");
     EXPECT_TRUE(work2().empty());
 }
 

@@ -344,6 +344,11 @@ TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsToldWithItsReason)
     args.file = "TST01A";
     args.message = RecordDeletedText;
     EXPECT_EQ(ErrorManager::text(Msg::PutError, args), told);
+
+    // A read of a record gone meanwhile changes nothing and says so.
+    EXPECT_EQ(errors_.recordGone("TST01A"), ErrorCode::RecordNotAvailable);
+    EXPECT_EQ(port_.lastMessage().text, "Error: (The record has been deleted by another user) accessing TST01A.");
+    EXPECT_EQ(port_.lastMessage().caption, "Data Access Error");
 }
 
 // Said inside an open action, the refusal waits until the action has ended

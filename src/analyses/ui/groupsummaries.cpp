@@ -265,14 +265,7 @@ void dressSummaries(ui::MaintenanceBrowse& browse, SummaryKind kind, const std::
 // told and the lists read again.
 Response deleteSummary(DataContext& ctx, SummaryKind kind, std::int64_t rowid)
 {
-    std::uint32_t number = 0;
-    if (kind == SummaryKind::Production) {
-        auto h = ctx.access<HDATA06BZ>();
-        if (h->fetchRowid(rowid) == 0) number = h.rec().SUMMNUMB;
-    } else {
-        auto h = ctx.access<HDATA07BZ>();
-        if (h->fetchRowid(rowid) == 0) number = h.rec().SUMMNUMB;
-    }
+    const std::uint32_t number = summaryOfRow(ctx, kind, rowid);
     if (number == 0) return Response::Cancelled;
     if (ctx.errors().port().message(ShortDeleteQuestion, ConfirmDeleteCaption, Icon::Question,
                                     Button::Yes | Button::No, Button::No) != Button::Yes)
