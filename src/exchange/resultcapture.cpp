@@ -209,6 +209,16 @@ void registerCheckedLamb(DataContext& ctx, const WRK2::Record& row, const Checke
                                    "Unable to Update Animal record");
 }
 
+// A notification whose answer another window (an import, another capture)
+// recorded since the rows were compiled keeps that answer.
+std::optional<std::string> answeredMeanwhile(std::string_view state)
+{
+    const std::string_view s = clip(state);
+    if (s == "T") return std::nullopt;
+    return "The Notification was Answered or Sent again meanwhile (its State is now " + std::string(s)
+           + "); Compile again";
+}
+
 bool isLamb(const WRK2::Record& row)
 {
     return clip(row.PRODGROUP) == "LNT";
@@ -344,6 +354,7 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
             if (const int rc = l->fetch(ADREP::BNOTNUMBK); rc != 0)
                 return {"Unable to Read Lambing Record for Lamb with Identity Number: " + identity + "; "
                         + errorText(c, rc)};
+            if (auto changed = answeredMeanwhile(l.rec().BNOTFLAG)) return {std::move(*changed)};
             checked->lambing = l->currentRowid();
             const std::string_view required = clip(row.SYSCODE01);
             if (clip(row.ACCEPTED) == "A" && (required == "001" || required == "002"))
@@ -355,6 +366,7 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
         if (const int rc = h->fetch(ADHIS::HISNUMBK); rc != 0)
             return {"Unable to Read Historical Record for Animal with Identity Number: " + identity + "; "
                     + errorText(c, rc)};
+        if (auto changed = answeredMeanwhile(h.rec().CNOTFLAG)) return {std::move(*changed)};
         return {};
     };
     // The write changes the records the check read, in the buffers it read

@@ -376,6 +376,68 @@ TEST_F(RegisteredExportTest, AnExportCancelledPartWayLeavesEveryRecordMarkAndFil
     EXPECT_EQ(historyState(501), "T");
 }
 
+// Two export windows compiled the same notifications, and the other one
+// exported or had an answer recorded first: this export writes only what is
+// still outstanding, so nothing reaches the registry twice, and says why of
+// the rest; with nothing left it writes no file and keeps the counter.
+TEST_F(RegisteredExportTest, ANotificationSentFromAnotherWindowMeanwhileIsNotSentAgain)
+{
+    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
+    addPedigree(20, 11, 10);
+    addHistory(501, 20, "011", "U");
+    addLambing(77, "LAMB-1", "002");
+    addLambing(78, "LAMB-2", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const Date earlier = Date::fromYmd(2024, 3, 4);
+    {
+        WriteScope scope(ctx());
+        auto l = ctx().access<ADREP01A>();
+        l.rec().BNOTNUMB = 77;
+        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+        l.rec().BNOTFLAG = "T";
+        l.rec().BNOTDATE = earlier;
+        ASSERT_EQ(l->update(), 0);
+        auto h = ctx().access<ADHIS01A>();
+        h.rec().HISNUMB = 501;
+        ASSERT_EQ(h->fetch(ADHIS::HISNUMBK), 0);
+        h.rec().CNOTFLAG = "A";
+        ASSERT_EQ(h->update(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const ExportResult first = exportNotifications(ctx(), users(), pair_, request());
+    ASSERT_EQ(first.status, ExportResult::Status::Exported) << first.message;
+    EXPECT_EQ(first.lambs, 1u);
+    EXPECT_EQ(first.cancellations, 0u);
+    EXPECT_TRUE(first.cancellationFile.empty());
+    EXPECT_EQ(filesWritten(), 1u);
+    EXPECT_EQ(test::readFile(first.lambFile).size(), kLambLineWidth + 2);
+    EXPECT_EQ(lambing(77).BNOTDATE, earlier);
+    EXPECT_EQ(historyState(501), "A");
+    for (const char* iden : {"LAMB-1", "EWE-20"}) {
+        EXPECT_EQ(row(iden).POSTED, 2) << iden;
+        EXPECT_NE(row(iden).Rejections.find("meanwhile"), std::string::npos) << iden;
+    }
+    EXPECT_EQ(row("LAMB-2").POSTED, 1);
+    EXPECT_EQ(counter(), 12);
+
+    // Compiled again elsewhere before the second window's export: nothing left to send.
+    addLambing(79, "LAMB-3", "002");
+    ASSERT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).lambs, 1u);
+    {
+        WriteScope scope(ctx());
+        auto l = ctx().access<ADREP01A>();
+        l.rec().BNOTNUMB = 79;
+        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+        l.rec().BNOTFLAG = "T";
+        ASSERT_EQ(l->update(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const ExportResult second = exportNotifications(ctx(), users(), pair_, request());
+    EXPECT_EQ(second.status, ExportResult::Status::NothingWritten);
+    EXPECT_EQ(filesWritten(), 1u);
+    EXPECT_EQ(counter(), 12);
+}
+
 // A compile on a window's worker steps its bar a record read; a cancel met in
 // either walk takes it all back: the rows compiled before, their marks and
 // the pair they belong to stand as they were.

@@ -4,6 +4,7 @@
 
 #include "dictionary/generated/ADHIS01A.h"
 #include "exchangefixture.h"
+#include "runtime/writescope.h"
 
 namespace vlk::exchange {
 namespace {
@@ -102,6 +103,47 @@ TEST_F(ResultCaptureTest, PostsTheAnswersAndRegistersAcceptedLambs)
 
     const batch::PassOutcome again = postNotificationResults(ctx(), users(), "MER");
     EXPECT_EQ(again.posted, 0u);
+}
+
+// The registry's result file imported, or another capture posted, after
+// these rows were compiled: the answer recorded there stands, and the row
+// says why it was not posted.
+TEST_F(ResultCaptureTest, AnAnswerRecordedMeanwhileElsewhereIsNotOverwritten)
+{
+    addSentLamb(77, 20, "LAMB-COM", "002");
+    addSentLamb(78, 21, "LAMB-WAIT", "003");
+    addAnimal(30, "EWE-C", "001", Date::fromYmd(2020, 1, 1), "MER");
+    addPedigree(30, 11, 10);
+    addHistory(90, 30, "013");
+    compileNotificationResults(ctx(), 1, "MER");
+    {
+        WriteScope scope(ctx());
+        auto l = ctx().access<ADREP01A>();
+        l.rec().BNOTNUMB = 77;
+        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+        l.rec().BNOTFLAG = "A";
+        ASSERT_EQ(l->update(), 0);
+        auto h = ctx().access<ADHIS01A>();
+        h.rec().HISNUMB = 90;
+        ASSERT_EQ(h->fetch(ADHIS::HISNUMBK), 0);
+        h.rec().CNOTFLAG = "A";
+        ASSERT_EQ(h->update(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    answer("LAMB-COM", "R");
+    answer("LAMB-WAIT", "A");
+    answer("EWE-C", "R");
+
+    const batch::PassOutcome outcome = postNotificationResults(ctx(), users(), "MER");
+    EXPECT_EQ(outcome.posted, 1u);
+    EXPECT_EQ(outcome.refused, 2u);
+    EXPECT_EQ(lambing(77).BNOTFLAG, "A");
+    EXPECT_EQ(historyState(90), "A");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+    for (const char* iden : {"LAMB-COM", "EWE-C"}) {
+        EXPECT_EQ(row(iden).POSTED, batch::kRefused) << iden;
+        EXPECT_NE(row(iden).Rejections.find("meanwhile"), std::string::npos) << iden;
+    }
 }
 
 TEST_F(ResultCaptureTest, TheCellsRefuseWhatTheRegistryWouldNotTake)
