@@ -26,8 +26,11 @@ ReportLayout makeLayout()
         text(36, 13, "Error Message", 60),
         line(0, 18, kWidth, 18),
     };
+    // A message wraps in its column: one cut there could end inside a date
+    // or a number and print another one.
     Band entry(BandKind::Detail, 5,
-               {field(2, 0, "LOC:IDENNUMB", "s15", 32), field(36, 0, "LOC:MESSAGE", "s100", kWidth - 36)}, -1, "entry");
+               {field(2, 0, "LOC:IDENNUMB", "s15", 32), field(36, 0, "LOC:MESSAGE", "", kWidth - 36).growing()}, -1,
+               "entry");
     Band footer = handDrivenPageFooter();
     footer.controls.push_back(field(45, 1, "LOC:FOOTNOTE", "s40", 95).centred());
     l.bands = {header, entry, footer};
@@ -75,7 +78,7 @@ Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, con
                 return false;
             }
             vars.set("LOC:IDENNUMB", line.identity.substr(0, 15));
-            vars.set("LOC:MESSAGE", line.message.substr(0, 100));
+            vars.set("LOC:MESSAGE", line.message.substr(0, 255));
             run.print("entry");
             return true;
         });
