@@ -606,16 +606,38 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
         bool wanted;
         std::filesystem::path* path;
     };
-    for (const File& f : {File{ExportFileKind::Lamb, lambs.selected > 0, &result.lambFile},
-                          File{ExportFileKind::Cancellation, cancellations.selected > 0, &result.cancellationFile}}) {
-        if (!f.wanted) continue;
-        const Built name = exportFileName(f.kind, pair.member, request.today, pair.flock, pair.breed, result.sequence);
-        if (!name.ok()) {
-            result.status = Status::NameRefused;
-            result.message = name.refusal;
+    // A file of the name standing in the folder may hold notifications not
+    // yet sent, now waiting as transmitted: it is never replaced. The export
+    // takes the next sequence number whose files are free instead (the
+    // counter keeps the number used).
+    const auto nameFiles = [&]() -> bool {
+        bool free = true;
+        for (const File& f : {File{ExportFileKind::Lamb, lambs.selected > 0, &result.lambFile},
+                              File{ExportFileKind::Cancellation, cancellations.selected > 0, &result.cancellationFile}}) {
+            f.path->clear();
+            if (!f.wanted) continue;
+            const Built name =
+                exportFileName(f.kind, pair.member, request.today, pair.flock, pair.breed, result.sequence);
+            if (!name.ok()) {
+                result.status = Status::NameRefused;
+                result.message = name.refusal;
+                return false;
+            }
+            *f.path = request.folder / name.text;
+            std::error_code ec;
+            if (std::filesystem::exists(*f.path, ec) || ec) free = false;
+        }
+        return free;
+    };
+    for (int tried = 0; !nameFiles(); ++tried) {
+        if (!result.message.empty()) return result;
+        if (tried == 998) {
+            result.status = Status::FileFailed;
+            result.message = "Every Export File name of this Flock, Breed and Day stands in the Export Folder:\r"
+                             + request.folder.string() + "\rMove the Files that were sent out of it before Exporting";
             return result;
         }
-        *f.path = request.folder / name.text;
+        result.sequence = nextExportSequence(result.sequence);
     }
     ExportRun run;
     run.sequence = result.sequence;
@@ -625,11 +647,6 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
     run.breed = pair.breed;
     run.today = request.today;
     std::string fileError;
-    // An old file of the same name would otherwise stand for this export's.
-    for (const std::filesystem::path* p : {&result.lambFile, &result.cancellationFile}) {
-        std::error_code ec;
-        if (!p->empty()) std::filesystem::remove(*p, ec);
-    }
     // Both writers and the counter are one action: a cancel met in either
     // writer takes back every mark, the counter and the files written.
     WriterOutcome lambOutcome, cancellationOutcome;

@@ -376,6 +376,24 @@ TEST_F(RegisteredExportTest, AnExportCancelledPartWayLeavesEveryRecordMarkAndFil
     EXPECT_EQ(historyState(501), "T");
 }
 
+// A file of this export's name already in the folder (an earlier export of
+// the day, its counter since set back by hand) may not have gone to the
+// registry yet: it stays as it was, and the export takes the next number.
+TEST_F(RegisteredExportTest, AFileAlreadyInTheFolderIsNeverReplaced)
+{
+    addLambing(77, "LAMB-1", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const std::filesystem::path earlier = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
+    std::ofstream(earlier, std::ios::binary) << "the earlier export's lines\r\n";
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, request());
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(test::readFile(earlier), "the earlier export's lines\r\n");
+    EXPECT_EQ(result.sequence, 13);
+    EXPECT_EQ(result.lambFile, out_.path() / "ELNT0012345_2024-03-05_01MER013.TXT");
+    EXPECT_EQ(test::readFile(result.lambFile).size(), kLambLineWidth + 2);
+    EXPECT_EQ(counter(), 13);
+}
+
 // Two export windows compiled the same notifications, and the other one
 // exported or had an answer recorded first: this export writes only what is
 // still outstanding, so nothing reaches the registry twice, and says why of
