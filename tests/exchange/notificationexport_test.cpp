@@ -48,6 +48,17 @@ protected:
     {
         return {flock, breed, out_.path(), kToday};
     }
+    // Two lambs of registered dam DAM-1 and the cancellation of registered
+    // ewe EWE-20, compiled.
+    void compileTwoLambsAndACancellation()
+    {
+        registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
+        addPedigree(20, 11, 10);
+        addHistory(501, 20, "011", "U");
+        addLambing(77, "LAMB-1", "002");
+        addLambing(78, "LAMB-2", "002");
+        compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    }
     std::size_t filesWritten() { return std::distance(std::filesystem::directory_iterator(out_.path()), {}); }
 
     CompiledPair pair_;
@@ -334,12 +345,7 @@ TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)
 // the export folder as they were; the export then runs whole.
 TEST_F(RegisteredExportTest, AnExportCancelledPartWayLeavesEveryRecordMarkAndFileAsItWas)
 {
-    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
-    addPedigree(20, 11, 10);
-    addHistory(501, 20, "011", "U");
-    addLambing(77, "LAMB-1", "002");
-    addLambing(78, "LAMB-2", "002");
-    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    compileTwoLambsAndACancellation();
     const std::filesystem::path lambFile = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
     for (const bool inCancellations : {false, true}) {
         ExportRequest asked = request();
@@ -400,28 +406,10 @@ TEST_F(RegisteredExportTest, AFileAlreadyInTheFolderIsNeverReplaced)
 // the rest; with nothing left it writes no file and keeps the counter.
 TEST_F(RegisteredExportTest, ANotificationSentFromAnotherWindowMeanwhileIsNotSentAgain)
 {
-    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
-    addPedigree(20, 11, 10);
-    addHistory(501, 20, "011", "U");
-    addLambing(77, "LAMB-1", "002");
-    addLambing(78, "LAMB-2", "002");
-    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    compileTwoLambsAndACancellation();
     const Date earlier = Date::fromYmd(2024, 3, 4);
-    {
-        WriteScope scope(ctx());
-        auto l = ctx().access<ADREP01A>();
-        l.rec().BNOTNUMB = 77;
-        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
-        l.rec().BNOTFLAG = "T";
-        l.rec().BNOTDATE = earlier;
-        ASSERT_EQ(l->update(), 0);
-        auto h = ctx().access<ADHIS01A>();
-        h.rec().HISNUMB = 501;
-        ASSERT_EQ(h->fetch(ADHIS::HISNUMBK), 0);
-        h.rec().CNOTFLAG = "A";
-        ASSERT_EQ(h->update(), 0);
-        ASSERT_EQ(scope.commit(), 0);
-    }
+    setLambState(77, "T", earlier);
+    setHistoryState(501, "A");
     const ExportResult first = exportNotifications(ctx(), users(), pair_, request());
     ASSERT_EQ(first.status, ExportResult::Status::Exported) << first.message;
     EXPECT_EQ(first.lambs, 1u);
@@ -441,15 +429,7 @@ TEST_F(RegisteredExportTest, ANotificationSentFromAnotherWindowMeanwhileIsNotSen
     // Compiled again elsewhere before the second window's export: nothing left to send.
     addLambing(79, "LAMB-3", "002");
     ASSERT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).lambs, 1u);
-    {
-        WriteScope scope(ctx());
-        auto l = ctx().access<ADREP01A>();
-        l.rec().BNOTNUMB = 79;
-        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
-        l.rec().BNOTFLAG = "T";
-        ASSERT_EQ(l->update(), 0);
-        ASSERT_EQ(scope.commit(), 0);
-    }
+    setLambState(79, "T");
     const ExportResult second = exportNotifications(ctx(), users(), pair_, request());
     EXPECT_EQ(second.status, ExportResult::Status::NothingWritten);
     EXPECT_EQ(filesWritten(), 1u);

@@ -4,7 +4,6 @@
 
 #include "dictionary/generated/ADHIS01A.h"
 #include "exchangefixture.h"
-#include "runtime/writescope.h"
 
 namespace vlk::exchange {
 namespace {
@@ -116,20 +115,8 @@ TEST_F(ResultCaptureTest, AnAnswerRecordedMeanwhileElsewhereIsNotOverwritten)
     addPedigree(30, 11, 10);
     addHistory(90, 30, "013");
     compileNotificationResults(ctx(), 1, "MER");
-    {
-        WriteScope scope(ctx());
-        auto l = ctx().access<ADREP01A>();
-        l.rec().BNOTNUMB = 77;
-        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
-        l.rec().BNOTFLAG = "A";
-        ASSERT_EQ(l->update(), 0);
-        auto h = ctx().access<ADHIS01A>();
-        h.rec().HISNUMB = 90;
-        ASSERT_EQ(h->fetch(ADHIS::HISNUMBK), 0);
-        h.rec().CNOTFLAG = "A";
-        ASSERT_EQ(h->update(), 0);
-        ASSERT_EQ(scope.commit(), 0);
-    }
+    setLambState(77, "A");
+    setHistoryState(90, "A");
     answer("LAMB-COM", "R");
     answer("LAMB-WAIT", "A");
     answer("EWE-C", "R");
