@@ -400,6 +400,33 @@ TEST_F(RegisteredExportTest, AFileAlreadyInTheFolderIsNeverReplaced)
     EXPECT_EQ(counter(), 13);
 }
 
+// Another export of the flock and breed that commits just as this one
+// starts its writers (its counter and its file in place) never shares this
+// one's sequence number, nor loses its file to it.
+TEST_F(RegisteredExportTest, TheSequenceIsTakenWhereTheWritersWrite)
+{
+    addLambing(77, "LAMB-1", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const std::filesystem::path theirs = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
+    ExportRequest asked = request();
+    asked.run = [&](const batch::StepWork& pass) {
+        auto m = ctx().access<HDATA01B>();
+        m.rec().BRDNUMB = 3;
+        EXPECT_EQ(m->fetch(HDHBT::BRDNUMBK), 0);
+        m.rec().SOCEXTCNT = 12;
+        EXPECT_EQ(m->update(), 0);
+        std::ofstream(theirs, std::ios::binary) << "the other export's lines\r\n";
+        pass(ctx(), [] {});
+        return true;
+    };
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, asked);
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(result.sequence, 13);
+    EXPECT_EQ(test::readFile(theirs), "the other export's lines\r\n");
+    EXPECT_EQ(result.lambFile, out_.path() / "ELNT0012345_2024-03-05_01MER013.TXT");
+    EXPECT_EQ(counter(), 13);
+}
+
 // Two export windows compiled the same notifications, and the other one
 // exported or had an answer recorded first: this export writes only what is
 // still outstanding, so nothing reaches the registry twice, and says why of
