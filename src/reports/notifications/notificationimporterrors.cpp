@@ -21,7 +21,8 @@ ReportLayout makeLayout()
     Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 1, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
-        field(2, 7, "LOC:HEAD01", "s80", kWidth - 2),
+        // The import file's whole path, wrapped: cut, it named another file.
+        field(2, 7, "LOC:HEAD01", "", kWidth - 2).growing(),
         text(2, 13, "Iden. Number", 30),
         text(36, 13, "Error Message", 60),
         line(0, 18, kWidth, 18),
@@ -68,7 +69,7 @@ Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, con
     report.setToday(today);
     ReportVariables& vars = report.variables();
     vars.set("LOC:HEAD00", title.substr(0, 80));
-    vars.set("LOC:HEAD01", ("Import File: " + file).substr(0, 80));
+    vars.set("LOC:HEAD01", "Import File: " + file);
     vars.set("LOC:FOOTNOTE", footerNote.substr(0, 40));
     return report.run(ctx, host, count, [&lines, &vars](HandDrivenRun& run) {
         bool stopped = false;

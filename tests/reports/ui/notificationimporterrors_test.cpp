@@ -47,6 +47,26 @@ private slots:
         QVERIFY(!page.contains(QStringLiteral("For Attention")));
     }
 
+    // An import file in a deep folder is named whole at the head of every page.
+    void aLongImportFilePathIsNamedWhole()
+    {
+        test::QtDataSet set("importerrorpath");
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        const std::string file = "/home/stud/Documents/Breed Society Correspondence/Season 2024 Lamb Registrations/"
+                                 "Returned by the Registry/ELRT0012345_2024-03-05_01MER012.CSV";
+        QCOMPARE(reports::PrintNotificationImportErrorLog(*set.ctx, host, "Lamb Notification Import Error Log", file,
+                                                          {{"EWE-1", "Unknown Section Code: ZZ"}},
+                                                          Date::fromYmd(2024, 3, 5)),
+                 Response::Completed);
+        QVERIFY(host.previewed().has_value());
+        const std::filesystem::path pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "importpath.pdf");
+        QVERIFY(!pdf.empty());
+        const QString page = test::pdfPageText(pdf, 1);
+        VLK_VERIFY_SHOWS(page, QStringLiteral("Import File: /home/stud/Documents/Breed Society Correspondence"));
+        VLK_VERIFY_SHOWS(page, QStringLiteral("ELRT0012345_2024-03-05_01MER012.CSV\\s*\\n[^\\n]*Iden. Number"));
+        VLK_VERIFY_SHOWS(page, QStringLiteral("EWE-1 +Unknown Section Code: ZZ"));
+    }
+
     // The animal information import's log names in its footer whom it goes to.
     void aFooterNoteStandsBetweenTheDateAndThePage()
     {
