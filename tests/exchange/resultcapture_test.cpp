@@ -133,6 +133,30 @@ TEST_F(ResultCaptureTest, AnAnswerRecordedMeanwhileElsewhereIsNotOverwritten)
     }
 }
 
+// A registration number typed for an accepted lamb that another animal was
+// given since is refused as the pass finds it stored; one still free is
+// written to the lamb.
+TEST_F(ResultCaptureTest, ANumberGivenToAnotherAnimalSinceItWasTypedIsNotPosted)
+{
+    addSentLamb(77, 20, "LAMB-REG", "001");
+    addSentLamb(78, 21, "LAMB-FREE", "001");
+    compileNotificationResults(ctx(), 1, "MER");
+    answer("LAMB-REG", "A", "424242", "051");
+    answer("LAMB-FREE", "A", "434343", "051");
+    registered(addAnimal(40, "EWE-40", "001", Date::fromYmd(2020, 1, 1), "MER"), "424242");
+
+    const batch::PassOutcome outcome = postNotificationResults(ctx(), users(), "MER");
+    EXPECT_EQ(outcome.posted, 1u);
+    EXPECT_EQ(outcome.refused, 1u);
+    EXPECT_NE(row("LAMB-REG").Rejections.find("already allocated to an Animal:\rIdentity Number: EWE-40"),
+              std::string::npos)
+        << row("LAMB-REG").Rejections;
+    EXPECT_EQ(animal(20).REGNUMB, "");
+    EXPECT_EQ(lambing(77).BNOTFLAG, "T");
+    EXPECT_EQ(animal(21).REGNUMB, "434343");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+}
+
 TEST_F(ResultCaptureTest, TheCellsRefuseWhatTheRegistryWouldNotTake)
 {
     addSentLamb(77, 20, "LAMB-REG", "001");
