@@ -597,8 +597,6 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
         result.message = refused->message;
         return result;
     }
-    const HDHBT::Record parameters = readPair(ctx, procedure, pair.flock, pair.breed, 20);
-    result.sequence = nextExportSequence(parameters.SOCEXTCNT);
     const batch::RowCounts lambs = batch::countRows(ctx, "LNT");
     const batch::RowCounts cancellations = batch::countRows(ctx, "CNT");
     struct File {
@@ -606,38 +604,73 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
         bool wanted;
         std::filesystem::path* path;
     };
-    for (const File& f : {File{ExportFileKind::Lamb, lambs.selected > 0, &result.lambFile},
-                          File{ExportFileKind::Cancellation, cancellations.selected > 0, &result.cancellationFile}}) {
-        if (!f.wanted) continue;
-        const Built name = exportFileName(f.kind, pair.member, request.today, pair.flock, pair.breed, result.sequence);
-        if (!name.ok()) {
-            result.status = Status::NameRefused;
-            result.message = name.refusal;
-            return result;
+    // A file of the name standing in the folder may hold notifications not
+    // yet sent, now waiting as transmitted: it is never replaced. The export
+    // takes the next sequence number whose files are free instead (the
+    // counter keeps the number used).
+    const auto nameFiles = [&]() -> bool {
+        bool free = true;
+        for (const File& f : {File{ExportFileKind::Lamb, lambs.selected > 0, &result.lambFile},
+                              File{ExportFileKind::Cancellation, cancellations.selected > 0, &result.cancellationFile}}) {
+            f.path->clear();
+            if (!f.wanted) continue;
+            const Built name =
+                exportFileName(f.kind, pair.member, request.today, pair.flock, pair.breed, result.sequence);
+            if (!name.ok()) {
+                result.status = Status::NameRefused;
+                result.message = name.refusal;
+                return false;
+            }
+            *f.path = request.folder / name.text;
+            std::error_code ec;
+            if (std::filesystem::exists(*f.path, ec) || ec) free = false;
         }
-        *f.path = request.folder / name.text;
-    }
+        return free;
+    };
     ExportRun run;
-    run.sequence = result.sequence;
     run.flock = pair.flock;
     run.membership = pair.membership;
     run.member = pair.member;
     run.breed = pair.breed;
     run.today = request.today;
     std::string fileError;
-    // An old file of the same name would otherwise stand for this export's.
-    for (const std::filesystem::path* p : {&result.lambFile, &result.cancellationFile}) {
-        std::error_code ec;
-        if (!p->empty()) std::filesystem::remove(*p, ec);
-    }
     // Both writers and the counter are one action: a cancel met in either
     // writer takes back every mark, the counter and the files written.
     WriterOutcome lambOutcome, cancellationOutcome;
+    bool named = false;
     const bool whole = batch::runPass(ctx, request.run, [&](DataContext& c, const std::function<void()>& step) {
         lambOutcome = cancellationOutcome = {};
+        named = false;
+        result.message.clear();
         WriteScope scope(c);
         common::haltUnlessStarted(scope, c, procedure, 19, "HDATA01B");
+        // The sequence number is taken inside the export's own scope: two
+        // exports of the flock and breed at once never share one.
+        {
+            auto fb = c.access<HDATA01B>();
+            fb.rec().HRDNUMB = pair.flock;
+            fb.rec().BRDCODE = pair.breed;
+            common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 20,
+                                "Unable to Read Flock/Breed Parameter record");
+            result.sequence = nextExportSequence(fb.rec().SOCEXTCNT);
+        }
+        // Refused: the scope goes unwritten.
+        const auto refuse = [&](Status status, std::string message) {
+            result.status = status;
+            result.message = std::move(message);
+        };
+        for (int tried = 0; !nameFiles(); ++tried) {
+            if (!result.message.empty()) return;
+            if (tried == 998)
+                return refuse(Status::FileFailed,
+                              "Every Export File name of this Flock, Breed and Day stands in the Export Folder:\r"
+                                  + request.folder.string()
+                                  + "\rMove the Files that were sent out of it before Exporting");
+            result.sequence = nextExportSequence(result.sequence);
+        }
+        named = true;
         ExportRun r = run;
+        r.sequence = result.sequence;
         r.step = step;
         if (!result.lambFile.empty()) {
             r.file = result.lambFile;
@@ -661,6 +694,7 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
         }
         common::commitOrHalt(scope, c, procedure, 19, "HDATA01B");
     });
+    if (whole && !named) return result;
     if (!whole) {
         for (const std::filesystem::path* p : {&result.lambFile, &result.cancellationFile}) {
             std::error_code ec;

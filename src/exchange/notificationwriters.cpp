@@ -1,6 +1,8 @@
 #include "exchange/notificationwriters.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "batch/frame/batchframework.h"
@@ -195,6 +197,16 @@ Cancellation cancellation(DataContext& ctx, const ADAMD::Record& a, const ADHIS:
     return c;
 }
 
+// A notification another export wrote, or the registry answered, since its
+// row was compiled is not sent again: only an outstanding one goes.
+std::optional<std::string> noLongerOutstanding(std::string_view state)
+{
+    const std::string_view s = clip(state);
+    if (s == "U" || s == "R") return std::nullopt;
+    return "The Notification was Exported or Answered meanwhile (its State is now " + std::string(s)
+           + ")\r\nCompile again to see the Outstanding Transactions";
+}
+
 // The pass every writer shares: `line` builds a row's line (or refuses it) and
 // `mark` marks its source record transmitted.
 struct Writer {
@@ -251,6 +263,7 @@ WriterOutcome writeCancellations(DataContext& ctx, const ExportRun& run, bool co
                  a.rec().ANIMNUMB = h.rec().ANIMNUMB;
                  common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, procedure, 3,
                                      "Unable to Read Master Animal Record for: " + iden);
+                 if (const auto changed = noLongerOutstanding(h.rec().CNOTFLAG)) return Built{{}, *changed};
                  return cancellationLine(cancellation(c, a.rec(), h.rec(), row, run, commercial));
              },
              [&](DataContext& c) {
@@ -275,6 +288,7 @@ WriterOutcome writeLambs(DataContext& ctx, const ExportRun& run, bool commercial
              [&](DataContext& c, WRK2::Record& row) {
                  l.rec().BNOTNUMB = row.INTNUMB;
                  common::fetchOrHalt(l.manager(), ADREP::BNOTNUMBK, procedure, 2, "Unable to Read Lambing Record");
+                 if (const auto changed = noLongerOutstanding(l.rec().BNOTFLAG)) return Built{{}, *changed};
                  if (isEmbryoTransfer(common::GetExtSystemCodeData(c, l.rec().IMPREGNATION)))
                      return Built{{}, std::string(kEmbryoTransferRefusal)};
                  const ADREP::Record lambing = l.rec();

@@ -163,6 +163,21 @@ struct CheckedRow {
     std::optional<common::SystemCodeRead> commercial;
 };
 
+// Why `number` cannot go to the animal `lamb`: another master animal carries
+// it already.
+std::optional<std::string> registrationCarrier(DataContext& ctx, std::string_view number, std::uint32_t lamb)
+{
+    auto animals = ctx.access<ADATA01A>();
+    for (const std::int64_t rowid : common::rowidsOrHalt(animals.manager(), ADAMD::REGNUMBK.index,
+                                                         {std::string(number)}, kCaptureProcedure, 9,
+                                                         "Unable to read Master Animal record")) {
+        if (animals->fetchRowid(rowid) != 0 || (lamb != 0 && animals.rec().ANIMNUMB == lamb)) continue;
+        return "The Registration Number was already allocated to an Animal:\rIdentity Number: "
+               + std::string(clip(animals.rec().IDENNUMB));
+    }
+    return std::nullopt;
+}
+
 // An accepted lamb to be registered or recorded: its master record, section
 // and status read and kept in `checked`, or why it cannot be.
 std::vector<std::string> checkRegistration(DataContext& ctx, const WRK2::Record& row, const ADREP::Record& l,
@@ -171,6 +186,10 @@ std::vector<std::string> checkRegistration(DataContext& ctx, const WRK2::Record&
     const std::string identity(clip(row.IDENNUMB));
     const std::string_view required = clip(row.SYSCODE01);
     if (clip(row.SYSCODE02).empty()) return {"The Section Code is Compulsory"};
+    // Given to another animal since it was typed: checked again as stored
+    // (before the lamb is read: the walk moves the table's buffer).
+    if (const std::string_view n = clip(trimmed(row.REGNUMB)); !n.empty())
+        if (auto carrier = registrationCarrier(ctx, n, l.PROGNUMB)) return {std::move(*carrier)};
     auto lamb = ctx.access<ADATA01A>();
     lamb.rec().ANIMNUMB = l.PROGNUMB;
     if (const int rc = lamb->fetch(ADAMD::ANIMNUMBK); rc != 0 || l.PROGNUMB == 0)
@@ -207,6 +226,16 @@ void registerCheckedLamb(DataContext& ctx, const WRK2::Record& row, const Checke
     if (const int rc = lamb->tryUpdate(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, kCaptureProcedure, 21, 1, rc, "ADATA01A", ErrorManager::lastError().text,
                                    "Unable to Update Animal record");
+}
+
+// A notification whose answer another window (an import, another capture)
+// recorded since the rows were compiled keeps that answer.
+std::optional<std::string> answeredMeanwhile(std::string_view state)
+{
+    const std::string_view s = clip(state);
+    if (s == "T") return std::nullopt;
+    return "The Notification was Answered or Sent again meanwhile (its State is now " + std::string(s)
+           + "); Compile again";
 }
 
 bool isLamb(const WRK2::Record& row)
@@ -292,12 +321,7 @@ RegistrationCheck checkRegistrationNumber(DataContext& ctx, const WRK2::Record& 
                         + "\rBiological Dam: " + std::string(clip(o.BDAMIDENNUMB));
         return check;
     }
-    auto animals = ctx.access<ADATA01A>();
-    const auto carriers = common::rowidsOrHalt(animals.manager(), ADAMD::REGNUMBK.index, {n}, kCaptureProcedure, 9,
-                                               "Unable to read Master Animal record");
-    if (!carriers.empty() && animals->fetchRowid(carriers.front()) == 0)
-        check.refusal = "The Registration Number was already allocated to an Animal:\rIdentity Number: "
-                        + std::string(clip(animals.rec().IDENNUMB));
+    if (auto carrier = registrationCarrier(ctx, n, 0)) check.refusal = std::move(*carrier);
     return check;
 }
 
@@ -344,6 +368,7 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
             if (const int rc = l->fetch(ADREP::BNOTNUMBK); rc != 0)
                 return {"Unable to Read Lambing Record for Lamb with Identity Number: " + identity + "; "
                         + errorText(c, rc)};
+            if (auto changed = answeredMeanwhile(l.rec().BNOTFLAG)) return {std::move(*changed)};
             checked->lambing = l->currentRowid();
             const std::string_view required = clip(row.SYSCODE01);
             if (clip(row.ACCEPTED) == "A" && (required == "001" || required == "002"))
@@ -355,6 +380,7 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
         if (const int rc = h->fetch(ADHIS::HISNUMBK); rc != 0)
             return {"Unable to Read Historical Record for Animal with Identity Number: " + identity + "; "
                     + errorText(c, rc)};
+        if (auto changed = answeredMeanwhile(h.rec().CNOTFLAG)) return {std::move(*changed)};
         return {};
     };
     // The write changes the records the check read, in the buffers it read

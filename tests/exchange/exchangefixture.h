@@ -16,6 +16,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/decimal.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/writescope.h"
 #include "support/boundedmemory.h"
 #include "support/newdataset.h"
 #include "support/noscratchfolder.h"
@@ -108,6 +109,30 @@ protected:
         h.rec().CNOTTYPE = "E";
         h.rec().CNOTFLAG = state;
         ASSERT_EQ(h->insert(), 0);
+    }
+    // The state another window's export, import or posting left on a
+    // lambing or a history record meanwhile (a lambing's state date too,
+    // when given).
+    void setLambState(std::uint32_t number, const std::string& state, Date date = {})
+    {
+        WriteScope scope(ctx());
+        auto l = ctx().access<dict::ADREP01A>();
+        l.rec().BNOTNUMB = number;
+        ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        l.rec().BNOTFLAG = state;
+        if (!date.isNull()) l.rec().BNOTDATE = date;
+        ASSERT_EQ(l->update(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    void setHistoryState(std::uint32_t number, const std::string& state)
+    {
+        WriteScope scope(ctx());
+        auto h = ctx().access<dict::ADHIS01A>();
+        h.rec().HISNUMB = number;
+        ASSERT_EQ(h->fetch(dict::ADHIS::HISNUMBK), 0);
+        h.rec().CNOTFLAG = state;
+        ASSERT_EQ(h->update(), 0);
+        ASSERT_EQ(scope.commit(), 0);
     }
     std::string historyState(std::uint32_t number)
     {

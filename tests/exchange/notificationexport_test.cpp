@@ -48,6 +48,17 @@ protected:
     {
         return {flock, breed, out_.path(), kToday};
     }
+    // Two lambs of registered dam DAM-1 and the cancellation of registered
+    // ewe EWE-20, compiled.
+    void compileTwoLambsAndACancellation()
+    {
+        registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
+        addPedigree(20, 11, 10);
+        addHistory(501, 20, "011", "U");
+        addLambing(77, "LAMB-1", "002");
+        addLambing(78, "LAMB-2", "002");
+        compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    }
     std::size_t filesWritten() { return std::distance(std::filesystem::directory_iterator(out_.path()), {}); }
 
     CompiledPair pair_;
@@ -334,12 +345,7 @@ TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)
 // the export folder as they were; the export then runs whole.
 TEST_F(RegisteredExportTest, AnExportCancelledPartWayLeavesEveryRecordMarkAndFileAsItWas)
 {
-    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
-    addPedigree(20, 11, 10);
-    addHistory(501, 20, "011", "U");
-    addLambing(77, "LAMB-1", "002");
-    addLambing(78, "LAMB-2", "002");
-    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    compileTwoLambsAndACancellation();
     const std::filesystem::path lambFile = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
     for (const bool inCancellations : {false, true}) {
         ExportRequest asked = request();
@@ -374,6 +380,87 @@ TEST_F(RegisteredExportTest, AnExportCancelledPartWayLeavesEveryRecordMarkAndFil
     EXPECT_EQ(filesWritten(), 2u);
     EXPECT_EQ(counter(), 12);
     EXPECT_EQ(historyState(501), "T");
+}
+
+// A file of this export's name already in the folder (an earlier export of
+// the day, its counter since set back by hand) may not have gone to the
+// registry yet: it stays as it was, and the export takes the next number.
+TEST_F(RegisteredExportTest, AFileAlreadyInTheFolderIsNeverReplaced)
+{
+    addLambing(77, "LAMB-1", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const std::filesystem::path earlier = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
+    std::ofstream(earlier, std::ios::binary) << "the earlier export's lines\r\n";
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, request());
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(test::readFile(earlier), "the earlier export's lines\r\n");
+    EXPECT_EQ(result.sequence, 13);
+    EXPECT_EQ(result.lambFile, out_.path() / "ELNT0012345_2024-03-05_01MER013.TXT");
+    EXPECT_EQ(test::readFile(result.lambFile).size(), kLambLineWidth + 2);
+    EXPECT_EQ(counter(), 13);
+}
+
+// Another export of the flock and breed that commits just as this one
+// starts its writers (its counter and its file in place) never shares this
+// one's sequence number, nor loses its file to it.
+TEST_F(RegisteredExportTest, TheSequenceIsTakenWhereTheWritersWrite)
+{
+    addLambing(77, "LAMB-1", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const std::filesystem::path theirs = out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT";
+    ExportRequest asked = request();
+    asked.run = [&](const batch::StepWork& pass) {
+        auto m = ctx().access<HDATA01B>();
+        m.rec().BRDNUMB = 3;
+        EXPECT_EQ(m->fetch(HDHBT::BRDNUMBK), 0);
+        m.rec().SOCEXTCNT = 12;
+        EXPECT_EQ(m->update(), 0);
+        std::ofstream(theirs, std::ios::binary) << "the other export's lines\r\n";
+        pass(ctx(), [] {});
+        return true;
+    };
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, asked);
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(result.sequence, 13);
+    EXPECT_EQ(test::readFile(theirs), "the other export's lines\r\n");
+    EXPECT_EQ(result.lambFile, out_.path() / "ELNT0012345_2024-03-05_01MER013.TXT");
+    EXPECT_EQ(counter(), 13);
+}
+
+// Two export windows compiled the same notifications, and the other one
+// exported or had an answer recorded first: this export writes only what is
+// still outstanding, so nothing reaches the registry twice, and says why of
+// the rest; with nothing left it writes no file and keeps the counter.
+TEST_F(RegisteredExportTest, ANotificationSentFromAnotherWindowMeanwhileIsNotSentAgain)
+{
+    compileTwoLambsAndACancellation();
+    const Date earlier = Date::fromYmd(2024, 3, 4);
+    setLambState(77, "T", earlier);
+    setHistoryState(501, "A");
+    const ExportResult first = exportNotifications(ctx(), users(), pair_, request());
+    ASSERT_EQ(first.status, ExportResult::Status::Exported) << first.message;
+    EXPECT_EQ(first.lambs, 1u);
+    EXPECT_EQ(first.cancellations, 0u);
+    EXPECT_TRUE(first.cancellationFile.empty());
+    EXPECT_EQ(filesWritten(), 1u);
+    EXPECT_EQ(test::readFile(first.lambFile).size(), kLambLineWidth + 2);
+    EXPECT_EQ(lambing(77).BNOTDATE, earlier);
+    EXPECT_EQ(historyState(501), "A");
+    for (const char* iden : {"LAMB-1", "EWE-20"}) {
+        EXPECT_EQ(row(iden).POSTED, 2) << iden;
+        EXPECT_NE(row(iden).Rejections.find("meanwhile"), std::string::npos) << iden;
+    }
+    EXPECT_EQ(row("LAMB-2").POSTED, 1);
+    EXPECT_EQ(counter(), 12);
+
+    // Compiled again elsewhere before the second window's export: nothing left to send.
+    addLambing(79, "LAMB-3", "002");
+    ASSERT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).lambs, 1u);
+    setLambState(79, "T");
+    const ExportResult second = exportNotifications(ctx(), users(), pair_, request());
+    EXPECT_EQ(second.status, ExportResult::Status::NothingWritten);
+    EXPECT_EQ(filesWritten(), 1u);
+    EXPECT_EQ(counter(), 12);
 }
 
 // A compile on a window's worker steps its bar a record read; a cancel met in

@@ -104,6 +104,59 @@ TEST_F(ResultCaptureTest, PostsTheAnswersAndRegistersAcceptedLambs)
     EXPECT_EQ(again.posted, 0u);
 }
 
+// The registry's result file imported, or another capture posted, after
+// these rows were compiled: the answer recorded there stands, and the row
+// says why it was not posted.
+TEST_F(ResultCaptureTest, AnAnswerRecordedMeanwhileElsewhereIsNotOverwritten)
+{
+    addSentLamb(77, 20, "LAMB-COM", "002");
+    addSentLamb(78, 21, "LAMB-WAIT", "003");
+    addAnimal(30, "EWE-C", "001", Date::fromYmd(2020, 1, 1), "MER");
+    addPedigree(30, 11, 10);
+    addHistory(90, 30, "013");
+    compileNotificationResults(ctx(), 1, "MER");
+    setLambState(77, "A");
+    setHistoryState(90, "A");
+    answer("LAMB-COM", "R");
+    answer("LAMB-WAIT", "A");
+    answer("EWE-C", "R");
+
+    const batch::PassOutcome outcome = postNotificationResults(ctx(), users(), "MER");
+    EXPECT_EQ(outcome.posted, 1u);
+    EXPECT_EQ(outcome.refused, 2u);
+    EXPECT_EQ(lambing(77).BNOTFLAG, "A");
+    EXPECT_EQ(historyState(90), "A");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+    for (const char* iden : {"LAMB-COM", "EWE-C"}) {
+        EXPECT_EQ(row(iden).POSTED, batch::kRefused) << iden;
+        EXPECT_NE(row(iden).Rejections.find("meanwhile"), std::string::npos) << iden;
+    }
+}
+
+// A registration number typed for an accepted lamb that another animal was
+// given since is refused as the pass finds it stored; one still free is
+// written to the lamb.
+TEST_F(ResultCaptureTest, ANumberGivenToAnotherAnimalSinceItWasTypedIsNotPosted)
+{
+    addSentLamb(77, 20, "LAMB-REG", "001");
+    addSentLamb(78, 21, "LAMB-FREE", "001");
+    compileNotificationResults(ctx(), 1, "MER");
+    answer("LAMB-REG", "A", "424242", "051");
+    answer("LAMB-FREE", "A", "434343", "051");
+    registered(addAnimal(40, "EWE-40", "001", Date::fromYmd(2020, 1, 1), "MER"), "424242");
+
+    const batch::PassOutcome outcome = postNotificationResults(ctx(), users(), "MER");
+    EXPECT_EQ(outcome.posted, 1u);
+    EXPECT_EQ(outcome.refused, 1u);
+    EXPECT_NE(row("LAMB-REG").Rejections.find("already allocated to an Animal:\rIdentity Number: EWE-40"),
+              std::string::npos)
+        << row("LAMB-REG").Rejections;
+    EXPECT_EQ(animal(20).REGNUMB, "");
+    EXPECT_EQ(lambing(77).BNOTFLAG, "T");
+    EXPECT_EQ(animal(21).REGNUMB, "434343");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+}
+
 TEST_F(ResultCaptureTest, TheCellsRefuseWhatTheRegistryWouldNotTake)
 {
     addSentLamb(77, 20, "LAMB-REG", "001");

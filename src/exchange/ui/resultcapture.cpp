@@ -56,9 +56,24 @@ void refreshList(ui::MaintenanceBrowse& w)
     w.browse().setCurrentRow(w.model().rowCount() > 0 ? 0 : -1);
 }
 
+void post(ui::MaintenanceBrowse& w, const State& state);
+
+// Answers typed or marked and not yet posted would go with the rows: the
+// user is offered to post them first, as when the window closes.
+void offerUnposted(ui::MaintenanceBrowse& w, const State& state)
+{
+    if (state->unposted
+        && portOf(w.context()).message("There might be Results that was not Posted...\r\r    To post the results "
+                                       "answer \"Yes\"...\r       Otherwise it would be lost!",
+                                       "Question", Icon::Question, Button::Yes | Button::No, Button::Yes)
+               == Button::Yes)
+        post(w, state);
+}
+
 void compile(ui::MaintenanceBrowse& w, const State& state)
 {
     if (!common::flockAndBreedHold(w, {})) return;
+    offerUnposted(w, state);
     state->breed = common::enteredBreed(w);
     state->unposted = false;
     {
@@ -259,14 +274,7 @@ ui::BrowseMember captureMember(const State& state)
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Result was not Posted")}};
     def.dress = [state](ui::MaintenanceBrowse& w) { dress(w, state); };
-    def.closing = [state](ui::MaintenanceBrowse& w) {
-        if (state->unposted
-            && portOf(w.context()).message("There might be Results that was not Posted...\r\r    To post the results "
-                                           "answer \"Yes\"...\r       Otherwise it would be lost!",
-                                           "Question", Icon::Question, Button::Yes | Button::No, Button::Yes)
-                   == Button::Yes)
-            post(w, state);
-    };
+    def.closing = [state](ui::MaintenanceBrowse& w) { offerUnposted(w, state); };
     return def;
 }
 

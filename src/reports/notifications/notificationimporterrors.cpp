@@ -21,13 +21,17 @@ ReportLayout makeLayout()
     Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 1, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
-        field(2, 7, "LOC:HEAD01", "s80", kWidth - 2),
+        // The import file's whole path, wrapped: cut, it named another file.
+        field(2, 7, "LOC:HEAD01", "", kWidth - 2).growing(),
         text(2, 13, "Iden. Number", 30),
         text(36, 13, "Error Message", 60),
         line(0, 18, kWidth, 18),
     };
+    // A message wraps in its column: one cut there could end inside a date
+    // or a number and print another one.
     Band entry(BandKind::Detail, 5,
-               {field(2, 0, "LOC:IDENNUMB", "s15", 32), field(36, 0, "LOC:MESSAGE", "s100", kWidth - 36)}, -1, "entry");
+               {field(2, 0, "LOC:IDENNUMB", "s15", 32), field(36, 0, "LOC:MESSAGE", "", kWidth - 36).growing()}, -1,
+               "entry");
     Band footer = handDrivenPageFooter();
     footer.controls.push_back(field(45, 1, "LOC:FOOTNOTE", "s40", 95).centred());
     l.bands = {header, entry, footer};
@@ -65,7 +69,7 @@ Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, con
     report.setToday(today);
     ReportVariables& vars = report.variables();
     vars.set("LOC:HEAD00", title.substr(0, 80));
-    vars.set("LOC:HEAD01", ("Import File: " + file).substr(0, 80));
+    vars.set("LOC:HEAD01", "Import File: " + file);
     vars.set("LOC:FOOTNOTE", footerNote.substr(0, 40));
     return report.run(ctx, host, count, [&lines, &vars](HandDrivenRun& run) {
         bool stopped = false;
@@ -75,7 +79,7 @@ Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, con
                 return false;
             }
             vars.set("LOC:IDENNUMB", line.identity.substr(0, 15));
-            vars.set("LOC:MESSAGE", line.message.substr(0, 100));
+            vars.set("LOC:MESSAGE", line.message.substr(0, 255));
             run.print("entry");
             return true;
         });

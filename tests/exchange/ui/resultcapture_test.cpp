@@ -26,6 +26,7 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "exchange/resultcapture.h"
 #include "exchange/ui/exchangewindows.h"
 #include "runtime/decimal.h"
 #include "runtime/fixedstring.h"
@@ -142,6 +143,34 @@ private slots:
         QVERIFY(w->model().value(0, WRK2::ACCEPTED) == SqlValue(std::string("R")));
         button(*w, QStringLiteral("Post"))->click();
         QCOMPARE(flock_->lambState(79), std::string("R"));
+    }
+
+    // Compile throws the rows away: answers not yet posted are offered for
+    // posting first, as when the window closes.
+    void aCompileOffersTheAnswersNotYetPosted()
+    {
+        flock_->addLambing(80, "LAMB-4", "002", "E", "T");
+        auto w = flock_->open("BatchUpdateNotificationTransactions");
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->model().rowCount(), 1);
+        button(*w, QStringLiteral("Lambs"))->click();
+        set().port.clear();
+        set().port.answer(Button::No);
+        button(*w, QStringLiteral("Compile"))->click();
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(set().port.lastMessage().text.substr(0, 39), std::string("There might be Results that was not Pos"));
+        QCOMPARE(flock_->lambState(80), std::string("T"));
+        QVERIFY(w->model().value(0, WRK2::ACCEPTED) == SqlValue(std::string("U")));
+
+        button(*w, QStringLiteral("Lambs"))->click();
+        set().port.clear();
+        set().port.answer(Button::Yes);
+        button(*w, QStringLiteral("Compile"))->click();
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(flock_->lambState(80), std::string("A"));
+        QCOMPARE(w->model().rowCount(), 0);
+        QCOMPARE(set().port.lastMessage().text, std::string(exchange::kNoTransmittedNotifications));
     }
 };
 
