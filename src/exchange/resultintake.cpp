@@ -10,6 +10,7 @@
 #include "runtime/inifile.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/folders.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -132,16 +133,10 @@ std::vector<std::string> moveToArchive(const fs::path& file, const fs::path& arc
                            + (zip ? "Zip file" : "Imported file") + " was NOT Moved to the Archive Folder.");
         return messages;
     }
-    if (fs::exists(destination, ec) && !fs::remove(destination, ec))
-        messages.push_back("Unable to Remove an older " + std::string(what) + " from the Archive Folder:\rError: "
-                           + std::to_string(ec.value()) + " - " + ec.message());
-    ec.clear();
-    fs::rename(file, destination, ec);
-    if (ec == std::errc::cross_device_link) {
-        // Another volume: a copy, and the file removed once the copy stands.
-        ec.clear();
-        if (fs::copy_file(file, destination, fs::copy_options::overwrite_existing, ec)) fs::remove(file, ec);
-    }
+    // An older file of the name is replaced as the new one takes its place,
+    // on another volume too: removed first, it would be lost whenever the
+    // move then failed.
+    ec = Folders::moveFileReplacing(file, destination);
     if (ec)
         messages.push_back("Unable to Move the " + std::string(what) + " to an Archive Folder:\rError: "
                            + std::to_string(ec.value()) + " - " + ec.message());

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "runtime/fixedstring.h"
+#include "runtime/folders.h"
 
 namespace vlk::readerfiles {
 
@@ -47,13 +48,10 @@ ArchiveMove moveToArchive(const std::filesystem::path& source, std::string_view 
                                   "The Imported file was NOT Moved to the Archive Folder.");
         return result;
     }
-    ec.clear();
-    if (fs::exists(target, ec) && !fs::remove(target, ec) && ec)
-        result.warnings.push_back(failure("Unable to Remove an older Imported File from the Archive Folder:", ec));
-    ec.clear();
-    fs::rename(source, target, ec);
-    if (ec) {
-        result.warnings.push_back(failure("Unable to Move the Imported File to an Archive Folder:", ec));
+    // An older file of the name is replaced as the new one takes its place:
+    // removed first, it would be lost whenever the move then failed.
+    if (const std::error_code moved = Folders::moveFileReplacing(source, target)) {
+        result.warnings.push_back(failure("Unable to Move the Imported File to an Archive Folder:", moved));
         return result;
     }
     result.moved = true;

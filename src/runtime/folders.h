@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vlk::Folders {
 
@@ -45,6 +46,14 @@ std::filesystem::path joinFolderFile(const std::filesystem::path& folder, std::s
 // relative candidate is taken relative to folder. The folder itself is not
 // inside itself.
 bool isInside(const std::filesystem::path& folder, const std::filesystem::path& candidate);
+
+// Moves the file `from` to `to`, replacing a file of that name there: a
+// rename, and onto another file system (a USB stick, a network share) a copy
+// written beside `to` and renamed into its place, `from` removed once the
+// copy stands. A file `to` replaces goes only as the moved one takes its
+// place, and `to` is never left half written. The error when the file could
+// not be moved; `from` is then where it was.
+std::error_code moveFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A fresh folder made inside `parent` under a unique name beginning with
 // `prefix`, removed with all it holds when the object goes; ok() is false when

@@ -46,6 +46,21 @@ TEST_F(ArchiveMoveTest, FileReplacesAnOlderOneInTheArchive)
     }
 }
 
+// An archive folder on another disk (a USB stick, a network share) takes the
+// file as one on the same disk does, in place of its older file.
+TEST_F(ArchiveMoveTest, AnArchiveFolderOnAnotherDiskTakesTheFile)
+{
+    const auto other = test::otherFileSystemThan(dir_.path());
+    if (!other) GTEST_SKIP() << "no second file system on this machine";
+    const test::TempDir there("archive", *other);
+    write(there.path() / "reader.csv", "old");
+    const ArchiveMove m = moveToArchive(source(), there.path().string());
+    EXPECT_TRUE(m.moved);
+    EXPECT_TRUE(m.warnings.empty()) << (m.warnings.empty() ? "" : m.warnings[0]);
+    EXPECT_FALSE(fs::exists(source()));
+    EXPECT_EQ(read(there.path() / "reader.csv"), "new");
+}
+
 // A folder in other capitals than the import folder is another folder here,
 // and the file keeps its name's case where it lands.
 TEST_F(ArchiveMoveTest, AFolderInOtherCapitalsIsAnotherFolder)

@@ -167,6 +167,28 @@ TEST_F(FoldersTest, EnsureFolderCreatesNestedFolders)
     EXPECT_TRUE(fs::is_directory(tmp_ / "Trailing"));
 }
 
+// Onto another file system a rename cannot move the file: it is copied into
+// its place there, replacing the older one, and leaves nothing behind.
+TEST_F(FoldersTest, MoveFileReplacingCrossesFileSystems)
+{
+    const auto other = test::otherFileSystemThan(tmp_);
+    if (!other) GTEST_SKIP() << "no second file system on this machine";
+    const test::TempDir there("move", *other);
+    for (const fs::path& folder : {tmp_, there.path()}) {
+        test::writeFile(tmp_ / "reader.csv", "new");
+        const fs::path target = folder / "archived.csv";
+        test::writeFile(target, "old");
+        EXPECT_FALSE(Folders::moveFileReplacing(tmp_ / "reader.csv", target)) << folder;
+        EXPECT_EQ(test::readFile(target), "new") << folder;
+        EXPECT_FALSE(fs::exists(tmp_ / "reader.csv")) << folder;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << folder;
+    }
+    // A folder that is not there: the file stays where it was.
+    test::writeFile(tmp_ / "reader.csv", "new");
+    EXPECT_TRUE(Folders::moveFileReplacing(tmp_ / "reader.csv", there.path() / "nowhere" / "reader.csv"));
+    EXPECT_EQ(test::readFile(tmp_ / "reader.csv"), "new");
+}
+
 TEST_F(FoldersTest, EnsureFolderRefusesAFileInTheWay)
 {
     touch(tmp_ / "ADATA.db");

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,6 +48,17 @@ inline std::string readFile(const std::filesystem::path& path)
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A folder on another file system than `than` (the machine's memory file
+// system), where a test needs a move across file systems; nullopt where this
+// machine has none.
+inline std::optional<std::filesystem::path> otherFileSystemThan(const std::filesystem::path& than)
+{
+    const std::filesystem::path shm = "/dev/shm";
+    struct stat a {}, b {};
+    if (::stat(than.c_str(), &a) != 0 || ::stat(shm.c_str(), &b) != 0 || a.st_dev == b.st_dev) return std::nullopt;
+    return shm;
 }
 
 }  // namespace vlk::test

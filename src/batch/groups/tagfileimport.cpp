@@ -16,6 +16,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/folders.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -204,12 +205,9 @@ bool offerArchiveMove(UserPort& port, const std::filesystem::path& file, const s
                           "the Archive Folder.");
         return false;
     }
-    std::error_code ec;
-    if (fs::exists(destination, ec) && !fs::remove(destination, ec))
-        tellWarning(port, "Unable to Remove an older Imported File from the Archive Folder:\rError: " +
-                              std::to_string(ec.value()) + " - " + ec.message());
-    fs::rename(file, destination, ec);
-    if (ec) {
+    // An older file of the name is replaced as the new one takes its place:
+    // removed first, it would be lost whenever the move then failed.
+    if (const std::error_code ec = Folders::moveFileReplacing(file, destination)) {
         tellWarning(port, "Unable to Move the Imported File to an Archive Folder:\rError: " + std::to_string(ec.value()) +
                               " - " + ec.message());
         return false;

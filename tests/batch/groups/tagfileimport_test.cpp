@@ -149,5 +149,22 @@ TEST_F(TagFileImportTest, TheImportedFileMovesToTheArchiveFolderOnYes)
     EXPECT_TRUE(fs::exists(in / "tags.csv"));
 }
 
+// An archive folder on another disk takes the file in place of its older one.
+TEST_F(TagFileImportTest, AnArchiveFolderOnAnotherDiskTakesTheFile)
+{
+    namespace fs = std::filesystem;
+    const auto other = test::otherFileSystemThan(dir_.path());
+    if (!other) GTEST_SKIP() << "no second file system on this machine";
+    const test::TempDir there("archive", *other);
+    const fs::path in = dir_.path() / "in";
+    fs::create_directories(in);
+    writeFile(in / "tags.csv", "new");
+    writeFile(there.path() / "tags.csv", "old");
+    port_.answer(Button::Yes);
+    EXPECT_TRUE(offerArchiveMove(port_, in / "tags.csv", in, there.path()));
+    EXPECT_FALSE(fs::exists(in / "tags.csv"));
+    EXPECT_EQ(readFile(there.path() / "tags.csv"), "new");
+}
+
 }  // namespace
 }  // namespace vlk::test
