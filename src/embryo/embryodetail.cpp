@@ -208,11 +208,21 @@ EmbryoFocus embryoOkChecks(DataContext& ctx, EmbryoForm& form, UserPort& port, D
     ADFLD::Record& r = form.rec;
     // Another station's embryos of the flushing since the form opened, or
     // its usable embryos lowered meanwhile, may leave no room for this one.
+    // A flushing deleted meanwhile is the table's check to refuse as the
+    // embryo is written.
     if (form.inserting()) {
-        const ADFLH::Record stored = readHeader(ctx, form.header.FLUSHNUMB, DetailProcedure);
-        form.header.NOUSEEMB = stored.NOUSEEMB;
-        form.counts = countFlushing(ctx, form.header.FLUSHNUMB, form.header.FLUSHDATE);
-        if (flushingFull(port, form)) return EmbryoFocus::Full;
+        auto h = ctx.access<ADREP04AZ>();
+        h->clear();
+        h.rec().FLUSHNUMB = form.header.FLUSHNUMB;
+        const int read = h->fetch(ADFLHZ::FLUSHNUMBK);
+        if (read != 0 && read != ErrorCode::NoRecord && read != ErrorCode::RecordNotAvailable)
+            common::haltOnFailedRead(h.manager(), DetailProcedure, 1, read,
+                                     "Unable to Read Embryo Flushing Header record");
+        if (read == 0) {
+            form.header.NOUSEEMB = h.rec().NOUSEEMB;
+            form.counts = countFlushing(ctx, form.header.FLUSHNUMB, form.header.FLUSHDATE);
+            if (flushingFull(port, form)) return EmbryoFocus::Full;
+        }
     }
     const std::string status = codeOf(ctx, r.EMBSTATUS);
     if (freshMethod(ctx, r) && status != "002") {

@@ -128,6 +128,23 @@ TEST_F(EmbryoDetailTest, AnEmbryoOverTheFlushingsUsableOnesIsRefusedAtOk)
     }
     EXPECT_EQ(countFlushing(ctx(), 1, day()).recorded, 5);
     EXPECT_EQ(countFlushing(ctx(), 2, day()).recorded, 4);
+
+    // A flushing deleted meanwhile is refused by the write, the program going on.
+    addFlushing(3, day().addDays(-80), 5);
+    auto orphan = openEmbryoForm(ctx(), 3, Request::Insert, 0, port_);
+    ASSERT_TRUE(orphan);
+    orphan->rec.EMBQUALITY = codeNumber("EQTC", "M");
+    orphan->rec.EMBQGRADE = codeNumber("EQGC", "1");
+    orphan->rec.EMBSTATUS = codeNumber("EMSC", "001");
+    orphan->rec.EMBPRESMETH = codeNumber("EPMC", "000");
+    auto h = ctx().access<dict::ADREP04A>();
+    h->clear();
+    h.rec().FLUSHNUMB = 3;
+    ASSERT_EQ(h->fetch(dict::ADFLH::FLUSHNUMBK), 0);
+    ASSERT_EQ(h->remove(), 0);
+    EXPECT_EQ(embryoOkChecks(ctx(), *orphan, port_, today()), EmbryoFocus::None);
+    EXPECT_NE(saveEmbryo(ctx(), *orphan, nullptr, port_), 0);
+    EXPECT_EQ(countFlushing(ctx(), 3, day()).recorded, 0);
 }
 
 TEST_F(EmbryoDetailTest, OkRemovesAGradeOfAnUnfertilisedOvumAndWantsTheSoldDate)
