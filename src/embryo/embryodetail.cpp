@@ -49,6 +49,16 @@ void clearTransfer(ADFLD::Record& r)
     r.TRPSTATUS.clear();
 }
 
+// A flushing holds no more embryo records than its usable embryos: told when
+// `form`'s counts have reached the header's number.
+bool flushingFull(UserPort& port, const EmbryoForm& form)
+{
+    if (form.counts.recorded < form.header.NOUSEEMB) return false;
+    tellWarning(port, "There is already " + std::to_string(form.header.NOUSEEMB) + " record Embryo records\r" +
+                          "for the Higlighted Embryo Flushing record");
+    return true;
+}
+
 EmbryoFocus required(UserPort& port, bool missing, const char* name, EmbryoFocus focus)
 {
     if (!missing) return EmbryoFocus::None;
@@ -97,11 +107,7 @@ std::optional<EmbryoForm> openEmbryoForm(DataContext& ctx, std::uint32_t flushin
     form.codes = readTransferCodes(ctx);
     form.counts = countFlushing(ctx, flushing, form.header.FLUSHDATE);
     if (request == Request::Insert) {
-        if (form.counts.recorded >= form.header.NOUSEEMB) {
-            tellWarning(port, "There is already " + std::to_string(form.header.NOUSEEMB) + " record Embryo records\r" +
-                                  "for the Higlighted Embryo Flushing record");
-            return std::nullopt;
-        }
+        if (flushingFull(port, form)) return std::nullopt;
         form.proposal = proposedBreed(ctx, form.header);
         form.breedLocked = !form.proposal.code.empty() && form.proposal.code != "UNK";
         primeEmbryo(ctx, form);
@@ -200,6 +206,24 @@ EmbryoFocus acceptSurrogate(DataContext& ctx, EmbryoForm& form, UserPort& port)
 EmbryoFocus embryoOkChecks(DataContext& ctx, EmbryoForm& form, UserPort& port, Date today)
 {
     ADFLD::Record& r = form.rec;
+    // Another station's embryos of the flushing since the form opened, or
+    // its usable embryos lowered meanwhile, may leave no room for this one.
+    // A flushing deleted meanwhile is the table's check to refuse as the
+    // embryo is written.
+    if (form.inserting()) {
+        auto h = ctx.access<ADREP04AZ>();
+        h->clear();
+        h.rec().FLUSHNUMB = form.header.FLUSHNUMB;
+        const int read = h->fetch(ADFLHZ::FLUSHNUMBK);
+        if (read != 0 && read != ErrorCode::NoRecord && read != ErrorCode::RecordNotAvailable)
+            common::haltOnFailedRead(h.manager(), DetailProcedure, 1, read,
+                                     "Unable to Read Embryo Flushing Header record");
+        if (read == 0) {
+            form.header.NOUSEEMB = h.rec().NOUSEEMB;
+            form.counts = countFlushing(ctx, form.header.FLUSHNUMB, form.header.FLUSHDATE);
+            if (flushingFull(port, form)) return EmbryoFocus::Full;
+        }
+    }
     const std::string status = codeOf(ctx, r.EMBSTATUS);
     if (freshMethod(ctx, r) && status != "002") {
         tellWarning(port, "If the Preserving Method of an Embryo is\r\"Freshly Transfered\", then the Embryo Status\r"

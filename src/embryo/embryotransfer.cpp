@@ -3,6 +3,7 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/WRKTAB10.h"
 #include "dictionary/globals.h"
+#include "embryo/embryostock.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -130,6 +131,9 @@ int saveTransfer(DataContext& ctx, TransferForm& form, UserPort& port, bool stoc
                 w.rec().SDAMIDEN.clear();
                 if (const auto dam = reproduction::readAnimal(ctx, copy.SDAMNUMB)) w.rec().SDAMIDEN = dam->IDENNUMB;
                 w.rec().TRPDATE = copy.TRPDATE;
+                // The row's pregnancy status as a build would give it now,
+                // so that the list and its print tell the transfer too.
+                w.rec().PREGSTAT = embryoPregnancyStatus(ctx, copy.EMBNUMB, copy.SDAMNUMB);
                 // The remarks typed with the transfer show under the list too.
                 const bool remarked = !clip(copy.Remarks).empty();
                 w.rec().Remark.assign(copy.Remarks);

@@ -75,6 +75,20 @@ std::optional<ADFLH::Record> latestFlushing(DataContext& ctx, std::uint32_t dam,
     return std::nullopt;
 }
 
+// What the dam's flushings as stored make of a new one on `r`'s date: none
+// later than it, and at least `minDays` since the newest.
+std::optional<std::string> flushingIntervalRefusal(DataContext& ctx, const ADFLH::Record& r, std::uint16_t minDays)
+{
+    const auto latest = latestFlushing(ctx, r.BDAMNUMB, r.FLUSHNUMB);
+    if (!latest) return std::nullopt;
+    if (r.FLUSHDATE < latest->FLUSHDATE)
+        return "There is already a Flushing After the new Flush Date (" + messageDate(latest->FLUSHDATE) + ")";
+    const std::int32_t days = r.FLUSHDATE - latest->FLUSHDATE;
+    if (days >= static_cast<std::int32_t>(minDays)) return std::nullopt;
+    return "There is less (" + std::to_string(days) + ") than " + std::to_string(minDays) +
+           " days between the\rnew and previous (" + messageDate(latest->FLUSHDATE) + ") Flush Dates";
+}
+
 // The age is told in the days between the dates, also where the record keeps no more than 255.
 bool tooOld(UserPort& port, std::int32_t age)
 {
@@ -186,19 +200,9 @@ HeaderFocus acceptDam(DataContext& ctx, HeaderForm& form, UserPort& port, Date)
         clearDam(r);
         return HeaderFocus::Dam;
     }
-    if (const auto latest = latestFlushing(ctx, r.BDAMNUMB, r.FLUSHNUMB)) {
-        if (r.FLUSHDATE < latest->FLUSHDATE) {
-            tellWarning(port, "There is already a Flushing After the new Flush Date (" + messageDate(latest->FLUSHDATE) +
-                                  ")");
-            return HeaderFocus::FlushDate;
-        }
-        const std::int32_t days = r.FLUSHDATE - latest->FLUSHDATE;
-        if (days < static_cast<std::int32_t>(p.MAXFLUSH)) {
-            tellWarning(port, "There is less (" + std::to_string(days) + ") than " + std::to_string(p.MAXFLUSH) +
-                                  " days between the\rnew and previous (" + messageDate(latest->FLUSHDATE) +
-                                  ") Flush Dates");
-            return HeaderFocus::FlushDate;
-        }
+    if (const auto refusal = flushingIntervalRefusal(ctx, r, p.MAXFLUSH)) {
+        tellWarning(port, *refusal);
+        return HeaderFocus::FlushDate;
     }
     // A dam entered again keeps nothing of the one before.
     const SyncMatings found = findSyncMatings(ctx, r.BDAMNUMB, r.LACTNUMB);
@@ -310,33 +314,51 @@ int saveHeader(DataContext& ctx, HeaderForm& form, AccessControl* access, UserPo
     if (access && !guardedFieldsAllowed(ctx, keptCounts(), WindowRights(access, flushingBrowseRights()),
                                         inserting ? nullptr : &form.asRead))
         return ErrorCode::AccessDenied;
-    WriteScope action(ctx);
-    common::haltUnlessStarted(action, ctx, HeaderProcedure, 8, "ADREP04A");
-    // The table's checks against the animals and codes as stored, told once
-    // the scope has ended.
-    if (const int valid = h->validateRecord(true); valid != 0) return valid;
+    std::optional<std::string> refusal;
     int rc = 0;
-    if (inserting) {
-        auto last = ctx.access<ADREP04AZ>();
-        last->clear();
-        last->setOrder(ADFLHZ::FLUSHNUMBK);
-        const int read = last->previous();
-        if (read != 0 && read != ErrorCode::NoRecord)
-            common::haltOnFailedRead(last.manager(), HeaderProcedure, 8, read, "Unable to Read Last Embryo Header Record");
-        copy.FLUSHNUMB = read == 0 ? last.rec().FLUSHNUMB + 1 : 1;
-        h->clear();
-        h.rec() = copy;
-        rc = h->insert();
-    } else {
-        h->clear();
-        h.rec() = copy;
-        ADFLH::Record asRead = form.asRead;
-        rc = ctx.relate<ADREP04A>().updateIfUnchanged(&asRead);
-        // Another user's save meanwhile: the form holds the header as stored.
-        if (rc == ErrorCode::ChangedByOther) form.rec = form.asRead = asRead;
+    {
+        WriteScope action(ctx);
+        common::haltUnlessStarted(action, ctx, HeaderProcedure, 8, "ADREP04A");
+        // The table's checks against the animals and codes as stored, told
+        // once the scope has ended.
+        if (const int valid = h->validateRecord(true); valid != 0) return valid;
+        // The dam's flushings as stored now: another station's flushing of
+        // her since she was entered may leave the new one too close to it.
+        if (inserting) {
+            const auto params = flockParams(ctx, copy.BDAMNUMB);
+            refusal = flushingIntervalRefusal(ctx, copy, params ? params->MAXFLUSH : 0);
+        }
+        if (refusal) {
+            rc = ErrorCode::Cancelled;
+        } else if (inserting) {
+            auto last = ctx.access<ADREP04AZ>();
+            last->clear();
+            last->setOrder(ADFLHZ::FLUSHNUMBK);
+            const int read = last->previous();
+            if (read != 0 && read != ErrorCode::NoRecord)
+                common::haltOnFailedRead(last.manager(), HeaderProcedure, 8, read,
+                                         "Unable to Read Last Embryo Header Record");
+            copy.FLUSHNUMB = read == 0 ? last.rec().FLUSHNUMB + 1 : 1;
+            h->clear();
+            h.rec() = copy;
+            rc = h->insert();
+        } else {
+            h->clear();
+            h.rec() = copy;
+            ADFLH::Record asRead = form.asRead;
+            rc = ctx.relate<ADREP04A>().updateIfUnchanged(&asRead);
+            // Another user's save meanwhile: the form holds the header as stored.
+            if (rc == ErrorCode::ChangedByOther) form.rec = form.asRead = asRead;
+        }
+        if (rc == 0)
+            common::commitOrHalt(action, ctx, HeaderProcedure, 9, "ADREP04A",
+                                 "Unable to Update Embryo Flushing Header record");
+    }
+    if (refusal) {
+        tellWarning(port, *refusal);
+        ctx.errors().noteRefusedCheck(ADREP04A::decl(), ADFLH::FLUSHDATE.index);
     }
     if (rc != 0) return rc;
-    common::commitOrHalt(action, ctx, HeaderProcedure, 9, "ADREP04A", "Unable to Update Embryo Flushing Header record");
     form.rec = copy;
     form.asRead = copy;
     return 0;

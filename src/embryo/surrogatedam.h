@@ -40,6 +40,7 @@ enum class EmbryoFocus {
     TransferStatus,
     SyncPeriod,
     Price,
+    Full,  // the flushing holds its usable embryos: the form closes
 };
 
 // The numbers of the codes a transfer writes into the mating and the

@@ -3,6 +3,7 @@
 // what the field wants.
 #include "ui/updateform.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -61,7 +62,12 @@ std::string UpdateForm::nameOf(const Control& control) const
         if (!c.def->label.trimmed().isEmpty()) prompt = &c.def->label;
         if (&c == &control) break;
     }
-    if (!control.def->label.trimmed().isEmpty()) prompt = &control.def->label;
+    // A field with a prompt of its own goes by it as it reads now.
+    QString shown;
+    if (!control.def->label.trimmed().isEmpty()) {
+        shown = control.label && !control.label->text().trimmed().isEmpty() ? control.label->text() : control.def->label;
+        prompt = &shown;
+    }
     if (!prompt) return fieldName(control.def->tip.toStdString());
     if (control.def->label.trimmed().isEmpty() && control.def->sameRow && !control.def->tip.trimmed().isEmpty())
         return fieldName(prompt->toStdString()) + " (" + control.def->tip.trimmed().toStdString() + ")";

@@ -243,6 +243,12 @@ QLabel* UpdateForm::description(FieldId field) const
     return nullptr;
 }
 
+void UpdateForm::setPrompt(FieldId field, const QString& text)
+{
+    for (Control& c : controls_)
+        if (c.def->field.index == field.index && c.label) c.label->setText(text);
+}
+
 QComboBox* UpdateForm::comboBox(FieldId field) const
 {
     for (const Control& c : controls_)

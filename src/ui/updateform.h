@@ -137,6 +137,9 @@ public:
     // The entry whose prompt is `label` (fields shown through one number are told apart so).
     QLineEdit* editor(const QString& label) const;
     QLabel* description(FieldId field) const;
+    // A field's prompt as the form's rules make it read now (a transfer date
+    // that reads "Sold Date"): what its messages name it by too.
+    void setPrompt(FieldId field, const QString& text);
     // The drop-down of a field with a fixed list, or null.
     QComboBox* comboBox(FieldId field) const;
     // The check box of a field shown as one, or null.

@@ -81,6 +81,72 @@ TEST_F(EmbryoDetailTest, CodesAsTypedAndTheBreedProposed)
     EXPECT_FALSE(form->breedLocked);
 }
 
+// A flushing holds no more embryos than its usable ones, also when another
+// station added the last of them, or lowered the usable count, while this
+// form stood open on the next embryo.
+TEST_F(EmbryoDetailTest, AnEmbryoOverTheFlushingsUsableOnesIsRefusedAtOk)
+{
+    const struct {
+        std::uint32_t flushing;
+        std::function<void(std::uint32_t flushing)> meanwhile;
+        std::string refusal;
+    } cases[] = {
+        {1, [&](std::uint32_t f) { addEmbryo(90, f); },
+         "There is already 5 record Embryo records\rfor the Higlighted Embryo Flushing record"},
+        {2,
+         [&](std::uint32_t f) {
+             auto h = ctx().access<dict::ADREP04A>();
+             h->clear();
+             h.rec().FLUSHNUMB = f;
+             ASSERT_EQ(h->fetch(dict::ADFLH::FLUSHNUMBK), 0);
+             h.rec().NOUSEEMB = 4;
+             ASSERT_EQ(h->update(), 0);
+         },
+         "There is already 4 record Embryo records\rfor the Higlighted Embryo Flushing record"},
+    };
+    addFlushing(2, day().addDays(-40), 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        for (std::uint32_t i = 1; i <= 3; ++i) addEmbryo(10 * c.flushing + i, c.flushing);
+        // Room for two more as the two forms open.
+        auto mine = openEmbryoForm(ctx(), c.flushing, Request::Insert, 0, port_);
+        auto theirs = openEmbryoForm(ctx(), c.flushing, Request::Insert, 0, port_);
+        ASSERT_TRUE(mine && theirs);
+        for (EmbryoForm* f : {&*mine, &*theirs}) {
+            f->rec.EMBQUALITY = codeNumber("EQTC", "M");
+            f->rec.EMBQGRADE = codeNumber("EQGC", "1");
+            f->rec.EMBSTATUS = codeNumber("EMSC", "001");
+            f->rec.EMBPRESMETH = codeNumber("EPMC", "000");
+        }
+        ASSERT_EQ(embryoOkChecks(ctx(), *theirs, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+        ASSERT_EQ(saveEmbryo(ctx(), *theirs, nullptr, port_), 0);
+        c.meanwhile(c.flushing);
+        port_.clear();
+        EXPECT_EQ(embryoOkChecks(ctx(), *mine, port_, today()), EmbryoFocus::Full);
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(port_.lastMessage().text, c.refusal);
+    }
+    EXPECT_EQ(countFlushing(ctx(), 1, day()).recorded, 5);
+    EXPECT_EQ(countFlushing(ctx(), 2, day()).recorded, 4);
+
+    // A flushing deleted meanwhile is refused by the write, the program going on.
+    addFlushing(3, day().addDays(-80), 5);
+    auto orphan = openEmbryoForm(ctx(), 3, Request::Insert, 0, port_);
+    ASSERT_TRUE(orphan);
+    orphan->rec.EMBQUALITY = codeNumber("EQTC", "M");
+    orphan->rec.EMBQGRADE = codeNumber("EQGC", "1");
+    orphan->rec.EMBSTATUS = codeNumber("EMSC", "001");
+    orphan->rec.EMBPRESMETH = codeNumber("EPMC", "000");
+    auto h = ctx().access<dict::ADREP04A>();
+    h->clear();
+    h.rec().FLUSHNUMB = 3;
+    ASSERT_EQ(h->fetch(dict::ADFLH::FLUSHNUMBK), 0);
+    ASSERT_EQ(h->remove(), 0);
+    EXPECT_EQ(embryoOkChecks(ctx(), *orphan, port_, today()), EmbryoFocus::None);
+    EXPECT_NE(saveEmbryo(ctx(), *orphan, nullptr, port_), 0);
+    EXPECT_EQ(countFlushing(ctx(), 3, day()).recorded, 0);
+}
+
 TEST_F(EmbryoDetailTest, OkRemovesAGradeOfAnUnfertilisedOvumAndWantsTheSoldDate)
 {
     auto form = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
@@ -276,6 +342,8 @@ TEST_F(EmbryoDetailTest, AFrozenEmbryoIsTransferredAndTheTransferRemovedAgain)
     ASSERT_EQ(row->fetch(dict::WRKA::EMBNUMBK), 0);
     EXPECT_EQ(row.rec().SDAMIDEN, "SURR-31");
     EXPECT_EQ(row.rec().TRPDATE, day().addDays(1));
+    // As a build would list it: the register prints the transfer's status too.
+    EXPECT_EQ(std::string(clip(row.rec().PREGSTAT)), "Transfered");
     EXPECT_FALSE(openTransferForm(ctx(), 1, port_));
     EXPECT_EQ(port_.lastMessage().text, "The Embryo was already Transfered !");
 

@@ -142,8 +142,28 @@ TEST_F(FlushingHeaderTest, FlushingsAreNumberedInsideTheirScopeAndChangesCompare
     EXPECT_EQ(first.rec.FLUSHNUMB, 1u);
     EXPECT_EQ(header(1).SIRENUMB1, kRamA);
 
+    // A second form on the donor, her dam accepted before the first was
+    // saved: the save is refused as her flushings stand now.
     HeaderForm second = openHeaderForm(ctx(), Request::Insert, 0);
     second.rec = first.rec;
+    second.rec.FLUSHNUMB = 0;
+    const struct {
+        int days;
+        std::string refusal;
+    } meanwhile[] = {
+        {-1, "There is already a Flushing After the new Flush Date (15/03/2025)"},
+        {20, "There is less (20) than 21 days between the\rnew and previous (15/03/2025) Flush Dates"},
+    };
+    for (const auto& m : meanwhile) {
+        second.rec.FLUSHDATE = first.rec.FLUSHDATE.addDays(m.days);
+        port_.clear();
+        EXPECT_NE(saveHeader(ctx(), second, nullptr, port_), 0);
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(port_.lastMessage().text, m.refusal);
+        EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+        EXPECT_EQ(ctx().errors().takeRefusedCheck().field, dict::ADFLH::FLUSHDATE.index);
+    }
+    second.rec.FLUSHDATE = first.rec.FLUSHDATE.addDays(21);
     ASSERT_EQ(saveHeader(ctx(), second, nullptr, port_), 0);
     EXPECT_EQ(second.rec.FLUSHNUMB, 2u);
 

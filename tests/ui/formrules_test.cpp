@@ -277,6 +277,30 @@ private slots:
         QCOMPARE(form.focusWidget(), form.editor(HDHBT::LGTHHDM));
     }
 
+    // A prompt the form's rules changed names its field in the messages too:
+    // a required field read "Sold Date" while its message said its first name.
+    void aPromptChangedByTheRulesNamesItsField()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreeds";
+        def.fields = {FormField{HDHBT::SOCNAME, QStringLiteral("Society Name .:"), QString()}};
+        def.looks = [](UpdateForm&, const FormField&) {
+            FieldLook look;
+            look.required = true;
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QCoreApplication::processEvents();
+        form.setPrompt(HDHBT::SOCNAME, QStringLiteral("Breed Society .:"));
+        form.editor(HDHBT::SOCNAME)->clear();
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(port().lastMessage().text, std::string("A value is required for: Breed Society"));
+        QCOMPARE(form.focusWidget(), form.editor(HDHBT::SOCNAME));
+    }
+
     // A position and its length stand on one row; a field's table check runs
     // as it is accepted, its message shown and the focus kept.
     void fieldsSharingARowAndTheTablesCheck()

@@ -1,6 +1,7 @@
 #include "embryo/ui/embryoparts.h"
 
 #include <QColor>
+#include <QTimer>
 
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -186,13 +187,18 @@ FieldId embryoFieldOf(EmbryoFocus focus)
         case EmbryoFocus::TransferStatus: return ADFLD::TRPSTATUS;
         case EmbryoFocus::SyncPeriod: return ADFLD::SYNCPERIOD;
         case EmbryoFocus::Price: return ADFLD::PRICE;
+        case EmbryoFocus::Full: return FieldId{-1};
     }
     return FieldId{-1};
 }
 
 void focusEmbryo(UpdateForm& f, EmbryoFocus focus)
 {
-    if (focus != EmbryoFocus::None) f.focusField(embryoFieldOf(focus));
+    // No embryo more can be added to the flushing: the form leaves.
+    if (focus == EmbryoFocus::Full)
+        QTimer::singleShot(0, &f, [&f] { f.reject(); });
+    else if (focus != EmbryoFocus::None)
+        f.focusField(embryoFieldOf(focus));
 }
 
 void shownOnAqua(const FormField& field, ui::FieldLook& look)

@@ -262,11 +262,7 @@ void addEwePanel(std::vector<ui::FormField>& fields, int& nextId,
 
 void setPrompt(ui::UpdateForm& f, FieldId field, const QString& text)
 {
-    QLineEdit* entry = f.editor(field);
-    if (!entry) return;
-    // Each prompt is its field's buddy.
-    for (QLabel* label : f.findChildren<QLabel*>())
-        if (label->buddy() == entry) label->setText(text);
+    f.setPrompt(field, text);
 }
 
 bool refuse(ui::UpdateForm& f, std::string_view text, FieldId field)

@@ -476,6 +476,50 @@ private slots:
                  qPrintable(page));
     }
 
+    // The flushing filled by another station while the form stood ready for
+    // its last embryo: OK says so, saves nothing and the form leaves.
+    void anEmbryoOverTheUsableOnesIsRefusedAndTheFormLeaves()
+    {
+        addFlask();
+        auto h = ctx().access<ADREP04A>();
+        h->clear();
+        h.rec().FLUSHNUMB = 1;
+        QCOMPARE(h->fetch(ADFLH::FLUSHNUMBK), 0);
+        h.rec().NOUSEEMB = 3;
+        QCOMPARE(h->update(), 0);
+        auto browse = open("BrwEmbryoFlushing");
+        QVERIFY(browse);
+        ui::ListPane& embryos = browse->following(0);
+        bool left = false;
+        withForm([&] { QCOMPARE(embryos.run(Request::Insert), Response::Cancelled); }, [&](UpdateForm& form) {
+            type(form, "Embryo Quality Type .:", "M");
+            type(form, "Embryo Quality Grade .:", "1");
+            type(form, "Embryo Status .:", "001");
+            type(form, "Preserving Method .:", "000");
+            auto e = ctx().access<ADREP04B>();
+            e->clear();
+            e.rec().FLUSHNUMB = 1;
+            e.rec().EMBNUMB = 3;
+            e.rec().EMBQUALITY = code("EQTC", "M");
+            e.rec().EMBSTATUS = code("EMSC", "001");
+            e.rec().EMBPRESMETH = code("EPMC", "000");
+            e.rec().EMBBRDCODE = "DOP";
+            QCOMPARE(e->insert(), 0);
+            port().clear();
+            form.okButton()->click();
+            QCOMPARE(lastText(), QStringLiteral("There is already 3 record Embryo records\r"
+                                                "for the Higlighted Embryo Flushing record"));
+            QTRY_VERIFY(!form.isVisible());
+            left = true;
+        });
+        QVERIFY(left);
+        auto e = ctx().access<ADREP04BZ>();
+        e->clear();
+        e.rec().EMBNUMB = 4;
+        QVERIFY(e->fetch(ADFLDZ::EMBNUMBK) != 0);   // nothing more was stored
+        QCOMPARE(embryos.model().rowCount(), 3);
+    }
+
     // A count of the stock that cannot be read is said and ends the window;
     // it never stands under the list as a number.
     void aStockCountThatCannotBeReadIsSaidNotShown()
