@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "ui/icons.h"
+#include "ui/lookupended.h"
 #include "ui/mainframe.h"
 
 #include <QAbstractButton>
@@ -527,8 +528,8 @@ void FilterWindow::focus(int id)
 {
     const Placed& p = placed(id);
     // A check that sends the focus back (to its entry or the one at fault) has refused what it was given, with
-    // its reason or without a word (the window then says what the entry wants); one that only moves the focus on,
-    // or back after a lookup left unchosen, has taken it.
+    // its reason, without a word (the window then says what the entry wants) or as the lookup it showed was left
+    // with nothing chosen; one that only moves the focus on, or back after a record was chosen, has taken it.
     if (leaving_) {
         refocused_ = true;
         if (id == leavingId_) refocusedItself_ = true;
@@ -736,6 +737,7 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         // the definition names none).
         const std::uint64_t messagesBefore = UserPort::toldOnThisThread();
         const std::uint64_t windowsBefore = modalsRun();
+        const std::uint64_t lookupsBefore = lookupsEnded().count;
         const bool wasLeaving = std::exchange(leaving_, true);
         const int wasLeavingId = std::exchange(leavingId_, cell.id);
         const bool wasRefocused = std::exchange(refocused_, false);
@@ -744,9 +746,13 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         // checked keeps what was typed.
         keepingTyped(cell, [&] { cell.leave(*this); }, entry);
         const bool toldWhy = UserPort::toldOnThisThread() != messagesBefore;
-        // Sent back to itself with nothing shown (a lookup left unchosen showed its window): refused unheard.
+        // Sent back to itself with nothing shown: refused unheard, and the window says what the entry wants.
         const bool refusedUnheard = refocusedItself_ && port && !toldWhy && modalsRun() == windowsBefore;
-        const bool refused = (refocused_ && toldWhy) || refusedUnheard;
+        // Sent back to itself as the lookup it showed was left with nothing
+        // chosen: the user stopped there, and what acted on the entry waits.
+        const LookupsEnded lookups = lookupsEnded();
+        const bool leftUnchosen = refocusedItself_ && lookups.count != lookupsBefore && !lookups.lastChosen;
+        const bool refused = (refocused_ && toldWhy) || refusedUnheard || leftUnchosen;
         leaving_ = wasLeaving;
         leavingId_ = wasLeavingId;
         refocused_ = wasRefocused;

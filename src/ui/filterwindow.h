@@ -16,22 +16,23 @@
 //   (which entry, what it takes) on the definition's port and the focus
 //   kept there; gaining the focus runs
 //   `enter`, F4 its `lookup`; a read-only entry runs none of them;
-// - a run button, a button of a box and a list's Insert, Edit, Delete and
-//   row activation first check, in the window's order, the entry being typed
-//   in and every entry typed in since it last passed its check (one left for
-//   another window of the frame was never checked), as leaving each would: a
-//   refusal (its picture's, or a `leave` that tells why and sends the focus
-//   back) stops the action with the focus there; a `leave` that sends the
-//   focus back to its own entry and told nothing (no message, no window) is
-//   told what the entry wants. Erase, Cancel and a box's button that only
-//   ticks or clears (`checkingNothing`) check nothing, and no button is a
-//   default one unless the definition makes it so. A press of the mouse on
-//   one of those buttons leaves the entry's check to the button's click, so
-//   that a click checks each entry once, as its key does (without a click,
-//   the entry is checked as the button is let go). A condition's tick
-//   clicked with the mouse checks the entry it took the focus from once its
-//   hook has run, as a button that checks nothing keeps what was typed: an
-//   entry its hook closed (the range it switched off) is not checked;
+// - a run button, a button of a box and a list's Insert, Edit, Delete and row
+//   activation first check, in the window's order, the entry being typed in and
+//   every entry typed in since it last passed its check (one left for another
+//   window of the frame was never checked), as leaving each would: a refusal
+//   (its picture's, a `leave` that tells why and sends the focus back, or one
+//   that sends it back to its own entry as the lookup it showed was left with
+//   nothing chosen) stops the action with the focus there; a `leave` that sends
+//   the focus back to its own entry and told nothing (no message, no window) is
+//   told what the entry wants. Erase, Cancel and a box's button that only ticks
+//   or clears (`checkingNothing`) check nothing, and no button is a default one
+//   unless the definition makes it so. A press of the mouse on one of those
+//   buttons leaves the entry's check to the button's click, so that a click
+//   checks each entry once, as its key does (without a click, the entry is
+//   checked as the button is let go). A condition's tick clicked with the mouse
+//   checks the entry it took the focus from once its hook has run, as a button
+//   that checks nothing keeps what was typed: an entry its hook closed (the
+//   range it switched off) is not checked;
 // - a box's button that checks nothing and an option group's choice leave
 //   every entry typed in since its check as it was typed, whatever their
 //   hooks show, but the entries the cell names as those it sets
@@ -473,9 +474,11 @@ private:
     // The entry's check as it is left: its picture's, then its `leave`;
     // false when its picture refused the text (told, the focus kept there)
     // or the `leave` refused it: it told why on the window's port and sent
-    // the focus back (to the entry or the one at fault), or sent it back to
-    // the entry without a word, which the window then says (what the entry
-    // wants). Passed, the entry is checked until it is typed in again.
+    // the focus back (to the entry or the one at fault), sent it back to the
+    // entry as the lookup it showed was left with nothing chosen (the user
+    // stopped there: nothing more is said), or sent it back to the entry
+    // without a word, which the window then says (what the entry wants).
+    // Passed, the entry is checked until it is typed in again.
     bool leaveEntry(QWidget* entry, const FilterCell& cell);
     // The name an entry goes by in a refusal: its prompt's, else its tip's.
     std::string entryName(const QWidget* entry, const FilterCell& cell) const;

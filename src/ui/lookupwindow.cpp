@@ -10,10 +10,26 @@
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
+#include "ui/lookupended.h"
 #include "ui/recordsadded.h"
 #include "ui/icons.h"
 
 namespace vlk::ui {
+
+namespace {
+LookupsEnded gLookupsEnded;
+}
+
+LookupsEnded lookupsEnded()
+{
+    return gLookupsEnded;
+}
+
+void lookupEnded(bool chosen)
+{
+    ++gLookupsEnded.count;
+    gLookupsEnded.lastChosen = chosen;
+}
 
 LookupWindow::LookupWindow(TableManager& table, ListDefinition list, LookupSetup setup, LookupContext context,
                            QWidget* parent)
@@ -169,6 +185,8 @@ void LookupWindow::done(int result)
         procedure().savePlacement();
         if (!completed_ && saved_) table_.restoreState(*saved_);
         table_.context().GLOBALRESPONSE = completed_ ? Response::Completed : Response::Cancelled;
+        // A plain browse's Close completes with no row chosen.
+        lookupEnded(completed_ && chosen_ != 0);
     }
     (void)result;
     ProcedureDialog::done(completed_ ? QDialog::Accepted : QDialog::Rejected);

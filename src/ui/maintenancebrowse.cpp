@@ -32,6 +32,7 @@
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/icons.h"
+#include "ui/lookupended.h"
 #include "ui/listpane.h"
 #include "ui/memobox.h"
 #include "ui/optiongroup.h"
@@ -831,6 +832,8 @@ void MaintenanceBrowse::done(int result)
         closingRan_ = true;
         procedure().guard([&] { def_.closing(*this); });
     }
+    // Opened to select, its Select accepts and Close chooses nothing.
+    if (request_ == Request::Select && isVisible()) lookupEnded(result == QDialog::Accepted);
     ProcedureDialog::done(result);
 }
 

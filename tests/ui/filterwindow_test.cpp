@@ -4,9 +4,11 @@
 #include "ui/filterwindow.h"
 #include "ui/countshown.h"
 
+#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/textlinefile.h"
@@ -14,6 +16,7 @@
 #include "runtime/writescope.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/systemcodelookup.h"
 #include "support/tempdir.h"
 #include "support/wideletters.h"
 #include "ui/browsemodel.h"
@@ -22,6 +25,7 @@
 #include "ui/listdefinition.h"
 #include "ui/linegraph.h"
 #include "ui/listpane.h"
+#include "ui/lookupdefinition.h"
 #include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/qtuserport.h"
@@ -1048,8 +1052,9 @@ private slots:
     // A leave hook that sends the focus back to its entry without a word
     // has refused it all the same: the window says what the entry wants,
     // as it is left and again at a run, which then does not run. One that
-    // sent it back after a window of its own (a lookup left unchosen) has
-    // taken it, as has one that leaves the focus where the user put it.
+    // sent it back after a window of its own that chooses nothing (no
+    // lookup) has taken it, as has one that leaves the focus where the user
+    // put it.
     void aLeaveThatRefusesWithoutAWordIsToldWhatTheEntryWants()
     {
         Window t([](FilterDefinition& def) {
@@ -1057,8 +1062,8 @@ private slots:
             sire = sire.onLeave([](FilterWindow& w) {
                 const QString typed = w.text(Sire).trimmed();
                 if (typed == QLatin1String("LOOK")) {
-                    QDialog lookup;
-                    runModal(lookup);
+                    QDialog shown;
+                    runModal(shown);
                     w.focus(Sire);
                 } else if (typed.isEmpty() || typed == QLatin1String("XX")) {
                     w.focus(Sire);
@@ -1068,7 +1073,7 @@ private slots:
         FilterWindow& w = *t.w;
         t.editor.runAnswers = false;
         w.tabs()->setCurrentIndex(1);
-        setModalDriver([](QDialog&) {});   // the lookup left unchosen
+        setModalDriver([](QDialog&) {});   // the window closed as it opened
         const struct {
             const char* typed;
             const char* told;
@@ -1103,6 +1108,112 @@ private slots:
                 QCOMPARE(t.said(), std::vector<std::string>{"run"});
                 QCOMPARE(t.editor.port.messages().size(), told);
             }
+        }
+        setModalDriver({});
+    }
+
+    // A code not on file shows its lookup as the entry is left, and the
+    // check sends the focus back where nothing was chosen there: the press
+    // that left the entry (the run button clicked, or its key) stops with
+    // the entry as typed and nothing more said, so the run never acts on a
+    // code nobody chose. A code chosen there is taken, and the press runs
+    // once, on it. Cancel and Escape still leave at once, nothing looked up
+    // again.
+    void aLookupLeftUnchosenStopsThePressThatLeftTheEntry()
+    {
+        test::QtDataSet ds("lookupunchosen");
+        const LookupDefinition genders = test::systemCodeLookup("GENC");
+        int lookups = 0;
+        bool choosing = false;
+        setModalDriver([&](QDialog& dialog) {
+            auto* lookup = dynamic_cast<LookupWindow*>(&dialog);
+            if (!lookup) return;
+            ++lookups;
+            if (!choosing) return;   // left open: closed as cancelled
+            lookup->browse().setCurrentRow(0);
+            lookup->selectHighlighted();
+        });
+        std::vector<std::string> ran;
+        const auto lookedUp = [&](FilterDefinition& def) {
+            FilterCell& sire = def.boxes[1].lines[1][1];
+            sire = sire.onLeave([&](FilterWindow& w) {
+                const std::string typed = w.text(Sire).trimmed().toStdString();
+                if (findCode(*ds.ctx, genders, {}, typed)) return;
+                if (const auto chosen = choose<GDATA02A>(callFrom(*ds.ctx, &w), genders, &w))
+                    w.setText(Sire, QString::fromStdString(std::string(clip(chosen->SYSCODE))));
+                else
+                    w.focus(Sire);
+            });
+            def.run = [&ran](FilterWindow& w) {
+                ran.push_back(w.text(Sire).toStdString());
+                return false;
+            };
+        };
+        Window t(lookedUp);
+        FilterWindow& w = *t.w;
+        w.tabs()->setCurrentIndex(1);
+        const auto typeSire = [&](const char* typed) {
+            QApplication::setActiveWindow(&w);   // back from the lookup
+            t.focus(Sire);
+            w.entry(Sire)->selectAll();
+            QTest::keyClicks(w.entry(Sire), QString::fromLatin1(typed));
+            ran.clear();
+            t.editor.port.clear();
+            lookups = 0;
+        };
+        for (const bool clicked : {true, false}) {
+            const auto press = [&] {
+                if (clicked)
+                    QTest::mouseClick(w.runButton(), Qt::LeftButton);
+                else
+                    QTest::keyClick(w.entry(Sire), Qt::Key_O, Qt::AltModifier);
+                QTRY_VERIFY(!w.runButton()->isDown());
+                QCoreApplication::processEvents();
+            };
+            choosing = false;
+            typeSire("qq");
+            press();
+            QCOMPARE(lookups, 1);
+            QVERIFY2(ran.empty(), clicked ? "clicked" : "by its key");
+            QVERIFY(t.editor.port.messages().empty());
+            QVERIFY(w.isVisible());
+            // The window's focus, its own again once it is active.
+            QCOMPARE(w.focusWidget(), w.entry(Sire));
+            QCOMPARE(w.text(Sire), QStringLiteral("QQ"));
+
+            choosing = true;
+            typeSire("qq");
+            press();
+            QCOMPARE(lookups, 1);
+            const QString chosen = w.text(Sire);
+            QVERIFY(chosen != QStringLiteral("QQ"));
+            QVERIFY(findCode(*ds.ctx, genders, {}, chosen.toStdString()));
+            QCOMPARE(ran, std::vector<std::string>{chosen.toStdString()});
+            QVERIFY(t.editor.port.messages().empty());
+        }
+
+        // Left by Tab, the lookup cancelled and the focus back: Cancel and
+        // Escape leave from there at once.
+        for (const bool escape : {false, true}) {
+            Window u(lookedUp);
+            choosing = false;
+            u.w->tabs()->setCurrentIndex(1);
+            u.focus(Sire);
+            QTest::keyClicks(u.w->entry(Sire), QStringLiteral("qq"));
+            lookups = 0;
+            ran.clear();
+            QTest::keyClick(u.w->entry(Sire), Qt::Key_Tab);
+            QCOMPARE(lookups, 1);
+            QCOMPARE(u.w->focusWidget(), u.w->entry(Sire));
+            QApplication::setActiveWindow(u.w.get());
+            if (escape)
+                QTest::keyClick(u.w->entry(Sire), Qt::Key_Escape);
+            else
+                QTest::mouseClick(u.w->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!u.w->isVisible());
+            QCOMPARE(lookups, 1);
+            QVERIFY(ran.empty());
+            QCOMPARE(u.editor.closedWith, int(QDialog::Rejected));
         }
         setModalDriver({});
     }

@@ -334,15 +334,16 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
-    // A sire row ticked whose identity names no animal on file (its lookup
-    // left unchosen, the typed identity still shown) or nothing at all refuses
-    // the compile and says what the identity wants, where the compile ran for
-    // the animals without a sire on record; a sire found compiles.
+    // A sire row ticked whose identity names no animal on file or nothing at
+    // all shows its lookup as Compile is pressed, and left unchosen there
+    // (the typed identity still shown) refuses the compile, the focus back on
+    // the identity, where the compile ran for the animals without a sire on
+    // record; a sire found compiles.
     void aSireRowWithoutASireChosenRefusesTheCompile()
     {
         struct SireRow {
             const char* procedure;
-            const char* entry;   // as the refusal names it
+            const char* entry;   // as a refusal would name it
         };
         enum : int { SireTick = 1, SireIdentity = 2 };   // the first of each window's own controls
         for (const SireRow& row : {SireRow{"PrtServiceRegister", "Service Sire Iden"},
@@ -363,11 +364,11 @@ private slots:
                 set().port.clear();
                 return w->runPressed();
             };
-            for (const auto& [typed, told] :
-                 {std::pair{QStringLiteral("NOSUCH"), std::string("The value typed is not valid for: ") + row.entry},
-                  std::pair{QString(), std::string("A value is required for: ") + row.entry}}) {
+            for (const QString& typed : {QStringLiteral("NOSUCH"), QString()}) {
+                const std::uint64_t shown = ui::modalsRun();
                 QVERIFY(!compileFor(typed));
-                QCOMPARE(set().port.lastMessage().text, told);
+                QCOMPARE(ui::modalsRun(), shown + 1);   // its lookup, cancelled
+                QVERIFY(set().port.messages().empty());
                 QCOMPARE(driver.previews, 0);
                 QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(SireIdentity)));
             }
@@ -375,7 +376,7 @@ private slots:
             QVERIFY2(set().port.messages().empty() || set().port.lastMessage().text.rfind("There is not any", 0) == 0
                          || driver.previews == 1,
                      set().port.messages().empty() ? "" : set().port.lastMessage().text.c_str());
-            QVERIFY(set().port.messages().empty() || set().port.lastMessage().text.find("Sire Iden") == std::string::npos);
+            QVERIFY(set().port.messages().empty() || set().port.lastMessage().text.find(row.entry) == std::string::npos);
             w->close();
         }
     }
@@ -410,19 +411,18 @@ private slots:
         w->close();
     }
 
-    // A code row ticked with a code the system codes do not hold (its lookup
-    // left unchosen, the code still shown) refuses the compile and says what
-    // the entry wants, where the register listed every lambing without a
-    // code; a blank code still lists the lambings without one.
-    void aCodeRowWithAnUnknownCodeRefusesTheCompile()
+    // A code row ticked with a code the system codes do not hold shows its
+    // lookup as Compile is pressed, and left unchosen there (the code still
+    // shown) refuses the compile, the focus back on the code, where the
+    // register listed every lambing without a code; so does a blank code.
+    void aCodeRowWithAnUnknownOrBlankCodeRefusesTheCompile()
     {
         enum : int { StatusTick = 1, StatusCode = 2, StartDate = 6, EndDate = 7 };
         struct CodeRow {
             int tick, entry;
-            const char* told;
         };
-        for (const CodeRow& row : {CodeRow{common::kBlockGenderTick, common::kBlockGenderCode, "Gender Code"},
-                                   CodeRow{StatusTick, StatusCode, "Reg. Status"}}) {
+        for (const CodeRow& row : {CodeRow{common::kBlockGenderTick, common::kBlockGenderCode},
+                                   CodeRow{StatusTick, StatusCode}}) {
             auto w = openOptions("PrtLambingRegister");
             QVERIFY(w);
             QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -440,13 +440,15 @@ private slots:
                 set().port.clear();
                 return w->runPressed();
             };
-            QVERIFY(!compileFor(QStringLiteral("9")));
-            QCOMPARE(set().port.lastMessage().text, std::string("The value typed is not valid for: ") + row.told);
-            QCOMPARE(driver.previews, 0);
-            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(row.entry)));
-            // The period's lambings all have a code: a blank one finds none.
-            QVERIFY(!compileFor(QString()));
-            QCOMPARE(set().port.lastMessage().text, std::string("There is not any Births that Qualify"));
+            // A blank code too, required once its row is ticked.
+            for (const QString& code : {QStringLiteral("9"), QString()}) {
+                const std::uint64_t shown = ui::modalsRun();
+                QVERIFY(!compileFor(code));
+                QCOMPARE(ui::modalsRun(), shown + 1);   // its lookup, cancelled
+                QVERIFY(set().port.messages().empty());
+                QCOMPARE(driver.previews, 0);
+                QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(row.entry)));
+            }
             w->close();
         }
     }

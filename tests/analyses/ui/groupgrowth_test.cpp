@@ -185,25 +185,29 @@ private slots:
     }
 
     // The breed blanked with the flock kept: its lookup lists the flock's
-    // breeds and is cancelled; the compile passes no animal and prints the
-    // 24 months without the standards.
-    void aBlankBreedPrintsItsMonthsWithoutStandards()
+    // breeds and is cancelled, the focus back on the breed. Compile & Print
+    // then checks the breed again, its lookup cancelled each time, and
+    // prints nothing.
+    void aBlankBreedWhoseLookupWasCancelledPrintsNothing()
     {
         auto w = openMass();
         QVERIFY(w);
         blank(*w, kBlockBreedCode, kBlockGenderCode);
         QCOMPARE(lookups_, 1);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(kBlockBreedCode)));
         const QString printed = printedFrom(*w, kBlockGenderCode);
+        // Shown again as the focus leaves the breed and as the press checks it.
+        QVERIFY(lookups_ > 1);
         QVERIFY(set().port.messages().empty());
-        QVERIFY2(printed.contains(QStringLiteral("Group Growth Analysis - Mass")) && printed.contains(QStringLiteral("24")) &&
-                     !printed.contains(QStringLiteral("10.0")) && !printed.contains(QStringLiteral("14.0")),
-                 qPrintable(printed));
+        QVERIFY2(printed.isEmpty(), qPrintable(printed));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(kBlockBreedCode)));
+        QVERIFY(w->isVisible());
     }
 
     // The breed blanked and not left, Compile & Print clicked and pressed by
     // its key alike: the breed's lookup opens once, and cancelled, the press
-    // goes on with the blank and prints the 24 months with no animal.
-    void aBlankBreedNotLeftCompilesOnceClickedOrByItsKey()
+    // stops on the breed and prints nothing.
+    void aBlankBreedNotLeftStopsThePressClickedOrByItsKey()
     {
         for (const bool clicked : {true, false}) {
             auto w = openMass();
@@ -234,10 +238,9 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(lookups_, 1);
             QVERIFY(set().port.messages().empty());
-            QVERIFY2(std::filesystem::exists(pdf), clicked ? "clicked" : "by its key");
-            const QString printed = test::pdfPageText(pdf, 1);
-            QVERIFY2(printed.contains(QStringLiteral("24")) && !printed.contains(QStringLiteral("10.0")),
-                     qPrintable(printed));
+            QVERIFY2(!std::filesystem::exists(pdf), clicked ? "clicked" : "by its key");
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(kBlockBreedCode)));
+            QVERIFY(w->isVisible());
         }
     }
 

@@ -315,9 +315,9 @@ private slots:
     }
 
     // A flock typed that is not on file, its lookup cancelled, stays shown:
-    // Compile, the marking and the clearing each refuse to act on it, the
-    // focus back on it and the window open, where they went ahead on no
-    // animal and told nothing. A way out then leaves at once, unchecked; a
+    // Compile, the marking and the clearing each refuse to act on it, its
+    // lookup shown again and cancelled, the focus back on it and the window
+    // open, where they went ahead on no animal and told nothing. A way out then leaves at once, unchecked; a
     // flock on file typed over it goes on. Every entry stays as it was.
     void aFlockNotOnFileLeftUnchosenIsRefusedInEachWindow()
     {
@@ -329,11 +329,13 @@ private slots:
             test::typeKeys(w.entry(flock), QStringLiteral("9"));
             QTest::keyClick(w.entry(flock), Qt::Key_Tab);
             QCOMPARE(w.text(flock), QStringLiteral("9"));
+            // The press checks the flock again: its lookup, cancelled once
+            // more, stops it with nothing more said.
             const std::size_t told = t.set.port.messages().size();
+            const std::uint64_t shown = ui::modalsRun();
             QVERIFY(!w.runPressed());
-            QCOMPARE(t.set.port.messages().size(), told + 1);
-            QCOMPARE(t.set.port.lastMessage().text, std::string("The value typed is not valid for: Flock Number"));
-            QCOMPARE(t.set.port.lastMessage().icon, Icon::Exclamation);
+            QCOMPARE(t.set.port.messages().size(), told);
+            QCOMPARE(ui::modalsRun(), shown + 1);
             QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(w.entry(flock)));
             QVERIFY(w.isVisible());
         };

@@ -85,11 +85,13 @@ private slots:
             test::typeAndLeave(f.entry(batch::VetGenderCode), QStringLiteral("77"));
             QCOMPARE(f.text(batch::VetGenderCode), QStringLiteral("077"));
             QCOMPARE(f.text(batch::VetGenderName), QString());
+            // The press checks the code again: its lookup, cancelled once
+            // more, stops it with nothing more said.
+            const std::uint64_t shown = ui::modalsRun();
             f.runPressed();
             QVERIFY(!compiled);
-            QCOMPARE(set_->port.messages().size(), before + 1);
-            QCOMPARE(set_->port.lastMessage().text, std::string("The value typed is not valid for: Gender Code"));
-            QCOMPARE(set_->port.lastMessage().icon, Icon::Exclamation);
+            QCOMPARE(ui::modalsRun(), shown + 1);
+            QCOMPARE(set_->port.messages().size(), before);
             QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.entry(batch::VetGenderCode)));
             f.cancelButton()->click();
         });

@@ -539,7 +539,10 @@ private slots:
         test::ShownFrame menu;
         test::StartedRun& started = menu.started;
         Frame& frame = menu.frame;
-        ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
+        int lookups = 0;
+        ui::setModalDriver([&lookups](QDialog& dialog) {   // whatever opens is cancelled
+            if (dynamic_cast<ui::LookupWindow*>(&dialog)) ++lookups;
+        });
         // The figures past what the picture shows; empty for an entry of no number picture.
         const auto pastItsWidth = [](const std::string& picture) {
             const std::optional<Picture> p = Picture::parse(picture);
@@ -624,8 +627,9 @@ private slots:
                                  QLatin1Char('"');
                     continue;
                 }
-                const std::size_t told = started.port.entries().size();
+                std::size_t told = started.port.entries().size();
                 const std::uint64_t writes = frame.context().db().writeCount();
+                const int lookupsBefore = lookups;
                 if (page >= 0 && other == o.pages[page]->runButton())
                     QTest::mouseClick(static_cast<QPushButton*>(other), Qt::LeftButton);
                 else
@@ -633,6 +637,18 @@ private slots:
                 test::settle();
                 test::workIn(frame);   // a window the press opened and closed leaves none active
                 test::settle();
+                // An entry before it that the ticks made required, whose lookup
+                // had nothing to choose, stopped the press there: the entry is
+                // left by Tab instead, for its own check.
+                if (page >= 0 && o.window && entry && lookups != lookupsBefore && !entry->hasFocus() &&
+                    toldSince(started.port, told).isEmpty()) {
+                    QApplication::setActiveWindow(o.window->window());
+                    o.pages[page]->focus(id);
+                    test::settle();
+                    told = started.port.entries().size();
+                    QTest::keyClick(entry, Qt::Key_Tab);
+                    test::settle();
+                }
                 if (!o.window || !entry) {
                     wrong << what + QStringLiteral(": leaving it closed the window");
                     continue;

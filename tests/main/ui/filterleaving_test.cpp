@@ -1,4 +1,5 @@
-// Leaving a filter writes nothing: on the program's first data set, new and
+// Leaving a filter writes nothing, and a run never acts on an entry whose
+// lookup was cancelled. Leaving: on the program's first data set, new and
 // without a flock, every registered window is opened and each of its buttons
 // that may open a window pressed (the menu walk's presses, one level deep);
 // each filter window that opens so, or as the window itself, is left at once,
@@ -25,7 +26,9 @@
 #include "support/qtransactionguard.h"
 #include "support/startedrun.h"
 #include "support/storedchanges.h"
+#include "runtime/picture.h"
 #include "ui/filterwindow.h"
+#include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 #include "ui/procedurewindow.h"
 
@@ -68,6 +71,19 @@ LeftBy leaveFilter(ui::FilterWindow& filter, LeftBy by)
     return by;
 }
 
+// The program's frame on its first data set, shown at the size the user
+// works at, and the count of the changes its databases hold.
+struct ShownFrame {
+    test::StartedRun started;
+    main::Frame frame{*started.run, started.port};
+    const test::StoredChanges storedChanges{frame.context().db()};
+    ShownFrame()
+    {
+        frame.resize(1366, 768 - 19);
+        frame.show();
+    }
+};
+
 }  // namespace
 
 class FilterLeavingTest : public QObject {
@@ -79,12 +95,10 @@ private slots:
 
     void leavingAFilterWritesNothingToANewDataSet()
     {
-        test::StartedRun started;
-        main::Frame frame(*started.run, started.port);
-        frame.resize(1366, 768 - 19);
-        frame.show();
-        const test::StoredChanges storedChanges(frame.context().db());
-        const auto stamp = [&storedChanges] { return storedChanges(); };
+        ShownFrame shown;
+        test::StartedRun& started = shown.started;
+        main::Frame& frame = shown.frame;
+        const auto stamp = [&shown] { return shown.storedChanges(); };
 
         // The filters left, by where they were met (the press that opened
         // them, or the registered window that is one) and how; a compile's
@@ -154,6 +168,125 @@ private slots:
         for (const LeftBy by : kLeavings)
             QVERIFY2(!left.filter(QStringLiteral(" by ") + leavingName(by)).isEmpty(), qPrintable(leavingName(by)));
         qInfo("%d filters left", static_cast<int>(left.size()));
+    }
+
+    // A filter's entry whose check shows its lookup for a value not on file
+    // (the new data set holds no flock, no code of its own), the lookup
+    // cancelled and the focus back on the entry: the run button pressed then
+    // does not act on what nobody chose. It stays open, opens no window but
+    // the lookup again, and stores nothing. Each registered window that is a
+    // filter, and each filter its own buttons open, is tried on the first
+    // such entry it has.
+    void aRunDoesNotActOnAnEntryWhoseLookupWasCancelled()
+    {
+        ShownFrame shown;
+        test::StartedRun& started = shown.started;
+        main::Frame& frame = shown.frame;
+        const auto stamp = [&shown] { return shown.storedChanges(); };
+
+        // The filter's window active, as the user works in it: a frame's
+        // child its frame's active child.
+        const auto activate = [](ui::FilterWindow& filter) {
+            QApplication::setActiveWindow(filter.window());
+            if (auto* child = qobject_cast<QMdiSubWindow*>(filter.parentWidget()); child && child->mdiArea())
+                child->mdiArea()->setActiveSubWindow(child);
+            test::settle();
+        };
+        // While an entry is tried: the lookups and the other windows met.
+        bool trying = false;
+        int lookups = 0;
+        QStringList opened;
+        QStringList tried, acted;
+        QSet<QString> triedAt;
+        const auto tryFilter = [&](ui::FilterWindow& filter, const QString& where) {
+            const QString what = where + QStringLiteral(" > ") + filter.windowTitle();
+            if (triedAt.contains(what) || !filter.runButton() || !filter.runButton()->isVisible()) return;
+            triedAt.insert(what);
+            const QPointer<ui::FilterWindow> standing(&filter);
+            for (const ui::FilterBox& box : filter.definition().boxes)
+                for (const ui::FilterLine& line : box.lines)
+                    for (const ui::FilterCell& cell : line) {
+                        if (!standing || !cell.leave || !cell.lookup || cell.id < 0) continue;
+                        QLineEdit* entry = filter.entry(cell.id);
+                        if (!entry) continue;
+                        activate(filter);
+                        filter.focus(cell.id);
+                        test::settle();
+                        if (!entry->isVisible() || entry->isReadOnly() || !entry->isEnabled()) continue;
+                        const auto picture = Picture::parse(cell.picture);
+                        if (picture && picture->kind() == PictureKind::Date) continue;
+                        entry->selectAll();
+                        const bool number = picture && picture->kind() == PictureKind::Number;
+                        QTest::keyClicks(entry, number ? QStringLiteral("7") : QStringLiteral("QQ"));
+                        trying = true;
+                        lookups = 0;
+                        QTest::keyClick(entry, Qt::Key_Tab);
+                        test::settle();
+                        if (!standing || lookups == 0 || filter.focusWidget() != entry) {
+                            trying = false;
+                            continue;
+                        }
+                        const QString at =
+                            what + QStringLiteral(" > ") + QString::fromStdString(filter.entryName(cell.id));
+                        tried << at;
+                        activate(filter);   // back from the lookup
+                        opened.clear();
+                        const std::uint64_t before = stamp();
+                        const int children = static_cast<int>(frame.findChildren<QMdiSubWindow*>().size());
+                        QTest::mouseClick(filter.runButton(), Qt::LeftButton);
+                        test::settle();
+                        trying = false;
+                        if (!standing || !filter.isVisible() || stamp() != before || !opened.isEmpty() ||
+                            static_cast<int>(frame.findChildren<QMdiSubWindow*>().size()) != children)
+                            acted << at + QStringLiteral(" [") + opened.join(QStringLiteral(", ")) +
+                                         QStringLiteral("]");
+                        return;
+                    }
+        };
+
+        test::WindowWalk::Hooks hooks;
+        hooks.stamp = stamp;
+        hooks.goesInto = [](int presses) { return presses == 0; };
+        hooks.walksWindowsBeside = false;
+        test::WindowWalk walk(started.port, hooks, &frame);
+        QString opening;
+        walk.answering = [&](QDialog& dialog) {
+            if (trying) {
+                // The lookup is left as it opened: cancelled.
+                if (dynamic_cast<ui::LookupWindow*>(&dialog)) ++lookups;
+                else opened << dialog.windowTitle();
+                return true;
+            }
+            auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog);
+            if (!filter || filter->definition().embedded) return false;
+            tryFilter(*filter, walk.pressing().empty() ? opening : walk.pressing().back().where);
+            if (filter->isVisible()) leaveFilter(*filter, LeftBy::Cancel);
+            return true;
+        };
+
+        const QStringList& leaves = test::itemsThatLeaveTheProgram();
+        for (const QString& name : ui::ProcedureRegistry::instance().windows()) {
+            if (leaves.contains(name)) continue;
+            opening = name;
+            walk.opening(name, [&] { frame.startProcedure(name); });
+            for (const QPointer<QMdiSubWindow> child : frame.children(name)) {
+                if (!child || !child->widget()) continue;
+                if (auto* filter = dynamic_cast<ui::FilterWindow*>(child->widget())) {
+                    walk.decline();
+                    tryFilter(*filter, name);
+                } else {
+                    walk.walk(*child->widget(), name);
+                }
+            }
+            QVERIFY2(frame.closeChildren(), qPrintable(name + QStringLiteral(" would not close")));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY2(acted.isEmpty(), qPrintable(QStringLiteral("acted on: ") + acted.join(QStringLiteral("; "))));
+        // The flock of an analysis and the code of a batch window among them.
+        QVERIFY2(!tried.filter(QStringLiteral("BrwFlockFertilityAnalysis > ")).isEmpty() &&
+                     !tried.filter(QStringLiteral("BatchUpdateVeterinary > ")).isEmpty(),
+                 qPrintable(tried.join(QStringLiteral("; "))));
+        qInfo("%d entries tried", static_cast<int>(tried.size()));
     }
 };
 
