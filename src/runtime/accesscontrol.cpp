@@ -376,10 +376,12 @@ AccessResult AccessControl::checkAdministrator()
 }
 
 // Someone must remain who can maintain users, or the installation is locked.
+// That is a level-3 user: the frame offers user maintenance by the level
+// alone, so a super user below level 3 would find the window closed to it.
 bool AccessControl::administratorRemains()
 {
-    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " WHERE level = ?1 OR " + sameKey(db_.onServer(), "login", 2) + " LIMIT 1");
-    st.bind(1, std::int64_t{kSupervisorLevel}).bind(2, superUser_);
+    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " WHERE level = ?1 LIMIT 1");
+    st.bind(1, std::int64_t{kSupervisorLevel});
     return st.step() == SQLITE_ROW;
 }
 

@@ -72,7 +72,7 @@ enum class AccessResult {
     InvalidPassword,    // shorter than kPasswordLength characters
     WrongPassword,      // change of one's own password: the old one does not match
     InvalidRights,      // characters other than "0" and "1"
-    LastAdministrator,  // would leave nobody who can maintain users
+    LastAdministrator,  // would leave no level-3 user, so nobody could maintain users
     UsersExist,         // the first user of an installation, but there are users
     TooSoon,            // log-in: too many failures, the wait has not passed (retryAfter())
     StorageError,

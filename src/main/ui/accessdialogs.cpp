@@ -109,8 +109,8 @@ QString accessResultText(AccessResult result, const AccessControl* access)
     case AccessResult::InvalidRights:
         return QObject::tr("Rights may only hold 0 and 1.");
     case AccessResult::LastAdministrator:
-        return QObject::tr("This would leave nobody who can maintain the users: keep the super user or "
-                           "at least one level-3 user.");
+        return QObject::tr("This would leave nobody who can maintain the users: keep at least one "
+                           "level-3 user.");
     case AccessResult::UsersExist:
         return QObject::tr("Users have already been created. Close this window and log in.");
     case AccessResult::TooSoon:

@@ -35,7 +35,7 @@ namespace {
 // The texts the program shows, word for word.
 const QString kNotPermitted = QStringLiteral("Access Restricted! Only the super user or a level-3 user may do this.");
 const QString kLastAdministrator = QStringLiteral(
-    "This would leave nobody who can maintain the users: keep the super user or at least one level-3 user.");
+    "This would leave nobody who can maintain the users: keep at least one level-3 user.");
 const QString kWrongPassword = QStringLiteral("The old password is wrong.");
 const QString kShortPassword = QStringLiteral("A password needs at least 8 characters.");
 
