@@ -587,6 +587,7 @@ AccessResult AccessControl::deleteUser(std::string_view login)
 {
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     login = normalLogin(login);
+    if (equalKeyText(login, sessionLogin_)) return AccessResult::OwnLogin;
     WriteScope tx(db_);
     if (!tx.started()) return transactionFailed();
     Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE " + sameKey(db_.onServer(), "login", 1));
@@ -598,13 +599,7 @@ AccessResult AccessControl::deleteUser(std::string_view login)
     Statement rights(db_, "DELETE FROM " + table("ac_rights") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     Statement sessions(db_, "DELETE FROM " + table("ac_sessions") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     if (!rights.bind(1, login).run() || !sessions.bind(1, login).run()) return storageError();
-    if (tx.commit() != SQLITE_OK) return transactionFailed();
-    if (equalKeyText(login, sessionLogin_)) {
-        sessionId_ = 0;
-        sessionLogin_.clear();
-        sessionUser_.reset();
-    }
-    return AccessResult::Ok;
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 AccessResult AccessControl::listUsers(std::vector<UserInfo>& users)

@@ -306,12 +306,18 @@ TEST_F(AccessTest, AccessMaintenanceRefusesBadInputAndKeepsAnAdministrator)
     ASSERT_EQ(p.ac->logIn("SUPER3", "manager pw3"), R::Ok);
     ASSERT_EQ(p.ac->deleteUser(kSuper), R::Ok);
     EXPECT_EQ(p.ac->changeUser("super3", "Manager", 2), R::LastAdministrator);
-    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::LastAdministrator);
+    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::OwnLogin);
     EXPECT_EQ(p.ac->currentLevel(), 3);
-    // Deleting oneself while another supervisor remains ends one's session.
+    // Nobody deletes the login they are logged in with, another supervisor
+    // left or not, however typed: the program would run on with nobody
+    // logged in. Another supervisor can.
     ASSERT_EQ(p.ac->changeUser("clerk", "Clerk", 3), R::Ok);
-    ASSERT_EQ(p.ac->deleteUser("SUPER3"), R::Ok);
-    EXPECT_FALSE(p.ac->loggedIn());
+    EXPECT_EQ(p.ac->deleteUser("super3 "), R::OwnLogin);
+    EXPECT_TRUE(p.ac->loggedIn());
+    EXPECT_EQ(p.ac->currentLevel(), 3);
+    ASSERT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
+    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("SUPER3", "manager pw3"), R::Refused);
 }
 
 TEST_F(AccessTest, AccessPasswordChangeNeedsTheOldPassword)

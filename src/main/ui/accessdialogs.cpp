@@ -115,6 +115,8 @@ QString accessResultText(AccessResult result, const AccessControl* access)
         return QObject::tr("Users have already been created. Close this window and log in.");
     case AccessResult::TooSoon:
         return ui::logInWaitText(access);
+    case AccessResult::OwnLogin:
+        return QObject::tr("You are logged in as this operator. Log on again as another level-3 user to delete it.");
     case AccessResult::StorageError:
         break;
     }
