@@ -737,6 +737,33 @@ private slots:
         }
     }
 
+    // A list open while another user logs on again keeps what that user
+    // confirms as that user's filter, and leaves the first user's alone.
+    void aFilterConfirmedAfterLoggingOnAgainIsTheNewUsers()
+    {
+        DataSet ds;
+        ds.addAnimal(1, "EWE1", "001");
+        ds.addAnimal(2, "RAM1", "002");
+        GBL.FILTYPE = "F";
+        GBL.CURRENTLOGIN = "tester";
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        AnimalLookupWindow w(*ds.ctx, ds.port);
+        w.show();
+        GBL.CURRENTLOGIN = "second";
+        vlk::ui::setModalDriver([](QDialog& dialog) {
+            auto& d = dynamic_cast<AnimalFilterDialog&>(dialog);
+            d.checkBox(5)->click();
+            enter(d, 5, FilterControl::Code, "1");
+            d.filterButton()->click();
+            return d.result();
+        });
+        w.setFilterButton()->click();
+        QCOMPARE(w.model().rowCount(), 1);
+        w.cancelButton()->click();
+        QVERIFY(loadSavedFilter(*ds.ctx, "SECOND", "F").has_value());
+        QVERIFY(!loadSavedFilter(*ds.ctx, "TESTER", "F").has_value());
+    }
+
     void okWithNothingTickedSelectsNoAnimal()
     {
         DataSet ds;
