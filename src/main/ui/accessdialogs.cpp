@@ -366,6 +366,11 @@ void OperatorBrowseDialog::deleteOperator()
 {
     const QString login = selectedLogin();
     if (login.isEmpty()) return;
+    // Refused without asking first what would be refused anyway.
+    if (login.compare(fromStd(access_.currentLogin()), Qt::CaseInsensitive) == 0) {
+        showResult(AccessResult::OwnLogin);
+        return;
+    }
     QMessageBox question(QMessageBox::Question, tr("Delete Operator"), tr("Delete the operator %1?").arg(login),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setTextFormat(Qt::PlainText);

@@ -383,9 +383,9 @@ private slots:
         QCOMPARE(browse.table()->rowCount(), 2);
         QVERIFY(!browse.messageLabel()->isVisibleTo(&browse));
 
-        // The super user cannot delete the login it is logged in with.
+        // The super user cannot delete the login it is logged in with, and
+        // is told so without being asked first.
         QVERIFY(browse.selectLogin("BOSS"));
-        script.steps.push_back(yes);
         browse.deleteButton()->click();
         QCOMPARE(browse.table()->rowCount(), 2);
         QVERIFY(browse.messageLabel()->isVisibleTo(&browse));
