@@ -82,9 +82,9 @@ void stampProblemDate(DataContext& ctx, Date today, std::string_view procedure, 
 }
 
 InFlockList::InFlockList(DataContext& ctx, ListKind kind, std::string_view login)
-    : ctx_(ctx), setup_(listSetup(kind)), login_(login)
+    : ctx_(ctx), setup_(listSetup(kind))
 {
-    if (auto saved = common::loadSavedFilter(ctx_, login_, setup_.filterType)) filter_ = *saved;
+    if (auto saved = common::loadSavedFilter(ctx_, login, setup_.filterType)) filter_ = *saved;
 }
 
 InFlockList::~InFlockList()
@@ -151,15 +151,16 @@ bool InFlockList::build(const ProblemViewer& viewProblems, Date today, const OnW
     return true;
 }
 
-void InFlockList::keepFilter(const common::AnimalFilter& edited)
+void InFlockList::keepFilter(const common::AnimalFilter& edited, std::string_view login)
 {
-    common::saveFilter(ctx_, login_, setup_.filterType, edited, setup_.procedure, filterSteps(setup_.kind));
+    common::saveFilter(ctx_, login, setup_.filterType, edited, setup_.procedure, filterSteps(setup_.kind));
     filter_ = edited;
 }
 
-void InFlockList::filterConfirmed(const common::AnimalFilter& edited, const ProblemViewer& viewProblems, Date today)
+void InFlockList::filterConfirmed(const common::AnimalFilter& edited, std::string_view login,
+                                  const ProblemViewer& viewProblems, Date today)
 {
-    keepFilter(edited);
+    keepFilter(edited, login);
     build(viewProblems, today);
 }
 

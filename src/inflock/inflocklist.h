@@ -81,12 +81,13 @@ public:
                const std::function<void()>& showBuilt = {});
     // Whether the list's table was built since it opened.
     bool built() const { return counted_; }
-    // SelAnimalFilters confirmed `edited`: kept for the user (the list's
-    // filter from now on), not yet built.
-    void keepFilter(const common::AnimalFilter& edited);
+    // SelAnimalFilters confirmed `edited`: kept for `login`, the user logged
+    // in as it is confirmed (perhaps another than the list opened for), and
+    // the list's filter from now on; not yet built.
+    void keepFilter(const common::AnimalFilter& edited, std::string_view login);
     // The same, then built.
-    void filterConfirmed(const common::AnimalFilter& edited, const ProblemViewer& viewProblems,
-                         Date today = Date::today());
+    void filterConfirmed(const common::AnimalFilter& edited, std::string_view login,
+                         const ProblemViewer& viewProblems, Date today = Date::today());
 
     // Before a statistics window or the popup opens for the highlighted
     // animal: GBL:ANIMNUMB and GBL:FLKNUMB from its master record; false
@@ -96,7 +97,6 @@ public:
 private:
     DataContext& ctx_;
     const ListSetup& setup_;
-    std::string login_;
     common::AnimalFilter filter_;
     BuildResult last_;
     bool counted_ = false;

@@ -376,10 +376,12 @@ AccessResult AccessControl::checkAdministrator()
 }
 
 // Someone must remain who can maintain users, or the installation is locked.
+// That is a level-3 user: the frame offers user maintenance by the level
+// alone, so a super user below level 3 would find the window closed to it.
 bool AccessControl::administratorRemains()
 {
-    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " WHERE level = ?1 OR " + sameKey(db_.onServer(), "login", 2) + " LIMIT 1");
-    st.bind(1, std::int64_t{kSupervisorLevel}).bind(2, superUser_);
+    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " WHERE level = ?1 LIMIT 1");
+    st.bind(1, std::int64_t{kSupervisorLevel});
     return st.step() == SQLITE_ROW;
 }
 
@@ -585,6 +587,7 @@ AccessResult AccessControl::deleteUser(std::string_view login)
 {
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     login = normalLogin(login);
+    if (equalKeyText(login, sessionLogin_)) return AccessResult::OwnLogin;
     WriteScope tx(db_);
     if (!tx.started()) return transactionFailed();
     Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE " + sameKey(db_.onServer(), "login", 1));
@@ -596,13 +599,7 @@ AccessResult AccessControl::deleteUser(std::string_view login)
     Statement rights(db_, "DELETE FROM " + table("ac_rights") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     Statement sessions(db_, "DELETE FROM " + table("ac_sessions") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     if (!rights.bind(1, login).run() || !sessions.bind(1, login).run()) return storageError();
-    if (tx.commit() != SQLITE_OK) return transactionFailed();
-    if (equalKeyText(login, sessionLogin_)) {
-        sessionId_ = 0;
-        sessionLogin_.clear();
-        sessionUser_.reset();
-    }
-    return AccessResult::Ok;
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 AccessResult AccessControl::listUsers(std::vector<UserInfo>& users)

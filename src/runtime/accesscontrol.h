@@ -72,9 +72,10 @@ enum class AccessResult {
     InvalidPassword,    // shorter than kPasswordLength characters
     WrongPassword,      // change of one's own password: the old one does not match
     InvalidRights,      // characters other than "0" and "1"
-    LastAdministrator,  // would leave nobody who can maintain users
+    LastAdministrator,  // would leave no level-3 user, so nobody could maintain users
     UsersExist,         // the first user of an installation, but there are users
     TooSoon,            // log-in: too many failures, the wait has not passed (retryAfter())
+    OwnLogin,           // deleting the user who is logged in here
     StorageError,
 };
 
@@ -167,6 +168,8 @@ public:
     // User maintenance (super user or level 3 only).
     AccessResult createUser(std::string_view login, std::string_view name, int level, std::string_view password);
     AccessResult changeUser(std::string_view login, std::string_view name, int level);
+    // Not the logged-in user's own login: the program would run on with
+    // nobody logged in (OwnLogin).
     AccessResult deleteUser(std::string_view login);
     AccessResult listUsers(std::vector<UserInfo>& users);
     AccessResult setPassword(std::string_view login, std::string_view password);

@@ -186,7 +186,7 @@ TEST_F(InFlockListTest, TheMaleListTellsNeitherTheFilterWarningNorTheProblems)
 {
     DataContext ctx2(db(), errors_);
     InFlockList list(ctx2, ListKind::Male, "anna");
-    list.filterConfirmed(flockOne(), viewer(ctx2), today);
+    list.filterConfirmed(flockOne(), "anna", viewer(ctx2), today);
     EXPECT_TRUE(captions().empty());
     EXPECT_EQ(list.counter(CounterField::Count::Rows), 1);
 }
@@ -197,7 +197,7 @@ TEST_F(InFlockListTest, AConfirmedFilterIsKeptPerLoginAndList)
     {
         InFlockList list(ctx2, ListKind::All, "anna");
         port_.answer(Button::No);
-        list.filterConfirmed(flockOne(), viewer(ctx2), today);
+        list.filterConfirmed(flockOne(), "anna", viewer(ctx2), today);
         EXPECT_EQ(list.counter(CounterField::Count::Rows), 2);   // E01 and R03 of flock 1
         EXPECT_EQ(list.counter(CounterField::Count::Females), 1);
         EXPECT_EQ(list.counter(CounterField::Count::Males), 1);
@@ -208,6 +208,11 @@ TEST_F(InFlockListTest, AConfirmedFilterIsKeptPerLoginAndList)
     EXPECT_TRUE(again.filterOn());
     InFlockList other(ctx2, ListKind::All, "bob");
     EXPECT_FALSE(other.filterOn());
+
+    // Bob logged on again over anna's open list: what he confirms is his.
+    again.keepFilter(common::AnimalFilter{}, "bob");
+    EXPECT_EQ(common::loadSavedFilter(ctx(), "BOB", "A"), common::AnimalFilter{});
+    EXPECT_EQ(common::loadSavedFilter(ctx(), "ANNA", "A"), flockOne());
 }
 
 TEST_F(InFlockListTest, ClosingOneListLeavesAnotherListsFlagStanding)

@@ -290,16 +290,34 @@ TEST_F(AccessTest, AccessMaintenanceRefusesBadInputAndKeepsAnAdministrator)
     EXPECT_EQ(p.ac->deleteUser("nobody"), R::UnknownUser);
     EXPECT_EQ(p.ac->setPassword("nobody", "password"), R::UnknownUser);
 
+    // A super user below level 3 does not count as the one left to maintain
+    // users (the frame offers that by the level): the last level-3 user
+    // stays one, and comes back once the super user is level 3 again.
+    ASSERT_EQ(p.ac->changeUser(kSuper, "Owner", 1), R::Ok);
+    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::LastAdministrator);
+    EXPECT_EQ(p.ac->changeUser("SUPER3", "Manager", 2), R::LastAdministrator);
+    ASSERT_EQ(p.ac->changeUser(kSuper, "Owner", 3), R::Ok);
+    std::vector<UserInfo> users;
+    ASSERT_EQ(p.ac->listUsers(users), R::Ok);
+    ASSERT_EQ(users.size(), 3u);
+    for (const UserInfo& u : users) EXPECT_EQ(u.level, u.login == "clerk" ? 2 : 3) << u.login;
+
     // With the super user's account gone, the last level-3 user must stay one.
     ASSERT_EQ(p.ac->logIn("SUPER3", "manager pw3"), R::Ok);
     ASSERT_EQ(p.ac->deleteUser(kSuper), R::Ok);
     EXPECT_EQ(p.ac->changeUser("super3", "Manager", 2), R::LastAdministrator);
-    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::LastAdministrator);
+    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::OwnLogin);
     EXPECT_EQ(p.ac->currentLevel(), 3);
-    // Deleting oneself while another supervisor remains ends one's session.
+    // Nobody deletes the login they are logged in with, another supervisor
+    // left or not, however typed: the program would run on with nobody
+    // logged in. Another supervisor can.
     ASSERT_EQ(p.ac->changeUser("clerk", "Clerk", 3), R::Ok);
-    ASSERT_EQ(p.ac->deleteUser("SUPER3"), R::Ok);
-    EXPECT_FALSE(p.ac->loggedIn());
+    EXPECT_EQ(p.ac->deleteUser("super3 "), R::OwnLogin);
+    EXPECT_TRUE(p.ac->loggedIn());
+    EXPECT_EQ(p.ac->currentLevel(), 3);
+    ASSERT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
+    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("SUPER3", "manager pw3"), R::Refused);
 }
 
 TEST_F(AccessTest, AccessPasswordChangeNeedsTheOldPassword)

@@ -214,7 +214,7 @@ void dressMasterBrowse(ui::ProcedureHost& host, ui::MaintenanceBrowse& browse)
     browse.buttonRow()->insertWidget(
         browse.buttonRow()->count() - 1,
         ui::filterButton(browse.procedure(), browse.browse(),
-                         common::keptAnimalFilter(ctx, ctx.errors().port(), std::string(clip(GBL.CURRENTLOGIN)), "G",
+                         common::keptAnimalFilter(ctx, ctx.errors().port(), "G",
                                                   filter, BrowseProcedure)));
     common::AnimalRecordBlock block;
     block.list = common::AnimalList::Master;

@@ -12,7 +12,9 @@
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
+#include "dictionary/globals.h"
 #include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 
 namespace vlk::common {
@@ -310,17 +312,29 @@ bool AnimalFilterDialog::filter()
     return true;
 }
 
-ui::ListFilter keptAnimalFilter(DataContext& ctx, UserPort& port, std::string login, std::string filterType,
+namespace {
+
+// The user whose filters are read and written: the one logged in at that
+// moment, so that a list opened before logging on again keeps the filter of
+// the user who confirms it.
+std::string filterUser()
+{
+    return std::string(clip(dict::GBL.CURRENTLOGIN));
+}
+
+}  // namespace
+
+ui::ListFilter keptAnimalFilter(DataContext& ctx, UserPort& port, std::string filterType,
                                 std::shared_ptr<AnimalFilter> filter, std::string procedure)
 {
     const bool kept = keepsSavedFilter(filterType);
     if (kept)
-        if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx, login, filterType)) *filter = *saved;
+        if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx, filterUser(), filterType)) *filter = *saved;
     return ui::ListFilter{
-        [&ctx, &port, login, filterType, filter, procedure, kept](QWidget* parent) {
+        [&ctx, &port, filterType, filter, procedure, kept](QWidget* parent) {
             AnimalFilter edited = *filter;
             if (SelAnimalFilters(ctx, port, edited, procedure, parent) != 1) return false;
-            if (kept) saveFilter(ctx, login, filterType, edited, procedure);
+            if (kept) saveFilter(ctx, filterUser(), filterType, edited, procedure);
             *filter = edited;
             return true;
         },

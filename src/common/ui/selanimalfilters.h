@@ -76,11 +76,12 @@ private:
 std::uint8_t SelAnimalFilters(DataContext& ctx, UserPort& port, AnimalFilter& filter, std::string_view caller = {},
                               QWidget* parent = nullptr);
 
-// A list's animal filter as the user keeps it: loaded into `filter` now (for
-// the filter types that are kept), edited in SelAnimalFilters and saved once
-// confirmed, and in force as equalities with bound values. `procedure` names
-// the list in an error report.
-ui::ListFilter keptAnimalFilter(DataContext& ctx, UserPort& port, std::string login, std::string filterType,
+// A list's animal filter as the logged-in user keeps it: that user's loaded
+// into `filter` now (for the filter types that are kept), edited in
+// SelAnimalFilters and saved once confirmed for the user logged in then, and
+// in force as equalities with bound values. `procedure` names the list in an
+// error report.
+ui::ListFilter keptAnimalFilter(DataContext& ctx, UserPort& port, std::string filterType,
                                 std::shared_ptr<AnimalFilter> filter, std::string procedure);
 
 }  // namespace vlk::common

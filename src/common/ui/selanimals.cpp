@@ -65,9 +65,9 @@ ui::LookupContext animalContext()
 
 AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent, std::uint16_t gender)
     : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalList(), animalSetup(parent), animalContext(), parent),
-      ctx_(ctx), port_(port), filterType_(clip(context().filterType)), login_(GBL.CURRENTLOGIN)
+      ctx_(ctx), port_(port), filterType_(clip(context().filterType))
 {
-    ui::ListFilter kept = keptAnimalFilter(ctx_, port_, login_, filterType_, filter_, "SelAnimals");
+    ui::ListFilter kept = keptAnimalFilter(ctx_, port_, filterType_, filter_, "SelAnimals");
     if (gender != 0)
         kept.conditions = [filtered = std::move(kept.conditions), held = SqlValue(std::int64_t{gender})] {
             std::vector<ui::BrowseCondition> conditions = filtered();

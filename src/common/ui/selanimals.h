@@ -35,7 +35,6 @@ private:
     DataContext& ctx_;
     UserPort& port_;
     std::string filterType_;
-    std::string login_;
     std::shared_ptr<AnimalFilter> filter_ = std::make_shared<AnimalFilter>();
     QPushButton* setFilter_ = nullptr;
 };

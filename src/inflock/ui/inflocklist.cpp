@@ -450,7 +450,8 @@ void dress(ui::MaintenanceBrowse& browse, const std::shared_ptr<ListState>& stat
     filter.edit = [&s, &ctx](QWidget* parent) {
         common::AnimalFilter edited = s.list->filter();
         if (common::SelAnimalFilters(ctx, ctx.errors().port(), edited, s.setup->procedure, parent) != 1) return false;
-        s.list->keepFilter(edited);
+        // Kept for whoever is logged in now, the list opened before logging on again too.
+        s.list->keepFilter(edited, clip(GBL.CURRENTLOGIN));
         return true;
     };
     filter.on = [&s] { return s.list->filterOn(); };

@@ -109,12 +109,14 @@ QString accessResultText(AccessResult result, const AccessControl* access)
     case AccessResult::InvalidRights:
         return QObject::tr("Rights may only hold 0 and 1.");
     case AccessResult::LastAdministrator:
-        return QObject::tr("This would leave nobody who can maintain the users: keep the super user or "
-                           "at least one level-3 user.");
+        return QObject::tr("This would leave nobody who can maintain the users: keep at least one "
+                           "level-3 user.");
     case AccessResult::UsersExist:
         return QObject::tr("Users have already been created. Close this window and log in.");
     case AccessResult::TooSoon:
         return ui::logInWaitText(access);
+    case AccessResult::OwnLogin:
+        return QObject::tr("You are logged in as this operator. Log on again as another level-3 user to delete it.");
     case AccessResult::StorageError:
         break;
     }
@@ -364,6 +366,11 @@ void OperatorBrowseDialog::deleteOperator()
 {
     const QString login = selectedLogin();
     if (login.isEmpty()) return;
+    // Refused without asking first what would be refused anyway.
+    if (login.compare(fromStd(access_.currentLogin()), Qt::CaseInsensitive) == 0) {
+        showResult(AccessResult::OwnLogin);
+        return;
+    }
     QMessageBox question(QMessageBox::Question, tr("Delete Operator"), tr("Delete the operator %1?").arg(login),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setTextFormat(Qt::PlainText);

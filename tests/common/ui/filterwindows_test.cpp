@@ -165,6 +165,18 @@ void enter(AnimalFilterDialog& d, int n, FilterControl control, const char* text
     d.checkEntry(n, control);
 }
 
+// The filter window, whenever it opens, filters on the gender of code 1.
+void filterOnTheFirstGender()
+{
+    vlk::ui::setModalDriver([](QDialog& dialog) {
+        auto& d = dynamic_cast<AnimalFilterDialog&>(dialog);
+        d.checkBox(5)->click();
+        enter(d, 5, FilterControl::Code, "1");
+        d.filterButton()->click();
+        return d.result();
+    });
+}
+
 // The criteria window, whenever it opens, compiles with what it shows.
 void compileWithTheCriteriaAsTheyStand()
 {
@@ -687,13 +699,7 @@ private slots:
             w.show();
             QCOMPARE(w.model().rowCount(), 3);
             QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Set Filter"));
-            vlk::ui::setModalDriver([](QDialog& dialog) {
-                auto& d = dynamic_cast<AnimalFilterDialog&>(dialog);
-                d.checkBox(5)->click();
-                enter(d, 5, FilterControl::Code, "1");
-                d.filterButton()->click();
-                return d.result();
-            });
+            filterOnTheFirstGender();
             w.setFilterButton()->click();
             QCOMPARE(w.model().rowCount(), 2);
             QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Filtered"));
@@ -735,6 +741,27 @@ private slots:
             QCOMPARE(w.model().rowCount(), 0);
             w.cancelButton()->click();
         }
+    }
+
+    // A list open while another user logs on again keeps what that user
+    // confirms as that user's filter, and leaves the first user's alone.
+    void aFilterConfirmedAfterLoggingOnAgainIsTheNewUsers()
+    {
+        DataSet ds;
+        ds.addAnimal(1, "EWE1", "001");
+        ds.addAnimal(2, "RAM1", "002");
+        GBL.FILTYPE = "F";
+        GBL.CURRENTLOGIN = "tester";
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        AnimalLookupWindow w(*ds.ctx, ds.port);
+        w.show();
+        GBL.CURRENTLOGIN = "second";
+        filterOnTheFirstGender();
+        w.setFilterButton()->click();
+        QCOMPARE(w.model().rowCount(), 1);
+        w.cancelButton()->click();
+        QVERIFY(loadSavedFilter(*ds.ctx, "SECOND", "F").has_value());
+        QVERIFY(!loadSavedFilter(*ds.ctx, "TESTER", "F").has_value());
     }
 
     void okWithNothingTickedSelectsNoAnimal()

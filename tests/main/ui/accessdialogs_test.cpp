@@ -35,7 +35,9 @@ namespace {
 // The texts the program shows, word for word.
 const QString kNotPermitted = QStringLiteral("Access Restricted! Only the super user or a level-3 user may do this.");
 const QString kLastAdministrator = QStringLiteral(
-    "This would leave nobody who can maintain the users: keep the super user or at least one level-3 user.");
+    "This would leave nobody who can maintain the users: keep at least one level-3 user.");
+const QString kOwnLogin =
+    QStringLiteral("You are logged in as this operator. Log on again as another level-3 user to delete it.");
 const QString kWrongPassword = QStringLiteral("The old password is wrong.");
 const QString kShortPassword = QStringLiteral("A password needs at least 8 characters.");
 
@@ -381,14 +383,28 @@ private slots:
         QCOMPARE(browse.table()->rowCount(), 2);
         QVERIFY(!browse.messageLabel()->isVisibleTo(&browse));
 
-        // Deleting the super user, now the only administrator, would leave
-        // nobody to maintain the users.
+        // The super user cannot delete the login it is logged in with, and
+        // is told so without being asked first.
         QVERIFY(browse.selectLogin("BOSS"));
-        script.steps.push_back(yes);
         browse.deleteButton()->click();
         QCOMPARE(browse.table()->rowCount(), 2);
         QVERIFY(browse.messageLabel()->isVisibleTo(&browse));
-        QCOMPARE(browse.messageLabel()->text(), kLastAdministrator);
+        QCOMPARE(browse.messageLabel()->text(), kOwnLogin);
+        QVERIFY(inst.access->loggedIn());
+
+        // Lowering it, now the only level-3 user, would leave nobody to
+        // maintain the users: refused in the form, which stays open.
+        QString lowered;
+        script.steps.push_back([&](QDialog& d) {
+            auto& form = dynamic_cast<OperatorFormDialog&>(d);
+            form.levelEdit()->setValue(1);
+            clickOk(form.buttons());
+            lowered = form.isVisible() ? form.messageLabel()->text() : QString();
+            form.reject();
+        });
+        browse.changeButton()->click();
+        QCOMPARE(lowered, kLastAdministrator);
+        QCOMPARE(cell(browse.table(), rowOf(browse.table(), "BOSS"), 2), QStringLiteral("3"));
         QVERIFY(script.steps.empty());
     }
 
