@@ -534,6 +534,40 @@ private slots:
             QVERIFY(e.text != batch::GrowthProgressText);
     }
 
+    // Post's print completes the rows with their mass history on the
+    // window's worker under its bar, as the pass before it: Close pressed
+    // as that fill starts leaves the posted weighings standing and opens no
+    // preview, and the window closes.
+    void closeWhilePostsPrintFillsItsRowsPrintsNothing()
+    {
+        test::BatchWindowSet set("growthprintclosed");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
+
+        bool previewed = false;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
+            previewed = true;
+            preview.close();
+        });
+        // The first worker posts; the second, the print's fill, is closed as it starts.
+        int workers = 0;
+        test::CancelAsWorkStarts cancel;
+        cancel.press = [&] {
+            if (++workers == 2) w->closeButton()->click();
+        };
+        options->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(workers, 2);
+        QVERIFY(!previewed);
+        QCOMPARE(weighings(set), std::int64_t{2});
+    }
+
     // Ticking a score sends the focus to its blank operator, which takes the
     // weigher over when he holds the score's responsibility; a weigher
     // without it leaves the field blank for the user to fill.
