@@ -92,6 +92,18 @@ class GrowthBatchWindowTest : public QObject {
         emit options->entry(kMassIdentity)->returnPressed();
         return w;
     }
+    // The weighing window with two ewes typed into its list, their tags not read.
+    static std::unique_ptr<ui::MaintenanceBrowse> openWithTwoEwes(test::BatchWindowSet& set)
+    {
+        auto w = openWeighing(set);
+        if (!w) return nullptr;
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
+        return w;
+    }
     static std::int64_t weighings(test::BatchWindowSet& set)
     {
         return set.ctx().access<dict::ADGRW01A>()->recordCount();
@@ -503,14 +515,9 @@ private slots:
     void closeWhileThePassPostsStoresNothing()
     {
         test::BatchWindowSet set("growthpassclosed");
-        auto w = openWeighing(set);
+        auto w = openWithTwoEwes(set);
         QVERIFY(w);
         ui::FilterWindow* options = test::BatchWindowSet::page(*w);
-        w->sheet()->setCurrentIndex(0);
-        set.set->port.answer(Button::No);
-        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
-        set.set->port.answer(Button::No);
-        insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
         QCOMPARE(w->model().rowCount(), 2);
 
         test::CancelAsWorkStarts cancel;
@@ -541,14 +548,9 @@ private slots:
     void closeWhilePostsPrintFillsItsRowsPrintsNothing()
     {
         test::BatchWindowSet set("growthprintclosed");
-        auto w = openWeighing(set);
+        auto w = openWithTwoEwes(set);
         QVERIFY(w);
         ui::FilterWindow* options = test::BatchWindowSet::page(*w);
-        w->sheet()->setCurrentIndex(0);
-        set.set->port.answer(Button::No);
-        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
-        set.set->port.answer(Button::No);
-        insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
 
         bool previewed = false;
         test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
