@@ -1,5 +1,6 @@
 #include "batch/growth/growthbatchanalysis.h"
 
+#include <functional>
 #include <vector>
 
 #include "common/animal/growth.h"
@@ -101,26 +102,31 @@ std::optional<std::string_view> analysisRefusal(const GrowthCapture& capture)
     return std::nullopt;
 }
 
-void fillGrowthAnalysis(DataContext& ctx, bool randomEntry, Date today)
+void fillGrowthAnalysis(DataContext& ctx, bool randomEntry, Date today, const std::function<void()>& step)
 {
     const std::uint16_t female = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
     if (female == 0)
         common::GLOBALERRORHANDLER(ctx, GrowthProcedure, 2, 1, ErrorCode::NoRecord, "GDATA02A",
                                    ErrorManager::lastError().text, "Unable to Read System Gender Code '001' Record");
+    const std::uint16_t failStep = randomEntry ? 5 : 1;
     // Only the window's own rows are written.
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, GrowthProcedure, 5, "WRKTAB02");
-    auto rows = ctx.access<WRKTAB02>();
-    std::vector<std::int64_t> order;
-    rows->clear();
-    rows->setOrder(WRK2::INTNUMBK);
-    while (rows->next() == 0)
-        if (rows.rec().ANIMNUMB != 0) order.push_back(rows->currentRowid());
-    for (const std::int64_t rowid : order) {
-        const std::uint16_t failStep = randomEntry ? 5 : 1;
-        if (const int rc = rows->fetchRowid(rowid); rc != 0)
-            common::haltOnFailedRead(rows.manager(), GrowthProcedure, failStep, rc, "Unable to Update Work Table Record");
-        WRK2::Record r = rows.rec();
+    // The rows in the natural order, in one walk of their own: each row is
+    // read once and completed in the walk's buffer, whatever their number.
+    TableManager walk(ctx, WRKTAB02::decl());
+    auto& r = *static_cast<WRK2::Record*>(walk.record());
+    walk.clear();
+    walk.walkForUpdate(WRK2::INTNUMBK, 0);
+    for (;;) {
+        if (const int rc = walk.next(); rc != 0) {
+            if (rc != ErrorCode::NoRecord)
+                common::haltOnFailedRead(walk, GrowthProcedure, failStep, rc, "Unable to Update Work Table Record");
+            break;
+        }
+        // What the step throws (the user's cancel) takes every row back.
+        if (step) step();
+        if (r.ANIMNUMB == 0) continue;
         if (randomEntry) {
             auto a = ctx.access<ZADATA01AZ>();
             a->clear();
@@ -134,10 +140,7 @@ void fillGrowthAnalysis(DataContext& ctx, bool randomEntry, Date today)
         }
         clearMassHistory(r);
         massHistory(ctx, r);
-        if (const int rc = rows->fetchRowid(rowid); rc != 0)
-            common::haltOnFailedRead(rows.manager(), GrowthProcedure, failStep, rc, "Unable to Update Work Table Record");
-        rows.rec() = r;
-        if (const int rc = rows->tryUpdate(); rc != 0)
+        if (const int rc = walk.tryUpdate(); rc != 0)
             common::GLOBALERRORHANDLER(ctx, GrowthProcedure, failStep, 1, rc, "WRKTAB02",
                                        ErrorManager::lastError().text, "Unable to Update Work Table Record");
     }
@@ -145,9 +148,12 @@ void fillGrowthAnalysis(DataContext& ctx, bool randomEntry, Date today)
 }
 
 Response printGrowthAnalysis(DataContext& ctx, reports::ReportHost& host, bool randomEntry,
-                             const WeighListFilter& filter, Date today)
+                             const WeighListFilter& filter, Date today, const PassRunner& fill)
 {
-    fillGrowthAnalysis(ctx, randomEntry, today);
+    if (!runPass(ctx, fill, [&](DataContext& worker, const std::function<void()>& step) {
+            fillGrowthAnalysis(worker, randomEntry, today, step);
+        }))
+        return Response::Cancelled;
     reports::GrowthAnalysisFilter f;
     f.flags = filter.flags;
     f.flock = filter.flock;

@@ -4,10 +4,12 @@
 // the mass analysis printed from those rows.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "batch/frame/batchframework.h"
 #include "batch/growth/growthbatch.h"
 #include "batch/growth/growthweighlist.h"
 #include "reportengine/reporthost.h"
@@ -27,13 +29,19 @@ inline constexpr std::string_view GrowthPostBeforePrintQuestion =
 // Print's refusal, when it is refused: mass not ticked, or nothing captured.
 std::optional<std::string_view> analysisRefusal(const GrowthCapture& capture);
 
-// Completes every row with an animal, in the natural order; a random entry
-// also takes each animal's birth date and age.
-void fillGrowthAnalysis(DataContext& ctx, bool randomEntry, Date today = Date::today());
+// Completes every row with an animal, in the natural order, in one walk of
+// the rows and one write scope; a random entry also takes each animal's
+// birth date and age. `step` is taken once a row walked: what it throws
+// (the user's cancel on a worker) leaves every row as it was.
+void fillGrowthAnalysis(DataContext& ctx, bool randomEntry, Date today = Date::today(),
+                        const std::function<void()>& step = {});
 
 // Fills the rows and prints "Growth Analysis - Mass" with the weigh list's
-// filter (empty when none was compiled).
+// filter (empty when none was compiled). The rows are filled by `fill` (the
+// window's worker under its bar; unset: at once on `ctx`); a fill the user
+// cancelled prints nothing.
 Response printGrowthAnalysis(DataContext& ctx, reports::ReportHost& host, bool randomEntry,
-                             const WeighListFilter& filter, Date today = Date::today());
+                             const WeighListFilter& filter, Date today = Date::today(),
+                             const PassRunner& fill = {});
 
 }  // namespace vlk::batch

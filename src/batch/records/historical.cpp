@@ -376,7 +376,7 @@ MarkedRows countMarkedRows(DataContext& ctx)
     return marked;
 }
 
-std::uint32_t fillHistoricalReport(DataContext& ctx)
+std::uint32_t fillHistoricalReport(DataContext& ctx, const std::function<void(int)>& progress)
 {
     common::EMPTYWORKTABLE01(ctx, HistoricalProcedure);
     WriteScope scope(ctx, Writes::WorkOnly);
@@ -384,10 +384,21 @@ std::uint32_t fillHistoricalReport(DataContext& ctx)
     auto rows = ctx.access<WRK02TAB>();
     auto report = ctx.access<WRKTAB01>();
     std::uint32_t made = 0;
-    for (const std::int64_t rowid :
-         common::rowidsOrHalt(rows.manager(), WRK2Z::POSTEDK.index, {std::int64_t{kPosted}}, HistoricalProcedure, 1,
-                              "Unable to Read Work Table record")) {
-        if (rows->fetchRowid(rowid) != 0) continue;
+    int read = 0;
+    // The posted rows along their key, a page at a time: a list of a whole
+    // flock is never held.
+    rows->clear();
+    rows.rec().POSTED = kPosted;
+    rows->setRange(WRK2Z::POSTEDK, 1);
+    for (;;) {
+        if (const int rc = rows->next(); rc != 0) {
+            if (rc != ErrorCode::NoRecord)
+                common::haltOnFailedRead(rows.manager(), HistoricalProcedure, 1, rc, "Unable to Read Work Table record");
+            break;
+        }
+        if (rows.rec().POSTED != kPosted) break;
+        // What the step throws (the user's cancel on a worker) takes every row back.
+        if (progress) progress(++read);
         const WRK2::Record& w = rows.rec();
         auto a = ctx.access<ZADATA01AZ>();
         a->clear();
@@ -425,6 +436,7 @@ std::uint32_t fillHistoricalReport(DataContext& ctx)
         ++made;
     }
     common::commitOrHalt(scope, ctx, HistoricalProcedure, 1, "WRKTAB01");
+    if (progress) progress(0);
     return made;
 }
 

@@ -104,8 +104,10 @@ struct MarkedRows {
 };
 MarkedRows countMarkedRows(DataContext& ctx);
 
-// The rows of the report of the posted rows in WRKTAB01; the rows made.
-std::uint32_t fillHistoricalReport(DataContext& ctx);
+// The rows of the report of the posted rows in WRKTAB01, in one walk of the
+// posted rows; the rows made. `progress` gets each row read, and 0 at the
+// end; what it throws (the user's cancel on a worker) leaves no report row.
+std::uint32_t fillHistoricalReport(DataContext& ctx, const std::function<void(int)>& progress = {});
 
 // An animal typed into the list (its identity taken by acceptBatchIdentity)
 // added as a marked row, or the refusal.

@@ -606,8 +606,15 @@ void analysisPrint(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& st
     def.printTip = QStringLiteral("Print a Growth Analysis Report for the Posted Mass records");
     def.report = [state](DataContext& ctx, reports::ReportHost& host) {
         const bool randomEntry = !state->precompiled;
+        // The rows are completed on the window's worker under its bar, as
+        // the posting pass runs: Close or Escape there prints nothing.
+        const PassRunner fill = [state, &ctx](const StepWork& pass) {
+            if (!state->window) return runPass(ctx, {}, pass);
+            const auto rows = static_cast<std::uint32_t>(ctx.access<WRKTAB02>()->recordCount());
+            return runPassOnWorker(*state->window, rows, pass);
+        };
         if (std::exchange(state->printPosted, false))
-            return printGrowthAnalysis(ctx, host, randomEntry, state->filter);
+            return printGrowthAnalysis(ctx, host, randomEntry, state->filter, Date::today(), fill);
         if (const auto refusal = analysisRefusal(state->capture)) {
             tell(ctx, *refusal);
             return Response::Cancelled;
@@ -616,7 +623,7 @@ void analysisPrint(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& st
             if (!askToPost(ctx, GrowthPostBeforePrintQuestion)) return Response::Cancelled;
             if (state->page && !state->page->post(false)) return Response::Cancelled;
         }
-        return printGrowthAnalysis(ctx, host, randomEntry, state->filter);
+        return printGrowthAnalysis(ctx, host, randomEntry, state->filter, Date::today(), fill);
     };
 }
 

@@ -354,15 +354,31 @@ private:
     }
     void compile()
     {
-        offerToPrint();
+        // A print whose rows the user cancelled leaves the window closing.
+        if (!offerToPrint()) return;
         clearCapture();
         FilterHistorical(ctx_, this);
         refreshRows();
         rows().browse().setCurrentRow(0);
     }
-    void print()
+    void print() { printReport(); }
+    // False when the user cancelled the report's rows.
+    bool printReport()
     {
-        if (fillHistoricalReport(ctx_) != 0) {
+        // The report's rows are written on the window's worker under its bar:
+        // Cancel there prints nothing (the window closes as the work stops).
+        std::uint32_t made = 0;
+        if (!compileOnWorker(
+                *this, ctx_,
+                [&made](DataContext& worker, const std::function<void(int)>& progress) {
+                    made = fillHistoricalReport(worker, progress);
+                },
+                countPosted(ctx_))) {
+            // The user's Cancel leaves the window without asking again.
+            postedNotPrinted_ = false;
+            return false;
+        }
+        if (made != 0) {
             ui::QtReportHost host(port(), procedure().settingsFile(), this);
             reports::PrintHistoricalTransactions(ctx_, host);
             postedNotPrinted_ = false;
@@ -370,15 +386,16 @@ private:
             reports::tellNoRecords(port());
         }
         rows().browse().table()->setFocus();
+        return true;
     }
-    // Compile and closing each word their own question about posted rows not yet printed.
-    void offerToPrint(std::string_view question = PrintBeforeCompileText)
+    // Compile and closing each word their own question about posted rows not
+    // yet printed. False when the print was cancelled as its rows were written.
+    bool offerToPrint(std::string_view question = PrintBeforeCompileText)
     {
-        if (!postedNotPrinted_) return;
-        if (ask(question, "Warning", Button::Yes))
-            print();
-        else
-            postedNotPrinted_ = false;
+        if (!postedNotPrinted_) return true;
+        if (ask(question, "Warning", Button::Yes)) return printReport();
+        postedNotPrinted_ = false;
+        return true;
     }
 
     bool post()

@@ -91,6 +91,31 @@ TEST_F(GrowthAnalysisTest, EachRowTakesItsLatestAndPreviousWeighingsAndItsBirthM
     EXPECT_EQ(r.LSTWGHTYPE, "");
 }
 
+// The fill is a worker's: stepped once a row walked, and a cancel thrown
+// from its step after the first row leaves every row as it was.
+TEST_F(GrowthAnalysisTest, AFillCancelledPartWayCompletesNoRow)
+{
+    struct Cancelled {};
+    weigh(kLamb, lambed(), "4.0", 1, 0);
+    weigh(kEwe, Date::fromYmd(2024, 5, 1), "61.0", 0, 0);
+    const auto lamb = add(kLamb);
+    const auto ewe = add(kEwe);
+    int steps = 0;
+    EXPECT_THROW(batch::fillGrowthAnalysis(ctx(), true, today,
+                                           [&] {
+                                               if (++steps == 2) throw Cancelled{};
+                                           }),
+                 Cancelled);
+    EXPECT_TRUE(row(lamb).LASTWMDATE.isNull());
+    EXPECT_TRUE(row(ewe).LASTWMDATE.isNull());
+
+    steps = 0;
+    batch::fillGrowthAnalysis(ctx(), true, today, [&] { ++steps; });
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(row(lamb).LASTMASS, Decimal::fromUnits(40, 1));
+    EXPECT_EQ(row(ewe).LASTMASS, Decimal::fromUnits(610, 1));
+}
+
 TEST_F(GrowthAnalysisTest, PrintNeedsMassAndCapturedDataThenPrintsTheRows)
 {
     batch::GrowthCapture c;

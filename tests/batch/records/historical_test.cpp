@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "batch/records/feedlotexport.h"
 #include "batch/records/historicalfilter.h"
@@ -237,6 +238,26 @@ TEST_F(HistoricalTest, AnAnimalDeletedMeanwhileIsRefusedAndTheOthersPosted)
     EXPECT_EQ(row(kRam).POSTED, kRefused);
     EXPECT_EQ(row(kRam).Rejections, std::string(RecordDeletedText));
     EXPECT_EQ(fillHistoricalReport(ctx()), 1U);
+}
+
+// The report's rows are a worker's: each posted row read is told, then 0;
+// a cancel thrown part way leaves no report row.
+TEST_F(HistoricalTest, TheReportsRowsCancelledPartWayLeaveNone)
+{
+    struct Cancelled {};
+    list(kEwe);
+    list(kRam);
+    ASSERT_EQ(postHistorical(ctx(), users(), capture("014"), "OWNER").posted, 2U);
+    EXPECT_THROW(fillHistoricalReport(ctx(),
+                                      [](int read) {
+                                          if (read == 2) throw Cancelled{};
+                                      }),
+                 Cancelled);
+    EXPECT_EQ(ctx().access<WRKTAB01>()->recordCount(), 0);
+    std::vector<int> told;
+    EXPECT_EQ(fillHistoricalReport(ctx(), [&](int read) { told.push_back(read); }), 2U);
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(ctx().access<WRKTAB01>()->recordCount(), 2);
 }
 
 TEST_F(HistoricalTest, ASaleKeepsThePregnancyACullEndsItAndBothDryTheEweOff)

@@ -92,6 +92,18 @@ class GrowthBatchWindowTest : public QObject {
         emit options->entry(kMassIdentity)->returnPressed();
         return w;
     }
+    // The weighing window with two ewes typed into its list, their tags not read.
+    static std::unique_ptr<ui::MaintenanceBrowse> openWithTwoEwes(test::BatchWindowSet& set)
+    {
+        auto w = openWeighing(set);
+        if (!w) return nullptr;
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
+        return w;
+    }
     static std::int64_t weighings(test::BatchWindowSet& set)
     {
         return set.ctx().access<dict::ADGRW01A>()->recordCount();
@@ -503,14 +515,9 @@ private slots:
     void closeWhileThePassPostsStoresNothing()
     {
         test::BatchWindowSet set("growthpassclosed");
-        auto w = openWeighing(set);
+        auto w = openWithTwoEwes(set);
         QVERIFY(w);
         ui::FilterWindow* options = test::BatchWindowSet::page(*w);
-        w->sheet()->setCurrentIndex(0);
-        set.set->port.answer(Button::No);
-        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
-        set.set->port.answer(Button::No);
-        insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
         QCOMPARE(w->model().rowCount(), 2);
 
         test::CancelAsWorkStarts cancel;
@@ -532,6 +539,35 @@ private slots:
         // The pass's progress is the window's bar, not a window of its own.
         for (const ScriptedUserPort::Entry& e : set.set->port.entries())
             QVERIFY(e.text != batch::GrowthProgressText);
+    }
+
+    // Post's print completes the rows with their mass history on the
+    // window's worker under its bar, as the pass before it: Close pressed
+    // as that fill starts leaves the posted weighings standing and opens no
+    // preview, and the window closes.
+    void closeWhilePostsPrintFillsItsRowsPrintsNothing()
+    {
+        test::BatchWindowSet set("growthprintclosed");
+        auto w = openWithTwoEwes(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+
+        bool previewed = false;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
+            previewed = true;
+            preview.close();
+        });
+        // The first worker posts; the second, the print's fill, is closed as it starts.
+        int workers = 0;
+        test::CancelAsWorkStarts cancel;
+        cancel.press = [&] {
+            if (++workers == 2) w->closeButton()->click();
+        };
+        options->runButton()->click();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(workers, 2);
+        QVERIFY(!previewed);
+        QCOMPARE(weighings(set), std::int64_t{2});
     }
 
     // Ticking a score sends the focus to its blank operator, which takes the

@@ -476,6 +476,44 @@ private slots:
         QCOMPARE(set_->port.messages().size(), told + 1);   // the question alone
     }
 
+    // The print of the posted rows writes its report's rows on a worker under
+    // the window's bar: Cancel pressed there as they start prints nothing,
+    // and the window leaves without asking about the rows not printed.
+    void cancelWhilePrintWritesThePostedRowsPrintsNothing()
+    {
+        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
+        QVERIFY(w);
+        DataContext& rowsOf = *w->procedure().context();
+        {
+            WriteScope scope(rowsOf, Writes::WorkOnly);
+            auto r = rowsOf.access<WRKTAB02>();
+            for (std::uint32_t n = 1; n <= 3; ++n) {
+                r->clear();
+                r.rec().INTNUMB = r.rec().ANIMNUMB = n;
+                r.rec().IDENNUMB = "ROW-" + std::to_string(n);
+                r.rec().POSTED = kPosted;
+                r.rec().CANCODE = "014";
+                QCOMPARE(r->insert(), 0);
+            }
+            QCOMPARE(scope.commit(), 0);
+        }
+        const std::size_t told = set_->port.messages().size();
+        bool printed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            printed = true;
+            dialog.reject();
+        });
+        {
+            test::CancelAsWorkStarts cancel;
+            cancel.window = w.get();
+            w->button(HistPrint)->click();
+            QTRY_VERIFY(!w->isVisible());
+        }
+        ui::setModalDriver({});
+        QVERIFY(!printed);
+        QCOMPARE(set_->port.messages().size(), told);
+    }
+
     // A new user records the flock's lambs as sold to the feedlot and hands
     // it their file.
     void aNewUserRecordsASaleWithTheFeedlotFile()
