@@ -386,6 +386,33 @@ private slots:
         runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
     }
 
+    // A prompt the form's rules changed names what was typed there by what it
+    // reads, as the field's warnings do: a sold date typed was told back as
+    // the transfer date it first read. A field sharing its row goes by it too.
+    void whatWasTypedIsNamedByThePromptAsItReads()
+    {
+        FormDefinition def = agents(false);
+        FormField phone{GUSAG::TELNUMBER, QString(), QStringLiteral("Telephone number")};
+        phone.sameRow = true;
+        def.fields.insert(def.fields.begin() + 2, phone);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            form.setPrompt(GUSAG::COMPNAME, QStringLiteral("Firm &Name .:"));
+            test::typeInto(form.editor(GUSAG::COMPNAME), QStringLiteral("Mine"));
+            test::typeInto(form.editor(GUSAG::TELNUMBER), QStringLiteral("012 345"));
+            test::leaveFor(form.editor(GUSAG::TELNUMBER), form.okButton());
+            secondSaves();
+            set_->port.clear();
+            form.okButton()->click();
+            QCOMPARE(set_->port.lastMessage().text,
+                     changedText() + "\r\rWhat you had typed:\rFirm Name: Mine\rFirm Name: 012 345");
+            form.cancelButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+    }
+
     // A one-line entry stores a pasted line break as one blank, and the memo
     // beside it keeps its own lines.
     void aLineBreakPastedIntoAOneLineEntryIsStoredAsOneBlank()
