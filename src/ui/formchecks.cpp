@@ -57,21 +57,22 @@ std::string UpdateForm::nameOf(const Control& control) const
     // A field sharing a row, or under its row's prompt, goes by that prompt;
     // one standing beside the row's own field (a mass's date and operator)
     // adds its tip, which tells it from that field.
-    const QString* prompt = nullptr;
+    QString prompt;
     for (const Control& c : controls_) {
-        if (!c.def->label.trimmed().isEmpty()) prompt = &c.def->label;
+        if (const QString now = promptNow(c); !now.isEmpty()) prompt = now;
         if (&c == &control) break;
     }
-    // A field with a prompt of its own goes by it as it reads now.
-    QString shown;
-    if (!control.def->label.trimmed().isEmpty()) {
-        shown = control.label && !control.label->text().trimmed().isEmpty() ? control.label->text() : control.def->label;
-        prompt = &shown;
-    }
-    if (!prompt) return fieldName(control.def->tip.toStdString());
+    if (prompt.isEmpty()) return fieldName(control.def->tip.toStdString());
     if (control.def->label.trimmed().isEmpty() && control.def->sameRow && !control.def->tip.trimmed().isEmpty())
-        return fieldName(prompt->toStdString()) + " (" + control.def->tip.trimmed().toStdString() + ")";
-    return fieldName(prompt->toStdString());
+        return fieldName(prompt.toStdString()) + " (" + control.def->tip.trimmed().toStdString() + ")";
+    return fieldName(prompt.toStdString());
+}
+
+QString UpdateForm::promptNow(const Control& control) const
+{
+    if (control.def->label.trimmed().isEmpty()) return {};
+    if (control.label && !control.label->text().trimmed().isEmpty()) return control.label->text();
+    return control.def->label;
 }
 
 std::optional<std::string> UpdateForm::entryRefusal(const Control& control) const

@@ -129,7 +129,8 @@ std::string UpdateForm::typedNote() const
         // unless that one is a choice among options: a value beside a
         // choice (a mass under its weigh type) is named by its own tip.
         if (!c.def->label.isEmpty()) {
-            prompt = promptName(c.def->label);
+            const QString now = promptNow(c);
+            prompt = promptName(now.isEmpty() ? c.def->label : now);
             promptOfAChoice = !c.def->options.empty();
         }
         // A field the form filled in is not named, nor one the user typed

@@ -355,6 +355,9 @@ private:
     std::string wanted(const Control& control) const;
     // The field's name in a warning: its prompt, or its row's.
     std::string nameOf(const Control& control) const;
+    // The prompt a field of its own prompt reads now (as the form's rules
+    // set it), empty for one without: what every message names it by.
+    QString promptNow(const Control& control) const;
     void tellRefused(Control& control, const std::string& warning);
     void reapplyRights();
 

@@ -206,6 +206,24 @@ class FormStoredTest : public QObject {
         args.file = GUSER03A::decl().label;
         return ErrorManager::text(Msg::RecordChanged, args);
     }
+    // What the refused OK says after `type` typed on the form of `def`, left for OK, and the second workstation saved.
+    std::string toldOnSecondSave(const FormDefinition& def, const std::function<void(UpdateForm&)>& type)
+    {
+        std::string told;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            type(form);
+            secondSaves();
+            set_->port.clear();
+            form.okButton()->click();
+            told = set_->port.lastMessage().text;
+            form.cancelButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+        return told;
+    }
 
 private slots:
     void init()
@@ -370,20 +388,29 @@ private slots:
         kind.options = {{QStringLiteral("A"), QStringLiteral("Agent")}, {QStringLiteral("B"), QStringLiteral("Breeder")}};
         FormField phone{GUSAG::TELNUMBER, QString(), QStringLiteral("Telephone number")};
         def.fields.insert(def.fields.begin() + 2, {kind, phone});
-        test::driveModal<UpdateForm>([&](UpdateForm& form) {
-            form.activateWindow();
-            QTRY_VERIFY(form.isActiveWindow());
+        const std::string told = toldOnSecondSave(def, [&](UpdateForm& form) {
             test::typeInto(form.editor(GUSAG::TELNUMBER), QStringLiteral("012 345"));
             test::leaveFor(form.editor(GUSAG::TELNUMBER), form.okButton());
-            secondSaves();
-            set_->port.clear();
-            form.okButton()->click();
-            QCOMPARE(set_->port.lastMessage().text,
-                     changedText() + "\r\rWhat you had typed:\rTelephone number: 012 345");
-            form.cancelButton()->click();
         });
-        ctx().GLOBALREQUEST = Request::Change;
-        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+        QCOMPARE(told, changedText() + "\r\rWhat you had typed:\rTelephone number: 012 345");
+    }
+
+    // A prompt the form's rules changed names what was typed there by what it
+    // reads, as the field's warnings do: a sold date typed was told back as
+    // the transfer date it first read. A field sharing its row goes by it too.
+    void whatWasTypedIsNamedByThePromptAsItReads()
+    {
+        FormDefinition def = agents(false);
+        FormField phone{GUSAG::TELNUMBER, QString(), QStringLiteral("Telephone number")};
+        phone.sameRow = true;
+        def.fields.insert(def.fields.begin() + 2, phone);
+        const std::string told = toldOnSecondSave(def, [&](UpdateForm& form) {
+            form.setPrompt(GUSAG::COMPNAME, QStringLiteral("Firm &Name .:"));
+            test::typeInto(form.editor(GUSAG::COMPNAME), QStringLiteral("Mine"));
+            test::typeInto(form.editor(GUSAG::TELNUMBER), QStringLiteral("012 345"));
+            test::leaveFor(form.editor(GUSAG::TELNUMBER), form.okButton());
+        });
+        QCOMPARE(told, changedText() + "\r\rWhat you had typed:\rFirm Name: Mine\rFirm Name: 012 345");
     }
 
     // A one-line entry stores a pasted line break as one blank, and the memo
