@@ -82,6 +82,20 @@ class HistoricalWindowTest : public QObject {
         w.button(HistSelectAll)->click();
     }
 
+    // The window opened, the flock compiled and every row marked, a date and
+    // reason typed in: what Post asks for before it looks at the rows.
+    void openReadyToPost(std::unique_ptr<ui::FilterWindow>& w)
+    {
+        w = test::openBatch(set_->host, "BatchUpdateHistorical");
+        QVERIFY(w);
+        QVERIFY(test::activate(*w));
+        compileAndSelectAll(*w);
+        if (QTest::currentTestFailed()) return;
+        w->setDate(HistDate, Date::today());
+        type(*w, HistDate, QString(), HistCancellation);
+        type(*w, HistCancellation, QStringLiteral("14"), HistDate);
+    }
+
     // A live animal of the flock added for one test, or taken out again.
     void oneAnimal(bool add, std::uint32_t number, const std::string& identity = {}, const char* gender = "001")
     {
@@ -450,13 +464,9 @@ private slots:
     // flock; the window closes, asking nothing about rows to print.
     void cancelWhileThePassPostsPostsNothing()
     {
-        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
-        QVERIFY(w);
-        QVERIFY(test::activate(*w));
-        compileAndSelectAll(*w);
-        w->setDate(HistDate, Date::today());
-        type(*w, HistDate, QString(), HistCancellation);
-        type(*w, HistCancellation, QStringLiteral("14"), HistDate);
+        std::unique_ptr<ui::FilterWindow> w;
+        openReadyToPost(w);
+        if (QTest::currentTestFailed()) return;
         const std::int64_t histories = ctx().access<ADHIS01A>()->recordCount();
         const std::size_t told = set_->port.messages().size();
 
@@ -482,13 +492,9 @@ private slots:
     // user never told that no animal was selected.
     void postOverMarkedRowsThatCannotBeReadEndsWithTheFailure()
     {
-        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
-        QVERIFY(w);
-        QVERIFY(test::activate(*w));
-        compileAndSelectAll(*w);
-        w->setDate(HistDate, Date::today());
-        type(*w, HistDate, QString(), HistCancellation);
-        type(*w, HistCancellation, QStringLiteral("14"), HistDate);
+        std::unique_ptr<ui::FilterWindow> w;
+        openReadyToPost(w);
+        if (QTest::currentTestFailed()) return;
         const std::int64_t histories = ctx().access<ADHIS01A>()->recordCount();
         const std::size_t told = set_->port.messages().size();
         {
