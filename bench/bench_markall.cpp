@@ -154,7 +154,7 @@ void markAll(benchmark::State& state, Mark mark)
         state.ResumeTiming();
         mark(f);
         state.PauseTiming();
-        marked = batch::countSelected(*f.ctx);
+        marked = batch::countSelected(*f.ctx, batch::MatingProcedure);
         state.ResumeTiming();
     }
     state.counters["marked"] = marked;

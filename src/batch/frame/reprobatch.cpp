@@ -4,8 +4,10 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablescan.h"
 #include "runtime/writescope.h"
 
 namespace vlk::batch {
@@ -14,11 +16,20 @@ using namespace vlk::dict;
 
 namespace {
 
-// The rows whose flag of `key` is 1, counted by their rowids alone.
-std::uint32_t countMarked(DataContext& ctx, KeyId key)
+// The rows whose flag of `key` is 1, counted along the key a row at a time:
+// the counters under a list of 100,000 rows hold none of them. A read that
+// fails ends the procedure; the rows read before it would be a count that
+// disagrees with the list.
+std::uint32_t countMarked(DataContext& ctx, KeyId key, std::string_view procedure, std::uint16_t step)
 {
-    const auto rows = ctx.access<WRK02TAB>()->rowidsWhere(key.index, {std::int64_t{1}});
-    return rows ? static_cast<std::uint32_t>(rows->size()) : 0;
+    const SqlValue marked[] = {std::int64_t{1}};
+    KeyOrderScan rows(ctx, WRKTAB02::decl(), key, {}, marked);
+    std::uint32_t n = 0;
+    while (rows.next()) ++n;
+    if (rows.failed())
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::DataError, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Read Work Table record");
+    return n;
 }
 
 void put(DataContext& ctx, TableManager& rows, std::string_view procedure, std::uint16_t step)
@@ -30,14 +41,14 @@ void put(DataContext& ctx, TableManager& rows, std::string_view procedure, std::
 
 }  // namespace
 
-std::uint32_t countSelected(DataContext& ctx)
+std::uint32_t countSelected(DataContext& ctx, std::string_view procedure, std::uint16_t step)
 {
-    return countMarked(ctx, WRK2Z::SELECTEDK);
+    return countMarked(ctx, WRK2::SELECTEDK, procedure, step);
 }
 
-std::uint32_t countPosted(DataContext& ctx)
+std::uint32_t countPosted(DataContext& ctx, std::string_view procedure, std::uint16_t step)
 {
-    return countMarked(ctx, WRK2Z::POSTEDK);
+    return countMarked(ctx, WRK2::POSTEDK, procedure, step);
 }
 
 void markAllRows(DataContext& ctx, bool selected, std::string_view procedure, const MarkSteps& steps,

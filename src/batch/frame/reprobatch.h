@@ -22,8 +22,12 @@ namespace vlk::batch {
 // The entry of a batch window's control list that Post needs the logged-in user to hold.
 inline constexpr std::string_view PostEntry = "PostBtn";
 
-std::uint32_t countSelected(DataContext& ctx);
-std::uint32_t countPosted(DataContext& ctx);
+// The rows marked for posting, and the rows posted, counted without holding
+// them; a read that fails ends `procedure` at `step` through the error
+// handler, never counted as none.
+inline constexpr std::uint16_t CountStep = 34;
+std::uint32_t countSelected(DataContext& ctx, std::string_view procedure, std::uint16_t step = CountStep);
+std::uint32_t countPosted(DataContext& ctx, std::string_view procedure, std::uint16_t step = CountStep);
 
 // The error handler's steps of a window's Select All and Deselect All: the
 // scope each begins and commits, and the write of its rows.

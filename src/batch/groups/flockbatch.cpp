@@ -120,7 +120,7 @@ std::optional<std::string> remarksWithMove(std::string_view remarks, std::uint16
 bool checkFlockPosting(DataContext& ctx)
 {
     UserPort& port = ctx.errors().port();
-    if (countSelected(ctx) == 0) {
+    if (countSelected(ctx, FlockBatchProcedure) == 0) {
         port.message("You did not select any Animals", "Warning", Icon::Exclamation, Button::Ok);
         return false;
     }

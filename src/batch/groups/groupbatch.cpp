@@ -257,7 +257,7 @@ PostReady checkGroupPosting(DataContext& ctx, const GroupMember& member, GroupPo
         port.message(text, kWarning, Icon::Exclamation, Button::Ok);
         return PostReady{false, focus};
     };
-    if (countSelected(ctx) == 0) return refuse("You did not select any Animals", PostFocus::List);
+    if (countSelected(ctx, member.procedure) == 0) return refuse("You did not select any Animals", PostFocus::List);
     const bool given = posting.value.number != 0;
     if (given && posting.date.isNull())
         return refuse("The New " + std::string(member.subject) + " Date is Compulsory",

@@ -70,7 +70,7 @@ std::optional<std::string> typedTagRefusal(DataContext& ctx, std::uint32_t anima
 bool checkTagPosting(DataContext& ctx, bool skipQuestion)
 {
     UserPort& port = ctx.errors().port();
-    if (countSelected(ctx) == 0) {
+    if (countSelected(ctx, TagBatchProcedure) == 0) {
         port.message("There is not any Newly Programmed Tags to Post", "Warning", Icon::Exclamation, Button::Ok);
         return false;
     }

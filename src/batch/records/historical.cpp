@@ -6,6 +6,7 @@
 #include "batch/frame/batchrows.h"
 #include "batch/records/historicalfilter.h"
 #include "batch/frame/batchframework.h"
+#include "batch/frame/reprobatch.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
@@ -210,9 +211,7 @@ PassOutcome historicalPass(DataContext& ctx, const HistoricalCapture& c, std::st
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress,
                            const std::function<void()>& step)
 {
-    const std::uint32_t marked = static_cast<std::uint32_t>(
-        common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
-                             HistoricalProcedure, 10, "Unable to Read Work Table record").size());
+    const std::uint32_t marked = countSelected(ctx, HistoricalProcedure, 10);
     std::uint32_t done = 0;
     const CaptureFields open = fieldsOf(c);
     PostingPass pass;

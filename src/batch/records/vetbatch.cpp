@@ -3,6 +3,7 @@
 #include "batch/frame/batchrows.h"
 #include "batch/records/vetbatchfilter.h"
 #include "batch/frame/batchframework.h"
+#include "batch/frame/reprobatch.h"
 #include "common/animal/animalchecks.h"
 #include "common/codes/codes.h"
 #include "common/dispensarystock.h"
@@ -276,9 +277,7 @@ std::optional<VetRefusal> checkBeforePosting(DataContext& ctx, const VetHeader& 
                                       std::string(clip(line.DPENCODE)) + " - " + std::string(clip(line.DPENDESC)),
                                   VetField::TreatmentLines};
     }
-    auto rows = ctx.access<WRK02TAB>();
-    const auto marked = rows->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}});
-    if (!marked || marked->empty()) return VetRefusal{"You did not select any Animals", VetField::List};
+    if (countSelected(ctx, VetProcedure) == 0) return VetRefusal{"You did not select any Animals", VetField::List};
     return std::nullopt;
 }
 
@@ -462,9 +461,7 @@ PassOutcome vetPass(DataContext& ctx, const VetHeader& h, std::string_view login
                     const std::function<void(std::uint32_t, std::uint32_t)>& progress, const std::function<void()>& step)
 {
     const std::vector<WRK8::Record> lines = h.addTreatment ? treatmentLines(ctx) : std::vector<WRK8::Record>{};
-    const std::uint32_t marked = static_cast<std::uint32_t>(
-        common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
-                             VetProcedure, 16, "Unable to Read Work Table record").size());
+    const std::uint32_t marked = countSelected(ctx, VetProcedure, 16);
     RowPlan plan;
     NextNumbers next;
     PassReads reads(ctx);

@@ -470,7 +470,7 @@ BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList&
     BatchPost posting;
     UserPort& port = ctx.errors().port();
     if (!requireEntry(access, port, rights, PostEntry)) return posting;
-    const std::uint32_t selected = countSelected(ctx);
+    const std::uint32_t selected = countSelected(ctx, rights.window);
     if (selected == 0) {
         reproduction::tellWarning(port, "You did not select any Animals");
         return posting;

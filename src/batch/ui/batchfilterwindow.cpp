@@ -451,7 +451,7 @@ PassOnWorker passOnWorker(DataContext& ctx, AccessControl* access, std::string_v
             [&](DataContext& worker, const std::function<void(int)>& progress) {
                 posted = pass(worker, [&progress] { progress(1); });
             },
-            countSelected(ctx));
+            countSelected(ctx, procedure));
         return posted;
     });
     return done;

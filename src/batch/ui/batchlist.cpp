@@ -63,7 +63,7 @@ QString batchCounter(std::uint64_t n)
     return ui::countShown(static_cast<std::int64_t>(n));
 }
 
-std::vector<ui::SummaryLabel> batchCounters()
+std::vector<ui::SummaryLabel> batchCounters(std::string_view procedure)
 {
     return {
         ui::SummaryLabel{QStringLiteral("No Records .:"),
@@ -71,9 +71,9 @@ std::vector<ui::SummaryLabel> batchCounters()
                              return batchCounter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
                          }},
         ui::SummaryLabel{QStringLiteral("Selected .:"),
-                         [](DataContext& ctx, const void*) { return batchCounter(countSelected(ctx)); }},
+                         [name = std::string(procedure)](DataContext& ctx, const void*) { return batchCounter(countSelected(ctx, name)); }},
         ui::SummaryLabel{QStringLiteral("Posted .:"),
-                         [](DataContext& ctx, const void*) { return batchCounter(countPosted(ctx)); }},
+                         [name = std::string(procedure)](DataContext& ctx, const void*) { return batchCounter(countPosted(ctx, name)); }},
     };
 }
 
@@ -133,7 +133,7 @@ ui::BrowseMember batchList(const GroupBatchWindow& w)
     def.marks = batchRowMarks(w.procedure, GroupMarkSteps);
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
-    def.summaries = batchCounters();
+    def.summaries = batchCounters(w.procedure);
     return def;
 }
 

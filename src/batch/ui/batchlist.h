@@ -44,7 +44,7 @@ std::vector<ui::BrowseOrder> batchOrders(std::initializer_list<BatchOrderTab> ta
 // A counter as the window shows it.
 QString batchCounter(std::uint64_t n);
 // "No Records .:", "Selected .:" and "Posted .:" under the list.
-std::vector<ui::SummaryLabel> batchCounters();
+std::vector<ui::SummaryLabel> batchCounters(std::string_view procedure);
 
 // Select All, Select One, Deselect All and Deselect One over the rows, every
 // row taken, posted and refused ones too, the all-row marks failing at the

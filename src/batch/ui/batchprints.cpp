@@ -323,7 +323,7 @@ private:
     }
     void printEweCards()
     {
-        const std::uint32_t selected = countSelected(ctx_);
+        const std::uint32_t selected = countSelected(ctx_, procedureName());
         if (selected == 0) {
             warn(NoSelectedRecordsText);
             return;

@@ -235,7 +235,7 @@ private:
         setNumber(HistRecords, ctx_.access<WRKTAB02>()->recordCount());
         setNumber(HistSelected, marked.selected);
         setNumber(HistLactating, marked.lactating);
-        setNumber(HistPosted, countPosted(ctx_));
+        setNumber(HistPosted, countPosted(ctx_, HistoricalProcedure));
     }
     void display()
     {
@@ -373,7 +373,7 @@ private:
                 [&made](DataContext& worker, const std::function<void(int)>& progress) {
                     made = fillHistoricalReport(worker, progress);
                 },
-                countPosted(ctx_))) {
+                countPosted(ctx_, HistoricalProcedure))) {
             // The user's Cancel leaves the window without asking again.
             postedNotPrinted_ = false;
             return false;
@@ -406,7 +406,7 @@ private:
             focus(fieldId(refusal->field));
             return false;
         }
-        if (countSelected(ctx_) == 0) {
+        if (countSelected(ctx_, HistoricalProcedure) == 0) {
             warn("You did not select any Animals");
             return false;
         }
@@ -433,7 +433,7 @@ private:
 
     void exportToFeedlot()
     {
-        const std::uint32_t posted = countPosted(ctx_);
+        const std::uint32_t posted = countPosted(ctx_, HistoricalProcedure);
         if (posted == 0) {
             warn(NothingPostedText, "Warning...");
             return;

@@ -187,7 +187,7 @@ ui::BrowseMember batchList(const BatchListKind& kind)
     def.marks = batchRowMarks(kind.procedure, BatchMarkSteps, QString::fromUtf8(kSelectReminder.data(), static_cast<int>(kSelectReminder.size())));
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
-    def.summaries = batchCounters();
+    def.summaries = batchCounters(kind.procedure);
     return def;
 }
 
@@ -276,7 +276,7 @@ ui::FilterDefinition batchPageDefinition(UserPort& port, std::string_view proced
 PassRunner passOnWorker(ui::MaintenanceBrowse& window)
 {
     return [&window](const StepWork& pass) {
-        return runPassOnWorker(window, countSelected(window.context()), pass);
+        return runPassOnWorker(window, countSelected(window.context(), window.member().form.member.procedure), pass);
     };
 }
 

@@ -284,8 +284,8 @@ private:
     void counters()
     {
         setNumber(SireRecRecords, ctx_.access<WRKTAB02>()->recordCount());
-        setNumber(SireRecSelected, countSelected(ctx_));
-        setNumber(SireRecPosted, countPosted(ctx_));
+        setNumber(SireRecSelected, countSelected(ctx_, SireRecProcedure));
+        setNumber(SireRecPosted, countPosted(ctx_, SireRecProcedure));
     }
     void display()
     {

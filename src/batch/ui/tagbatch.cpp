@@ -156,7 +156,7 @@ bool postTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
 bool offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
 {
     DataContext& ctx = browse.context();
-    if (countSelected(ctx) == 0) return true;
+    if (countSelected(ctx, TagBatchProcedure) == 0) return true;
     if (ctx.errors().port().message("There is Newly Recorded Tags that was not Posted...\r\r\tto Post the changes "
                                     "answer \"Yes\"...\r\tOtherwise it would be lost!",
                                     "Warning", Icon::Exclamation, Button::Yes | Button::No, Button::Yes) != Button::Yes)

@@ -323,8 +323,8 @@ private:
     void counters()
     {
         setNumber(VetRecords, ctx_.access<WRKTAB02>()->recordCount());
-        setNumber(VetSelected, countSelected(ctx_));
-        setNumber(VetPosted, countPosted(ctx_));
+        setNumber(VetSelected, countSelected(ctx_, VetProcedure));
+        setNumber(VetPosted, countPosted(ctx_, VetProcedure));
     }
 
     static QString dateText(Date d)
@@ -663,7 +663,7 @@ private:
             focus(to);
             return false;
         }
-        if (port().message(postQuestion(countSelected(ctx_)), "Warning", Icon::Question, Button::Yes | Button::No,
+        if (port().message(postQuestion(countSelected(ctx_, VetProcedure)), "Warning", Icon::Question, Button::Yes | Button::No,
                            Button::No) != Button::Yes) {
             tabs()->setCurrentIndex(0);
             animals().browse().table()->setFocus();

@@ -466,7 +466,7 @@ TEST_F(HistoricalTest, TheMarkedRowsAreCountedInOneReadWhateverTheirNumber)
         ASSERT_EQ(rows.finish(), 0);
         ASSERT_EQ(scope.commit(), 0);
     }
-    const std::uint32_t selected = countSelected(ctx());
+    const std::uint32_t selected = countSelected(ctx(), HistoricalProcedure);
     const test::TableReads reads(ctx(), WRKTAB02::decl());
     const MarkedRows marked = countMarkedRows(ctx());
     EXPECT_EQ(marked.selected, 250u);

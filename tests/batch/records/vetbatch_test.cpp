@@ -9,6 +9,7 @@
 #include "runtime/storetable.h"
 #include "health/healthfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
 #include "runtime/workerprogress.h"
 
@@ -367,6 +368,25 @@ TEST_F(VetBatchTest, PostIsRefusedUntilTheBatchIsComplete)
     tickAddTreatment(ctx(), h, false);
     EXPECT_EQ(checkBeforePosting(ctx(), h)->text, "You did not select any Animals");
     EXPECT_EQ(postQuestion(3).substr(0, 36), "3 Animal Record(s) is/are Selected\r\r");
+}
+
+// Marked rows that cannot be read are no list without marks: Post and the
+// counters under the list end the action with the read's failure, never
+// "You did not select any Animals" nor a count of 0 beside the listed rows.
+TEST_F(VetBatchTest, AMarkedListThatCannotBeReadEndsPostAndTheCounters)
+{
+    listBoth();
+    const VetHeader h = header(kDip, false);
+    ASSERT_EQ(countSelected(ctx(), VetProcedure), 2u);
+    test::RefusedRead refused(ctx(), WRKTAB02_decl);
+    ASSERT_TRUE(refused.made());
+    EXPECT_THROW(checkBeforePosting(ctx(), h), ProcedureHalted);
+    EXPECT_EQ(clip(lastLogged().MODULE), VetProcedure);
+    EXPECT_EQ(clip(lastLogged().TABLE), "WRKTAB02");
+    EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to Read Work Table record");
+    EXPECT_THROW(countSelected(ctx(), VetProcedure), ProcedureHalted);
+    EXPECT_THROW(countPosted(ctx(), VetProcedure), ProcedureHalted);
+    EXPECT_EQ(lastLogged().POSITION, CountStep);
 }
 
 TEST_F(VetBatchTest, HeaderFieldsKeepTheirDatesInOrder)

@@ -193,8 +193,8 @@ TEST_F(MatingBatchTest, PostingCompletesTheHeatOrAddsARowAndMarksTheBatch)
     EXPECT_EQ(batchRow(kEwe).SELECTED, 0);
     EXPECT_EQ(batchRow(kEwe).MATDATE, p_.matingDate);
     EXPECT_EQ(batchRow(kRam).POSTED, 0);
-    EXPECT_EQ(countSelected(ctx()), 0u);
-    EXPECT_EQ(countPosted(ctx()), 2u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 0u);
+    EXPECT_EQ(countPosted(ctx(), MatingProcedure), 2u);
     EXPECT_TRUE(p_.impregnationCode.empty());  // particulars cleared, dates kept
     EXPECT_EQ(p_.matingDate, Date::fromYmd(2024, 4, 1));
 }
@@ -390,7 +390,7 @@ TEST_F(MatingBatchTest, TwoOpenBatchesKeepTheirOwnRows)
     }
     EXPECT_EQ(post().posted, 1u);
     EXPECT_EQ(batchRow(kEwe).POSTED, 1);
-    EXPECT_EQ(countSelected(other), 1u);  // hers still waits
+    EXPECT_EQ(countSelected(other, MatingProcedure), 1u);  // hers still waits
     EXPECT_EQ(stored(kMaiden).LACTNUMB, 0);
     EXPECT_EQ(cycleRows().size(), 1u);
 }
@@ -440,7 +440,7 @@ TEST_F(MatingBatchTest, EachPostedEweDebitsHerStraws)
     p_.straws = straws(50);
     addBatchRow(kEwe, "EWE-10");
     addBatchRow(kMaiden, "EWE-11");
-    ASSERT_FALSE(checkBeforePosting(ctx(), p_, countSelected(ctx())));
+    ASSERT_FALSE(checkBeforePosting(ctx(), p_, countSelected(ctx(), MatingProcedure)));
     EXPECT_EQ(post().posted, 2u);
     EXPECT_EQ(canister(1), straws(300));
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(1900));
@@ -457,7 +457,7 @@ TEST_F(MatingBatchTest, ACanisterAnotherStationDeletedRefusesTheEwesItWouldServe
     p_.straws = straws(50);
     addBatchRow(kEwe, "EWE-10");
     addBatchRow(kMaiden, "EWE-11");
-    ASSERT_FALSE(checkBeforePosting(ctx(), p_, countSelected(ctx())));
+    ASSERT_FALSE(checkBeforePosting(ctx(), p_, countSelected(ctx(), MatingProcedure)));
     auto d = ctx().access<dict::ADCSS01B>();
     d->clear();
     d.rec().STKNUMB = p_.stockRow;
@@ -488,7 +488,7 @@ TEST_F(MatingBatchTest, PostAsksFirstAndPostsOnlyWithTheRight)
               "Are you satisfied that you selected the animals\rthat were mated according to the information "
               "supplied\r");
     EXPECT_TRUE(cycleRows().empty());
-    EXPECT_EQ(countSelected(ctx()), 2u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 2u);
 
     port_.answer(Button::Yes);
     const BatchPost post = postMatingBatch(ctx(), access, p_, "BOSS");
@@ -526,8 +526,8 @@ TEST_F(MatingBatchTest, AStepThatThrowsLeavesNothingOfThePass)
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
     EXPECT_EQ(canister(1), straws(400));
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(2000));
-    EXPECT_EQ(countSelected(ctx()), 2u);
-    EXPECT_EQ(countPosted(ctx()), 0u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 2u);
+    EXPECT_EQ(countPosted(ctx(), MatingProcedure), 0u);
     EXPECT_EQ(errorLogRows(), 1u);
     EXPECT_EQ(p_.sire, kRam);
 
@@ -567,7 +567,7 @@ TEST_F(MatingBatchTest, AFailedWriteLeavesNoEweChanged)
     EXPECT_TRUE(cycleRows().empty());
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
     EXPECT_EQ(stored(kMaiden).PREGSTATUS, 1);
-    EXPECT_EQ(countSelected(ctx()), 2u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 2u);
     EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to Add Mating record");
 }
 
@@ -576,12 +576,12 @@ TEST_F(MatingBatchTest, MarksCoverEveryRowAndATogglePassesOverAnEmptyRow)
     addBatchRow(kEwe, "EWE-10", 0);
     addBatchRow(kMaiden, "EWE-11", 0);
     markAllRows(ctx(), true, MatingProcedure);
-    EXPECT_EQ(countSelected(ctx()), 2u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 2u);
     EXPECT_TRUE(toggleRow(ctx(), kEwe, MatingProcedure));
-    EXPECT_EQ(countSelected(ctx()), 1u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 1u);
     EXPECT_FALSE(toggleRow(ctx(), 999, MatingProcedure));
     markAllRows(ctx(), false, MatingProcedure);
-    EXPECT_EQ(countSelected(ctx()), 0u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 0u);
 
     // One row by the list's row id: a posted row is marked again, a row
     // without an animal never.
@@ -600,7 +600,7 @@ TEST_F(MatingBatchTest, MarksCoverEveryRowAndATogglePassesOverAnEmptyRow)
     addBatchRow(0, "", 0);
     EXPECT_FALSE(markBatchRow(ctx(), ctx().access<dict::WRKTAB02>()->currentRowid(), true, MatingProcedure));
     EXPECT_FALSE(markBatchRow(ctx(), 9999, true, MatingProcedure));
-    EXPECT_EQ(countSelected(ctx()), 0u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 0u);
 }
 
 TEST_F(MatingBatchTest, ATypedAnimalIsAddedSelectedOrRefusedWithItsReason)
@@ -613,7 +613,7 @@ TEST_F(MatingBatchTest, ATypedAnimalIsAddedSelectedOrRefusedWithItsReason)
 
     EXPECT_EQ(addTypedAnimal(ctx(), 1, "EWE-10"), std::nullopt);
     EXPECT_EQ(batchRow(kEwe).SELECTED, 1);
-    EXPECT_EQ(countSelected(ctx()), 1u);
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 1u);
     EXPECT_EQ(addTypedAnimal(ctx(), 1, "EWE-10"), "There is already a Work File Record for this Animal");
     EXPECT_EQ(addTypedAnimal(ctx(), 1, "EWE-31"), "This is not a Live Animal");
     EXPECT_EQ(addTypedAnimal(ctx(), 1, "RAM-20"), "This is not a Female Animal");
@@ -662,7 +662,7 @@ TEST_F(MatingBatchTest, ATypedEweIsCheckedAsHerCellIsLeft)
         {3, "EWE-32", "Unable to read Master Animal record for this Animal"},
     };
     for (const auto& c : byFlock) EXPECT_EQ(typedEweRefusal(ctx(), c.flock, c.identity), c.refusal) << c.identity;
-    EXPECT_EQ(countSelected(ctx()), 1u);  // checking writes no row
+    EXPECT_EQ(countSelected(ctx(), MatingProcedure), 1u);  // checking writes no row
 }
 
 }  // namespace

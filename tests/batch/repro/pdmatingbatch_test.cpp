@@ -129,8 +129,8 @@ TEST_F(PDMatingBatchTest, AStepThatThrowsLeavesNothingOfThePass)
     EXPECT_EQ(run.steps, 2);
     EXPECT_TRUE(cycleRows().empty());
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
-    EXPECT_EQ(countSelected(ctx()), 2u);
-    EXPECT_EQ(countPosted(ctx()), 0u);
+    EXPECT_EQ(countSelected(ctx(), PDMatingProcedure), 2u);
+    EXPECT_EQ(countPosted(ctx(), PDMatingProcedure), 0u);
     EXPECT_EQ(p_.pdDate, kDiagnosis);
 
     run.stopAt = 0;

@@ -33,6 +33,7 @@
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
+#include "support/refusedread.h"
 #include "support/screenshot.h"
 #include "support/windowtestset.h"
 #include "ui/browsemodel.h"
@@ -79,6 +80,20 @@ class HistoricalWindowTest : public QObject {
         QVERIFY(test::activate(w));
         QCOMPARE(w.list(HistRows)->model().rowCount(), 3);
         w.button(HistSelectAll)->click();
+    }
+
+    // The window opened, the flock compiled and every row marked, a date and
+    // reason typed in: what Post asks for before it looks at the rows.
+    void openReadyToPost(std::unique_ptr<ui::FilterWindow>& w)
+    {
+        w = test::openBatch(set_->host, "BatchUpdateHistorical");
+        QVERIFY(w);
+        QVERIFY(test::activate(*w));
+        compileAndSelectAll(*w);
+        if (QTest::currentTestFailed()) return;
+        w->setDate(HistDate, Date::today());
+        type(*w, HistDate, QString(), HistCancellation);
+        type(*w, HistCancellation, QStringLiteral("14"), HistDate);
     }
 
     // A live animal of the flock added for one test, or taken out again.
@@ -449,13 +464,9 @@ private slots:
     // flock; the window closes, asking nothing about rows to print.
     void cancelWhileThePassPostsPostsNothing()
     {
-        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
-        QVERIFY(w);
-        QVERIFY(test::activate(*w));
-        compileAndSelectAll(*w);
-        w->setDate(HistDate, Date::today());
-        type(*w, HistDate, QString(), HistCancellation);
-        type(*w, HistCancellation, QStringLiteral("14"), HistDate);
+        std::unique_ptr<ui::FilterWindow> w;
+        openReadyToPost(w);
+        if (QTest::currentTestFailed()) return;
         const std::int64_t histories = ctx().access<ADHIS01A>()->recordCount();
         const std::size_t told = set_->port.messages().size();
 
@@ -474,6 +485,33 @@ private slots:
             QCOMPARE(a.rec().INHRDSTATUS, inFlock);
         }
         QCOMPARE(set_->port.messages().size(), told + 1);   // the question alone
+    }
+
+    // Marked rows that cannot be read are no list without marks: Post ends
+    // with the read's failure and the window closes, nothing posted and the
+    // user never told that no animal was selected.
+    void postOverMarkedRowsThatCannotBeReadEndsWithTheFailure()
+    {
+        std::unique_ptr<ui::FilterWindow> w;
+        openReadyToPost(w);
+        if (QTest::currentTestFailed()) return;
+        const std::int64_t histories = ctx().access<ADHIS01A>()->recordCount();
+        const std::size_t told = set_->port.messages().size();
+        {
+            test::RefusedRead refused(*w->procedure().context(), WRKTAB02::decl());
+            QVERIFY(refused.made());
+            w->runButton()->click();
+            QTRY_VERIFY(!w->isVisible());
+        }
+        QCOMPARE(ctx().access<ADHIS01A>()->recordCount(), histories);
+        bool fatal = false;
+        const auto messages = set_->port.messages();
+        for (std::size_t i = told; i < messages.size(); ++i) {
+            const auto& m = messages[i];
+            QVERIFY2(m.text != "You did not select any Animals", "a failed read taken for no marked rows");
+            fatal = fatal || (m.caption == "Fatal Data Access Error..." && m.text.starts_with("Table: WRKTAB02\r"));
+        }
+        QVERIFY(fatal);
     }
 
     // The print of the posted rows writes its report's rows on a worker under

@@ -115,7 +115,7 @@ private slots:
         QVERIFY(all->toolTip().contains(QStringLiteral("when the Post Button is pressed !!!")));
         all->click();
         QCOMPARE(counter(*w, 1), QString::number(kEwes));
-        QCOMPARE(batch::countSelected(w->context()), std::uint32_t{kEwes});
+        QCOMPARE(batch::countSelected(w->context(), batch::MatingProcedure), std::uint32_t{kEwes});
         noneOne->click();
         QCOMPARE(counter(*w, 1), QString::number(kEwes - 1));
 
@@ -290,7 +290,7 @@ private slots:
             asked = asked || (m.text.starts_with("Are you satisfied") && m.defaultButton == Button::No);
         QVERIFY(asked);
         QCOMPARE(w->sheet()->currentIndex(), 0);
-        QCOMPARE(batch::countSelected(w->context()), 0u);
+        QCOMPARE(batch::countSelected(w->context(), batch::MatingProcedure), 0u);
         QCOMPARE(counter(*w, 2), QString::number(kEwes / 2));
         QCOMPARE(w->context().access<WRKTAB01>()->recordCount(), kEwes / 2);
         QCOMPARE(ctx().access<ADREP02A>()->recordCount(), kEwes / 2);
@@ -467,7 +467,7 @@ private slots:
         QCOMPARE(port().lastMessage().icon, Icon::Exclamation);
         QTRY_COMPARE(p->focusWidget(), p->entry(kOperator));
         QCOMPARE(ctx().access<ADREP02A>()->recordCount(), before);
-        QCOMPARE(batch::countSelected(w->context()), static_cast<std::uint32_t>(kEwes));
+        QCOMPARE(batch::countSelected(w->context(), batch::MatingProcedure), static_cast<std::uint32_t>(kEwes));
     }
 
     // Two open batches: each compiles and marks its own rows only.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "batch/frame/reprobatch.h"
+#include "batch/repro/pdmatingbatch.h"
 #include "batch/ui/batchwindowset.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -98,7 +99,7 @@ private slots:
         const int posted = Set::counter(*w, 2).toInt();
         QVERIFY(posted > 0);
         QCOMPARE(posted + static_cast<int>(w->context().access<WRKTAB01>()->recordCount()), Set::kEwes);
-        QCOMPARE(batch::countSelected(w->context()), 0u);
+        QCOMPARE(batch::countSelected(w->context(), batch::PDMatingProcedure), 0u);
         auto rows = ctx().access<ADREP02A>();
         rows->setOrder(ADOES::OESNUMBK);
         int written = 0;
