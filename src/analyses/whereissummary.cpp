@@ -42,6 +42,14 @@ std::map<std::uint32_t, Code> whereisCodes(DataContext& ctx, WorkerProgress& pro
     return codes;
 }
 
+std::uint32_t whole32(std::uint64_t n)
+{
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(n, 0xFFFFFFFFu));
+}
+
+// The row's counts are kept whole (the work table holds 32 bits of each):
+// unlike a stored group summary, a where-is code may hold more than 65,535
+// lactating or pregnant animals of a large flock.
 void fillRow(WRK2::Record& r, std::uint32_t number, const Code& code, const SummarySums& s)
 {
     const SummaryFigures f = groupFigures(s);
@@ -51,18 +59,18 @@ void fillRow(WRK2::Record& r, std::uint32_t number, const Code& code, const Summ
     r.STRSORT = code.code;
     r.GRPBREAK = code.description;
     r.ANIMNUMB = f.animals;
-    r.ANIMLACTAT = f.lactating;
-    r.ANIMPREG = f.pregnant;
-    r.SUMDL = static_cast<std::uint32_t>(s.sumDL);
-    r.SUMDIL = static_cast<std::uint32_t>(s.sumDIL);
-    r.SUMLACT = static_cast<std::uint32_t>(s.sumLact);
-    r.CNTLACT = static_cast<std::uint16_t>(std::min<std::uint64_t>(s.cntLact, 0xFFFF));
+    r.ANIMLACTAT = whole32(s.lactating);
+    r.ANIMPREG = whole32(s.pregnant);
+    r.SUMDL = whole32(s.sumDL);
+    r.SUMDIL = whole32(s.sumDIL);
+    r.SUMLACT = whole32(s.sumLact);
+    r.CNTLACT = whole32(s.cntLact);
     r.SUMMASS = s.sumMass;
-    r.CNTMASS = static_cast<std::uint16_t>(std::min<std::uint64_t>(s.cntMass, 0xFFFF));
-    r.SUMHEIGHT = static_cast<std::uint32_t>(s.sumHeight);
-    r.CNTHEIGHT = static_cast<std::uint16_t>(std::min<std::uint64_t>(s.cntHeight, 0xFFFF));
+    r.CNTMASS = whole32(s.cntMass);
+    r.SUMHEIGHT = whole32(s.sumHeight);
+    r.CNTHEIGHT = whole32(s.cntHeight);
     r.SUMCS = s.sumCS;
-    r.CNTCS = static_cast<std::uint16_t>(std::min<std::uint64_t>(s.cntCS, 0xFFFF));
+    r.CNTCS = whole32(s.cntCS);
     r.AVGDL = f.avgDL;
     r.AVGDIL = f.avgDIL;
     r.AVGLACT = f.avgLact;

@@ -13,8 +13,6 @@
 #include "dictionary/generated/HDATA06C.h"
 #include "dictionary/generated/HDATA07B.h"
 #include "dictionary/generated/HDATA07C.h"
-#include "runtime/bulkinsert.h"
-#include "runtime/writescope.h"
 #include "support/animalrows.h"
 
 namespace vlk::test {
@@ -279,22 +277,9 @@ TEST_F(GroupSummaries, AFlockCountingMoreThanASummaryKeepsIsRefused)
     ASSERT_NE(first, 0u);
     changeAnimal(1, [](dict::ADAMD::Record& a) { a.LACTSTATUS = 1; });
     const dict::ADAMD::Record ewe = storedAnimal(ctx(), 1);
-    {
-        WriteScope scope(ctx());
-        ASSERT_TRUE(scope.started());
-        auto a = ctx().access<dict::ADATA01A>();
-        BulkInsert ewes(a.manager());
-        a->clear();
-        a.rec() = ewe;
-        for (std::uint32_t n = 2; n <= 65536; ++n) {
-            a.rec().ANIMNUMB = n;
-            a.rec().IDENNUMB = "A-" + std::to_string(n);
-            a.rec().PRODNUMB = n % 2 ? 1 : 2;   // 32,768 lactating in each group
-            ASSERT_EQ(ewes.add(), 0);
-        }
-        ASSERT_EQ(ewes.finish(), 0);
-        ASSERT_EQ(scope.commit(), 0);
-    }
+    // 32,768 lactating in each group.
+    addCopiesOfAnimal(ctx(), ewe, 2, 65536, "A-", [](dict::ADAMD::Record& a) { a.PRODNUMB = a.ANIMNUMB % 2 ? 1 : 2; });
+    ASSERT_FALSE(HasFatalFailure());
     const SummaryCompiled refused =
         CmpGroupSummary(ctx(), SummaryKind::Production, std::vector<std::uint32_t>{1, 2}, first, kSummariesToday,
                         progress);

@@ -6,6 +6,7 @@
 #include "breedingfixture.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "support/animalrows.h"
 
 namespace vlk::test {
 namespace {
@@ -71,6 +72,35 @@ TEST_F(WhereisSummary, CountsAndAveragesPerCode)
     EXPECT_EQ(k.SUMMASS.toString(), "90.0");
     EXPECT_EQ(k.CNTMASS, 2);
     EXPECT_EQ(k.AVGLACT.toString(), "1.0");
+}
+
+// A code of a large flock may hold more than 65,535 lactating and pregnant
+// ewes: its row keeps their whole counts beside its whole animal count and
+// sums. The ewes are added in one write.
+TEST_F(WhereisSummary, ACodeOfMoreThan65535EwesKeepsItsWholeCounts)
+{
+    addUserCode(40, "WIA", "K01", "Kraal one");
+    at(1, 40);
+    changeAnimal(1, [&](dict::ADAMD::Record& a) {
+        a.LACTSTATUS = 1;
+        a.PREGSTATUS = 1;
+        a.LASTCALFDATE = kWhereIsToday.addDays(-30);
+    });
+    const dict::ADAMD::Record ewe = storedAnimal(ctx(), 1);
+    constexpr std::uint32_t kEwes = 70000;
+    addCopiesOfAnimal(ctx(), ewe, 2, kEwes, "W-");
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_EQ(compileWhereisAnimalSummary(ctx(), kWhereIsToday, progress).rows, 1u);
+    const auto rows = work2();
+    ASSERT_EQ(rows.size(), 1u);
+    const dict::WRK2::Record& k = rows[0];
+    EXPECT_EQ(k.ANIMNUMB, kEwes);
+    EXPECT_EQ(k.ANIMLACTAT, kEwes);
+    EXPECT_EQ(k.ANIMPREG, kEwes);
+    EXPECT_EQ(k.CNTLACT, kEwes);
+    EXPECT_EQ(k.SUMDL, kEwes * 30);
+    EXPECT_EQ(k.AVGDL, 30);
 }
 
 }  // namespace

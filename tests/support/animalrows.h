@@ -19,9 +19,11 @@
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 
@@ -42,6 +44,29 @@ inline dict::ADAMD::Record storedAnimal(DataContext& ctx, std::uint32_t number)
     a.rec().ANIMNUMB = number;
     EXPECT_EQ(a->fetch(dict::ADAMDZ::ANIMNUMBK), 0) << number;
     return a.rec();
+}
+
+// Copies of `animal` numbered `from` to `to`, identified "<prefix><number>",
+// each changed by `vary` as its number is set, added in one write: a flock
+// of tens of thousands in a second.
+inline void addCopiesOfAnimal(DataContext& ctx, const dict::ADAMD::Record& animal, std::uint32_t from, std::uint32_t to,
+                              const std::string& prefix,
+                              const std::function<void(dict::ADAMD::Record&)>& vary = {})
+{
+    WriteScope scope(ctx);
+    ASSERT_TRUE(scope.started());
+    auto a = ctx.access<dict::ADATA01A>();
+    BulkInsert copies(a.manager());
+    a->clear();
+    a.rec() = animal;
+    for (std::uint32_t n = from; n <= to; ++n) {
+        a.rec().ANIMNUMB = n;
+        a.rec().IDENNUMB = prefix + std::to_string(n);
+        if (vary) vary(a.rec());
+        ASSERT_EQ(copies.add(), 0) << n;
+    }
+    ASSERT_EQ(copies.finish(), 0);
+    ASSERT_EQ(scope.commit(), 0);
 }
 
 inline void addFlockMark(DataContext& ctx, std::uint32_t number, std::uint32_t row, const std::string& mark, Date from,

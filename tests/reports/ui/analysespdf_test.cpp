@@ -238,6 +238,36 @@ private slots:
         VLK_VERIFY_SHOWS(text, QStringLiteral("W01 +Camp 1 +10 +10 +0 +100"));
         VLK_VERIFY_SHOWS(text, QStringLiteral("Totals & Averages \\.: +40 +40 +63"));
     }
+
+    // A code of a large flock: its lactating and pregnant counts past
+    // 65,535 print whole on its row and on the flock's line, whose mass
+    // average weighs each code by all its weighed ewes.
+    void theWhereisSummaryPrintsCountsPast65535Whole()
+    {
+        test::QtDataSet set("whereissummarylargepdf");
+        DataContext& ctx = *set.ctx;
+        const std::array<std::uint32_t, 5> rows[] = {{100000, 100000, 99000, 70000, 50}, {40, 40, 1000, 40, 30}};
+        int n = 0;
+        for (const auto& [animals, lactating, pregnant, weighed, mass] : rows) {
+            auto w = ctx.access<WRKTAB02>();
+            w->clear();
+            w.rec().STRSORT = w.rec().PRODGROUP = "W0" + std::to_string(++n);
+            w.rec().PGDESC = "Camp " + std::to_string(n);
+            w.rec().ANIMNUMB = animals;
+            w.rec().ANIMLACTAT = lactating;
+            w.rec().ANIMPREG = pregnant;
+            w.rec().CNTMASS = weighed;
+            w.rec().SUMMASS = Decimal::fromInt(std::int64_t{weighed} * mass);
+            w.rec().AVGMASS = Decimal::fromInt(mass);
+            QCOMPARE(w->insert(), 0);
+        }
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        QCOMPARE(reports::PrintWhereisAnimalSummary(ctx, host, kAnalysesToday), Response::Completed);
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "whereissummarylarge.pdf");
+        const QString text = test::pdfPageText(pdf, 1);
+        VLK_VERIFY_SHOWS(text, QStringLiteral("W01 +Camp 1 +100,000 +100,000 +99,000"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Totals & Averages \\.: +100,040 +100,040 +100,000 +50\\.0"));
+    }
 };
 
 VLK_QTEST_MAIN(AnalysesPdfTest)
