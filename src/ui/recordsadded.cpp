@@ -2,6 +2,8 @@
 
 #include "ui/listdefinition.h"
 
+#include "runtime/tabledecl.h"
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,6 +23,7 @@ struct RecordsAdded {
     std::mutex lock;
     std::map<QString, Noted> procedures;
     std::vector<std::pair<QString, QString>> menuItems;   // procedure, item; in menu order
+    std::map<QString, const TableDecl*> choiceLists;
 };
 
 RecordsAdded& recordsAdded()
@@ -71,8 +74,13 @@ QString menuItemAdding(const TableDecl& table)
 {
     RecordsAdded& r = recordsAdded();
     std::lock_guard guard(r.lock);
+    // The item over the table itself, else one over another view of its records.
     for (const auto& [procedure, item] : r.menuItems)
         if (tableOf(r, procedure) == &table) return item;
+    for (const auto& [procedure, item] : r.menuItems) {
+        const TableDecl* added = tableOf(r, procedure);
+        if (added && &added->main() == &table.main()) return item;
+    }
     return {};
 }
 
@@ -82,6 +90,20 @@ QString nothingToChooseText(const TableDecl* table)
     const QString item = table ? menuItemAdding(*table) : QString();
     if (item.isEmpty()) return nothing;
     return nothing + QStringLiteral("\nThey are added in %1.").arg(item);
+}
+
+void noteChoiceList(const QString& procedure, const TableDecl* offers)
+{
+    RecordsAdded& r = recordsAdded();
+    std::lock_guard guard(r.lock);
+    r.choiceLists[procedure] = offers;
+}
+
+std::vector<std::pair<QString, const TableDecl*>> choiceLists()
+{
+    RecordsAdded& r = recordsAdded();
+    std::lock_guard guard(r.lock);
+    return {r.choiceLists.begin(), r.choiceLists.end()};
 }
 
 }  // namespace vlk::ui

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vlk {
 struct TableDecl;
@@ -27,12 +29,20 @@ void setMenuItemOf(const QString& procedure, const QString& item);
 // none or was not noted.
 const TableDecl* tableAddedBy(const QString& procedure);
 
-// The first menu item whose window adds records of `table`; empty when no
-// menu item does.
+// The first menu item whose window adds records of `table`, else the first
+// whose window adds them through another view of the same stored table;
+// empty when no menu item does.
 QString menuItemAdding(const TableDecl& table);
 
 // "There are no records to choose from." and, when a menu item adds them,
 // where ("They are added in Flock > User Codes.").
 QString nothingToChooseText(const TableDecl* table);
+
+// The lists to choose from (lookups and tick lists) a window library offers,
+// each noted with the table whose records it offers: for a tick list filled
+// into a work table, the table it was filled from.
+void noteChoiceList(const QString& procedure, const TableDecl* offers);
+// The noted lists and what each offers, in order of their names.
+std::vector<std::pair<QString, const TableDecl*>> choiceLists();
 
 }  // namespace vlk::ui

@@ -12,6 +12,7 @@
 #include "common/selection/breedinggroupticks.h"
 #include "common/errorhandler.h"
 #include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
 #include "runtime/datacontext.h"
@@ -19,6 +20,7 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/listdefinition.h"
+#include "ui/recordsadded.h"
 
 namespace vlk::common {
 
@@ -30,6 +32,13 @@ using ui::ListField;
 namespace {
 
 constexpr std::string_view kProcedure = "SelMultipleBreedingGroups";
+
+// The groups and sub-groups are filled into work tables 5 and 6 from the
+// breeding groups, whose window adds both.
+const TableDecl& offered()
+{
+    return HDATA04A::decl();
+}
 
 std::int64_t numberAt(const ui::BrowseModel& m, int row, FieldId field)
 {
@@ -70,6 +79,11 @@ ListDefinition subGroupList()
 
 }  // namespace
 
+void noteBreedingGroupTickList()
+{
+    ui::noteChoiceList(QString::fromLatin1(kProcedure.data(), qsizetype(kProcedure.size())), &offered());
+}
+
 BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& caption, Request request,
                                              QWidget* parent)
     : ui::ProcedureDialog(std::string(kProcedure), ui::windowSettingsOf(parent), parent), ctx_(ctx),
@@ -99,7 +113,7 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     ui::configureView(*groupView_, groups, procedure().settingsFile());
     subView_ = new ui::BrowseView(*subModel_, this);
     ui::configureView(*subView_, subGroups, procedure().settingsFile());
-    for (ui::BrowseView* list : {groupView_, subView_}) list->setEmptyText(ui::nothingToChooseText());
+    for (ui::BrowseView* list : {groupView_, subView_}) list->setEmptyText(ui::nothingToChooseText(&offered()));
     subView_->tabs()->hide();
 
     groupButtons_ = std::make_unique<ui::TickButtons>(

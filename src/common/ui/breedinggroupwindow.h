@@ -101,6 +101,9 @@ private:
 std::unique_ptr<BreedingGroupTickList> breedingGroupTickList(DataContext& ctx, std::string_view caption = {},
                                                              QWidget* parent = nullptr);
 // Runs the window modally: completed, or cancelled (also after OK under the select request).
+// Notes the tick list with the records it offers (ui/recordsadded.h).
+void noteBreedingGroupTickList();
+
 Response SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption = {}, QWidget* parent = nullptr);
 
 }  // namespace vlk::common

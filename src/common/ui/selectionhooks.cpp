@@ -2,12 +2,17 @@
 
 #include "common/ui/breedinggroupwindow.h"
 #include "common/ui/codelookups.h"
+#include "common/ui/equipmentlookups.h"
+#include "common/ui/feedinglookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
+#include "common/ui/planlookups.h"
+#include "common/ui/servicelookups.h"
 #include "common/ui/ticklistwindows.h"
 #include "common/ui/worktablelookups.h"
 
 #include "runtime/datacontext.h"
+#include "ui/recordsadded.h"
 
 namespace vlk::common {
 
@@ -56,6 +61,23 @@ bool callLookup(const SelectionLookup& lookup, DataContext& ctx, QWidget* parent
 void registerSelectionProcedures(ui::ProcedureRegistry&)
 {
     wireSelectionLookups();
+    // What the lookups and tick lists offer: the table each lists, or the
+    // one its work-table rows are filled from.
+    using Lookup = ui::LookupDefinition (*)();
+    const Lookup lookups[] = {
+        SelSystemCode,     SelUserCode,          SelBreedCode,           SelICARBreedCode,
+        SelDispensaryItem, SelBodyPart,          SelHealthActivity,      SelAppSpecieCode,
+        SelAccessaryEquipment, SelFeedingMaterial, SelFeedingMaterialSupplier, SelFeedingMaterialBuyer,
+        SelFlock,          SelFlockOperator,     SelFlockBreed,          SelFeedingGroup,
+        SelProductionGroup, SelBreedingGroup,    SelProjectPlan,         SelProjectPlanTemplate,
+        SelMating,         SelLambing,           SelFlaskCanister,       SelSemenSupplier,
+        SelSemenSupplierAgent, SelBuyer,         SelSeller,              SelEweFamily};
+    for (const Lookup lookup : lookups) {
+        const ui::LookupDefinition def = lookup();
+        ui::noteChoiceList(QString::fromStdString(def.procedure), def.table);
+    }
+    noteTickLists();
+    noteBreedingGroupTickList();
 }
 
 }  // namespace vlk::common

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <stdexcept>
 #include <vector>
 
 #include "common/calcsupport.h"
@@ -11,6 +12,13 @@
 #include "common/selection/healthactivityticks.h"
 #include "common/selection/ticklists.h"
 #include "common/selection/tickwrites.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/HDATA07A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -18,6 +26,7 @@
 #include "runtime/inifile.h"
 #include "runtime/writescope.h"
 #include "ui/browseview.h"
+#include "ui/recordsadded.h"
 
 namespace vlk::common {
 
@@ -33,10 +42,32 @@ namespace {
 const QString kSelectionDeselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
 const QString kSelectionCancelTip = QStringLiteral("Cancel the Selection Procedure and close the window");
 
+// The records each tick list here is filled from into work table 9: what
+// it offers, so that an empty list names the window that adds them.
+struct Offered {
+    std::string_view procedure;
+    const TableDecl& (*table)();
+};
+constexpr Offered kOffered[] = {
+    {"SelMultipleWhereIsAnimal", &GUSER01A::decl},      {"SelMultipleUserComments", &GUSER01A::decl},
+    {"SelMultipleHealthActivity", &GUSER02A::decl},     {"SelMultipleSystemCodes", &GDATA02A::decl},
+    {"SelMultipleVetVisitCodes", &GDATA02A::decl},      {"SelMultipleCancellationReasons", &GDATA02A::decl},
+    {"SelMultipleFlockNumbers", &HDATA01A::decl},       {"SelMultipleDispensaryItem", &GUSER02B::decl},
+    {"SelMultipleProductionGroups", &HDATA06A::decl},   {"SelMultipleFeedingGroups", &HDATA07A::decl},
+};
+
+const TableDecl& offeredBy(std::string_view procedure)
+{
+    for (const Offered& o : kOffered)
+        if (o.procedure == procedure) return o.table();
+    throw std::logic_error("tick list " + std::string(procedure) + " names no table it offers");
+}
+
 TickListSetup setupFor(std::string procedure, QString caption, QString listTip)
 {
     TickListSetup s;
     s.table = &WRKTAB09::decl();
+    s.offers = &offeredBy(procedure);
     s.procedure = std::move(procedure);
     s.caption = std::move(caption);
     s.listTip = std::move(listTip);
@@ -99,6 +130,12 @@ QString selectionCaption(std::string_view given, const QString& fallback)
     const std::string_view clipped = clip(given);
     if (clipped.empty()) return fallback;
     return QString::fromStdString(std::string(clipped.substr(0, 80)));
+}
+
+void noteTickLists()
+{
+    for (const Offered& o : kOffered)
+        ui::noteChoiceList(QString::fromLatin1(o.procedure.data(), qsizetype(o.procedure.size())), &o.table());
 }
 
 QueueTickList::QueueTickList(DataContext& ctx, TickListSetup setup, Queue queue, Request request, QWidget* parent)

@@ -27,6 +27,9 @@ class DataContext;
 
 namespace vlk::common {
 
+// Notes each tick list here with the records it offers (ui/recordsadded.h).
+void noteTickLists();
+
 class QueueTickList : public ui::TickList {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "common/ui/animalframe.h"
+#include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADATA01D.h"
@@ -487,6 +488,44 @@ private slots:
             QCOMPARE(ui::nothingToChooseText(table),
                      QStringLiteral("There are no records to choose from.\nThey are added in %1.").arg(item));
         }
+    }
+
+    // Every list to choose from that the program notes offers records of a
+    // stored table, never the work table a tick list is filled into; the
+    // group and flock lists name the menu item that adds their records, and
+    // an empty group tick list says so where its rows would be.
+    void anEmptyTickListNamesTheMenuItemThatAddsItsRecords()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        const auto lists = ui::choiceLists();
+        QVERIFY(lists.size() > 15);
+        for (const auto& [procedure, offers] : lists) {
+            QVERIFY2(offers, qPrintable(procedure));
+            QVERIFY2(offers->location != Location::Work, qPrintable(procedure));
+        }
+        const std::pair<const char*, const char*> named[] = {
+            {"SelMultipleProductionGroups", "Flock > Production Groups"},
+            {"SelMultipleFeedingGroups", "Flock > Feeding Groups"},
+            {"SelMultipleBreedingGroups", "Flock > Breeding Groups"},
+            {"SelMultipleFlockNumbers", "Flock > Flock/Breeder Information"},
+            {"SelMultipleWhereIsAnimal", "Flock > User Codes"},
+            {"SelMultipleSystemCodes", "System > System Codes"},
+            {"SelProductionGroup", "Flock > Production Groups"},
+            {"SelUserCode", "Flock > User Codes"}};
+        for (const auto& [procedure, item] : named) {
+            const auto noted = std::find_if(lists.begin(), lists.end(),
+                                            [&](const auto& l) { return l.first == QLatin1String(procedure); });
+            QVERIFY2(noted != lists.end(), procedure);
+            QCOMPARE(ui::menuItemAdding(*noted->second), QString::fromLatin1(item));
+        }
+        DataContext& ctx = frame.context();
+        const QString production =
+            QStringLiteral("There are no records to choose from.\nThey are added in Flock > Production Groups.");
+        const QString feeding =
+            QStringLiteral("There are no records to choose from.\nThey are added in Flock > Feeding Groups.");
+        QCOMPARE(common::productionGroupTickList(ctx, std::nullopt, {}, {})->browse().emptyNote()->text(), production);
+        QCOMPARE(common::feedingGroupTickList(ctx, {}, {})->browse().emptyNote()->text(), feeding);
     }
 
     // Flock > Breeding, Production and Feeding Groups and Feeding Material open
