@@ -150,7 +150,11 @@ void Frame::buildMenus()
         // A lookup with nothing to choose from names the item whose window adds its records.
         QString item = path;
         item.replace(QLatin1Char('|'), QStringLiteral(" > "));
-        item = QString(item + QStringLiteral(" > ") + caption).remove(QLatin1Char('&'));
+        // Without its access letters; a doubled "&" is the "&" the menu shows.
+        item = QString(item + QStringLiteral(" > ") + caption)
+                   .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                   .remove(QLatin1Char('&'))
+                   .replace(QLatin1Char('\x01'), QLatin1Char('&'));
         ui::setMenuItemOf(QString::fromUtf8(entry.action), item);
         action->setStatusTip(QString::fromUtf8(entry.status));
         if (entry.flags & MenuPrinter) action->setIcon(ui::appIcon(ui::AppIcon::Print));

@@ -512,7 +512,8 @@ private slots:
             {"SelMultipleWhereIsAnimal", "Flock > User Codes"},
             {"SelMultipleSystemCodes", "System > System Codes"},
             {"SelProductionGroup", "Flock > Production Groups"},
-            {"SelUserCode", "Flock > User Codes"}};
+            {"SelUserCode", "Flock > User Codes"},
+            {"SelSemenSupplierAgent", "Flock > Semen Stock & Purchases > Supplier/Agent Particulars"}};
         for (const auto& [procedure, item] : named) {
             const auto noted = std::find_if(lists.begin(), lists.end(),
                                             [&](const auto& l) { return l.first == QLatin1String(procedure); });
