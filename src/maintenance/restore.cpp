@@ -70,16 +70,9 @@ bool placeFile(const fs::path& from, const fs::path& to, std::string& error)
     std::error_code ec;
     fs::rename(from, to, ec);
     if (!ec) return true;
-    const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".restore-tmp");
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temp, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        error = ec.message();
-        return false;
-    }
-    return true;
+    ec = Folders::copyIntoPlace(from, to);
+    if (ec) error = ec.message();
+    return !ec;
 }
 
 // The file of the data folder that `entry` replaces: one of the same name in

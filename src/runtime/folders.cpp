@@ -173,21 +173,26 @@ fs::path joinFolderFile(const fs::path& folder, std::string_view file)
     return fs::path(joined + name);
 }
 
-std::error_code moveFileReplacing(const fs::path& from, const fs::path& to)
+std::error_code copyIntoPlace(const fs::path& from, const fs::path& to)
 {
     std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec != std::errc::cross_device_link) return ec;
-    ec.clear();
-    const fs::path temporary = to.parent_path() / ("." + to.filename().string() + ".moving");
+    const fs::path temporary = to.parent_path() / ("." + to.filename().string() + ".placing");
     fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::rename(temporary, to, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return ec;
     }
-    fs::remove(from, ec);
+    return ec;
+}
+
+std::error_code moveFileReplacing(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec != std::errc::cross_device_link) return ec;
+    ec = copyIntoPlace(from, to);
+    if (!ec) fs::remove(from, ec);
     return ec;
 }
 

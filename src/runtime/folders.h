@@ -47,6 +47,12 @@ std::filesystem::path joinFolderFile(const std::filesystem::path& folder, std::s
 // inside itself.
 bool isInside(const std::filesystem::path& folder, const std::filesystem::path& candidate);
 
+// Copies the file `from` into the place of `to` through a file written beside
+// `to` and renamed over it, so that `to` is never seen half written and a
+// file it replaces goes only as the copy takes its place; nothing is left
+// beside `to` when it fails. `from` stays where it is.
+std::error_code copyIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Moves the file `from` to `to`, replacing a file of that name there: a
 // rename, and onto another file system (a USB stick, a network share) a copy
 // written beside `to` and renamed into its place, `from` removed once the

@@ -915,6 +915,19 @@ private slots:
         QCOMPARE(readAnew, std::vector<bool>(4, true));
     }
 
+    // `def` whose row menu, when asked for, notes the highlighted row in `asked`.
+    static BrowseMember recordingItsRowMenu(BrowseMember def, std::vector<std::int64_t>& asked)
+    {
+        def.popup = [&asked](ListPane& pane, const QPoint&) { asked.push_back(pane.browse().currentRowid()); };
+        return def;
+    }
+    static bool shownAt700x500(MaintenanceBrowse& browse)
+    {
+        browse.resize(700, 500);
+        browse.show();
+        return QTest::qWaitForWindowExposed(&browse);
+    }
+
     // A right click acts on the row it is made on: that row is highlighted
     // before the menu is asked for, in the list and in the columns kept in
     // place when it scrolls sideways.
@@ -923,11 +936,8 @@ private slots:
         BrowseMember def = systemCodes();
         def.format = "33C|FM~Category~@s4@30C|M~Brd Cde~@s3@30C|M~Sys Cde~@s3@272L(2)|M~System Code Description~@s68@";
         std::vector<std::int64_t> asked;
-        def.popup = [&](ListPane& pane, const QPoint&) { asked.push_back(pane.browse().currentRowid()); };
-        MaintenanceBrowse browse(ctx(), def, nullptr, {});
-        browse.resize(700, 500);
-        browse.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        MaintenanceBrowse browse(ctx(), recordingItsRowMenu(def, asked), nullptr, {});
+        QVERIFY(shownAt700x500(browse));
         BrowseView& view = browse.mainList().browse();
         QTableView* table = view.table();
         QVERIFY(browse.model().rowCount() >= 4);
@@ -967,13 +977,9 @@ private slots:
     // the plain list's own menu of Insert, Edit and Delete as well.
     void theMenuKeyAsksForTheHighlightedRowsMenu()
     {
-        BrowseMember def = systemCodes();
         std::vector<std::int64_t> asked;
-        def.popup = [&](ListPane& pane, const QPoint&) { asked.push_back(pane.browse().currentRowid()); };
-        MaintenanceBrowse browse(ctx(), def, nullptr, {});
-        browse.resize(700, 500);
-        browse.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        MaintenanceBrowse browse(ctx(), recordingItsRowMenu(systemCodes(), asked), nullptr, {});
+        QVERIFY(shownAt700x500(browse));
         BrowseView& view = browse.mainList().browse();
         QVERIFY(browse.model().rowCount() >= 3);
         view.setCurrentRow(2);
