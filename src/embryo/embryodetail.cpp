@@ -51,11 +51,35 @@ void clearTransfer(ADFLD::Record& r)
 
 // A flushing holds no more embryo records than its usable embryos: told when
 // `form`'s counts have reached the header's number.
+std::string fullText(const ADFLH::Record& header)
+{
+    return "There is already " + std::to_string(header.NOUSEEMB) + " record Embryo records\r" +
+           "for the Higlighted Embryo Flushing record";
+}
+
+// The refusal of one more embryo when the flushing as stored holds its
+// usable embryos, the form's count and usable embryos brought up to date;
+// nullopt when there is room, or no flushing (the table's check refuses
+// the write then).
+std::optional<std::string> fullAsStored(DataContext& ctx, EmbryoForm& form)
+{
+    auto h = ctx.access<ADREP04AZ>();
+    h->clear();
+    h.rec().FLUSHNUMB = form.header.FLUSHNUMB;
+    const int read = h->fetch(ADFLHZ::FLUSHNUMBK);
+    if (read != 0 && read != ErrorCode::NoRecord && read != ErrorCode::RecordNotAvailable)
+        common::haltOnFailedRead(h.manager(), DetailProcedure, 1, read, "Unable to Read Embryo Flushing Header record");
+    if (read != 0) return std::nullopt;
+    form.header.NOUSEEMB = h.rec().NOUSEEMB;
+    form.counts = countFlushing(ctx, form.header.FLUSHNUMB, form.header.FLUSHDATE);
+    if (form.counts.recorded < form.header.NOUSEEMB) return std::nullopt;
+    return fullText(form.header);
+}
+
 bool flushingFull(UserPort& port, const EmbryoForm& form)
 {
     if (form.counts.recorded < form.header.NOUSEEMB) return false;
-    tellWarning(port, "There is already " + std::to_string(form.header.NOUSEEMB) + " record Embryo records\r" +
-                          "for the Higlighted Embryo Flushing record");
+    tellWarning(port, fullText(form.header));
     return true;
 }
 
@@ -210,20 +234,11 @@ EmbryoFocus embryoOkChecks(DataContext& ctx, EmbryoForm& form, UserPort& port, D
     // its usable embryos lowered meanwhile, may leave no room for this one.
     // A flushing deleted meanwhile is the table's check to refuse as the
     // embryo is written.
-    if (form.inserting()) {
-        auto h = ctx.access<ADREP04AZ>();
-        h->clear();
-        h.rec().FLUSHNUMB = form.header.FLUSHNUMB;
-        const int read = h->fetch(ADFLHZ::FLUSHNUMBK);
-        if (read != 0 && read != ErrorCode::NoRecord && read != ErrorCode::RecordNotAvailable)
-            common::haltOnFailedRead(h.manager(), DetailProcedure, 1, read,
-                                     "Unable to Read Embryo Flushing Header record");
-        if (read == 0) {
-            form.header.NOUSEEMB = h.rec().NOUSEEMB;
-            form.counts = countFlushing(ctx, form.header.FLUSHNUMB, form.header.FLUSHDATE);
-            if (flushingFull(port, form)) return EmbryoFocus::Full;
+    if (form.inserting())
+        if (const auto full = fullAsStored(ctx, form)) {
+            tellWarning(port, *full);
+            return EmbryoFocus::Full;
         }
-    }
     const std::string status = codeOf(ctx, r.EMBSTATUS);
     if (freshMethod(ctx, r) && status != "002") {
         tellWarning(port, "If the Preserving Method of an Embryo is\r\"Freshly Transfered\", then the Embryo Status\r"
@@ -297,36 +312,42 @@ int saveEmbryo(DataContext& ctx, EmbryoForm& form, AccessControl* access, UserPo
         e->clear();
         e.rec() = copy;
         if (const int valid = e->validateRecord(true); valid != 0) return valid;
-        int rc = 0;
-        if (inserting) {
-            auto last = ctx.access<ADREP04BZ>();
-            last->clear();
-            last->setOrder(ADFLDZ::EMBNUMBK);
-            const int read = last->previous();
-            if (read != 0 && read != ErrorCode::NoRecord)
-                common::haltOnFailedRead(last.manager(), DetailProcedure, 18, read, "Unable to Read Last Embryo Record");
-            copy.EMBNUMB = read == 0 ? last.rec().EMBNUMB + 1 : 1;
-            e->clear();
-            e.rec() = copy;
-            rc = e->insert();
-        } else {
-            e->clear();
-            e.rec() = copy;
-            ADFLD::Record asRead = form.asRead;
-            rc = ctx.relate<ADREP04B>().updateIfUnchanged(&asRead);
-            // Another user's save meanwhile (a transfer among them): the
-            // form holds the embryo as stored, locked as a transferred one.
-            if (rc == ErrorCode::ChangedByOther) {
-                form.rec = form.asRead = asRead;
-                form.locked = asRead.SDAMNUMB != 0;
-                form.heat = 0;
+        // The flushing as stored now: another station's last embryo saved
+        // since OK's check fills it as surely as one saved before.
+        if (inserting) refusal = fullAsStored(ctx, form);
+        if (!refusal) {
+            int rc = 0;
+            if (inserting) {
+                auto last = ctx.access<ADREP04BZ>();
+                last->clear();
+                last->setOrder(ADFLDZ::EMBNUMBK);
+                const int read = last->previous();
+                if (read != 0 && read != ErrorCode::NoRecord)
+                    common::haltOnFailedRead(last.manager(), DetailProcedure, 18, read,
+                                             "Unable to Read Last Embryo Record");
+                copy.EMBNUMB = read == 0 ? last.rec().EMBNUMB + 1 : 1;
+                e->clear();
+                e.rec() = copy;
+                rc = e->insert();
+            } else {
+                e->clear();
+                e.rec() = copy;
+                ADFLD::Record asRead = form.asRead;
+                rc = ctx.relate<ADREP04B>().updateIfUnchanged(&asRead);
+                // Another user's save meanwhile (a transfer among them): the
+                // form holds the embryo as stored, locked as a transferred one.
+                if (rc == ErrorCode::ChangedByOther) {
+                    form.rec = form.asRead = asRead;
+                    form.locked = asRead.SDAMNUMB != 0;
+                    form.heat = 0;
+                }
             }
+            if (rc != 0) return rc;
+            recountFlushingHeader(ctx, copy.FLUSHNUMB, DetailProcedure, 19);
+            if (!form.locked && copy.SDAMNUMB != 0 && form.heat != 0)
+                refusal = completeSurrogateHeat(ctx, form.heat, copy, form.header, form.codes, copy.Remarks,
+                                                DetailProcedure, 20);
         }
-        if (rc != 0) return rc;
-        recountFlushingHeader(ctx, copy.FLUSHNUMB, DetailProcedure, 19);
-        if (!form.locked && copy.SDAMNUMB != 0 && form.heat != 0)
-            refusal = completeSurrogateHeat(ctx, form.heat, copy, form.header, form.codes, copy.Remarks, DetailProcedure,
-                                            20);
         if (!refusal) common::commitOrHalt(action, ctx, DetailProcedure, 21, "ADREP04B,ADREP04A,ADREP02A");
     }
     if (refusal) {

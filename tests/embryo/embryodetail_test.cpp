@@ -147,6 +147,33 @@ TEST_F(EmbryoDetailTest, AnEmbryoOverTheFlushingsUsableOnesIsRefusedAtOk)
     EXPECT_EQ(countFlushing(ctx(), 3, day()).recorded, 0);
 }
 
+TEST_F(EmbryoDetailTest, TheLastEmbryoSavedOnAnotherStationAfterOkIsNotSavedTwice)
+{
+    for (std::uint32_t i = 1; i <= 4; ++i) addEmbryo(i, 1);
+    // Both stations pass OK with room for one more, then save in turn.
+    auto mine = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
+    auto theirs = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
+    ASSERT_TRUE(mine && theirs);
+    for (EmbryoForm* f : {&*mine, &*theirs}) {
+        f->rec.EMBQUALITY = codeNumber("EQTC", "M");
+        f->rec.EMBQGRADE = codeNumber("EQGC", "1");
+        f->rec.EMBSTATUS = codeNumber("EMSC", "001");
+        f->rec.EMBPRESMETH = codeNumber("EPMC", "000");
+        ASSERT_EQ(embryoOkChecks(ctx(), *f, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+    }
+    ASSERT_EQ(saveEmbryo(ctx(), *theirs, nullptr, port_), 0);
+    port_.clear();
+    mine->rec.Remarks = "typed here";
+    EXPECT_NE(saveEmbryo(ctx(), *mine, nullptr, port_), 0);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().text,
+              "There is already 5 record Embryo records\rfor the Higlighted Embryo Flushing record");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    EXPECT_EQ(countFlushing(ctx(), 1, day()).recorded, 5);
+    EXPECT_EQ(rowsOf<dict::ADREP04B>(), 5);
+    EXPECT_EQ(mine->rec.Remarks, "typed here");
+}
+
 TEST_F(EmbryoDetailTest, OkRemovesAGradeOfAnUnfertilisedOvumAndWantsTheSoldDate)
 {
     auto form = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
