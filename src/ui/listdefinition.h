@@ -100,6 +100,11 @@ QIcon letterMark(QChar letter, const QColor& colour);
 
 struct ListDefinition {
     const TableDecl* table = nullptr;
+    // The table whose records the list offers, where its own table is a work
+    // table filled from them (null: its own table); an empty list names the
+    // menu item whose window adds them.
+    const TableDecl* offers = nullptr;
+    const TableDecl* offered() const { return offers ? offers : table; }
     std::string procedure;                   // the settings section
     QString caption;
     QString listTip;                         // the list's tooltip and status text

@@ -50,7 +50,7 @@ LookupWindow::LookupWindow(TableManager& table, ListDefinition list, LookupSetup
     }
     view_ = new BrowseView(*model_, this);
     configureView(*view_, list_, setup_.settingsFile);
-    view_->setEmptyText(nothingToChooseText(list_.table));
+    view_->setEmptyText(nothingToChooseText(list_.offered()));
 
     select_ = new QPushButton(appIcon(AppIcon::Select), tr("&Select"), this);
     select_->setToolTip(QStringLiteral("Select the Highlighted record"));
@@ -116,7 +116,7 @@ BrowseView& LookupWindow::addDetail(TableManager& table, const ListDefinition& l
     ListDefinition inWindow = list;
     inWindow.procedure = list_.procedure;
     configureView(*detailView_, inWindow, setup_.settingsFile);
-    detailView_->setEmptyText(nothingToChooseText());
+    detailView_->setEmptyText(nothingToChooseText(list.offered()));
     detailView_->restoreHeaderSort();
     detailView_->setCurrentRow(0);
 

@@ -905,10 +905,13 @@ void addressBlock(BrowseMember& def, const AddressFields& fields, QString remark
 
 void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make)
 {
-    // An empty lookup over the table this browse adds to names its menu item.
-    noteRecordsAddedBy(procedure, [make]() -> const TableDecl* {
+    // An empty lookup over a table this browse's lists add to names its menu item.
+    noteRecordsAddedBy(procedure, [make]() {
         const BrowseMember def = make(nullptr, {});
-        return def.updates && def.inserts ? def.table : nullptr;
+        std::vector<const TableDecl*> tables{def.updates && def.inserts ? def.table : nullptr};
+        for (const FollowingList& list : def.following)
+            if (list.member.updates && list.member.inserts) tables.push_back(list.member.table);
+        return tables;
     });
     registry.addWindow(procedure, [make = std::move(make)](ProcedureHost& host, const QString&) -> QWidget* {
         const std::filesystem::path settings = host.windowSettingsFile();

@@ -15,8 +15,8 @@ namespace vlk::ui {
 namespace {
 
 struct Noted {
-    std::function<const TableDecl*()> table;
-    std::optional<const TableDecl*> known{};
+    std::function<std::vector<const TableDecl*>()> tables;
+    std::optional<std::vector<const TableDecl*>> known{};
 };
 
 struct RecordsAdded {
@@ -33,22 +33,28 @@ RecordsAdded& recordsAdded()
 }
 
 // Held under the lock.
-const TableDecl* tableOf(RecordsAdded& r, const QString& procedure)
+const std::vector<const TableDecl*>& tablesOf(RecordsAdded& r, const QString& procedure)
 {
+    static const std::vector<const TableDecl*> none;
     const auto noted = r.procedures.find(procedure);
-    if (noted == r.procedures.end()) return nullptr;
+    if (noted == r.procedures.end()) return none;
     Noted& n = noted->second;
-    if (!n.known) n.known = n.table ? n.table() : nullptr;
+    if (!n.known) n.known = n.tables ? n.tables() : std::vector<const TableDecl*>{};
     return *n.known;
 }
 
 }  // namespace
 
-void noteRecordsAddedBy(const QString& procedure, std::function<const TableDecl*()> table)
+void noteRecordsAddedBy(const QString& procedure, std::function<std::vector<const TableDecl*>()> tables)
 {
     RecordsAdded& r = recordsAdded();
     std::lock_guard guard(r.lock);
-    r.procedures[procedure] = Noted{std::move(table)};
+    r.procedures[procedure] = Noted{std::move(tables)};
+}
+
+void noteRecordsAddedBy(const QString& procedure, std::function<const TableDecl*()> table)
+{
+    noteRecordsAddedBy(procedure, [table = std::move(table)] { return std::vector<const TableDecl*>{table()}; });
 }
 
 void setMenuItemOf(const QString& procedure, const QString& item)
@@ -67,7 +73,8 @@ const TableDecl* tableAddedBy(const QString& procedure)
 {
     RecordsAdded& r = recordsAdded();
     std::lock_guard guard(r.lock);
-    return tableOf(r, procedure);
+    const auto& tables = tablesOf(r, procedure);
+    return tables.empty() ? nullptr : tables.front();
 }
 
 QString menuItemAdding(const TableDecl& table)
@@ -76,11 +83,11 @@ QString menuItemAdding(const TableDecl& table)
     std::lock_guard guard(r.lock);
     // The item over the table itself, else one over another view of its records.
     for (const auto& [procedure, item] : r.menuItems)
-        if (tableOf(r, procedure) == &table) return item;
-    for (const auto& [procedure, item] : r.menuItems) {
-        const TableDecl* added = tableOf(r, procedure);
-        if (added && &added->main() == &table.main()) return item;
-    }
+        for (const TableDecl* added : tablesOf(r, procedure))
+            if (added == &table) return item;
+    for (const auto& [procedure, item] : r.menuItems)
+        for (const TableDecl* added : tablesOf(r, procedure))
+            if (added && &added->main() == &table.main()) return item;
     return {};
 }
 

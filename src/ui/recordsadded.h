@@ -16,17 +16,18 @@ struct TableDecl;
 
 namespace vlk::ui {
 
-// The table a registered procedure's list adds records to, null when it adds
-// none; asked only when a list over a table needs to know (the kit's browse
-// registration notes each browse).
+// The tables a registered procedure's lists add records to, its main list's
+// first (null when it adds none); asked only when a list over a table needs
+// to know (the kit's browse registration notes each browse).
+void noteRecordsAddedBy(const QString& procedure, std::function<std::vector<const TableDecl*>()> tables);
 void noteRecordsAddedBy(const QString& procedure, std::function<const TableDecl*()> table);
 
 // The frame names the menu item of each procedure it offers, in menu order
 // ("Flock > User Codes").
 void setMenuItemOf(const QString& procedure, const QString& item);
 
-// The table the noted procedure's list adds records to; null when it adds
-// none or was not noted.
+// The table the noted procedure's main list adds records to; null when it
+// adds none or was not noted.
 const TableDecl* tableAddedBy(const QString& procedure);
 
 // The first menu item whose window adds records of `table`, else the first
@@ -42,6 +43,8 @@ QString nothingToChooseText(const TableDecl* table);
 // each noted with the table whose records it offers: for a tick list filled
 // into a work table, the table it was filled from.
 void noteChoiceList(const QString& procedure, const TableDecl* offers);
+// A lookup's second list is noted under its procedure and this suffix.
+inline QString secondListSuffix() { return QStringLiteral(" (second list)"); }
 // The noted lists and what each offers, in order of their names.
 std::vector<std::pair<QString, const TableDecl*>> choiceLists();
 

@@ -110,7 +110,7 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     });
     view_ = new BrowseView(*model_, this);
     configureView(*view_, setup_, setup_.settingsFile);
-    view_->setEmptyText(nothingToChooseText(setup_.offers ? setup_.offers : setup_.table));
+    view_->setEmptyText(nothingToChooseText(setup_.offered()));
 
     buttons_ = std::make_unique<TickButtons>(
         *this, setup_.buttons,

@@ -86,10 +86,6 @@ std::optional<QVariant> tickCell(int role, bool ticked, const QIcon& tick);
 // A tick list is a list over one table (the definition's table, through the
 // caller's context) plus its tick operations.
 struct TickListSetup : ListDefinition {
-    // The table whose records the list offers, where its own table is a work
-    // table filled from them (null: its own table); an empty list names the
-    // menu item whose window adds them.
-    const TableDecl* offers = nullptr;
     QString countLabel = QStringLiteral("Selected Records .:");
     std::optional<FieldId> tickField;            // the drawn field whose column shows the tick
     std::optional<FieldId> priorityField;        // the drawn field whose column shows the priority, blank when 0

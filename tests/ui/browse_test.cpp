@@ -750,6 +750,15 @@ private slots:
                  QString("There are no records to choose from.\nThey are added in System > Test Codes."));
         QVERIFY(named.browse().table()->viewport()->rect().contains(named.browse().emptyNote()->geometry()));
         named.reject();
+
+        // A list over rows copied from another table names where those are added.
+        list.offers = &GDATA03A::decl();
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        LookupWindow copied(codes.manager(), list, setup);
+        copied.show();
+        QCOMPARE(copied.browse().emptyNote()->text(),
+                 QString("There are no records to choose from.\nThey are added in Flock > Other Codes."));
+        copied.reject();
     }
 
     void aHeaderSortIsKeptForTheNextOpening()

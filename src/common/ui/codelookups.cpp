@@ -349,16 +349,14 @@ LookupDefinition SelAppSpecieCode()
     return def;
 }
 
-bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t& reason, QWidget* parent)
+LookupDefinition SelMortalityReason()
 {
-    static constexpr std::string_view procedure = "SelMortalityReason";
-    category = 0;
-    reason = 0;
-    fillMortalityReasonRows(ctx);
-
     LookupDefinition def;
     def.table = &WRKTAB05_decl;
-    def.procedure = std::string(procedure);
+    // The categories are the system codes of category MOCC, their reasons the
+    // user codes of each.
+    def.offers = &GDSCDE99_decl;
+    def.procedure = "SelMortalityReason";
     def.caption = QStringLiteral("Select Mortality Reason record");
     def.listTip = QStringLiteral("Browsing Mortality Category Records");
     def.widthDlu = 500;
@@ -368,6 +366,7 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), WRK5::MOCCCODEK}};
     LookupDetail list;
     list.table = &WRKTAB06_decl;
+    list.offers = &GUSCDE99_decl;
     list.listTip = QStringLiteral("Browsing Mortality Reason Records");
     list.format = "0L(2)|M~Tab No~@n13@[20L(2)|M~Code~C(0)@s3@272L(2)|M~Description~@s68@]|M~Mortality Reason~";
     list.queue = {WRK6::TABNUMB, WRK6::MORCCODE, WRK6::MORCDESC};
@@ -380,6 +379,15 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
         w.selectButton()->setToolTip(QStringLiteral("Select the Highlighted Mortality Category/Reason record"));
         w.selectButton()->setStatusTip(w.selectButton()->toolTip());
     };
+    return def;
+}
+
+bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t& reason, QWidget* parent)
+{
+    category = 0;
+    reason = 0;
+    fillMortalityReasonRows(ctx);
+    const LookupDefinition def = SelMortalityReason();
     const bool completed = runLookup(ctx, def, parent);
     if (completed) {
         const MortalityChoice choice = chosenMortalityReason(ctx);

@@ -49,5 +49,7 @@ ui::LookupDefinition SelAppSpecieCode();
 // number and `reason` the highlighted reason's, 0 for "UNK" or when the
 // category has none; both 0 on cancel.
 bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t& reason, QWidget* parent = nullptr);
+// The lookup SelMortalityReason runs over the rows it fills.
+ui::LookupDefinition SelMortalityReason();
 
 }  // namespace vlk::common

@@ -71,10 +71,13 @@ void registerSelectionProcedures(ui::ProcedureRegistry&)
         SelFlock,          SelFlockOperator,     SelFlockBreed,          SelFeedingGroup,
         SelProductionGroup, SelBreedingGroup,    SelProjectPlan,         SelProjectPlanTemplate,
         SelMating,         SelLambing,           SelFlaskCanister,       SelSemenSupplier,
-        SelSemenSupplierAgent, SelBuyer,         SelSeller,              SelEweFamily};
+        SelSemenSupplierAgent, SelBuyer,         SelSeller,              SelEweFamily,
+        SelMortalityReason,    SelanAnimal};
     for (const Lookup lookup : lookups) {
         const ui::LookupDefinition def = lookup();
-        ui::noteChoiceList(QString::fromStdString(def.procedure), def.table);
+        const QString procedure = QString::fromStdString(def.procedure);
+        ui::noteChoiceList(procedure, def.offered());
+        if (def.detail) ui::noteChoiceList(procedure + ui::secondListSuffix(), def.detail->offered());
     }
     noteTickLists();
     noteBreedingGroupTickList();

@@ -1,6 +1,7 @@
 #include "common/ui/worktablelookups.h"
 
 #include "common/ui/lookupcall.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/tablemanager.h"
@@ -36,6 +37,7 @@ LookupDefinition SelanAnimal()
 {
     LookupDefinition def;
     def.table = &WRKTAB09_decl;
+    def.offers = &ADATA01A_decl;   // the animals the caller's search found
     def.procedure = "SelanAnimal";
     def.caption = QStringLiteral("Select an Animal Record...");
     def.format = "[15R(2)|M~No~C(0)@n_6@]|~Flk~[65L(2)|M~Identity~C(0)@s14@18L(2)|M~Brd~C(0)@s3@"

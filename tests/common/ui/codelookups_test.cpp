@@ -37,6 +37,7 @@
 #include "support/modaldriver.h"
 #include "support/tempdir.h"
 #include "ui/browseview.h"
+#include "ui/recordsadded.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -401,6 +402,8 @@ private slots:
                               {"UNK", 0, true, 1026, 0},   // "UNK" never takes a reason
                               {"DIG", 0, true, 1015, 0},   // no reasons
                               {"CIR", 0, false, 0, 0}};
+        ui::noteRecordsAddedBy(QStringLiteral("BrwUserCodes"), [] { return &GUSCDE99_decl; });
+        ui::setMenuItemOf(QStringLiteral("BrwUserCodes"), QStringLiteral("Flock > User Codes"));
         for (const Case& c : cases) {
             std::uint16_t category = 77, reason = 77;
             ds.ctx->GLOBALREQUEST = Request::Select;
@@ -408,6 +411,10 @@ private slots:
                 w.show();
                 w.browse().setCurrentRow(rowOf(w.model(), c.category));
                 w.detail()->setCurrentRow(c.reasonRow);
+                // A category without reasons names where its reasons are added.
+                if (std::string_view(c.category) == "DIG")
+                    QCOMPARE(w.detail()->emptyNote()->text(),
+                             QString("There are no records to choose from.\nThey are added in Flock > User Codes."));
                 if (c.select) w.selectHighlighted();
             });
             QCOMPARE(SelMortalityReason(*ds.ctx, category, reason), c.select);

@@ -490,8 +490,9 @@ private slots:
         }
     }
 
-    // Every list to choose from that the program notes offers records of a
-    // stored table, never the work table a tick list is filled into; the
+    // Every list to choose from that the program notes, a lookup's second
+    // list among them, offers records of a stored table, never the work
+    // table a tick list or lookup is filled into; the
     // group and flock lists name the menu item that adds their records, and
     // an empty group tick list says so where its rows would be.
     void anEmptyTickListNamesTheMenuItemThatAddsItsRecords()
@@ -513,7 +514,10 @@ private slots:
             {"SelMultipleSystemCodes", "System > System Codes"},
             {"SelProductionGroup", "Flock > Production Groups"},
             {"SelUserCode", "Flock > User Codes"},
-            {"SelSemenSupplierAgent", "Flock > Semen Stock & Purchases > Supplier/Agent Particulars"}};
+            {"SelSemenSupplierAgent", "Flock > Semen Stock & Purchases > Supplier/Agent Particulars"},
+            {"SelMortalityReason", "System > System Codes"},
+            {"SelMortalityReason (second list)", "Flock > User Codes"},
+            {"SelFlock (second list)", "Flock > Flock/Breeder Information"}};
         for (const auto& [procedure, item] : named) {
             const auto noted = std::find_if(lists.begin(), lists.end(),
                                             [&](const auto& l) { return l.first == QLatin1String(procedure); });
