@@ -54,6 +54,14 @@ protected:
         return *form;
     }
     Date today() { return day().addDays(30); }
+    // An embryo of grade M1 kept in stock, its method unknown.
+    void typeStockEmbryo(EmbryoForm& f)
+    {
+        f.rec.EMBQUALITY = codeNumber("EQTC", "M");
+        f.rec.EMBQGRADE = codeNumber("EQGC", "1");
+        f.rec.EMBSTATUS = codeNumber("EMSC", "001");
+        f.rec.EMBPRESMETH = codeNumber("EPMC", "000");
+    }
 };
 
 
@@ -112,12 +120,7 @@ TEST_F(EmbryoDetailTest, AnEmbryoOverTheFlushingsUsableOnesIsRefusedAtOk)
         auto mine = openEmbryoForm(ctx(), c.flushing, Request::Insert, 0, port_);
         auto theirs = openEmbryoForm(ctx(), c.flushing, Request::Insert, 0, port_);
         ASSERT_TRUE(mine && theirs);
-        for (EmbryoForm* f : {&*mine, &*theirs}) {
-            f->rec.EMBQUALITY = codeNumber("EQTC", "M");
-            f->rec.EMBQGRADE = codeNumber("EQGC", "1");
-            f->rec.EMBSTATUS = codeNumber("EMSC", "001");
-            f->rec.EMBPRESMETH = codeNumber("EPMC", "000");
-        }
+        for (EmbryoForm* f : {&*mine, &*theirs}) typeStockEmbryo(*f);
         ASSERT_EQ(embryoOkChecks(ctx(), *theirs, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
         ASSERT_EQ(saveEmbryo(ctx(), *theirs, nullptr, port_), 0);
         c.meanwhile(c.flushing);
@@ -133,10 +136,7 @@ TEST_F(EmbryoDetailTest, AnEmbryoOverTheFlushingsUsableOnesIsRefusedAtOk)
     addFlushing(3, day().addDays(-80), 5);
     auto orphan = openEmbryoForm(ctx(), 3, Request::Insert, 0, port_);
     ASSERT_TRUE(orphan);
-    orphan->rec.EMBQUALITY = codeNumber("EQTC", "M");
-    orphan->rec.EMBQGRADE = codeNumber("EQGC", "1");
-    orphan->rec.EMBSTATUS = codeNumber("EMSC", "001");
-    orphan->rec.EMBPRESMETH = codeNumber("EPMC", "000");
+    typeStockEmbryo(*orphan);
     auto h = ctx().access<dict::ADREP04A>();
     h->clear();
     h.rec().FLUSHNUMB = 3;
@@ -155,10 +155,7 @@ TEST_F(EmbryoDetailTest, TheLastEmbryoSavedOnAnotherStationAfterOkIsNotSavedTwic
     auto theirs = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
     ASSERT_TRUE(mine && theirs);
     for (EmbryoForm* f : {&*mine, &*theirs}) {
-        f->rec.EMBQUALITY = codeNumber("EQTC", "M");
-        f->rec.EMBQGRADE = codeNumber("EQGC", "1");
-        f->rec.EMBSTATUS = codeNumber("EMSC", "001");
-        f->rec.EMBPRESMETH = codeNumber("EPMC", "000");
+        typeStockEmbryo(*f);
         ASSERT_EQ(embryoOkChecks(ctx(), *f, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
     }
     ASSERT_EQ(saveEmbryo(ctx(), *theirs, nullptr, port_), 0);
