@@ -198,9 +198,11 @@ bool UpdateForm::focusable(const Control& control)
 
 void UpdateForm::focusFirst()
 {
+    // The next record of a batch starts where the first did: on its tab,
+    // brought forward, so that nothing is typed into a field out of sight.
     for (Control& c : controls_) {
         if (focusable(c)) {
-            focusTarget(c)->setFocus();
+            giveFocus(focusTarget(c));
             return;
         }
     }

@@ -162,6 +162,26 @@ private slots:
         QVERIFY(stored("A2").Remarks.empty());
     }
 
+    // A record of a batch saved from its memos' tab: the next one opens on
+    // the first tab with its first field to type in, so that what the user
+    // types next goes where it can be seen.
+    void theNextRecordOfABatchStartsOnTheFirstTab()
+    {
+        UpdateForm form(ctx(), companies(), Request::Insert, 0, nullptr);
+        form.show();
+        form.editor(GUSAG::SEMAGENT)->setText(QStringLiteral("B1"));
+        form.tabs()->setCurrentIndex(1);
+        form.memoEditor(GUSAG::PosAddr)->setFocus();
+        form.memoEditor(GUSAG::PosAddr)->setPlainText(QStringLiteral("Addr B"));
+        form.okButton()->click();
+        QCOMPARE(form.added(), 1);
+        QCOMPARE(form.tabs()->currentIndex(), 0);
+        QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.editor(GUSAG::SEMAGENT)));
+        QVERIFY(form.editor(GUSAG::SEMAGENT)->isVisible());
+        form.cancelButton()->click();
+        QCOMPARE(QString::fromStdString(stored("B1").PosAddr), QStringLiteral("Addr B"));
+    }
+
     // A change shows and rewrites the stored memo; a view shows it read-only
     // and leaves it alone; a change refused because another user saved
     // meanwhile shows that user's text.
