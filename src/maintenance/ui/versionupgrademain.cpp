@@ -73,6 +73,8 @@ int runVersionUpgradeProgram(QApplication& app, const VersionUpgradeOptions& opt
         options.programFolder.empty() ? Folders::programFolder() : options.programFolder;
     const std::filesystem::path machineFolder =
         options.machineFolder.empty() ? Folders::machineFolder() : options.machineFolder;
+    // Every window shows the program's icon, a message standing on its own too.
+    QApplication::setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     UpgradePort port;
     VersionUpgrade program(programFolder, port);
     // Nobody to type a server's password where no window is seen.
@@ -84,7 +86,6 @@ int runVersionUpgradeProgram(QApplication& app, const VersionUpgradeOptions& opt
     ui::MainFrame frame;
     frame.setWindowSettingsFile(settings);
     frame.setWindowTitle(ui::fromUtf8(program.caption()));
-    frame.setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     ui::restoreWindowPlacement(frame, settings, "Main");
     frame.show();
 
