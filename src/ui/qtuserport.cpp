@@ -28,6 +28,7 @@
 #include "runtime/writescope.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtstring.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 namespace {
@@ -390,6 +391,8 @@ void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
         total_ = total;
         auto* dialog = new ProgressWindow(dialogParent());
         dialog->setWindowTitle(qtCaption);
+        // Its title bar says whose work it is: the caption is never cut short.
+        dialog->setMinimumWidth(std::max(dialog->minimumWidth(), captionWidth(*dialog)));
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAutoReset(false);
         dialog->setAutoClose(false);

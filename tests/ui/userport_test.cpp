@@ -2,6 +2,7 @@
 #include "support/qtransactionguard.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
+#include "ui/windowplacement.h"
 #include "runtime/writescope.h"
 
 #include <QDir>
@@ -311,6 +312,18 @@ private slots:
         port.progressStart("Compiling again", 0);
         QVERIFY(port.progressStep(1));
         port.progressFinish();
+    }
+
+    // A progress window's title bar says whose work it is, whole.
+    void aProgressWindowShowsItsCaptionWhole()
+    {
+        QtUserPort port;
+        vlk::ProgressScope scope(port, "Restore Sheep Flock Data...", 0);
+        QProgressDialog* dialog = port.progressDialog();
+        QVERIFY(dialog);
+        QVERIFY(scope.step(1, "ADATA01A"));
+        QVERIFY2(dialog->width() >= vlk::ui::captionWidth(*dialog),
+                 qPrintable(QStringLiteral("%1 < %2").arg(dialog->width()).arg(vlk::ui::captionWidth(*dialog))));
     }
 
     // Work on the window's thread shows its bar from its first step, so a key
