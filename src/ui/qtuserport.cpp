@@ -27,6 +27,7 @@
 
 #include "runtime/writescope.h"
 #include "ui/procedurewindow.h"
+#include "ui/icons.h"
 #include "ui/qtstring.h"
 #include "ui/windowplacement.h"
 
@@ -315,7 +316,12 @@ int askNamedButtons(QWidget* parent, std::string_view text, std::string_view cap
     return escape ? *escape : defaultButton;
 }
 
-QtUserPort::QtUserPort(QWidget* parent) : parent_(parent) {}
+QtUserPort::QtUserPort(QWidget* parent) : parent_(parent)
+{
+    // Every window of a program that talks through this port shows the
+    // program's icon, a message or bar standing on its own too.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(appIcon(AppIcon::Application));
+}
 
 QWidget* QtUserPort::dialogParent() const
 {

@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -312,6 +314,22 @@ private slots:
         port.progressStart("Compiling again", 0);
         QVERIFY(port.progressStep(1));
         port.progressFinish();
+    }
+
+    // A program that talks through the port shows its icon on every window,
+    // a message standing on its own too; an icon the program chose stays.
+    void thePortGivesTheProgramItsIcon()
+    {
+        QApplication::setWindowIcon(QIcon());
+        { QtUserPort port; }
+        const QIcon given = QApplication::windowIcon();
+        QVERIFY(!given.isNull());
+        QPixmap own(16, 16);
+        own.fill(Qt::red);
+        QApplication::setWindowIcon(QIcon(own));
+        { QtUserPort port; }
+        QVERIFY(QApplication::windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8) == QColor(Qt::red));
+        QApplication::setWindowIcon(given);
     }
 
     // A progress window's title bar says whose work it is, whole.

@@ -8,7 +8,6 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/folders.h"
 #include "runtime/userport.h"
-#include "ui/icons.h"
 #include "ui/qtuserport.h"
 #include "ui/windowplacement.h"
 
@@ -24,8 +23,6 @@ int runBackupProgram(QApplication& app, const BackupProgramOptions& options)
     const std::filesystem::path machineFolder =
         options.machineFolder.empty() ? Folders::machineFolder() : options.machineFolder;
 
-    // Every window shows the program's icon, a message standing on its own too.
-    QApplication::setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     ui::QtUserPort port;
     BackupProgram program(programFolder, port);
     const CommandTail tail = parseCommandTail(options.tail);

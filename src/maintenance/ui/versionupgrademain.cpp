@@ -4,7 +4,6 @@
 #include "maintenance/versionupgrade.h"
 #include "session/startupsettings.h"
 #include "runtime/folders.h"
-#include "ui/icons.h"
 #include "ui/mainframe.h"
 #include "ui/qtstring.h"
 #include "ui/qtuserport.h"
@@ -73,8 +72,6 @@ int runVersionUpgradeProgram(QApplication& app, const VersionUpgradeOptions& opt
         options.programFolder.empty() ? Folders::programFolder() : options.programFolder;
     const std::filesystem::path machineFolder =
         options.machineFolder.empty() ? Folders::machineFolder() : options.machineFolder;
-    // Every window shows the program's icon, a message standing on its own too.
-    QApplication::setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     UpgradePort port;
     VersionUpgrade program(programFolder, port);
     // Nobody to type a server's password where no window is seen.
