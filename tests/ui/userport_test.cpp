@@ -332,21 +332,9 @@ private slots:
         QApplication::setWindowIcon(given);
     }
 
-    // A progress window's title bar says whose work it is, whole.
-    void aProgressWindowShowsItsCaptionWhole()
-    {
-        QtUserPort port;
-        vlk::ProgressScope scope(port, "Restore Sheep Flock Data...", 0);
-        QProgressDialog* dialog = port.progressDialog();
-        QVERIFY(dialog);
-        QVERIFY(scope.step(1, "ADATA01A"));
-        QVERIFY2(dialog->width() >= vlk::ui::captionWidth(*dialog),
-                 qPrintable(QStringLiteral("%1 < %2").arg(dialog->width()).arg(vlk::ui::captionWidth(*dialog))));
-    }
-
     // Work on the window's thread shows its bar from its first step, so a key
     // or click the window would take between steps reaches the bar: Escape
-    // there stops the work.
+    // there stops the work. Its title bar says whose work it is, whole.
     void workOnTheWindowsThreadShowsItsBarAtOnce()
     {
         QtUserPort port;
@@ -355,6 +343,8 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(scope.step(1, "velkora-data.db"));
         QVERIFY(dialog->isVisible());
+        QVERIFY2(dialog->width() >= vlk::ui::captionWidth(*dialog),
+                 qPrintable(QStringLiteral("%1 < %2").arg(dialog->width()).arg(vlk::ui::captionWidth(*dialog))));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(!scope.step(2));
     }
