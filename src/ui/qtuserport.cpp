@@ -27,7 +27,9 @@
 
 #include "runtime/writescope.h"
 #include "ui/procedurewindow.h"
+#include "ui/icons.h"
 #include "ui/qtstring.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 namespace {
@@ -314,7 +316,12 @@ int askNamedButtons(QWidget* parent, std::string_view text, std::string_view cap
     return escape ? *escape : defaultButton;
 }
 
-QtUserPort::QtUserPort(QWidget* parent) : parent_(parent) {}
+QtUserPort::QtUserPort(QWidget* parent) : parent_(parent)
+{
+    // Every window of a program that talks through this port shows the
+    // program's icon, a message or bar standing on its own too.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(appIcon(AppIcon::Application));
+}
 
 QWidget* QtUserPort::dialogParent() const
 {
@@ -390,6 +397,8 @@ void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
         total_ = total;
         auto* dialog = new ProgressWindow(dialogParent());
         dialog->setWindowTitle(qtCaption);
+        // Its title bar says whose work it is: the caption is never cut short.
+        dialog->setMinimumWidth(std::max(dialog->minimumWidth(), captionWidth(*dialog)));
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAutoReset(false);
         dialog->setAutoClose(false);

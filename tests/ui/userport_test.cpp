@@ -2,12 +2,15 @@
 #include "support/qtransactionguard.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
+#include "ui/windowplacement.h"
 #include "runtime/writescope.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -313,9 +316,25 @@ private slots:
         port.progressFinish();
     }
 
+    // A program that talks through the port shows its icon on every window,
+    // a message standing on its own too; an icon the program chose stays.
+    void thePortGivesTheProgramItsIcon()
+    {
+        QApplication::setWindowIcon(QIcon());
+        { QtUserPort port; }
+        const QIcon given = QApplication::windowIcon();
+        QVERIFY(!given.isNull());
+        QPixmap own(16, 16);
+        own.fill(Qt::red);
+        QApplication::setWindowIcon(QIcon(own));
+        { QtUserPort port; }
+        QVERIFY(QApplication::windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8) == QColor(Qt::red));
+        QApplication::setWindowIcon(given);
+    }
+
     // Work on the window's thread shows its bar from its first step, so a key
     // or click the window would take between steps reaches the bar: Escape
-    // there stops the work.
+    // there stops the work. Its title bar says whose work it is, whole.
     void workOnTheWindowsThreadShowsItsBarAtOnce()
     {
         QtUserPort port;
@@ -324,6 +343,8 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(scope.step(1, "velkora-data.db"));
         QVERIFY(dialog->isVisible());
+        QVERIFY2(dialog->width() >= vlk::ui::captionWidth(*dialog),
+                 qPrintable(QStringLiteral("%1 < %2").arg(dialog->width()).arg(vlk::ui::captionWidth(*dialog))));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(!scope.step(2));
     }

@@ -27,7 +27,6 @@
 #include "main/ui/logindialog.h"
 #include "main/ui/frame.h"
 #include "ui/filterwindow.h"
-#include "ui/icons.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
 #include "ui/writerwait.h"
@@ -85,8 +84,6 @@ void registerProcedures(ui::ProcedureRegistry& registry)
 
 int runProgram(QApplication& app, ProgramOptions options)
 {
-    // Every window shows the program's icon, a message standing on its own too.
-    QApplication::setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     ui::QtUserPort port;
     // A save that waits behind another station's work says so and may be cancelled.
     const ui::WriterWaitBox waitBox;

@@ -4,7 +4,6 @@
 #include "maintenance/versionupgrade.h"
 #include "session/startupsettings.h"
 #include "runtime/folders.h"
-#include "ui/icons.h"
 #include "ui/mainframe.h"
 #include "ui/qtstring.h"
 #include "ui/qtuserport.h"
@@ -84,7 +83,6 @@ int runVersionUpgradeProgram(QApplication& app, const VersionUpgradeOptions& opt
     ui::MainFrame frame;
     frame.setWindowSettingsFile(settings);
     frame.setWindowTitle(ui::fromUtf8(program.caption()));
-    frame.setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     ui::restoreWindowPlacement(frame, settings, "Main");
     frame.show();
 

@@ -30,6 +30,7 @@
 #include <QFontMetrics>
 #include <QDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -266,6 +267,27 @@ private slots:
         const auto backup = readWindowPlacement(ownPlaces, "CreateVLKSBackup");
         QVERIFY(backup);
         QCOMPARE(QPoint(backup->x, backup->y), QPoint(30, 40));
+    }
+
+    // A message standing on its own, as those of the start and the restore's
+    // questions do, shows the program's icon as the frame does.
+    void aMessageWithoutAWindowUnderItShowsTheProgramsIcon()
+    {
+        Installation inst("");
+        inst.frame.reset();
+        inst.access.reset();
+        inst.program.reset();
+        QApplication::setWindowIcon(QIcon());
+        bool iconed = false;
+        BackupProgramOptions options;
+        options.programFolder = inst.prog;
+        options.machineFolder = inst.dir.path() / "machine";
+        options.frameHook = [&iconed](QMainWindow& frame) {
+            iconed = !QApplication::windowIcon().isNull();
+            frame.close();
+        };
+        QCOMPARE(runBackupProgram(*qApp, options), 0);
+        QVERIFY(iconed);
     }
 
     // Every window of the File menu opens with its caption whole, the

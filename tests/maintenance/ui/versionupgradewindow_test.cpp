@@ -13,6 +13,7 @@
 #include "support/tempdir.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -40,6 +41,9 @@ private slots:
         QVERIFY(dict::openDataSet({data / session::DataSetDatabaseName, prog / session::ProgramDatabaseName, {}, false},
                                   OpenMode::CreateData));
 
+        // A message standing on its own shows the program's icon too.
+        QApplication::setWindowIcon(QIcon());
+        bool iconed = false;
         QStringList texts;
         bool shot = false;
         QString frameTitle, heading, caption;
@@ -49,6 +53,7 @@ private slots:
         options.tail = "/N";
         options.progressHook = [&](ui::StatusProgressWindow& window) {
             texts << window.text()->text();
+            iconed = !QApplication::windowIcon().isNull();
             heading = window.heading()->text();
             caption = window.windowTitle();
             if (auto* frame = qobject_cast<QMainWindow*>(window.parentWidget())) frameTitle = frame->windowTitle();
@@ -63,6 +68,7 @@ private slots:
             }
         };
         QCOMPARE(runVersionUpgradeProgram(*qApp, options), 0);
+        QVERIFY(iconed);
         QCOMPARE(caption, QStringLiteral("Upgrade Statistics..."));
         QCOMPARE(heading, QStringLiteral("Upgrade to VLK Version 10.0r"));
         QCOMPARE(frameTitle, QStringLiteral("VLK Utility - [North - ") + QString::fromStdString(data.string()) +
