@@ -25,6 +25,7 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "reportengine/viewreport.h"
 #include "reports/registers/tagimportlog.h"
 #include "reports/registers/tagnumberlist.h"
 #include "reports/registers/transactionlogs.h"
@@ -291,7 +292,10 @@ ui::BrowseMember tagBatchMember()
     };
     window.print = [](ui::MaintenanceBrowse& browse) {
         DataContext& ctx = browse.context();
-        if (buildTagChangeLog(ctx) == 0) return;
+        if (buildTagChangeLog(ctx) == 0) {
+            reports::tellNoRecords(ctx.errors().port());
+            return;
+        }
         ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
         reports::PrintRFIDTagNumberChanges(ctx, host);
     };

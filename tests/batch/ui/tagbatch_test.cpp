@@ -37,6 +37,7 @@
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "reportengine/viewreport.h"
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
 #include "ui/roweditor.h"
@@ -188,6 +189,32 @@ private slots:
         const auto closed = set_->port.messages();
         QVERIFY(closed.back().text.starts_with("There is Newly Recorded Tags that was not Posted"));
         QCOMPARE(closed.back().icon, Icon::Exclamation);
+    }
+
+    // Print's "Tag Number Changes" before any tag is posted says so, where
+    // it did nothing at all; no preview opens.
+    void printOfNoTagChangesSaysSo()
+    {
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateRFIDTagNumbers");
+        QVERIFY(w);
+        w->show();
+        bool previewed = false;
+        ui::setModalDriver([&previewed](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                f->setChoice(1, 1);
+                f->runPressed();
+                return;
+            }
+            previewed = previewed || dynamic_cast<ui::ReportPreview*>(&dialog) != nullptr;
+            dialog.reject();
+        });
+        const std::size_t told = set_->port.messages().size();
+        test::buttonOf(*w, QStringLiteral("P&rint"))->click();
+        ui::setModalDriver({});
+        QVERIFY(!previewed);
+        QCOMPARE(set_->port.messages().size(), told + 1);
+        QCOMPARE(set_->port.lastMessage().text, std::string(reports::kNoRecordsText));
+        w->closeButton()->click();
     }
 
     // The posting runs on the browse's worker under its bar: Close pressed
