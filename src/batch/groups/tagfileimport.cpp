@@ -19,6 +19,7 @@
 #include "runtime/folders.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::batch {
@@ -105,7 +106,7 @@ std::string importedTagRefusal(std::string_view tag)
     return "The RFID Tag Number for this Animal is not Numeric (" + shown + ")";
 }
 
-TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file)
+TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file, WorkerProgress* progress)
 {
     TagImport done;
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
@@ -133,37 +134,47 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
         common::haltUnlessStarted(*block, ctx, TagImportProcedure, step, "WRK02TAB");
     };
     begin(3);
+    if (progress) progress->cycleAt(static_cast<int>(kBlock));
     std::uint32_t inBlock = 0;
-    while (reader.next(fields)) {
-        if (++inBlock == kBlock) {
-            common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
-            inBlock = 0;
-            begin(4);
+    try {
+        while (reader.next(fields)) {
+            if (progress) progress->step();
+            if (++inBlock == kBlock) {
+                common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
+                inBlock = 0;
+                begin(4);
+            }
+            ++done.received;
+            const std::string tag = field(fields, 3);
+            const std::string identity = field(fields, 4);
+            if (trimmed(tag).empty() || trimmed(identity).empty()) continue;
+            WRK2::Record row;
+            if (const auto refusal = lineRefusal(ctx, identity, tag, row)) {
+                const std::string logged = identity.substr(0, 15);
+                lines->clear();
+                lines.rec().IDENNUMB = logged.substr(0, 14);
+                // The identity orders the lines, then the order they were logged in.
+                lines.rec().STRSORT = logged + " " + std::to_string(100000 + done.rejected);
+                lines.rec().ERRORMSG = refusal->substr(0, 125);
+                if (const int rc = lines->tryInsert(); rc != 0)
+                    common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 7, 1, rc, "WRKTAB01",
+                                               common::readErrorText(ctx, rc), "Unable to Add Memory Queue record");
+                ++done.rejected;
+                continue;
+            }
+            rows->clear();
+            rows.rec() = row;
+            if (const int rc = rows->tryInsert(); rc != 0)
+                common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 5, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                           "Unable to Add Work Table Record");
+            ++done.recorded;
         }
-        ++done.received;
-        const std::string tag = field(fields, 3);
-        const std::string identity = field(fields, 4);
-        if (trimmed(tag).empty() || trimmed(identity).empty()) continue;
-        WRK2::Record row;
-        if (const auto refusal = lineRefusal(ctx, identity, tag, row)) {
-            const std::string logged = identity.substr(0, 15);
-            lines->clear();
-            lines.rec().IDENNUMB = logged.substr(0, 14);
-            // The identity orders the lines, then the order they were logged in.
-            lines.rec().STRSORT = logged + " " + std::to_string(100000 + done.rejected);
-            lines.rec().ERRORMSG = refusal->substr(0, 125);
-            if (const int rc = lines->tryInsert(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 7, 1, rc, "WRKTAB01",
-                                           common::readErrorText(ctx, rc), "Unable to Add Memory Queue record");
-            ++done.rejected;
-            continue;
-        }
-        rows->clear();
-        rows.rec() = row;
-        if (const int rc = rows->tryInsert(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 5, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
-                                       "Unable to Add Work Table Record");
-        ++done.recorded;
+    } catch (const WorkCancelled&) {
+        // The blocks already committed go too: a cancelled import lists nothing.
+        block.reset();
+        common::EMPTYWORKTABLE02(ctx, TagImportProcedure);
+        common::EMPTYWORKTABLE01(ctx, TagImportProcedure);
+        throw;
     }
     common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
     done.fileError = reader.error();

@@ -17,6 +17,7 @@
 namespace vlk {
 class DataContext;
 class UserPort;
+class WorkerProgress;
 }  // namespace vlk
 
 namespace vlk::batch {
@@ -42,8 +43,11 @@ struct TagImport {
 // The caller's WRKTAB02 emptied and filled from the file, and WRKTAB01
 // emptied and filled with the log's lines, each refused line by its
 // identity (STRSORT: the identity, then the order the lines were logged
-// in), committed every hundred lines read.
-TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file);
+// in), committed every hundred lines read. With `progress` each line read
+// is a step of its bar, which comes round every hundred lines; the user's
+// Cancel there (WorkCancelled, thrown on) leaves both tables empty.
+TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file,
+                                      WorkerProgress* progress = nullptr);
 
 // After an import that recorded lines: the file offered for moving into the
 // archive folder (not when that is blank or the import folder itself) and

@@ -383,6 +383,8 @@ std::vector<std::string> checkRow(DataContext& ctx, PassReads& reads, const VetH
     for (const WRK8::Record& line : lines) {
         if (auto gone = common::deletedItemRefusal(ctx, line.DPENNUMB, line.DPENCODE, VetProcedure, 25))
             return {*gone};
+        // The doses of the rows posted before this one are off the stock already.
+        if (auto full = common::stockUnitsRefusal(ctx, line.DPENNUMB, -line.DOSAGE)) return {*full};
         const std::uint32_t given = itemApplications(ctx, plan.existing, line.DPENNUMB);
         if (clip(line.REPUNITS) != "N" && given >= line.NOREPEATS)
             return {"This Animal has already received (" + std::to_string(given) +

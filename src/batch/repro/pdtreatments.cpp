@@ -80,8 +80,10 @@ std::vector<WRK8::Record> linesOf(DataContext& ctx, std::uint32_t ewe)
 std::optional<std::string> treatmentLinesRefusal(DataContext& ctx, std::uint32_t ewe, std::string_view procedure,
                                                  std::uint16_t step)
 {
-    for (const WRK8::Record& line : linesOf(ctx, ewe))
+    for (const WRK8::Record& line : linesOf(ctx, ewe)) {
         if (auto gone = common::deletedItemRefusal(ctx, line.DPENNUMB, line.DPENCODE, procedure, step)) return gone;
+        if (auto full = common::stockUnitsRefusal(ctx, line.DPENNUMB, -line.DOSAGE)) return full;
+    }
     return std::nullopt;
 }
 

@@ -75,7 +75,8 @@ inline constexpr ReadField ExaminationFields[] = {
     dict::WRK2::LOCLSTS,   dict::WRK2::ROCLSTS};
 // Inside the pass's write scope: the reason the ewe's row is refused when a
 // treatment line of hers names a dispensary item another station deleted
-// since (deletedItemRefusal); nullopt otherwise.
+// since (deletedItemRefusal), or gives a dose its item's stock as now stored
+// cannot take (stockUnitsRefusal); nullopt otherwise.
 std::optional<std::string> treatmentLinesRefusal(DataContext& ctx, std::uint32_t ewe, std::string_view procedure,
                                                  std::uint16_t step);
 bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const dict::ADAMD::Record& ewe,

@@ -19,6 +19,7 @@
 #include "batch/ui/groupbatchwindows.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "reportengine/viewreport.h"
 #include "reports/registers/batchlogs.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -211,7 +212,10 @@ ui::BrowseMember flockBatchMember()
     window.post = [](ui::MaintenanceBrowse& browse) { return runFlockPosting(browse); };
     window.print = [](ui::MaintenanceBrowse& browse) {
         DataContext& ctx = browse.context();
-        if (buildFlockChangeLog(ctx) == 0) return;
+        if (buildFlockChangeLog(ctx) == 0) {
+            reports::tellNoRecords(ctx.errors().port());
+            return;
+        }
         ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
         reports::PrintFlockNumberChanges(ctx, host);
     };

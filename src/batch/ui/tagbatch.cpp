@@ -14,6 +14,7 @@
 
 #include "batch/frame/reprobatch.h"
 #include "common/errorhandler.h"
+#include "common/selection/worktables.h"
 #include "batch/groups/tagbatch.h"
 #include "batch/groups/tagfileimport.h"
 #include "batch/ui/batchfilterwindow.h"
@@ -25,6 +26,7 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "reportengine/viewreport.h"
 #include "reports/registers/tagimportlog.h"
 #include "reports/registers/tagnumberlist.h"
 #include "reports/registers/transactionlogs.h"
@@ -33,6 +35,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -164,24 +167,80 @@ bool offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
     return postTags(browse, changesPosted);
 }
 
+// The file's lines read into the rows on the worker of the import's own
+// window, under its bar and the file's name; nullopt when the user closed it
+// as they were read, which leaves no row.
+std::optional<TagImport> readTagFile(ui::MaintenanceBrowse& browse, const std::filesystem::path& file)
+{
+    DataContext& ctx = browse.context();
+    constexpr int kProgressText = 1;
+    ui::FilterDefinition def;
+    def.procedure = std::string(TagImportProcedure);
+    def.settingsFile = browse.procedure().settingsFile();
+    def.port = &ctx.errors().port();
+    def.caption = QStringLiteral("Import Tag Numbers Recorded by the Agrident APR600 Equipment...");
+    ui::FilterBox box;
+    box.lines.push_back({ui::FilterCell::display(kProgressText).roomFor(QString(90, QLatin1Char('n')))});
+    def.boxes.push_back(std::move(box));
+    const QString importing = QString::fromStdString("Importing: " + file.string());
+    def.display = [importing](ui::FilterWindow& w) {
+        if (!w.working()) w.setText(kProgressText, importing);
+    };
+    def.progress = true;
+    // Opening presses Import; Close, Escape or the close box stops it.
+    def.runsOnOpening = true;
+    def.runButton = ui::FilterButton{QStringLiteral("&Import"), QStringLiteral("Import the Tag Numbers File"), {},
+                                     QStringLiteral("document-import"), QStyle::SP_DialogApplyButton};
+    def.cancelButton.text = QStringLiteral("&Close");
+    def.cancelButton.tip = QStringLiteral("Stop the Import: no Tag Number is listed");
+    def.cancelTakesFocus = true;
+    std::optional<TagImport> done;
+    def.run = [&ctx, &file, &done](ui::FilterWindow& w) {
+        TagImport read;
+        if (!w.runOnWorker(ctx, [&](DataContext& worker, WorkerProgress& progress) {
+                progress.setText("Importing: " + file.string());
+                read = ImportAgridentAPR600CSVFile(worker, file, &progress);
+            }, kProgressText))
+            return false;
+        done = read;
+        return true;
+    };
+    {
+        ui::FilterWindow window(std::move(def), &browse);
+        window.open();
+        window.runModal();
+        window.procedure().passHaltOn();
+    }
+    // Closed as the import ended, it lists nothing all the same.
+    if (!done) {
+        common::EMPTYWORKTABLE02(ctx, TagImportProcedure);
+        common::EMPTYWORKTABLE01(ctx, TagImportProcedure);
+    }
+    return done;
+}
+
 // Import: the reader's tag file chosen in the import folder, its lines read
-// into the rows and what was received, recorded and refused told.
-void importTags(ui::MaintenanceBrowse& browse, bool& changesPosted,
+// into the rows and what was received, recorded and refused told. False
+// when the list was kept as it stood (a pending post stopped, or the rows
+// kept).
+bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted,
                 const std::function<void(ui::MaintenanceBrowse&)>& changes)
 {
     DataContext& ctx = browse.context();
     UserPort& port = ctx.errors().port();
-    if (!offerPendingPost(browse, changesPosted)) return;
-    if (!clearForTagImport(ctx, changesPosted, [&] { changes(browse); })) return;
+    if (!offerPendingPost(browse, changesPosted)) return false;
+    if (!clearForTagImport(ctx, changesPosted, [&] { changes(browse); })) return false;
     const ImportFolders folders = importFolders(ctx);
     const auto file = port.chooseFile("Select the Agrident APR600 Tag Numbers File...", folders.import,
                                       "Comma Separator Value (*.CSV) File|*.CSV", false);
-    if (!file) return;
-    const TagImport done = ImportAgridentAPR600CSVFile(ctx, *file);
+    if (!file) return true;
+    const std::optional<TagImport> read = readTagFile(browse, *file);
+    if (!read) return true;
+    const TagImport& done = *read;
     if (!done.fileError.empty()) {
         port.message("The Tag Numbers File could not be read:\r" + done.fileError + "\r\rNothing was Imported.",
                      "Warning", Icon::Exclamation, Button::Ok);
-        return;
+        return true;
     }
     port.message("Import Records Received\t= " + std::to_string(done.received) + "\rImport Records Recorded\t= " +
                      std::to_string(done.recorded) + "\rRejected Records\t\t= " + std::to_string(done.rejected),
@@ -191,6 +250,7 @@ void importTags(ui::MaintenanceBrowse& browse, bool& changesPosted,
         reports::PrintAPR600ImportErrorLog(ctx, host, file->string());
     }
     if (done.recorded != 0) offerArchiveMove(port, *file, folders.import, folders.archive);
+    return true;
 }
 
 // The list of every row's animal with its identity and tag as now stored,
@@ -291,7 +351,10 @@ ui::BrowseMember tagBatchMember()
     };
     window.print = [](ui::MaintenanceBrowse& browse) {
         DataContext& ctx = browse.context();
-        if (buildTagChangeLog(ctx) == 0) return;
+        if (buildTagChangeLog(ctx) == 0) {
+            reports::tellNoRecords(ctx.errors().port());
+            return;
+        }
         ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
         reports::PrintRFIDTagNumberChanges(ctx, host);
     };
@@ -315,9 +378,10 @@ ui::BrowseMember tagBatchMember()
                          QStringLiteral("Import Tag Numbers recorded by the Agrident APR600 (CSV File)"),
                          [&browse, changesPosted, changes](const ui::Highlighted&) {
                              // Refreshed whatever the import did: the questions before it may empty the list.
-                             importTags(browse, *changesPosted, changes);
+                             const bool imported = importTags(browse, *changesPosted, changes);
                              browse.browse().refresh();
                              browse.refreshSummaries();
+                             if (imported) browse.browse().setCurrentRow(0);
                          });
         browse.addButton(at + 1, QStringLiteral("&Tag"), QStringLiteral("Record a new RFID Tag Number"),
                          [&browse](const ui::Highlighted& where) {

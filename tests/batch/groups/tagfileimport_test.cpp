@@ -5,6 +5,7 @@
 
 #include "batch/batchrowsfixture.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "runtime/workerprogress.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -106,6 +107,22 @@ TEST_F(TagFileImportTest, ALongFileIsCommittedInBlocksAndRecordedWhole)
     EXPECT_EQ(done.rejected, 0u);
     EXPECT_TRUE(logged().empty());
     EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 250);
+}
+
+// Cancelled part way, past blocks already committed, the import lists no
+// row and logs no line; the bar comes round every hundred lines.
+TEST_F(TagFileImportTest, ACancelledImportLeavesNoRowAndNoLogLine)
+{
+    std::string lines;
+    for (int n = 0; n < 250; ++n) lines += "1,,,98200" + std::to_string(1000 + n) + ",EWE-" + std::to_string(1 + n % 3) + "\n";
+    const auto file = dir_.path() / "tags.csv";
+    writeFile(file, lines);
+    WorkerProgress progress;
+    progress.cancelAfter(230);
+    EXPECT_THROW(ImportAgridentAPR600CSVFile(ctx(), file, &progress), WorkCancelled);
+    EXPECT_EQ(progress.cycle(), 100);
+    EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 0);
+    EXPECT_TRUE(logged().empty());
 }
 
 // A file that cannot be read to its end, even after a block of good lines,

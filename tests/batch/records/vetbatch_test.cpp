@@ -348,6 +348,31 @@ TEST_F(VetBatchTest, AnItemDeletedMeanwhileRefusesTheRowsThatWouldTakeIt)
     EXPECT_EQ(stock(kSpray), Decimal::fromInt(3));
 }
 
+// A dose the item's stock cannot give any more (the stock holds down to
+// -999,999.9) refuses its animal's row with the reason, the doses of the
+// rows posted before it counted: the pass goes on, where the stock's write
+// ended the program.
+TEST_F(VetBatchTest, ADoseTheStockCannotGiveRefusesItsRowAndTheOthersArePosted)
+{
+    constexpr std::uint32_t kPour = 53;
+    addItem(kPour, "POUR", Decimal::fromUnits(-9999969, 1), Decimal::fromInt(2));
+    listBoth();
+    VetHeader h = header(kVaccine, true);
+    replaceTreatmentLines(ctx(), h, {kPour});
+    ASSERT_EQ(checkBeforePosting(ctx(), h), std::nullopt);
+    const PassOutcome out = postVeterinary(ctx(), users(), h, "OWNER");
+    EXPECT_EQ(out.posted, 1U);
+    EXPECT_EQ(out.refused, 1U);
+    EXPECT_EQ(stock(kPour), Decimal::fromUnits(-9999989, 1));
+    EXPECT_EQ(count<ADMED01A>(), 1);
+    EXPECT_EQ(count<ADMED01B>(), 1);
+    EXPECT_EQ(row(kEwe).POSTED, kPosted);
+    EXPECT_EQ(row(kRam).POSTED, kRefused);
+    EXPECT_EQ(row(kRam).Rejections,
+              "The Stock Units of the Dispensary Item (POUR) cannot give this Dosage:\rthey would be less than "
+              "-999,999.9 Units.");
+}
+
 TEST_F(VetBatchTest, PostIsRefusedUntilTheBatchIsComplete)
 {
     VetHeader h;

@@ -209,6 +209,28 @@ TEST_F(PostPartumPostingTest, AnItemDeletedMeanwhileRefusesTheEweWhoseLinesTakeI
     EXPECT_EQ(stock(60), Decimal::fromInt(8));
 }
 
+// A dose its item's stock can no longer give (it holds down to -999,999.9)
+// refuses that ewe's row with the reason, the doses posted before it
+// counted, where the stock's write ended the program.
+TEST_F(PostPartumPostingTest, ADoseTheStockCannotGiveRefusesItsEwe)
+{
+    const std::int64_t posted = rowFor(kEwe, "C");
+    const std::int64_t refused = rowFor(12, "C");
+    addItem(62, "POUR", Decimal::fromUnits(-9999960, 1));
+    addLine(kEwe, 62, "POUR", Decimal::fromInt(3));
+    addLine(12, 62, "POUR", Decimal::fromInt(3));
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.rejected, 1u);
+    EXPECT_EQ(batchRow(posted).POSTED, 1);
+    EXPECT_EQ(batchRow(refused).POSTED, 2);
+    EXPECT_EQ(batchRow(refused).Rejections,
+              "The Stock Units of the Dispensary Item (POUR) cannot give this Dosage:\rthey would be less than "
+              "-999,999.9 Units.");
+    EXPECT_EQ(count<dict::ADMED01B>(), 1);
+    EXPECT_EQ(stock(62), Decimal::fromUnits(-9999990, 1));
+}
+
 // More rows than one read-ahead of the walk, refused and posted by turns:
 // each is walked once, a posted row leaves the marks, a refused one keeps
 // its mark.

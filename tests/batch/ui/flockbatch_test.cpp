@@ -24,6 +24,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "batchwindowfixture.h"
+#include "batch/ui/batchwindowtest.h"
 #include "support/cancelonworker.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
@@ -81,6 +82,17 @@ private slots:
         test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
+
+    // Print before anything is moved says so, as the other batches' Print
+    // does, where it did nothing at all; no preview opens.
+    void printWithNothingPostedSaysSo()
+    {
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateFlockNumbers");
+        QVERIFY(w);
+        w->show();
+        QVERIFY(test::printSaysNoRecords(*test::buttonOf(*w, QStringLiteral("P&rint")), *set_));
+        w->closeButton()->click();
+    }
 
     // The move runs on a worker under the posting window's bar: Cancel
     // pressed there as it starts moves nobody, and the window goes back to

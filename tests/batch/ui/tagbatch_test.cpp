@@ -5,7 +5,9 @@
 // import, and tags not posted offered for posting as the window closes.
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdlib>
@@ -37,6 +39,7 @@
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "reportengine/viewreport.h"
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
 #include "ui/roweditor.h"
@@ -57,6 +60,18 @@ class TagBatchWindowTest : public QObject {
         a->clear();
         a.rec().ANIMNUMB = n;
         return a->fetch(ADAMD::ANIMNUMBK) == 0 ? std::string(clip(a.rec().ELTNUMB)) : "?";
+    }
+
+    // The import's own window reads the file as it opens and closes once it
+    // is read: true, once closed, when `dialog` is that window.
+    static bool letTheImportRun(QDialog& dialog)
+    {
+        auto* f = dynamic_cast<ui::FilterWindow*>(&dialog);
+        if (!f || f->windowTitle() != QStringLiteral("Import Tag Numbers Recorded by the Agrident APR600 Equipment..."))
+            return false;
+        // Its results are what the callers check.
+        static_cast<void>(QTest::qWaitFor([f] { return !f->isVisible(); }, 20000));
+        return true;
     }
 
 private slots:
@@ -91,6 +106,7 @@ private slots:
         // The refused line is printed in the import's error log.
         std::string printed;
         ui::setModalDriver([&printed](QDialog& dialog) {
+            if (letTheImportRun(dialog)) return;
             if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
                 for (const reports::Page& page : preview->document().pages)
                     for (const reports::PageItem& item : page.items)
@@ -112,6 +128,7 @@ private slots:
         ui::setModalDriver({});
         QCOMPARE(w->model().rowCount(), 2);
         QCOMPARE(w->summary(0, 1)->text().trimmed(), QStringLiteral("2"));
+        QCOMPARE(w->browse().currentRow(), 0);
 
         // The second row's tag typed anew: a letter is refused, figures taken.
         w->browse().setCurrentRow(1);
@@ -175,19 +192,95 @@ private slots:
         QCOMPARE(w->model().rowCount(), 2);
         QCOMPARE(w->summary(0, 2)->text().trimmed(), QStringLiteral("2"));
 
-        // Removed, the file's rows come in selected; closing offers to post
-        // them, as a warning.
+        // Removed, the file's rows come in selected, the list at its first
+        // row again; closing offers to post them, as a warning.
+        w->browse().setCurrentRow(1);
+        ui::setModalDriver([](QDialog& dialog) {
+            if (!letTheImportRun(dialog)) dialog.reject();
+        });
         set_->port.answer(Button::Yes);
         set_->port.answerFile(file);
         set_->port.answer(Button::No);  // the file stays where it is
         test::buttonOf(*w, QStringLiteral("&Import"))->click();
         QCOMPARE(w->summary(0, 1)->text().trimmed(), QStringLiteral("2"));
         QCOMPARE(w->summary(0, 2)->text().trimmed(), QStringLiteral("0"));
+        QCOMPARE(w->browse().currentRow(), 0);
+        ui::setModalDriver({});
         set_->port.answer(Button::No);
         w->closeButton()->click();
         const auto closed = set_->port.messages();
         QVERIFY(closed.back().text.starts_with("There is Newly Recorded Tags that was not Posted"));
         QCOMPARE(closed.back().icon, Icon::Exclamation);
+    }
+
+    // The file is read on the worker of the import's own window, under its
+    // bar: Close pressed there as the lines are read stops the import, the
+    // window closes, no line is listed and nothing is told or printed.
+    void closeWhileTheFileIsReadListsNothing()
+    {
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateRFIDTagNumbers");
+        QVERIFY(w);
+        w->show();
+        const auto file = set_->dir.path() / "longtags.csv";
+        std::string lines;
+        for (int n = 0; n < 20000; ++n)
+            lines += std::to_string(n) + ",,,98200" + std::to_string(400000 + n) + ",EWE-3" + std::to_string(1 + n % 3) +
+                     ",,,\n";
+        test::writeFile(file, lines);
+        set_->port.answerFile(file);
+        bool pressed = false;
+        QString caption;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* f = dynamic_cast<ui::FilterWindow*>(&dialog);
+            if (!f) return dialog.reject();
+            caption = f->windowTitle();
+            // The click comes from the window's own wait, as the user's
+            // would, once the lines are being read.
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, f, [&] {
+                if (pressed || !f->working() || f->progressBar()->value() < 10) return;
+                pressed = true;
+                f->cancelButton()->click();
+            });
+            watch.start(1);
+            QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), 60000);
+        });
+        const std::size_t told = set_->port.messages().size();
+        test::buttonOf(*w, QStringLiteral("&Import"))->click();
+        ui::setModalDriver({});
+        QVERIFY(pressed);
+        QCOMPARE(caption, QStringLiteral("Import Tag Numbers Recorded by the Agrident APR600 Equipment..."));
+        QCOMPARE(set_->port.messages().size(), told);
+        QCOMPARE(w->model().rowCount(), 0);
+        QCOMPARE(w->summary(0, 0)->text().trimmed(), QStringLiteral("0"));
+        QCOMPARE(ctx().access<WRKTAB02>()->recordCount(), 0);
+        w->closeButton()->click();
+    }
+
+    // Print's "Tag Number Changes" before any tag is posted says so, where
+    // it did nothing at all; no preview opens.
+    void printOfNoTagChangesSaysSo()
+    {
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateRFIDTagNumbers");
+        QVERIFY(w);
+        w->show();
+        bool previewed = false;
+        ui::setModalDriver([&previewed](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                f->setChoice(1, 1);
+                f->runPressed();
+                return;
+            }
+            previewed = previewed || dynamic_cast<ui::ReportPreview*>(&dialog) != nullptr;
+            dialog.reject();
+        });
+        const std::size_t told = set_->port.messages().size();
+        test::buttonOf(*w, QStringLiteral("P&rint"))->click();
+        ui::setModalDriver({});
+        QVERIFY(!previewed);
+        QCOMPARE(set_->port.messages().size(), told + 1);
+        QCOMPARE(set_->port.lastMessage().text, std::string(reports::kNoRecordsText));
+        w->closeButton()->click();
     }
 
     // The posting runs on the browse's worker under its bar: Close pressed
@@ -200,7 +293,9 @@ private slots:
         const auto file = set_->dir.path() / "moretags.csv";
         test::writeFile(file, "1,,,982000301,EWE-31,,,\n2,,,982000302,EWE-32,,,\n3,,,982000303,EWE-33,,,\n");
         set_->port.answerFile(file);
-        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        ui::setModalDriver([](QDialog& dialog) {
+            if (!letTheImportRun(dialog)) dialog.reject();
+        });
         set_->port.answer(Button::No);  // the file stays where it is
         test::buttonOf(*w, QStringLiteral("&Import"))->click();
         ui::setModalDriver({});
