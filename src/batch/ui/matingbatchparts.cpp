@@ -126,7 +126,8 @@ common::CriteriaUse filterMatingsUse()
                           const std::function<void(int)>& progress) {
                            compileMatings(ctx, matingFilterOf(c), progress);
                            return true;
-                       }};
+                       },
+                       Icon::Information};
 }
 
 // Compile: the filter fills the window's own rows; cancelled, the rows stay.

@@ -95,7 +95,8 @@ void PDMatingPage::acceptPDDate()
     const auto refusal = batch::acceptPDDate(p_, Date::today());
     redisplay();
     if (!refusal) return;
-    if (!refusal->empty()) tell(*refusal);
+    // A diagnosis dated ahead is told as information, unlike the particulars' warnings.
+    if (!refusal->empty()) port().message(*refusal, "Warning", Icon::Information, Button::Ok);
     focus(kPDExamDate);
 }
 

@@ -300,11 +300,11 @@ std::optional<std::string> unchosenGenderRefusal(const MultiAnimalCriteria& c)
                                 true);
 }
 
-bool checkLactationRange(UserPort& port, const MultiAnimalCriteria& c)
+bool checkLactationRange(UserPort& port, const MultiAnimalCriteria& c, Icon icon)
 {
     if (!c.ticked(FilterLactation) || c.MAXLACTNUMB >= c.MINLACTNUMB) return true;
     port.notify("The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.", "Warning",
-                Icon::Warning);
+                icon);
     return false;
 }
 

@@ -14,6 +14,7 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
+#include "runtime/userport.h"
 
 namespace vlk {
 class DataContext;
@@ -82,8 +83,9 @@ bool acceptGenderCode(DataContext& ctx, MultiAnimalCriteria& c, std::string_view
 // gender while the code stays shown.
 std::optional<std::string> unchosenGenderRefusal(const MultiAnimalCriteria& c);
 
-// False, after the warning, when the maximum lactation is below the minimum.
-bool checkLactationRange(UserPort& port, const MultiAnimalCriteria& c);
+// False, after the warning (with `icon`, as the window that asks gives it),
+// when the maximum lactation is below the minimum.
+bool checkLactationRange(UserPort& port, const MultiAnimalCriteria& c, Icon icon = Icon::Warning);
 
 // The compile: work table 9 emptied and filled with one row per animal that
 // is alive in the flock and passes every ticked criterion, in one

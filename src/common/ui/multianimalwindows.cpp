@@ -412,13 +412,13 @@ void MultiAnimalCriteriaDialog::lookupKey(QLineEdit* entry)
 void MultiAnimalCriteriaDialog::acceptMaximum()
 {
     takeValues();
-    if (!checkLactationRange(port_, c_)) focus(kMaximum);
+    if (!checkLactationRange(port_, c_, use_.rangeIcon)) focus(kMaximum);
 }
 
 bool MultiAnimalCriteriaDialog::compile()
 {
     takeValues();
-    if (!checkLactationRange(port_, c_)) {
+    if (!checkLactationRange(port_, c_, use_.rangeIcon)) {
         focus(kMinimum);
         return false;
     }

@@ -39,6 +39,8 @@ struct CriteriaUse {
     std::vector<MultiAnimalFilter> filters;
     std::function<bool(DataContext&, UserPort&, const MultiAnimalCriteria&, const std::function<void(int)>& progress)>
         compile;
+    // The icon of the lactation range's warning.
+    Icon rangeIcon = Icon::Warning;
 };
 
 class MultiAnimalCriteriaDialog : public ui::FilterWindow {

@@ -148,13 +148,15 @@ ReportLayout makeLambingPostLog()
     Band header = titleHeader(15, 1);
     addHeadings(header, 10,
                 {{1, "Dam Identity"}, {27, "Hrd"}, {36, "Lamb Date"}, {52, "Gen"}, {61, "Req"}, {69, "Brd"},
-                 {76, "Hrd"}, {84, "Prog Identity"}, {111, "Progeny Name"}});
+                 {76, "Hrd"}, {85, "Prog Identity"}, {111, "Progeny Name"}});
     header.controls.push_back(line(0, 14, kTransactionLogWidth, 14));
+    // Each flock number ends short of the date or identity beside it, so that
+    // a flock of one figure never reads as the first figure of either.
     Band row(BandKind::Detail, 4,
              {field(1, 0, "WRK9:IDENNUMB", "s14", 25), field(26, 0, "WRK9:FLKNUMB", "n_5", 8),
-              field(34, 0, "WRK9:LAMBDATE", "d06B", 17), field(52, 0, "WRK9:GENCODE", "s3", 7),
+              field(36, 0, "WRK9:LAMBDATE", "d06B", 16), field(52, 0, "WRK9:GENCODE", "s3", 7),
               field(60, 0, "WRK9:REQCODE", "s3", 7), field(68, 0, "WRK9:PROGBRDCODE", "s3", 7),
-              field(76, 0, "WRK9:PROGFLKNUMB", "n_5", 8), field(84, 0, "WRK9:PROGIDEN", "s14", 26),
+              field(76, 0, "WRK9:PROGFLKNUMB", "n_5", 8), field(85, 0, "WRK9:PROGIDEN", "s14", 25),
               field(111, 0, "WRK9:PROGNAME", "s65", 74)});
     l.bands = {header, row, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;

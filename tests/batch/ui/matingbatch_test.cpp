@@ -376,6 +376,24 @@ private slots:
         });
         compileButton->click();
         QCOMPARE(caption, QStringLiteral("Filter Mating Records..."));
+
+        // A lactation range the wrong way round is told with the information
+        // icon, on leaving the maximum and at Compile alike.
+        std::vector<Icon> rangeIcons;
+        test::driveModal<common::MultiAnimalCriteriaDialog>([&](common::MultiAnimalCriteriaDialog& f) {
+            f.tickClicked(common::FilterLactation, true);
+            f.minimumEntry()->setText(QStringLiteral("3"));
+            f.maximumEntry()->setText(QStringLiteral("2"));
+            f.acceptMaximum();
+            rangeIcons.push_back(port().lastMessage().icon);
+            QVERIFY(!f.compilePressed());
+            rangeIcons.push_back(port().lastMessage().icon);
+            QVERIFY(port().lastMessage().text.starts_with("The Maximum Lactation Number cannot be"));
+            f.reject();
+        });
+        compileButton->click();
+        QCOMPARE(rangeIcons, (std::vector<Icon>{Icon::Information, Icon::Information}));
+        QCOMPARE(w->model().rowCount(), kEwes / 2);
         QCOMPARE(w->model().rowCount(), kEwes / 2);
         QCOMPARE(counter(*w, 0), QString::number(kEwes / 2));
         QCOMPARE(counter(*w, 1), QStringLiteral("0"));

@@ -74,6 +74,7 @@ private slots:
 
         Set::type(*p, kPDDate, shown(Date::today().addDays(10)), kDays);
         QCOMPARE(port().lastMessage().text, std::string("The PD Date cannot be a date in the future"));
+        QCOMPARE(port().lastMessage().icon, Icon::Information);
         const Date diagnosis = Date::today().addDays(-2);
         Set::type(*p, kPDDate, shown(diagnosis), kDays);
         // More days than the field holds are refused with its range, not

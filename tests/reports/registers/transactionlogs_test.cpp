@@ -3,6 +3,7 @@
 // lines read from its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "reports/captionvalues.h"
@@ -116,6 +117,44 @@ TEST_F(TransactionLogs, ThePostLogListsOnlyThePostedLambings)
     EXPECT_EQ(findText(page, "D2"), nullptr);
     EXPECT_LT(findText(page, "D1")->y, findText(page, "D3")->y);
     EXPECT_NE(findText(page, "L-D3"), nullptr);
+}
+
+// Where a text stands on its line as printed, whatever its box's alignment.
+std::pair<double, double> printedSpan(const TextItem& t, const TextMeasure& measure)
+{
+    const double w = std::min(measure.width(t.text, t.font), t.width);
+    const double left = t.align == HAlign::Left ? t.x : t.align == HAlign::Right ? t.x + t.width - w
+                                                                                  : t.x + (t.width - w) / 2;
+    return {left, left + w};
+}
+
+TEST_F(TransactionLogs, ThePostLogKeepsEachFlockNumberApartFromTheDateAndIdentityBesideIt)
+{
+    // A flock of one figure and one of five, each read apart from its neighbours.
+    for (const std::uint16_t flock : {std::uint16_t{1}, std::uint16_t{65535}}) {
+        auto w = ctx().access<dict::WRKTAB09>();
+        w->clear();
+        w.rec().IDENNUMB = "EWE-" + std::to_string(flock);
+        w.rec().FLKNUMB = w.rec().PROGFLKNUMB = flock;
+        w.rec().LAMBDATE = Date::fromYmd(2024, 6, 16);
+        w.rec().GENCODE = "001";
+        w.rec().REQCODE = "002";
+        w.rec().PROGBRDCODE = "DOP";
+        w.rec().PROGIDEN = "LAMB-" + std::to_string(flock);
+        w.rec().POSTED = 1;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    const Page& page = printed(PrintBatchLambingPostLog).pages.at(0);
+    for (const std::string flock : {"1", "65535"}) {
+        const TextItem* dam = findText(page, "EWE-" + flock);
+        ASSERT_NE(dam, nullptr) << flock;
+        std::vector<std::pair<double, double>> spans;
+        for (const TextItem* t : textsOf(page))
+            if (t->y == dam->y) spans.push_back(printedSpan(*t, host_.measure()));
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            EXPECT_GE(spans[i].first - spans[i - 1].second, 1.0) << flock << " " << joinedTexts(page);
+    }
 }
 
 TEST_F(TransactionLogs, APostLogWithNothingPostedSaysSo)
