@@ -62,6 +62,15 @@ protected:
             l.BRTSTATUS = codeNumber("BRSC", birth);
         });
     }
+    // The period's sires listed and compiled: the one sire's statistics.
+    WRK8::Record theOneSireCompiled()
+    {
+        BuildServiceSireSelection(ctx(), start, end, progress);
+        EXPECT_EQ(CompileSemenUsageStatistics(ctx(), start, end, progress).rows, 1u);
+        const auto sires = rowsOf<WRKTAB08>(WRK8::STRSORTK);
+        EXPECT_EQ(sires.size(), 1u);
+        return sires.empty() ? WRK8::Record{} : sires[0];
+    }
     std::uint32_t rows_ = 0;
     const Date start = Date::fromYmd(2024, 1, 1);
     const Date end = Date::fromYmd(2024, 3, 31);
@@ -185,11 +194,7 @@ TEST_F(SemenPerSireTest, TheStatisticsOfASire)
     purchase.rec().QNTDELIVERED = 20;
     purchase.rec().PURCDATE = start.addDays(10);
     ASSERT_EQ(purchase->insert(), 0);
-    BuildServiceSireSelection(ctx(), start, end, progress);
-    EXPECT_EQ(CompileSemenUsageStatistics(ctx(), start, end, progress).rows, 1u);
-    const auto sires = rowsOf<WRKTAB08>(WRK8::STRSORTK);
-    ASSERT_EQ(sires.size(), 1u);
-    const WRK8::Record& s = sires[0];
+    const WRK8::Record s = theOneSireCompiled();
     EXPECT_EQ(s.PROGALIVET, 3);
     EXPECT_EQ(s.PROGALIVEF, 1);
     EXPECT_EQ(s.PROGAFPER, Decimal::fromUnits(3333, 2));
@@ -229,11 +234,7 @@ TEST_F(SemenPerSireTest, EveryLambOfALambingCounts)
     sibling(11, 1, 1, "001", "001");   // ewe 1's twins: a ram and a ewe lamb
     sibling(12, 2, 2, "001", "001");   // ewe 2's triplets: two ewe lambs and a stillborn ram
     sibling(13, 2, 2, "002", "021");
-    BuildServiceSireSelection(ctx(), start, end, progress);
-    EXPECT_EQ(CompileSemenUsageStatistics(ctx(), start, end, progress).rows, 1u);
-    const auto sires = rowsOf<WRKTAB08>(WRK8::STRSORTK);
-    ASSERT_EQ(sires.size(), 1u);
-    const WRK8::Record& s = sires[0];
+    const WRK8::Record s = theOneSireCompiled();
     EXPECT_EQ(s.PROGALIVET, 4);
     EXPECT_EQ(s.PROGALIVEF, 3);
     EXPECT_EQ(s.PROGALIVEM, 1);
