@@ -76,8 +76,7 @@ TEST_F(NotificationLogs, TheExportLogPrintsALongNameWhole)
     asExported.kinds = "LNT";
     ASSERT_EQ(PrintNotificationExportLog(ctx(), host_, asExported, kNotificationLogsToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
-    EXPECT_NE(joinedTexts(page).find(name), std::string::npos) << joinedTexts(page);
-    EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+    expectPrintedWhole(page, name);
     // The next lamb stands below the long name's last line.
     EXPECT_GT(findText(page, "L-2")->y, findText(page, "L-1")->y + 4);
 }

@@ -197,9 +197,7 @@ TEST_F(BatchLogs, AnImportsLongMessageAndRecordPrintWhole)
     for (auto print : {PrintImportErrorLogCon, PrintImportErrorLog}) {
         print(ctx(), host_, h, kBatchLogsToday);
         const Page& page = previewed().pages.at(0);
-        const std::string texts = joinedTexts(page);
-        EXPECT_NE(texts.find(message), std::string::npos) << texts;
-        EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+        expectPrintedWhole(page, message);
         EXPECT_GT(findText(page, "Unknown Animal")->y, findText(page, "A-1")->y + 4);
         // The record stands below the message's last line, never over it.
         double messageEnd = 0, recordTop = 1e9;

@@ -82,8 +82,7 @@ TEST_F(TagNumberList, ALongNamePrintsWhole)
     add("2", "EWE-B");
     EXPECT_EQ(PrintVID_EID_RFIDTagNumbers(ctx(), host_, 1, kTagNumberListToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
-    EXPECT_NE(joinedTexts(page).find(name), std::string::npos) << joinedTexts(page);
-    EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+    expectPrintedWhole(page, name);
     EXPECT_GT(findText(page, "EWE-B")->y, findText(page, "EWE-A")->y + 4);
 }
 

@@ -181,8 +181,7 @@ TEST_F(TransactionLogs, LongNamesPrintWholeOnThePostLogAndTheTagChanges)
     }
     for (auto print : {PrintBatchLambingPostLog, PrintRFIDTagNumberChanges}) {
         const Page& page = printed(print).pages.at(0);
-        EXPECT_NE(joinedTexts(page).find(name), std::string::npos) << joinedTexts(page);
-        EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+        expectPrintedWhole(page, name);
     }
 }
 
