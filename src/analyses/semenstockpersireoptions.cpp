@@ -203,8 +203,9 @@ void toggleSire(DataContext& ctx, std::int64_t rowid)
 
 namespace {
 
-// The lamb of a positive diagnosis: its gender on the mating's row and its
-// group of the sire's lamb counts; an alive lamb's identity.
+// The lambs of a positive diagnosis, each in its group of the sire's lamb
+// counts (twins are two lambs); the mating's row shows its first lamb's
+// gender and, when it was born alive, its identity.
 void countLamb(DataContext& ctx, CodeNames& codes, Misses& misses, std::uint32_t mating, WRK8::Record& s,
                WRK2::Record& w)
 {
@@ -212,25 +213,26 @@ void countLamb(DataContext& ctx, CodeNames& codes, Misses& misses, std::uint32_t
     lambings->clear();
     lambings.rec().OESNUMB = mating;
     lambings->setRange(ADREP::OESNUMBK, 1);
-    if (lambings->next() != 0) return;
-    const ADREP::Record l = lambings.rec();
-    const std::string gender = codes.code(l.GENDER);
-    w.SYSCODE02 = gender;
-    const std::string status = codes.code(l.BRTSTATUS);
-    const auto in = [&status](const char* low, const char* high) { return status >= low && status <= high; };
-    std::uint16_t *f = nullptr, *m = nullptr, *u = nullptr, *t = nullptr;
-    if (in("001", "006")) f = &s.PROGALIVEF, m = &s.PROGALIVEM, t = &s.PROGALIVET;
-    else if (in("011", "012")) f = &s.PROGABORTF, m = &s.PROGABORTM, u = &s.PROGABORTU, t = &s.PROGABORTT;
-    else if (in("021", "026")) f = &s.PROGSTILLF, m = &s.PROGSTILLM, u = &s.PROGSTILLU, t = &s.PROGSTILLT;
-    else if (in("031", "036")) f = &s.PROGDIEDF, m = &s.PROGDIEDM, u = &s.PROGDIEDU, t = &s.PROGDIEDT;
-    if (!t) return;
-    ++*t;
-    if (gender == "001") ++*f;
-    else if (gender == "002") ++*m;
-    else if (gender == "000" && u) ++*u;
-    if (t != &s.PROGALIVET) return;
-    s.PROGAFPER = reports::femaleShare(s.PROGALIVEF, s.PROGALIVET);
-    w.IDENNUMB = identityOfStockPerSire(ctx, l.PROGNUMB, misses, "Progeny's Master Animal record");
+    for (bool first = true; lambings->next() == 0; first = false) {
+        const ADREP::Record l = lambings.rec();
+        const std::string gender = codes.code(l.GENDER);
+        if (first) w.SYSCODE02 = gender;
+        const std::string status = codes.code(l.BRTSTATUS);
+        const auto in = [&status](const char* low, const char* high) { return status >= low && status <= high; };
+        std::uint16_t *f = nullptr, *m = nullptr, *u = nullptr, *t = nullptr;
+        if (in("001", "006")) f = &s.PROGALIVEF, m = &s.PROGALIVEM, t = &s.PROGALIVET;
+        else if (in("011", "012")) f = &s.PROGABORTF, m = &s.PROGABORTM, u = &s.PROGABORTU, t = &s.PROGABORTT;
+        else if (in("021", "026")) f = &s.PROGSTILLF, m = &s.PROGSTILLM, u = &s.PROGSTILLU, t = &s.PROGSTILLT;
+        else if (in("031", "036")) f = &s.PROGDIEDF, m = &s.PROGDIEDM, u = &s.PROGDIEDU, t = &s.PROGDIEDT;
+        if (!t) continue;
+        ++*t;
+        if (gender == "001") ++*f;
+        else if (gender == "002") ++*m;
+        else if (gender == "000" && u) ++*u;
+        if (t != &s.PROGALIVET) continue;
+        s.PROGAFPER = reports::femaleShare(s.PROGALIVEF, s.PROGALIVET);
+        if (first) w.IDENNUMB = identityOfStockPerSire(ctx, l.PROGNUMB, misses, "Progeny's Master Animal record");
+    }
 }
 
 // One insemination of the sire: its row, its straws and its diagnosis.

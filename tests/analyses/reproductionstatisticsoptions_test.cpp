@@ -6,9 +6,12 @@
 #include <algorithm>
 
 #include "analyses/breedingfixture.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "reportengine/headlesshost.h"
 #include "reportengine/pagedocument.h"
+#include "reportengine/textmetrics.h"
 
 namespace vlk::test {
 namespace {
@@ -210,6 +213,48 @@ TEST_F(ReproductionStatisticsTest, CountsTheDiagnosesByPDDate)
                               "Pregnant With", "Total PD's", "3rd PD", "OP1"})
         EXPECT_NE(texts.find(shown), std::string::npos) << shown << "\n" << texts;
     EXPECT_EQ(texts.find("Reproduction Statistics - Service Sires"), std::string::npos);
+}
+
+// A sire's name of 65 characters and an operator's of 30 print whole on
+// their rows, wrapped in their column where the line has no room for them.
+TEST_F(ReproductionStatisticsTest, LongSireAndOperatorNamesPrintWhole)
+{
+    const std::string sire = "WOLWEKRAAL HOOGLAND STOETERY KAMPIOEN RAMLAM VAN DIE OOSTELIKE VR";   // 65 capitals
+    ASSERT_EQ(sire.size(), 65u);
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 90;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().NAME = sire;
+        ASSERT_EQ(a->update(), 0);
+    }
+    const std::string op = "WILLEMIENA MAGDALENA WESSELSWW";   // 30 capitals
+    addOperator(3, "OP3", {});
+    {
+        auto o = ctx().access<GUSER06A>();
+        o->clear();
+        o.rec().HOPRNUMB = 3;
+        ASSERT_EQ(o->fetch(GUHOP::HOPRNUMBK), 0);
+        o.rec().HOPRNAME = op;
+        ASSERT_EQ(o->update(), 0);
+    }
+    cycle(ewe(1, "LONG-NAMES"), 1, day(4), 3, day(5), "003", 3, '+');
+    reports::HeadlessReportHost host;
+    reports::PrintMatingStatistics(ctx(), host, mating().statistics, day(31));
+    ASSERT_TRUE(host.previewed().has_value());
+    std::string texts;
+    std::vector<std::string> cut;
+    for (const auto& page : host.previewed()->pages)
+        for (const auto& item : page.items)
+            if (const auto* t = std::get_if<reports::TextItem>(&item)) {
+                texts += t->text + " ";
+                if (t->width > 0 && reports::standardTextMeasure().width(t->text, t->font) > t->width + 0.01)
+                    cut.push_back(t->text);
+            }
+    EXPECT_NE(texts.find(sire), std::string::npos) << texts;
+    EXPECT_NE(texts.find(op), std::string::npos) << texts;
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 TEST(ReproductionStatisticsPeriod, IsCheckedAsCompileAndPrintChecksIt)

@@ -62,6 +62,15 @@ protected:
             l.BRTSTATUS = codeNumber("BRSC", birth);
         });
     }
+    // The period's sires listed and compiled: the one sire's statistics.
+    WRK8::Record theOneSireCompiled()
+    {
+        BuildServiceSireSelection(ctx(), start, end, progress);
+        EXPECT_EQ(CompileSemenUsageStatistics(ctx(), start, end, progress).rows, 1u);
+        const auto sires = rowsOf<WRKTAB08>(WRK8::STRSORTK);
+        EXPECT_EQ(sires.size(), 1u);
+        return sires.empty() ? WRK8::Record{} : sires[0];
+    }
     std::uint32_t rows_ = 0;
     const Date start = Date::fromYmd(2024, 1, 1);
     const Date end = Date::fromYmd(2024, 3, 31);
@@ -185,11 +194,7 @@ TEST_F(SemenPerSireTest, TheStatisticsOfASire)
     purchase.rec().QNTDELIVERED = 20;
     purchase.rec().PURCDATE = start.addDays(10);
     ASSERT_EQ(purchase->insert(), 0);
-    BuildServiceSireSelection(ctx(), start, end, progress);
-    EXPECT_EQ(CompileSemenUsageStatistics(ctx(), start, end, progress).rows, 1u);
-    const auto sires = rowsOf<WRKTAB08>(WRK8::STRSORTK);
-    ASSERT_EQ(sires.size(), 1u);
-    const WRK8::Record& s = sires[0];
+    const WRK8::Record s = theOneSireCompiled();
     EXPECT_EQ(s.PROGALIVET, 3);
     EXPECT_EQ(s.PROGALIVEF, 1);
     EXPECT_EQ(s.PROGAFPER, Decimal::fromUnits(3333, 2));
@@ -210,6 +215,37 @@ TEST_F(SemenPerSireTest, TheStatisticsOfASire)
     EXPECT_EQ(matings[0].SYSCODE02, "001");
     EXPECT_EQ(matings[4].PREGSTS, "N");
     EXPECT_EQ(matings[5].PREGSTS, "");   // result 7: no letter
+}
+
+// Every lamb of an insemination's lambing counts for the sire: twins are two
+// lambs, a stillborn triplet a third; the mating's row names its first lamb.
+TEST_F(SemenPerSireTest, EveryLambOfALambingCounts)
+{
+    insemination(1, 92, start, "003", 1, "002");
+    insemination(2, 92, start.addDays(1), "003", 1, "001");
+    const auto sibling = [&](std::uint32_t number, std::uint32_t mating, std::uint32_t ewe, const char* gender,
+                             const char* birth) {
+        addLambing(number, ewe, start.addDays(150), 0, gender);
+        changeLambing(number, [&](ADREP::Record& l) {
+            l.OESNUMB = mating;
+            l.BRTSTATUS = codeNumber("BRSC", birth);
+        });
+    };
+    sibling(11, 1, 1, "001", "001");   // ewe 1's twins: a ram and a ewe lamb
+    sibling(12, 2, 2, "001", "001");   // ewe 2's triplets: two ewe lambs and a stillborn ram
+    sibling(13, 2, 2, "002", "021");
+    const WRK8::Record s = theOneSireCompiled();
+    EXPECT_EQ(s.PROGALIVET, 4);
+    EXPECT_EQ(s.PROGALIVEF, 3);
+    EXPECT_EQ(s.PROGALIVEM, 1);
+    EXPECT_EQ(s.PROGAFPER, Decimal::fromUnits(7500, 2));
+    EXPECT_EQ(s.PROGSTILLM, 1);
+    EXPECT_EQ(s.PROGSTILLT, 1);
+    EXPECT_EQ(s.CNTPOSPD, 2);
+    const auto matings = work2();
+    ASSERT_EQ(matings.size(), 2u);
+    EXPECT_EQ(matings[0].SYSCODE02, "002");
+    EXPECT_EQ(matings[1].SYSCODE02, "001");
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ inline std::vector<std::string> textsCutByTheirBox(const reports::Page& page)
     return out;
 }
 
+// The page holds `text` whole, wrapped or not, and no text of it is cut by its box.
+inline void expectPrintedWhole(const reports::Page& page, const std::string& text)
+{
+    EXPECT_NE(joinedTexts(page).find(text), std::string::npos) << joinedTexts(page);
+    EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+}
+
 inline std::size_t lineCount(const reports::Page& page)
 {
     std::size_t n = 0;

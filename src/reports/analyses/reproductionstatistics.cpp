@@ -77,9 +77,10 @@ void addSection(std::vector<Band>& bands, const std::string& stem, const char* t
         header.controls.push_back(
             text(c.outcomeX + static_cast<double>(k) * c.outcomeWidth, 9, kOutcomeCaptions[k], c.outcomeWidth).centred());
     header.controls.push_back(line(0, 14, kWidth, 14));
+    // An operator's or a sire's name whole: a long one wraps in its column.
     Band row(BandKind::Detail, 4,
              {field(1, 0, "LOC:IDEN", c.identityPicture, c.identityWidth),
-              field(c.nameX, 0, "LOC:NAME", c.namePicture, c.nameWidth)},
+              field(c.nameX, 0, "LOC:NAME", c.namePicture, c.nameWidth).growing()},
              -1, stem + "Row");
     for (const Control& k : countControls(c, 0)) row.controls.push_back(k);
     Band totals(BandKind::Detail, 6, {line(0, 0, kWidth, 0)}, -1, stem + "Totals");
@@ -100,7 +101,7 @@ void addPDSection(std::vector<Band>& bands)
     const char* const groups[] = {"Pregnant", "Not Pregnant", "PD Re-Check"};
     const char* const pds[] = {"Total", "1st PD", "2nd PD", "3rd PD"};
     Band row(BandKind::Detail, 4,
-             {field(1, 0, "LOC:IDEN", "s6", 14), field(16, 0, "LOC:NAME", "s30", 50),
+             {field(1, 0, "LOC:IDEN", "s6", 14), field(16, 0, "LOC:NAME", "s30", 50).growing(),
               field(67, 0, "LOC:PDS", "n6B", 14).aligned(HAlign::Right)},
              -1, "pdRow");
     Band totals(BandKind::Detail, 6,

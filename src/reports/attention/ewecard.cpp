@@ -135,7 +135,7 @@ std::vector<Band> reproductionBands()
         field(103, 0, "LOC:UTERUS", "s3", 7.5), field(111, 0, "LOC:INSEMINATOR", "s6", 11.5),
         field(123, 0, "LOC:SIREIDEN", "s14", 24.5), field(148, 0, "ADOES:PDDATE", "d05B", 14),
         field(163, 0, "LOC:PDRESULT", "s1", 2.5), field(166, 0, "LOC:SERVICES", "n2B", 6),
-        field(173, 0, "LOC:DAYSINLAMB", "s5", 12),
+        field(173, 0, "LOC:DAYSINLAMB", "s7", 12),
         field(2, 4, "LOC:REMARKS", "", 180).growing(),
     };
     return {reproHead, heat};
@@ -625,7 +625,8 @@ public:
             set(Inseminator, look_.operatorIdentity(r.MATHOPRNUMB));
             std::string result, days;
             const std::int32_t sinceHeat = start_ - r.OESDATE;
-            const std::string inLamb = sinceHeat >= 0 && sinceHeat < 1000
+            // Whole however long ago: a service never diagnosed counts on past a thousand days.
+            const std::string inLamb = sinceHeat >= 0
                                            ? std::to_string(sinceHeat)
                                            : std::string(trimmed(formatPicture(std::int64_t{sinceHeat}, "@n3")));
             const bool current = r.LACTNUMB == currentLactation;

@@ -45,7 +45,7 @@ ReportLayout makeLayout(bool exportLog)
             header.controls.push_back(text(x, 15, heading));
         row.controls = {
             field(1, 0, "WRK2:IDENNUMB", "s14", 23),
-            field(25, 0, "WRK2:NAME", "s65", 68),
+            field(25, 0, "WRK2:NAME", "s65", 68).growing(),   // a long name wraps whole
             field(94, 0, "WRK2:BDAMIDENNUMB", "s14", 23),
             field(118, 0, "WRK2:BDAMREGNUMB", "s15", 28),
             field(147, 0, "WRK2:SIREIDENNUMB", "s14", 23),

@@ -91,8 +91,9 @@ ReportLayout makeImportLog(bool fromReaders)
                           field(94, 10, "LOC:HEAD03", "s148", 91), text(2, 15, "Identity Number"),
                           text(29, 15, "Error Message")})
             header.controls.push_back(c);
+        // A message and a refused record whole: a long one wraps in its column.
         row = Band(BandKind::Detail, 4,
-                   {field(2, 0, "WRK1:IDENNUMB", "s14", 26), field(29, 0, "WRK1:ERRORMSG", "s125", 156)});
+                   {field(2, 0, "WRK1:IDENNUMB", "s14", 26), field(29, 0, "WRK1:ERRORMSG", "s125", 156).growing()});
     } else {
         for (Control c : {text(1, 7, "Sender .:"), field(14, 7, "LOC:HEAD01", "s24", 51).withFont(bold(10)),
                           text(66, 7, "Version .:"), field(79, 7, "LOC:HEAD02", "s8", 30).withFont(bold(10)),
@@ -101,7 +102,8 @@ ReportLayout makeImportLog(bool fromReaders)
             header.controls.push_back(c);
         row = Band(BandKind::Detail, 9,
                    {field(2, 0, "WRK1:IDENNUMB", "s14", 26), field(4, 4, "WRK1:ANIMNUMB", "n13", 20),
-                    field(28, 0, "WRK1:ERRORMSG", "s125", 157), field(28, 4, "WRK1:ERRORLINE", "s125", 157),
+                    field(28, 0, "WRK1:ERRORMSG", "s125", 157).growing(),
+                    field(28, 4, "WRK1:ERRORLINE", "s125", 157).growing(),
                     line(0, 8, kWidth, 8)});
     }
     header.controls.push_back(line(0, 19, kWidth, 19));

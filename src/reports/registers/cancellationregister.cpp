@@ -51,7 +51,7 @@ Band animalRow()
         field(75, 0, "WRK1:SYSCODE02", "s3", 6),
         field(82, 0, "WRK1:SCDESC02", "s20", 33).printedWhole(),
         field(116, 0, "WRK1:Remarks", "", 40).growing(),
-        field(158, 0, "WRK1:REGNUMB", "s14", 27),
+        field(158, 0, "WRK1:REGNUMB", "s15", 27),   // all fifteen characters of the number
     };
     return row;
 }

@@ -40,6 +40,8 @@ ReportLayout makeTagNumberListLayout()
         // The group code in its fourteen characters: two groups that share
         // their first eight stay apart.
         else if (c.text == "WRK1:BRD_GROUP") c = c.narrowedToFit();
+        // The animal's name whole: a long one wraps in its column.
+        else if (c.text == "WRK1:NAME") c = c.growing();
     header.controls.push_back(line(0, 19, kTagNumberListWidth, 19));
     l.bands = {header, row, workTablePageFooter()};
     return l;

@@ -157,7 +157,7 @@ ReportLayout makeLambingPostLog()
               field(36, 0, "WRK9:LAMBDATE", "d06B", 16), field(52, 0, "WRK9:GENCODE", "s3", 7),
               field(60, 0, "WRK9:REQCODE", "s3", 7), field(68, 0, "WRK9:PROGBRDCODE", "s3", 7),
               field(76, 0, "WRK9:PROGFLKNUMB", "n_5", 8), field(85, 0, "WRK9:PROGIDEN", "s14", 25),
-              field(111, 0, "WRK9:PROGNAME", "s65", 74)});
+              field(111, 0, "WRK9:PROGNAME", "s65", 74).growing()});   // a long name wraps whole
     l.bands = {header, row, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
@@ -169,7 +169,7 @@ ReportLayout makeTagNumberChanges()
     addHeadings(header, 5, {{2, "Animal Identity"}, {30, "Name"}, {99, "Orig RFID Number"}, {144, "New RFID Number"}});
     header.controls.push_back(line(0, 9, kTransactionLogWidth, 9));
     Band row(BandKind::Detail, 4,
-             {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(30, 0, "WRK1:NAME", "s65", 65),
+             {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(30, 0, "WRK1:NAME", "s65", 65).growing(),
               field(99, 0, "WRK1:ELTNUMB_ORIG", "s24", 40), field(144, 0, "WRK1:ELTNUMB", "s24", 40)});
     Band closing(BandKind::ClosingFooter, 7,
                  {line(0, 0, kTransactionLogWidth, 0), text(147, 1, "Records Printed .:"), countTotal(171, 1, "n6", 14),

@@ -153,6 +153,26 @@ TEST_F(EweCard, TheNewestHeatShowsTheDiagnosisAsItStands)
     EXPECT_NE(findText(doc.pages[0], "Reproduction Statistics"), nullptr);
 }
 
+// A service never diagnosed, or diagnosed in lamb, long ago counts its
+// thousand days and more whole, in parentheses or not, never "###".
+TEST_F(EweCard, DaysInLambOfAThousandAndMorePrintWhole)
+{
+    const Date start = Date::fromYmd(2026, 12, 1);
+    ewe(1, "EW-1", 2);
+    heat(1, 2, start.addDays(-1200), true);
+    ewe(2, "EW-2", 2);
+    heat(2, 2, start.addDays(-1000), true, start.addDays(-950), true);
+    ewe(3, "EW-3", 2);
+    heat(3, 2, start.addDays(-12345), true, start.addDays(-12300), false, true);
+    PrintAttentionsFDR(ctx(), host_, 11, start, start, "C", "C", "C", {0, 1, 0, 0, 0, 0}, kEweCardToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 3u);
+    EXPECT_EQ(pdColumns(doc.pages[0]), (std::vector<std::string>{"(1200)"}));
+    EXPECT_EQ(pdColumns(doc.pages[1]), (std::vector<std::string>{"+", "1000"}));
+    EXPECT_EQ(pdColumns(doc.pages[2]), (std::vector<std::string>{"R", "(12345)"}));
+    EXPECT_EQ(countText(doc, "###"), 0);
+}
+
 TEST_F(EweCard, TheReproductionOptionTakesTheCurrentLactationOrAll)
 {
     ewe(1, "EW-1", 2);

@@ -16,13 +16,13 @@ const Date kNotificationLogsToday = Date::fromYmd(2026, 12, 19);
 class NotificationLogs : public NotificationTest {
 protected:
     void addLogged(const std::string& kind, const std::string& iden, std::uint8_t posted = 1,
-                   const std::string& rejection = {})
+                   const std::string& rejection = {}, const std::string& name = {})
     {
         auto& r = addNotification(kind, iden);
         r.STRSORT = kind + "-" + iden;
         r.POSTED = posted;
         r.PGDESC = kind == "LNT" ? "Lamb Notifications" : "Cancellation Notifications";
-        r.NAME = "Karoo " + iden;
+        r.NAME = name.empty() ? "Karoo " + iden : name;
         r.PRODDATE = Date::fromYmd(2026, 12, 1);
         r.SYSCODE01 = rejection.empty() ? "A" : "R";
         r.Rejections = rejection;
@@ -61,6 +61,24 @@ TEST_F(NotificationLogs, TheExportLogListsThePostedRowsOfTheKindsAskedByKind)
     EXPECT_NE(findText(doc.pages[1], "Lamb Notifications"), nullptr);
     EXPECT_EQ(findText(doc.pages[1], "Cancellation Notifications"), nullptr);
     EXPECT_NE(findText(doc.pages[1], "01/12/2026"), nullptr);
+}
+
+// A lamb's name of 65 characters, as the breed society receives it, prints
+// whole: it wraps in its column and the row grows.
+TEST_F(NotificationLogs, TheExportLogPrintsALongNameWhole)
+{
+    const std::string name = "WOLWEKRAAL HOOGLAND STOETERY KAMPIOEN RAMLAM VAN DIE OOSTELIKE VR";
+    ASSERT_EQ(name.size(), 65u);
+    addLogged("LNT", "L-1", 1, {}, name);
+    addLogged("LNT", "L-2");
+    NotificationLogRequest asExported;
+    asExported.flock = 1;
+    asExported.kinds = "LNT";
+    ASSERT_EQ(PrintNotificationExportLog(ctx(), host_, asExported, kNotificationLogsToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    expectPrintedWhole(page, name);
+    // The next lamb stands below the long name's last line.
+    EXPECT_GT(findText(page, "L-2")->y, findText(page, "L-1")->y + 4);
 }
 
 TEST_F(NotificationLogs, KindsAfterTheTwentiethCharacterAreNotListed)

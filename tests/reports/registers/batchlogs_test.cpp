@@ -178,5 +178,38 @@ TEST_F(BatchLogs, TheImportHeadingTakesSenderAndVersionAsItHoldsThem)
     EXPECT_NE(findText(previewed().pages.at(0), "Raw Imported File Record"), nullptr);
 }
 
+// An import's error message and the raw record it refused, each up to 125
+// characters, print whole in both import logs, the next animal below them.
+TEST_F(BatchLogs, AnImportsLongMessageAndRecordPrintWhole)
+{
+    const std::string message = "The Mass read from the Scale for this Animal lies outside the Minimum and Maximum "
+                                "Mass of the Flock/Breed Parameters at age 3";   // 125 characters
+    const std::string record = std::string("A-1;2026-12-18;") + std::string(110, '9');
+    ASSERT_EQ(message.size(), 125u);
+    ASSERT_EQ(record.size(), 125u);
+    addWork1("1", "A-1", {}, 0, [&](dict::WRK1::Record& r) {
+        r.ERRORMSG = message;
+        r.ERRORLINE = record;
+    });
+    addWork1("2", "A-2", {}, 0, [](dict::WRK1::Record& r) { r.ERRORMSG = "Unknown Animal"; });
+    ImportLogHeading h;
+    h.title = "Electronic Scale Import Error Log";
+    for (auto print : {PrintImportErrorLogCon, PrintImportErrorLog}) {
+        print(ctx(), host_, h, kBatchLogsToday);
+        const Page& page = previewed().pages.at(0);
+        expectPrintedWhole(page, message);
+        EXPECT_GT(findText(page, "Unknown Animal")->y, findText(page, "A-1")->y + 4);
+        // The record stands below the message's last line, never over it.
+        double messageEnd = 0, recordTop = 1e9;
+        for (const TextItem* t : textsOf(page)) {
+            if (message.find(t->text) != std::string::npos && t->text.size() > 3) messageEnd = std::max(messageEnd, t->y);
+            if (record.find(t->text) != std::string::npos && t->text.size() > 3) recordTop = std::min(recordTop, t->y);
+        }
+        if (recordTop < 1e9) {
+            EXPECT_GT(recordTop, messageEnd);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vlk::test

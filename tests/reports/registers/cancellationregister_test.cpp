@@ -66,6 +66,7 @@ protected:
         r.FLKNUMB = 1;
         r.ICARBRDCODE = breed;
         r.Remarks = "Pneumonia";
+        r.REGNUMB = "ZA20261234567" + std::to_string(10 + n);   // all fifteen characters
         ASSERT_EQ(w->insert(), 0);
     }
     void addReason(const std::string& kind, const std::string& code, const std::string& description,
@@ -140,6 +141,8 @@ TEST_F(CancellationRegister, TheLinesShowEachAnimalWithItsReasons)
     const Page& page = doc.pages[0];
     EXPECT_EQ(countText(doc, "Pneumonia"), 6);
     EXPECT_NE(findText(page, "01/11/2026"), nullptr);
+    // The registration number in its fifteen characters.
+    EXPECT_NE(findText(page, "ZA2026123456715"), nullptr);
     EXPECT_EQ(lineOf(page, "Records Printed .:"), (std::vector<std::string>{"6"}));
     EXPECT_EQ(findText(page, "Gender Summary"), nullptr);
 }

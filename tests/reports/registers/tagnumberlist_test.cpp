@@ -65,5 +65,26 @@ TEST_F(TagNumberList, ZeroFiguresAreBlankAndTheGroupShowsWhole)
     EXPECT_EQ(countText(previewed(), "0"), 2);   // the flock number alone shows its 0
 }
 
+// An animal's name of 65 characters prints whole: it wraps in its column.
+TEST_F(TagNumberList, ALongNamePrintsWhole)
+{
+    const std::string name = "WOLWEKRAAL HOOGLAND STOETERY KAMPIOEN RAMLAM VAN DIE OOSTELIKE VR";
+    ASSERT_EQ(name.size(), 65u);
+    add("1", "EWE-A", 2);
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = "1";
+        ASSERT_EQ(w->fetch(dict::WRK1::STRSORTK), 0);
+        w.rec().NAME = name;
+        ASSERT_EQ(w->update(), 0);
+    }
+    add("2", "EWE-B");
+    EXPECT_EQ(PrintVID_EID_RFIDTagNumbers(ctx(), host_, 1, kTagNumberListToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    expectPrintedWhole(page, name);
+    EXPECT_GT(findText(page, "EWE-B")->y, findText(page, "EWE-A")->y + 4);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -196,6 +196,34 @@ TEST_F(TransactionLogs, TheTagChangesCountTheirRowsAndAMissingOldNumberIsBlank)
     EXPECT_EQ(valueAfter(page, "Records Printed .:"), "2");
 }
 
+// A lamb's or an animal's name of 65 characters prints whole on the batch
+// lambing post log and the tag changes: it wraps in its column.
+TEST_F(TransactionLogs, LongNamesPrintWholeOnThePostLogAndTheTagChanges)
+{
+    const std::string name = "WOLWEKRAAL HOOGLAND STOETERY KAMPIOEN RAMLAM VAN DIE OOSTELIKE VR";
+    ASSERT_EQ(name.size(), 65u);
+    addLambing("D1", 1);
+    {
+        auto w = ctx().access<dict::WRKTAB09>();
+        w->clear();
+        w.rec().IDENNUMB = "D1";
+        ASSERT_EQ(w->fetch(dict::WRK9::IDENNUMBK), 0);
+        w.rec().PROGNAME = name;
+        ASSERT_EQ(w->update(), 0);
+        auto t = ctx().access<dict::WRKTAB01>();
+        t->clear();
+        t.rec().STRSORT = "EWE-1";
+        t.rec().IDENNUMB = "EWE-1";
+        t.rec().NAME = name;
+        t.rec().ELTNUMB = "982 NEW";
+        ASSERT_EQ(t->insert(), 0);
+    }
+    for (auto print : {PrintBatchLambingPostLog, PrintRFIDTagNumberChanges}) {
+        const Page& page = printed(print).pages.at(0);
+        expectPrintedWhole(page, name);
+    }
+}
+
 TEST_F(TransactionLogs, TheExportLogTrimsItsHeadingsAndStartsAPagePerCategory)
 {
     for (auto [category, iden] : {std::pair{"A", "EWE-1"}, {"A", "EWE-2"}, {"B", "EWE-3"}}) {
