@@ -328,6 +328,18 @@ void choosePrint(ui::MaintenanceBrowse& browse, bool& changesPosted,
     }
 }
 
+// The changes posted since the last print, or "no records" when none were.
+void printTagChanges(ui::MaintenanceBrowse& browse)
+{
+    DataContext& ctx = browse.context();
+    if (buildTagChangeLog(ctx) == 0) {
+        reports::tellNoRecords(ctx.errors().port());
+        return;
+    }
+    ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
+    reports::PrintRFIDTagNumberChanges(ctx, host);
+}
+
 ui::BrowseMember tagBatchMember()
 {
     GroupBatchWindow window;
@@ -349,15 +361,7 @@ ui::BrowseMember tagBatchMember()
         postTags(browse, posted);
         return posted;
     };
-    window.print = [](ui::MaintenanceBrowse& browse) {
-        DataContext& ctx = browse.context();
-        if (buildTagChangeLog(ctx) == 0) {
-            reports::tellNoRecords(ctx.errors().port());
-            return;
-        }
-        ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
-        reports::PrintRFIDTagNumberChanges(ctx, host);
-    };
+    window.print = printTagChanges;
     const std::shared_ptr<bool> changesPosted = window.changesPosted;
     window.printPressed = [changesPosted, changes = window.print](ui::MaintenanceBrowse& browse) {
         choosePrint(browse, *changesPosted, changes);
