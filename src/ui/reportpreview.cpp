@@ -232,6 +232,10 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
     const int half = on ? on->availableGeometry().height() / 2 : 0;
     setMinimumHeight(std::max(fontMetrics().height() * 20, half));
     finishOpening();
+    // No place saved yet (a report's first preview on a station): placed
+    // here, since a dialog left to be centred over its parent is moved as it
+    // maps, and a window manager then shows it at its own size, not maximised.
+    if (!testAttribute(Qt::WA_Moved) && on) move(on->availableGeometry().topLeft());
     setWindowState(windowState() | Qt::WindowMaximized);
     refresh();
 }

@@ -253,6 +253,32 @@ private slots:
         QVERIFY(ran);
     }
 
+    // A preview with no place saved yet (a report's first on a station) is
+    // placed before it shows: a dialog left to be centred over its parent is
+    // moved as it maps, and a window manager then shows it at its own size
+    // rather than maximised.
+    void opensPlacedWhereNoPlaceWasSaved()
+    {
+        const TempDir fresh("unplaced");
+        const auto document = test::twoPageDocument();
+        ui::QtUserPort port;
+        QWidget parent;
+        parent.setGeometry(300, 200, 400, 300);
+        parent.show();
+        Driver driver;
+        bool ran = false;
+        driver.script = [&](ui::ReportPreview& preview) {
+            ran = true;
+            QVERIFY(preview.isMaximized());
+            QCOMPARE(preview.normalGeometry().topLeft(), preview.screen()->availableGeometry().topLeft());
+            preview.action(Action::Close)->trigger();
+        };
+        driver.install();
+        ui::ReportPreview window(document, "PrintAttentionsDTL", fresh.path() / "VLK.INI", port, &parent);
+        window.runModal();
+        QVERIFY(ran);
+    }
+
     void anUnwritablePdfAndAFailedPrinterAreToldAndThePreviewStaysOpen()
     {
         const TempDir dir("preview");

@@ -167,10 +167,14 @@ ColumnPlaces placeColumns(const UserDefinedPrint& print, const TextMeasure& meas
         p.pointSize = size;
         double x = ax(3);
         for (std::size_t i = 0; i < n; ++i) {
-            const double w = onGrid ? grid[i] : std::max(grid[i], widest[i] * size / font.pointSize);
+            // A column past the 80 characters its picture holds shows over
+            // those 80 (its heading centred there, a number ending there);
+            // the next column still starts its print width on.
+            const double room = std::min(grid[i], ax(4.0 * slotChars(print.columns[i])));
+            const double w = onGrid ? room : std::max(room, widest[i] * size / font.pointSize);
             p.x.push_back(x);
             p.width.push_back(w);
-            x += w + ax(4);
+            x += std::max(grid[i], w) + ax(4);
         }
         return p;
     };

@@ -154,6 +154,31 @@ TEST_F(UserDefinedReport, AColumnOfWidthNoneTakesOnlyWhatItsValuesNeed)
         }
 }
 
+// A column wider than the 80 characters its picture holds keeps its print
+// width to the next column, but its heading and values stand over those 80
+// characters: a heading centred over the whole width would drift off the
+// page as the width grows, and a number would print right of its values' room.
+TEST_F(UserDefinedReport, AColumnWiderThanItsPictureShowsOverThePicturesCharacters)
+{
+    const double unit = 185.0 / 485.0;   // a report unit across the portrait body, in mm
+    for (const std::uint16_t width : {std::uint16_t(100), std::uint16_t(65535)}) {
+        totals_ = {"", "87.50"};
+        const PageDocument& doc = print(2, {{"Note", "", width, true}, {"Mass", "kg", 8, true}}, {"1.50", "2.50"});
+        const Page& page = doc.pages.at(0);
+        const TextItem* heading = findText(page, "Note");
+        const TextItem* value = findText(page, "1.50");
+        ASSERT_TRUE(heading && value) << width;
+        EXPECT_NEAR(heading->width, 320 * unit, 0.01) << width;
+        EXPECT_NEAR(value->x + value->width, heading->x + 320 * unit, 0.01) << width;
+        EXPECT_LT(heading->x + heading->width, 10 + 185.0 + 1e-6) << width;   // on the page's body
+        if (width == 100) {
+            const TextItem* next = findText(page, "Mass");
+            ASSERT_TRUE(next);
+            EXPECT_NEAR(next->x - heading->x, 404 * unit, 0.01);
+        }
+    }
+}
+
 // A sum outgrows its column (1,215 masses under a mass's seven characters):
 // it prints whole, where a value of the column is cut to its width.
 TEST_F(UserDefinedReport, ATotalWiderThanItsColumnPrintsWhole)
