@@ -334,6 +334,11 @@ struct FilterDefinition {
 };
 
 class FilterWindow : public ProcedureDialog {
+    // Its own meta-object, so that a search for filter windows among a
+    // window's children (a page laid into a browse) finds only them, never
+    // another dialog standing over it.
+    Q_OBJECT
+
 public:
     // Refuses (std::invalid_argument) a definition naming a control twice,
     // laying two controls (or a box and another box's lines) in one cell of a

@@ -438,6 +438,23 @@ private slots:
         QVERIFY(w.width() > w.fontMetrics().horizontalAdvance(w.windowTitle()));
     }
 
+    // A search for filter windows among a window's children finds them
+    // alone, not a dialog of another kind standing beside them.
+    void aSearchAmongChildrenFindsOnlyFilterWindows()
+    {
+        QWidget holder;
+        FilterDefinition def;
+        def.procedure = "TestChildren";
+        def.caption = QStringLiteral("Children");
+        FilterBox box;
+        box.lines = {{FilterCell::label(QStringLiteral("Day .:")), FilterCell::entry(1, 2)}};
+        def.boxes = {box};
+        auto* filter = new FilterWindow(std::move(def), &holder);
+        auto* other = new ProcedureDialog("TestOther", {}, &holder);
+        QCOMPARE(holder.findChildren<FilterWindow*>(), QList<FilterWindow*>{filter});
+        QCOMPARE(qobject_cast<FilterWindow*>(static_cast<QObject*>(other)), nullptr);
+    }
+
     void anOptionGroupHoldsOneChoiceOrNone()
     {
         enum : int { Sort = 50 };
