@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -303,6 +304,24 @@ void BrowseView::setLocatorPrompt(const QString& text)
 QString BrowseView::orderPrompt() const
 {
     return model_.spec().orders[static_cast<std::size_t>(model_.order())].prompt;
+}
+
+QString BrowseView::locatorPromptNow() const
+{
+    // Under a header sort the entry finds by the column sorted on, and its
+    // prompt names that column by its headers.
+    const QString own = orderPrompt();
+    const int column = model_.headerSortColumn();
+    if (column < 0 || own.isEmpty()) return own;
+    const ListFormat& format = model_.format();
+    const ListColumn& sorted = format.columns[static_cast<std::size_t>(column)];
+    QStringList words;
+    if (sorted.group >= 0 && static_cast<std::size_t>(sorted.group) < format.groups.size())
+        words << QString::fromStdString(format.groups[static_cast<std::size_t>(sorted.group)].header).simplified();
+    words << QString::fromStdString(sorted.header).simplified();
+    words.removeAll(QString());
+    if (words.isEmpty()) return own;
+    return QStringLiteral("Find by ") + words.join(QLatin1Char(' ')) + QStringLiteral(" .:");
 }
 
 QTableView* BrowseView::table() const
@@ -759,6 +778,7 @@ void BrowseView::sortByColumn(int column, Qt::SortOrder direction)
     moving_ = true;
     model_.setHeaderSort(column, direction);
     moving_ = false;
+    prompt_->setText(locatorPromptNow());
     afterOrderChange();
     moveTo(0);
 }

@@ -161,6 +161,8 @@ private:
     void placeFrozen();
     void afterOrderChange();
     QString orderPrompt() const;
+    // The prompt of the locator's entry as the list is ordered now.
+    QString locatorPromptNow() const;
     void moveTo(int row);
     void scrolled(int value);
     // Reads the page before the first row held, the rows shown standing where they stood.

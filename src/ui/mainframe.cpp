@@ -191,10 +191,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F6 && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier &&
             static_cast<QWidget*>(watched)->window() == this) {
-            if (mods & Qt::ShiftModifier)
-                mdi_->activatePreviousSubWindow();
-            else
-                mdi_->activateNextSubWindow();
+            stepChild(!(mods & Qt::ShiftModifier));
             return true;
         }
     }
@@ -220,12 +217,28 @@ MainFrame::MainFrame(QWidget* parent)
     setWindowTitle(QStringLiteral("Velkora"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A child that closes hands over to the one used before it (the list a
+    // graph or a form was opened from), not to the first the frame opened.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi_);
     // Zone 1 is the status bar's own message area (menu and control tips).
     statusBar()->addPermanentWidget(loginZone_);
     statusBar()->addPermanentWidget(dateZone_);
     resize(1024, 720);
     qApp->installEventFilter(this);
+}
+
+void MainFrame::stepChild(bool onward)
+{
+    // In the order the children opened, whichever was used last.
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (!child->isHidden()) open << child;
+    if (open.isEmpty()) return;
+    const qsizetype at = open.indexOf(mdi_->activeSubWindow());
+    const qsizetype count = open.size();
+    const qsizetype next = at < 0 ? 0 : (at + (onward ? 1 : count - 1)) % count;
+    mdi_->setActiveSubWindow(open[next]);
 }
 
 QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)

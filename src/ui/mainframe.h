@@ -66,6 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ctrl+F6 and Ctrl+Shift+F6: the next or the previous child opened.
+    void stepChild(bool onward);
+
     QMdiArea* mdi_;
     QLabel* loginZone_;
     QLabel* dateZone_;

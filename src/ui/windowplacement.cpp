@@ -693,10 +693,10 @@ void cascadeWindows(QMdiArea& area)
     // given: each keeps its own size as far as the room from its corner to
     // the area's allows, and one that needs more moves back in.
     QHash<QMdiSubWindow*, QSize> sizes;
-    for (QMdiSubWindow* child : area.subWindowList()) sizes.insert(child, child->size());
+    for (QMdiSubWindow* child : area.subWindowList(QMdiArea::CreationOrder)) sizes.insert(child, child->size());
     area.cascadeSubWindows();
     const QRect room = area.viewport()->rect();
-    for (QMdiSubWindow* child : area.subWindowList()) {
+    for (QMdiSubWindow* child : area.subWindowList(QMdiArea::CreationOrder)) {
         if (!child->isVisible() || child->isMinimized()) continue;
         const QSize left(room.right() + 1 - child->x(), room.bottom() + 1 - child->y());
         child->resize(sizes.value(child, child->size()).boundedTo(left).expandedTo(child->minimumSize()));

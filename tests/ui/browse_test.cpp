@@ -614,6 +614,33 @@ private slots:
         QCOMPARE(pressedOn, QString("BA"));
     }
 
+    // Sorted by a column's header, the entry finds by that column, and its
+    // prompt says so: an identity typed under "Find by Identity" found
+    // nothing once the list stood in another column's order.
+    void theEntryOfAHeaderSortNamesTheColumnItFindsBy()
+    {
+        DataSet ds;
+        ds.addWork("AA", "Zulu", 1);
+        ds.addWork("BB", "Alpha", 2);
+        ds.addWork("CC", "Mike", 3);
+        BrowseSpec spec = workSpec();
+        spec.orders.front().locator = LocatorKind::Entry;
+        spec.orders.front().prompt = QStringLiteral("Find by Code .:");
+        BrowseModel model(ds.ctx->manager(WRKTAB09_decl), spec);
+        BrowseView view(model);
+        view.show();
+        QCOMPARE(view.locatorPrompt()->text(), QString("Find by Code .:"));
+        view.sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(view.locatorPrompt()->text(), QString("Find by System Description .:"));
+        QVERIFY(view.locate("mi"));
+        QCOMPARE(model.text(view.currentRow(), 0), QString("CC"));
+        view.clearHeaderSort();
+        QCOMPARE(view.locatorPrompt()->text(), QString("Find by Code .:"));
+        view.sortByColumn(1, Qt::DescendingOrder);
+        view.setTab(0);   // the tab's own order again
+        QCOMPARE(view.locatorPrompt()->text(), QString("Find by Code .:"));
+    }
+
     // A list of many fields finds one by its first characters typed in a
     // row; a pause, or the same letter again, steps as one letter does.
     void aTypeAheadStepLocatorFindsTheRowThatBeginsWithWhatIsTyped()

@@ -236,6 +236,28 @@ private slots:
         QCOMPARE(frame.mdiArea()->activeSubWindow(), children[1]);
     }
 
+    // A child that closes hands the frame back to the child used before it:
+    // a graph opened from a browse returns to that browse, not to the list
+    // the browse was started from.
+    void closingAChildReturnsToTheOneUsedBefore()
+    {
+        MainFrame frame;
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QMdiSubWindow* list = frame.openChild(new QLineEdit, QStringLiteral("BrwInFlockFemaleRecords"));
+        QMdiSubWindow* browse = frame.openChild(new QLineEdit, QStringLiteral("BrwGrowthStats"));
+        QMdiSubWindow* other = frame.openChild(new QLineEdit, QStringLiteral("BrwMasterAnimalRecords"));
+        frame.mdiArea()->setActiveSubWindow(browse);
+        QMdiSubWindow* graph = frame.openChild(new QLineEdit, QStringLiteral("ViewMassGrowthGraph"));
+        QTRY_COMPARE(frame.mdiArea()->activeSubWindow(), graph);
+        graph->close();
+        QTRY_COMPARE(frame.mdiArea()->activeSubWindow(), browse);
+        browse->close();
+        QTRY_COMPARE(frame.mdiArea()->activeSubWindow(), other);
+        QVERIFY(list->isVisible());
+    }
+
     // Every child closes as its own Close would and is gone at once; one
     // that stays open keeps itself and the children after it.
     void closingEveryChild()
