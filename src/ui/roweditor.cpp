@@ -58,12 +58,18 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         decl.copyRecord(asRead_.get(), table_.record());
     }
 
-    // The row over the list: the highlighted one, or a new one under the last.
+    // The row over the list: the highlighted one, or a new one under the
+    // last. It stands as high as the list's row, so that the rows around it
+    // stay in sight: its cells write in the list's font and draw no frame,
+    // which a row only as high as its font needs has no room for.
     QTableView* table = view.table();
-    const int rowHeight = std::max(table->verticalHeader()->defaultSectionSize(), QLineEdit().sizeHint().height());
+    setFont(table->font());
+    int rowHeight = table->verticalHeader()->defaultSectionSize();
     int top = 0;
     if (request_ != Request::Insert) {
-        top = table->rowViewportPosition(std::max(view.currentRow(), 0));
+        const int at = std::max(view.currentRow(), 0);
+        top = table->rowViewportPosition(at);
+        if (table->rowHeight(at) > 0) rowHeight = table->rowHeight(at);
     } else if (const int rows = view.model().rowCount(); rows > 0) {
         top = table->rowViewportPosition(rows - 1) + table->rowHeight(rows - 1);
     }
@@ -74,6 +80,7 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
     std::vector<bool> edited(static_cast<std::size_t>(std::max(view.model().columnCount(), 0)));
     for (const FormField& f : def_.form.fields) {
         auto* edit = new QLineEdit(this);
+        edit->setFrame(false);
         edit->setToolTip(f.tip);
         const int column = def_.columnOf(f.field);
         edit->setGeometry(table->columnViewportPosition(column), 0, table->columnWidth(column), rowHeight);

@@ -27,8 +27,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QTimer>
 #include <QPointer>
+#include <QStyle>
 #include <QTableView>
 #include <QtTest>
 
@@ -219,6 +221,50 @@ private slots:
         list->showRecord(list->model().rowid(0));
         QCOMPARE(list->run(Request::Change), Response::Completed);
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(13));
+    }
+
+    // The open row stands over its own row of the list only, as high as the
+    // list's rows, so that the rows above and below stay in sight while the
+    // user types: a listed row's, and a new one's under the last. Each cell
+    // still has the room its text needs.
+    void theOpenRowCoversOnlyItsOwnRow()
+    {
+        addCounter(2024, 12);
+        addCounter(2025, 20);
+        addCounter(2026, 30);
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QTableView* table = list->browse().table();
+        const auto globalTop = [&](int y) { return table->viewport()->mapToGlobal(QPoint(0, y)).y(); };
+        const int rows = list->model().rowCount();
+        QCOMPARE(rows, 3);
+
+        struct Case {
+            Request request;
+            int row;    // the row edited; its top and height, or a new one's under the last
+        };
+        for (const Case& c : {Case{Request::Change, 1}, Case{Request::Change, 0}, Case{Request::Insert, rows}}) {
+            const int top = c.row < rows ? table->rowViewportPosition(c.row)
+                                         : table->rowViewportPosition(rows - 1) + table->rowHeight(rows - 1);
+            const int height = c.row < rows ? table->rowHeight(c.row) : table->verticalHeader()->defaultSectionSize();
+            if (c.row < rows) list->browse().setCurrentRow(c.row);
+            test::driveModal<RowEditor>([&](RowEditor& row) {
+                QCOMPARE(row.geometry().top(), globalTop(top));
+                QCOMPARE(row.height(), height);
+                if (c.row + 1 < rows) QVERIFY(row.geometry().bottom() < globalTop(table->rowViewportPosition(c.row + 1)));
+                for (const FieldId field : {HDSEQ::YEAR, HDSEQ::SEQNUMB}) {
+                    QLineEdit* cell = row.cell(field);
+                    QCOMPARE(cell->y(), 0);
+                    QCOMPARE(cell->height(), height);
+                    // Inside its frame, if it draws one, and the line's own margin of a pixel above and below.
+                    const int frame = cell->hasFrame() ? cell->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, cell) : 0;
+                    QVERIFY2(cell->height() - 2 * frame - 2 >= cell->fontMetrics().height(), "the cell's text has no room");
+                }
+                row.reject();
+            });
+            QCOMPARE(list->run(c.request), Response::Cancelled);
+        }
     }
 
     // The row's columns that no cell edits stand beside the cells of a new
