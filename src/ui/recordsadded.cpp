@@ -52,10 +52,6 @@ void noteRecordsAddedBy(const QString& procedure, std::function<std::vector<cons
     r.procedures[procedure] = Noted{std::move(tables)};
 }
 
-void noteRecordsAddedBy(const QString& procedure, std::function<const TableDecl*()> table)
-{
-    noteRecordsAddedBy(procedure, [table = std::move(table)] { return std::vector<const TableDecl*>{table()}; });
-}
 
 void setMenuItemOf(const QString& procedure, const QString& item)
 {

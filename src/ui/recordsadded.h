@@ -20,7 +20,6 @@ namespace vlk::ui {
 // first (null when it adds none); asked only when a list over a table needs
 // to know (the kit's browse registration notes each browse).
 void noteRecordsAddedBy(const QString& procedure, std::function<std::vector<const TableDecl*>()> tables);
-void noteRecordsAddedBy(const QString& procedure, std::function<const TableDecl*()> table);
 
 // The frame names the menu item of each procedure it offers, in menu order
 // ("Flock > User Codes").

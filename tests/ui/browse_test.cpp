@@ -765,8 +765,8 @@ private slots:
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
 
         // Once a menu item's window adds such records, the empty list names it for a new user.
-        noteRecordsAddedBy(QStringLiteral("BrwTestCodes"), [] { return &GDATA02A::decl(); });
-        noteRecordsAddedBy(QStringLiteral("BrwOtherCodes"), [] { return &GDATA03A::decl(); });
+        noteRecordsAddedBy(QStringLiteral("BrwTestCodes"), [] { return std::vector<const TableDecl*>{&GDATA02A::decl()}; });
+        noteRecordsAddedBy(QStringLiteral("BrwOtherCodes"), [] { return std::vector<const TableDecl*>{&GDATA03A::decl()}; });
         setMenuItemOf(QStringLiteral("BrwOtherCodes"), QStringLiteral("Flock > Other Codes"));
         setMenuItemOf(QStringLiteral("BrwTestCodes"), QStringLiteral("System > Test Codes"));
         ds.ctx->GLOBALREQUEST = Request::Select;

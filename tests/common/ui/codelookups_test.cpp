@@ -402,7 +402,7 @@ private slots:
                               {"UNK", 0, true, 1026, 0},   // "UNK" never takes a reason
                               {"DIG", 0, true, 1015, 0},   // no reasons
                               {"CIR", 0, false, 0, 0}};
-        ui::noteRecordsAddedBy(QStringLiteral("BrwUserCodes"), [] { return &GUSCDE99_decl; });
+        ui::noteRecordsAddedBy(QStringLiteral("BrwUserCodes"), [] { return std::vector<const TableDecl*>{&GUSCDE99_decl}; });
         ui::setMenuItemOf(QStringLiteral("BrwUserCodes"), QStringLiteral("Flock > User Codes"));
         for (const Case& c : cases) {
             std::uint16_t category = 77, reason = 77;
