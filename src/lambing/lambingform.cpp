@@ -51,6 +51,7 @@ std::string lactatingQuestion(std::uint16_t abortion, std::uint16_t resorption)
 
 constexpr std::string_view kNotPregnantQuestion =
     "The Animal was not Confirmed Pregnant...\rDo you want to continue to record a Lambing";
+constexpr std::string_view kMatingBefore = "The Mating Date must be Before the Lambing Date";
 
 // The dam's latest measurement (dated on or before `upTo` when given).
 template <class Alias, class Value>
@@ -490,7 +491,10 @@ std::uint16_t LoadLambingMating(DataContext& ctx, UserPort& port, LambingForm& f
         }
     }
     readGeneticDam(ctx, form);
-    const std::uint16_t gestation = static_cast<std::uint16_t>(r.CALFDATE - L.MATDATE);
+    // A mating on or after the lamb date gives no gestation; the lamb date's
+    // handler refuses the date.
+    const std::uint16_t gestation =
+        L.MATDATE < r.CALFDATE ? static_cast<std::uint16_t>(r.CALFDATE - L.MATDATE) : std::uint16_t{0};
     if (r.SIRENUMB != 0 && r.GDAMNUMB != 0) L.BRDCODE = progenyBreed(ctx, port, r.DAMBRDCODE, r.SIREBRDCODE, 109, 110);
     if (clip(L.BRDCODE).empty()) return gestation;
     L.PARENTSKNOWN = true;
@@ -517,6 +521,15 @@ FieldOutcome acceptLambDate(DataContext& ctx, LambingWindows& windows, LambingFo
     }
     if (L.OKCHECKED || r.CALFDATE.isNull() || !form.inserting()) return {};
     r.GESTATION = LoadLambingMating(ctx, port, form);
+    if (!L.MATDATE.isNull() && !(L.MATDATE < r.CALFDATE)) {
+        // The dam's last diagnosed mating is on or after the date typed: the
+        // lamb date is wrong, or that mating is, and neither gives a gestation.
+        clearMating(form);
+        r.OESNUMB = r.EMBNUMB = 0;
+        L.PARENTSKNOWN = false;
+        port.message(kMatingBefore, "", Icon::None, Button::Ok);
+        return FieldOutcome::refuse(LambField::LambDate);
+    }
     r.LACTNUMB = static_cast<std::uint16_t>(form.dam.LACTNUMB + 1);
     L.LAMBDATEVAR = std::to_string(L.MAXLAMBVAR + L.MATINGPERIOD);
     if (r.LACTNUMB <= 1)
@@ -571,11 +584,10 @@ FieldOutcome acceptMatingDate(DataContext& ctx, LambingWindows& windows, Lambing
 {
     ADREP::Record& r = form.rec;
     LambingLocals& L = form.LOC;
-    constexpr std::string_view kBefore = "The Mating Date must be Before the Lambing Date";
     if (r.CALFDATE.isNull()) return FieldOutcome::refuse(LambField::LambDate);
     if (L.MATINGSFOUND == 0) {
         if (!L.MATDATE.isNull() && !(L.MATDATE < r.CALFDATE)) {
-            port.message(kBefore, "", Icon::None, Button::Ok);
+            port.message(kMatingBefore, "", Icon::None, Button::Ok);
             return FieldOutcome::refuse(LambField::MatingDate);
         }
         r.GESTATION = L.MATDATE.isNull() ? L.AVGGESTATION : static_cast<std::uint16_t>(r.CALFDATE - L.MATDATE);
@@ -607,7 +619,7 @@ FieldOutcome acceptMatingDate(DataContext& ctx, LambingWindows& windows, Lambing
     r.DAMBRDCODE.clear();
     if (r.OESNUMB != 0) {
         if (!(L.MATDATE < r.CALFDATE)) {
-            port.message(kBefore, "", Icon::None, Button::Ok);
+            port.message(kMatingBefore, "", Icon::None, Button::Ok);
             return FieldOutcome::refuse(LambField::MatingDate);
         }
         r.GESTATION = static_cast<std::uint16_t>(r.CALFDATE - L.MATDATE);

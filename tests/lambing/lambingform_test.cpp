@@ -109,6 +109,32 @@ TEST_F(LambingFormTest, TheLambDateFindsTheMatingAndTheLambsParents)
     EXPECT_EQ(lastText(), "The Lamb Date cannot be a date in the future ?");
 }
 
+// A lamb date on or before the dam's diagnosed mating gives no gestation:
+// it is refused, where the days between would have wrapped to 65,000.
+TEST_F(LambingFormTest, ALambDateNotAfterTheMatingIsRefused)
+{
+    addMating(kMating, matingDay(), kRam);
+    for (const Date lambed : {matingDay(), matingDay().addDays(-20)}) {
+        SCOPED_TRACE(lambed.count());
+        LambingForm form = atLambDate(lambed, false);
+        port_.clear();
+        form.rec.CALFDATE = lambed;
+        EXPECT_EQ(acceptLambDate(ctx(), windows_, form, port_).focus, LambField::LambDate);
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(lastText(), "The Mating Date must be Before the Lambing Date");
+        EXPECT_EQ(form.rec.GESTATION, 0);
+        EXPECT_EQ(form.rec.OESNUMB, 0u);
+        EXPECT_TRUE(form.LOC.MATDATE.isNull());
+        EXPECT_FALSE(form.LOC.PARENTSKNOWN);
+
+        // The right date then finds the mating as at first.
+        form.rec.CALFDATE = lambDay();
+        EXPECT_TRUE(acceptLambDate(ctx(), windows_, form, port_).passed) << lastText();
+        EXPECT_EQ(form.rec.GESTATION, 147);
+        EXPECT_EQ(form.rec.OESNUMB, kMating);
+    }
+}
+
 TEST_F(LambingFormTest, AFirstLambingShowsTheDamsAgeInMonths)
 {
     animal(kEwe, [](dict::ADAMD::Record& r) {
