@@ -10,14 +10,16 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "ui/listtable.h"
+
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 
 namespace vlk::ui {
 
-class BrowseTable : public QTableView {
+class BrowseTable : public ListTable {
 public:
-    explicit BrowseTable(BrowseView& view) : QTableView(&view), view_(view) {}
+    explicit BrowseTable(BrowseView& view) : ListTable(&view), view_(view) {}
 
     // A fixed column is always in sight: reaching a row in it scrolls the list
     // up or down only, keeping the place the user scrolled sideways to.

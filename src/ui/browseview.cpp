@@ -420,7 +420,7 @@ void BrowseView::buildFrozen()
 {
     const int fixed = frozenCount_;
     const auto& columns = model_.format().columns;
-    frozen_ = new QTableView(table_);
+    frozen_ = new ListTable(table_);
     frozen_->setHorizontalHeader(new GroupedHeader(model_.format(), frozen_));
     frozen_->setModel(&model_);
     frozen_->setSelectionModel(table_->selectionModel());

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/listheader.h"
+#include "ui/listtable.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -60,7 +61,7 @@ private:
 };
 
 HeldRowList::HeldRowList(std::string_view format, QWidget* parent)
-    : QWidget(parent), format_(ListFormat::parse(format)), model_(new Model(format_, this)), table_(new QTableView(this))
+    : QWidget(parent), format_(ListFormat::parse(format)), model_(new Model(format_, this)), table_(new ListTable(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

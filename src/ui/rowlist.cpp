@@ -1,6 +1,7 @@
 #include "ui/rowlist.h"
 
 #include "ui/listheader.h"
+#include "ui/listtable.h"
 #include "ui/windowplacement.h"
 
 #include <QAbstractTableModel>
@@ -121,7 +122,7 @@ RowListView::RowListView(UpdateForm& form, const RowList& def, QWidget* parent) 
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    table_ = new QTableView(this);
+    table_ = new ListTable(this);
     table_->setToolTip(def.tip);
     table_->setStatusTip(def.tip);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);

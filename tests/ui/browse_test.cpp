@@ -246,6 +246,42 @@ private slots:
         QCOMPARE(model.text(view.currentRow(), 0), QString("14,321"));
     }
 
+    // The buttons under a list act on its highlighted row, so the list never
+    // shows none while a row is current: a press below the last row, and Ctrl
+    // with a click or Space on the row, leave it highlighted.
+    void aPressBesideTheRowsLeavesTheRowHighlighted()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 3);
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), animalSpec());
+        BrowseView view(model);
+        view.resize(900, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView* table = view.table();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(view.currentRow(), 1);
+        const auto highlighted = [&] {
+            const QModelIndexList rows = table->selectionModel()->selectedRows();
+            return rows.size() == 1 ? rows.front().row() : -1;
+        };
+        QCOMPARE(highlighted(), 1);
+        const int below = table->rowViewportPosition(2) + table->rowHeight(2) + 10;
+        QVERIFY(below < table->viewport()->height());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(5, below));
+        QCOMPARE(highlighted(), 1);
+        QCOMPARE(view.currentRow(), 1);
+        const QRect row = table->visualRect(model.index(1, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+        QCOMPARE(highlighted(), 1);
+        QTest::keyClick(table, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(highlighted(), 1);
+        // A row pressed is still highlighted as ever.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model.index(2, 1)).center());
+        QCOMPARE(highlighted(), 2);
+    }
+
     // A list whose read fails (its table gone from under it, a server out
     // of reach, a lock held past the limit) is never shown as an empty list
     // read whole: it holds no rows, says why in their place rather than in a

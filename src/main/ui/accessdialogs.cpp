@@ -1,5 +1,6 @@
 #include "main/ui/accessdialogs.h"
 #include "ui/dialogparts.h"
+#include "ui/listtable.h"
 #include "ui/procedurewindow.h"
 #include "ui/windowplacement.h"
 
@@ -45,7 +46,7 @@ QDialogButtonBox* closeOnly(QDialog* dialog)
 
 QTableWidget* listTable(const QStringList& headers, QWidget* parent)
 {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    auto* table = new ui::RowKeeping<QTableWidget>(0, static_cast<int>(headers.size()), parent);
     table->setHorizontalHeaderLabels(headers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -483,7 +484,7 @@ RightsEditorDialog::RightsEditorDialog(AccessControl& access, const QString& win
       access_(access),
       window_(window.toStdString()),
       entries_(AccessControl::entryCount(controlList.toStdString())),
-      table_(new QTableWidget(this)),
+      table_(new ui::RowKeeping<QTableWidget>(this)),
       message_(messageField(this)),
       buttons_(okCancel(this))
 {

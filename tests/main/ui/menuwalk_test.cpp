@@ -1,7 +1,8 @@
 // Every window a user reaches from the frame's menu, to any depth, on a
 // 1366x768 screen (the walk of tests/main/ui/menuwalk.h over a flock with a
 // record in every list): what each shows on every page, that Escape leaves
-// it and Ctrl+F8 opens its own rights, and that the walk reached every
+// it and Ctrl+F8 opens its own rights, that a press below a list's rows
+// leaves its row highlighted, and that the walk reached every
 // registered window and pressed every button that opens one, but those
 // named here with why.
 #include <QAbstractButton>
@@ -31,6 +32,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/formmember.h"
 #include "support/qtransactionguard.h"
+#include "support/rowkeeping.h"
 #include "support/screenshot.h"
 #include "support/startedrun.h"
 #include "support/storedchanges.h"
@@ -277,6 +279,7 @@ private slots:
             }
             for (const QString& f : test::enterDeletes(window)) note(f);
             for (const QString& f : test::tabAgainstLayout(window)) note(f);
+            for (const QString& f : test::listsLosingTheirRowToAPressBelow(window)) note(f);
             // A caption is one line whatever name it takes, as the base keeps it
             // (procedurewindow_test): every window stands on the base.
             const QString caption = window.windowTitle();
