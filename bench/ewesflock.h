@@ -155,7 +155,9 @@ struct EwesFlock : PlainDataSet<SilentPort> {
                 a.LACTSTATUS = today - a.LASTCALFDATE < 120 ? 1 : 0;
                 a.PROJDRYDATE = a.LASTCALFDATE.addDays(120);
             }
-            if (pick(3) == 0) {
+            // Only a ewe is pregnant; the draw is made for every animal so
+            // that the flock stays the one the figures were measured on.
+            if (pick(3) == 0 && ewe) {
                 a.PREGSTATUS = 1;
                 a.EXPCALFDATE = today.addDays(pick(150) - 10);
             }
