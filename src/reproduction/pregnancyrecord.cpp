@@ -377,6 +377,24 @@ void restoreOpeningGroups(DiagnosisForm& form)
     }
 }
 
+void takeDiagnosisResult(DataContext& ctx, DiagnosisForm& form)
+{
+    ADOES::Record& r = form.rec;
+    if (form.validated) return;
+    if (form.pregnant()) {
+        if (r.MULTPROG == 0) r.MULTPROG = 1;
+        r.RECHECK = 0;
+    } else {
+        r.MULTPROG = 0;
+        restoreOpeningGroups(form);
+        if (form.mode == DiagnosisMode::Insert && r.PDDATE.isNull()) {
+            r.MATDATE = Date();
+            r.MATTIME = Time();
+        }
+    }
+    if (form.mode == DiagnosisMode::Capture) deriveImpliedMating(ctx, form);
+}
+
 DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port)
 {
     ADOES::Record& r = form.rec;
