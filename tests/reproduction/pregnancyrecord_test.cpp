@@ -660,5 +660,26 @@ TEST_F(DiagnosisTest, ACapturesDaysInLambFollowItsResult)
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
 }
 
+// A diagnosis of a stored mating dated before that mating is refused at OK,
+// whatever the days-in-lamb question was answered: it was saved pregnant,
+// diagnosed before she was served. The mating's own day passes.
+TEST_F(DiagnosisTest, ACaptureBeforeItsMatingIsRefused)
+{
+    storedMating();
+    auto form = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(form);
+    form->rec.PDDATE = Date::fromYmd(2024, 3, 9);
+    deriveImpliedMating(ctx(), *form);
+    const DiagnosisOutcome before = diagnosisOkChecks(ctx(), *form, port_);
+    EXPECT_FALSE(before.passed);
+    EXPECT_EQ(before.focus, DiagnosisField::PdDate);
+    EXPECT_EQ(lastText(), "The PD Date cannot be before the Mating Date: 10/03/2024");
+    EXPECT_TRUE(row(1)->PDDATE.isNull());
+
+    form->rec.PDDATE = Date::fromYmd(2024, 3, 10);
+    deriveImpliedMating(ctx(), *form);
+    EXPECT_TRUE(diagnosisOkChecks(ctx(), *form, port_).passed) << lastText();
+}
+
 }  // namespace
 }  // namespace vlk::test
