@@ -377,6 +377,24 @@ void restoreOpeningGroups(DiagnosisForm& form)
     }
 }
 
+void takeDiagnosisResult(DataContext& ctx, DiagnosisForm& form)
+{
+    ADOES::Record& r = form.rec;
+    if (form.validated) return;
+    if (form.pregnant()) {
+        if (r.MULTPROG == 0) r.MULTPROG = 1;
+        r.RECHECK = 0;
+    } else {
+        r.MULTPROG = 0;
+        restoreOpeningGroups(form);
+        if (form.mode == DiagnosisMode::Insert && r.PDDATE.isNull()) {
+            r.MATDATE = Date();
+            r.MATTIME = Time();
+        }
+    }
+    if (form.mode == DiagnosisMode::Capture) deriveImpliedMating(ctx, form);
+}
+
 DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port)
 {
     ADOES::Record& r = form.rec;
@@ -391,6 +409,13 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
     if (r.PDDATE > Date::today()) return refused(port, "PD Date cannot be a date in the future", DiagnosisField::PdDate);
     if (!a.BRTDATE.isNull() && r.PDDATE < a.BRTDATE)
         return refused(port, "The PD Date cannot be before the Birth Date of the Animal", DiagnosisField::PdDate);
+    // A stored mating is diagnosed on its day or later, never before it.
+    if (!inserting) {
+        const Date mated = form.borrowed ? form.borrowed->MATDATE : r.MATDATE;
+        if (!mated.isNull() && r.PDDATE < mated)
+            return refused(port, "The PD Date cannot be before the Mating Date: " + messageDate(mated),
+                           DiagnosisField::PdDate);
+    }
     if (form.mode != DiagnosisMode::Final)
         if (const auto last = newestDiagnosis(ctx, a.ANIMNUMB, r.LACTNUMB); last && last->PDDATE >= r.PDDATE)
             return refused(port, "The new PD Date cannot be before a Previously Recorded PD Date",

@@ -143,6 +143,13 @@ void takeGroupDate(DiagnosisForm& form, bool production);
 // without a group).
 void restoreOpeningGroups(DiagnosisForm& form);
 
+// Leaving the result (before OK passed): a pregnant ewe expects one lamb at
+// least and needs no re-check; an open one expects none and gets her opening
+// groups back, and a new diagnosis without a date drops the mating it implied.
+// A capture's days in lamb follow the result: from the heat while pregnant,
+// none while open.
+void takeDiagnosisResult(DataContext& ctx, DiagnosisForm& form);
+
 // OK's checks in their order, each refusal told with the focus on the field
 // it names. A pregnant new diagnosis without its mating yet (the field typed
 // last was not left) has it worked out from what the form holds, or is

@@ -62,10 +62,11 @@ std::uint16_t heatInterval(Date previous, Date heat)
     return static_cast<std::uint16_t>(heat - previous);
 }
 
-Shade daysInMilkShade(Date lastLambing, Date heat, const HDHBT::Record& params)
+Shade daysInMilkShade(std::string_view daysInMilk, const HDHBT::Record& params)
 {
-    if (lastLambing.isNull() || heat.isNull()) return Shade::None;
-    return heat - lastLambing < params.MINVWP ? Shade::Red : Shade::Green;
+    const std::string_view shown = trimmed(daysInMilk);
+    if (shown.empty() || shown.find_first_not_of("0123456789") != std::string_view::npos) return Shade::None;
+    return std::stol(std::string(shown)) < params.MINVWP ? Shade::Red : Shade::Green;
 }
 
 Shade intervalShade(std::uint16_t interval, const HDHBT::Record& params)

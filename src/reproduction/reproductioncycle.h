@@ -67,9 +67,11 @@ std::string daysInMilk(Date lastLambing, Date birth, Date heat);
 // The whole days from the previous heat; 0 without one.
 std::uint16_t heatInterval(Date previous, Date heat);
 
-// The colours the forms give the derived values.
+// The colours the forms give the derived values. The days lactating are
+// coloured as the row holds them (the days since the lambing of its own
+// lactation); a maiden's age in months has no colour.
 enum class Shade { None, Green, Fuchsia, Red };
-Shade daysInMilkShade(Date lastLambing, Date heat, const dict::HDHBT::Record& params);
+Shade daysInMilkShade(std::string_view daysInMilk, const dict::HDHBT::Record& params);
 Shade intervalShade(std::uint16_t interval, const dict::HDHBT::Record& params);
 Shade matingsShade(std::uint16_t matings, const dict::HDHBT::Record& params);
 

@@ -629,5 +629,57 @@ TEST_F(DiagnosisTest, DeletingADiagnosisTakesBackThePregnancy)
     EXPECT_EQ(port_.messages().size(), shown);
 }
 
+// A capture's days in lamb are worked out, never typed: unticking the result
+// after the date stores an open ewe with none, ticking it again counts them
+// from the heat once more, and OK stores what the result says.
+TEST_F(DiagnosisTest, ACapturesDaysInLambFollowItsResult)
+{
+    storedMating();
+    auto form = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->mode, DiagnosisMode::Capture);
+    form->rec.PDDATE = Date::fromYmd(2024, 5, 1);
+    deriveImpliedMating(ctx(), *form);
+    ASSERT_EQ(form->rec.DAYSCIC, 53);
+
+    form->rec.PDRESULT = 0;
+    takeDiagnosisResult(ctx(), *form);
+    EXPECT_EQ(form->rec.DAYSCIC, 0);
+    EXPECT_EQ(form->rec.MULTPROG, 0);
+    form->rec.PDRESULT = 1;
+    takeDiagnosisResult(ctx(), *form);
+    EXPECT_EQ(form->rec.DAYSCIC, 53);
+    EXPECT_EQ(form->rec.MULTPROG, 1);
+
+    form->rec.PDRESULT = 0;
+    takeDiagnosisResult(ctx(), *form);
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), *form, port_).passed) << lastText();
+    ASSERT_EQ(saveDiagnosis(ctx(), *form, "owner", port_), 0);
+    EXPECT_EQ(row(1)->PDRESULT, 0);
+    EXPECT_EQ(row(1)->DAYSCIC, 0);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
+}
+
+// A diagnosis of a stored mating dated before that mating is refused at OK,
+// whatever the days-in-lamb question was answered: it was saved pregnant,
+// diagnosed before she was served. The mating's own day passes.
+TEST_F(DiagnosisTest, ACaptureBeforeItsMatingIsRefused)
+{
+    storedMating();
+    auto form = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(form);
+    form->rec.PDDATE = Date::fromYmd(2024, 3, 9);
+    deriveImpliedMating(ctx(), *form);
+    const DiagnosisOutcome before = diagnosisOkChecks(ctx(), *form, port_);
+    EXPECT_FALSE(before.passed);
+    EXPECT_EQ(before.focus, DiagnosisField::PdDate);
+    EXPECT_EQ(lastText(), "The PD Date cannot be before the Mating Date: 10/03/2024");
+    EXPECT_TRUE(row(1)->PDDATE.isNull());
+
+    form->rec.PDDATE = Date::fromYmd(2024, 3, 10);
+    deriveImpliedMating(ctx(), *form);
+    EXPECT_TRUE(diagnosisOkChecks(ctx(), *form, port_).passed) << lastText();
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -79,9 +79,11 @@ TEST(ReproductionCycle, DaysInMilkAndTheHeatInterval)
     p.MAXCYCLE = 20;
     p.AIS1STBULL = 2;
     p.AIS2NDBULL = 1;
-    EXPECT_EQ(daysInMilkShade(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 2, 9), p), Shade::Red);
-    EXPECT_EQ(daysInMilkShade(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 2, 10), p), Shade::Green);
-    EXPECT_EQ(daysInMilkShade(Date(), Date::fromYmd(2024, 2, 10), p), Shade::None);
+    // The days as the row holds them: a heat of an earlier lactation is not
+    // measured against the ewe's newer lambing.
+    const std::pair<const char*, Shade> daysLactating[] = {
+        {"  39", Shade::Red}, {"  40", Shade::Green}, {"1010", Shade::Green}, {"18m", Shade::None}, {"", Shade::None}};
+    for (const auto& [shown, shade] : daysLactating) EXPECT_EQ(daysInMilkShade(shown, p), shade) << shown;
     const std::pair<std::uint16_t, Shade> intervals[] = {
         {0, Shade::None}, {13, Shade::Red}, {14, Shade::Green}, {20, Shade::Green}, {21, Shade::Red}};
     for (const auto& [days, shade] : intervals) EXPECT_EQ(intervalShade(days, p), shade) << days;

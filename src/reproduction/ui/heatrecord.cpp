@@ -330,8 +330,7 @@ FieldLook heatLook(UpdateForm& f, const FormField& field)
     } else if (index == ui::heldField(NominatedSire).index || index == ADOES::NRECOCODE.index) {
         look.locked = !nominationAllowed(f);
     } else if (index == ADOES::OESDIM.index) {
-        if (!form.ewe.animal.LASTCALFDATE.isNull() && !r.OESDATE.isNull())
-            shade(look, daysInMilkShade(form.ewe.animal.LASTCALFDATE, r.OESDATE, p));
+        shade(look, daysInMilkShade(r.OESDIM, p));
     } else if (index == ADOES::OESINTER.index) {
         if (r.OESINTER != 0) shade(look, intervalShade(r.OESINTER, p));
     } else if (field.label == QStringLiteral("Matings .:")) {

@@ -333,8 +333,7 @@ FieldLook matingLook(UpdateForm& f, const FormField& field)
     const auto is = [&](FieldId id) { return index == id.index; };
     const auto held = [&](int id) { return index == ui::heldField(id).index; };
     if (is(ADOES::OESDIM)) {
-        if (!form.ewe.animal.LASTCALFDATE.isNull() && !r.OESDATE.isNull())
-            shade(look, daysInMilkShade(form.ewe.animal.LASTCALFDATE, r.OESDATE, p));
+        shade(look, daysInMilkShade(r.OESDIM, p));
         return look;
     }
     if (is(ADOES::OESINTER)) {

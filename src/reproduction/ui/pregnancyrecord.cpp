@@ -85,9 +85,7 @@ std::vector<std::pair<QString, QString>> progenyOptions()
             {QStringLiteral("6"), QStringLiteral(" Sextuplet (6)")}};
 }
 
-// The result ticked or not: a pregnant ewe carries at least one lamb and
-// needs no re-check; an open one none, and a new diagnosis of an open ewe
-// without a date leaves its mating to be typed.
+// The result ticked or not, as its rule takes it.
 FormField resultField(const char* tab)
 {
     FormField f{ADOES::PDRESULT, QStringLiteral("PD Result .:"),
@@ -97,21 +95,7 @@ FormField resultField(const char* tab)
     f.checkBox = true;
     f.leave = [](UpdateForm& f) {
         if (f.completing()) return true;
-        withForm<DiagnosisForm>(f, [](DataContext&, DiagnosisForm& form) {
-            ADOES::Record& r = form.rec;
-            if (form.validated) return;
-            if (form.pregnant()) {
-                if (r.MULTPROG == 0) r.MULTPROG = 1;
-                r.RECHECK = 0;
-            } else {
-                r.MULTPROG = 0;
-                restoreOpeningGroups(form);
-                if (form.mode == DiagnosisMode::Insert && r.PDDATE.isNull()) {
-                    r.MATDATE = Date();
-                    r.MATTIME = Time();
-                }
-            }
-        });
+        withForm<DiagnosisForm>(f, [](DataContext& ctx, DiagnosisForm& form) { takeDiagnosisResult(ctx, form); });
         return true;
     };
     return f;
