@@ -600,7 +600,9 @@ TEST_F(MatingTest, ADeleteLeavesARowChangedSinceItsQuestion)
         // Asked about the row as it is now, the delete goes.
         port_.answer(Button::Yes);
         EXPECT_TRUE(c.remove(ctx(), users(), number, port_));
-        if (c.diagnosis) EXPECT_TRUE(row(number)->PDDATE.isNull());
+        if (c.diagnosis) {
+            EXPECT_TRUE(row(number)->PDDATE.isNull());
+        }
         else if (c.mating) EXPECT_TRUE(row(number)->MATDATE.isNull());
         else EXPECT_FALSE(row(number));
     }

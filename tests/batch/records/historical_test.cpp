@@ -472,7 +472,9 @@ TEST_F(HistoricalTest, TheMarkedRowsAreCountedInOneReadWhateverTheirNumber)
     EXPECT_EQ(marked.selected, 250u);
     EXPECT_EQ(marked.selected, selected);
     EXPECT_EQ(marked.lactating, 50u);
-    if (reads.counting()) EXPECT_EQ(reads.count(), 1);
+    if (reads.counting()) {
+        EXPECT_EQ(reads.count(), 1);
+    }
 }
 
 }  // namespace

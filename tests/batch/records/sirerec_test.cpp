@@ -476,7 +476,9 @@ TEST_F(SireRecTest, SearchAndReplaceOverALongListChangesEachRowOnce)
         const WRK2::Record w = listed(1000 + n);
         const bool marked = matches(n) && !goat(n);
         std::vector<std::uint32_t> sires{slotSire(w, 1), slotSire(w, 2), slotSire(w, 3), slotSire(w, 4)};
-        if (!matches(n)) EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamD, kRamB, 0, 0}));
+        if (!matches(n)) {
+            EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamD, kRamB, 0, 0}));
+        }
         else if (!alsoC(n)) EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamC, kRamB, 0, 0}));
         else if (marked) EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamC, kRamB, kRamD, 0}));
         else EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamC, kRamB, 0, kRamD}));   // unmarked: its gap stays
