@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/GUSER02C.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::health {
@@ -74,6 +77,13 @@ Decimal treatmentCost(DataContext& ctx, std::uint32_t item, Date treated, const 
     purchases->setPosition(GUDIPZ::DPENNUMBPURDATEDK);
     if (purchases->next() != 0 || purchases.rec().DPENNUMB != item) return none;
     return (dosage * purchases.rec().UNITPRICE).rounded(2);
+}
+
+std::optional<std::string> treatmentCostRefusal(const Decimal& cost)
+{
+    if (fieldHolds(dict::ADMED01B::decl(), dict::ADMTS::TRTCOST, cost)) return std::nullopt;
+    return "The Cost of this Dosage (" + std::string(trimmed(formatPicture(cost, "@n-15.2"))) +
+           ") is more than\ra Treatment Cost can hold (99,999.99): give a smaller Dosage.";
 }
 
 }  // namespace vlk::health

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/date.h"
@@ -49,5 +51,8 @@ std::string_view defaultUdderHalf(std::string_view category, std::string_view ri
 // The dose at the unit price of the item's latest purchase dated on or
 // before `treated`, to the cent; 0 without such a purchase.
 Decimal treatmentCost(DataContext& ctx, std::uint32_t item, Date treated, const Decimal& dosage);
+// Why a dose's cost cannot stand as its treatment's cost: more than the
+// treatment's cost holds (99,999.99), which its write would refuse.
+std::optional<std::string> treatmentCostRefusal(const Decimal& cost);
 
 }  // namespace vlk::health

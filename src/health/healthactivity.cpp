@@ -426,11 +426,16 @@ ActivityField pickTreatments(DataContext& ctx, HealthActivityForm& form, const s
     return ActivityField::None;
 }
 
-void editTreatmentDosage(DataContext& ctx, HealthActivityForm& form, std::size_t row, const Decimal& dosage)
+std::optional<std::string> editTreatmentDosage(DataContext& ctx, HealthActivityForm& form, std::size_t row,
+                                               const Decimal& dosage)
 {
     TreatmentRow& r = form.treatments.at(row);
-    r.dosage = dosage.rounded(1);
-    r.cost = treatmentCost(ctx, r.item, form.treatmentDate, r.dosage);
+    const Decimal given = dosage.rounded(1);
+    const Decimal cost = treatmentCost(ctx, r.item, form.treatmentDate, given);
+    if (auto why = treatmentCostRefusal(cost)) return why;
+    r.dosage = given;
+    r.cost = cost;
+    return std::nullopt;
 }
 
 std::optional<bool> editTreatmentHalf(DataContext& ctx, HealthActivityForm& form, std::size_t row,
@@ -480,6 +485,10 @@ ActivityOutcome healthActivityOkChecks(DataContext& ctx, HealthActivityForm& for
     for (const TreatmentRow& row : form.treatments)
         if (const auto why = common::stockUnitsRefusal(ctx, row.item, -row.dosage))
             return {false, refused(port, *why, ActivityField::Treatments)};
+    // A cost the treatment cannot hold would end the form at its write.
+    for (const TreatmentRow& row : form.treatments)
+        if (const auto why = treatmentCostRefusal(row.cost))
+            return {false, refused(port, row.code + ": " + *why, ActivityField::Treatments)};
     if (form.category.code == MastitisCategory &&
         (form.udder.right != form.udder.startRight || form.udder.left != form.udder.startLeft) &&
         form.udder.examiner.number == 0)

@@ -156,8 +156,10 @@ ActivityField treatmentsWant(const HealthActivityForm& form, UserPort& port);
 // Editing a row in place: the dosage reprices it; the udder half is the
 // "UQTC" code typed (nullopt when that code is not on file, the lookup's
 // turn; an empty code is refused with the category's warning); remarks as
-// typed. False keeps the editing in the cell.
-void editTreatmentDosage(DataContext& ctx, HealthActivityForm& form, std::size_t row, const Decimal& dosage);
+// typed. False keeps the editing in the cell. A dosage whose cost its
+// treatment cannot hold leaves the row as it was and says why.
+std::optional<std::string> editTreatmentDosage(DataContext& ctx, HealthActivityForm& form, std::size_t row,
+                                               const Decimal& dosage);
 std::optional<bool> editTreatmentHalf(DataContext& ctx, HealthActivityForm& form, std::size_t row,
                                       std::string_view code, UserPort& port);
 void editTreatmentRemarks(HealthActivityForm& form, std::size_t row, std::string_view remarks);

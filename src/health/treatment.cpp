@@ -248,7 +248,12 @@ TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& por
     // A cost the form worked out follows the dose; one the user typed stays.
     std::optional<Decimal>& priced = form.proposed.cost;
     if (r.TRTCOST.isZero() || (priced && r.TRTCOST == *priced)) {
-        r.TRTCOST = treatmentCost(ctx, r.DPENNUMB, r.TREATDATE, r.DOSAGE);
+        const Decimal cost = treatmentCost(ctx, r.DPENNUMB, r.TREATDATE, r.DOSAGE);
+        if (const auto why = treatmentCostRefusal(cost)) {
+            tellWarning(port, *why);
+            return TreatmentField::Dosage;
+        }
+        r.TRTCOST = cost;
         priced = r.TRTCOST;
     }
     return TreatmentField::None;

@@ -86,8 +86,13 @@ std::optional<std::string> UpdateForm::entryRefusal(const Control& control) cons
     if (f.held) {
         // What the form's state keeps is its own to read; a picture still says what it takes.
         const auto picture = Picture::parse(f.picture);
-        if (!picture || picture->deformat(typed.toStdString())) return std::nullopt;
-        return entryRefusalText(name, picture->takes(), typed.toStdString());
+        if (!picture) return std::nullopt;
+        if (const auto value = picture->deformat(typed.toStdString())) {
+            const auto* number = std::get_if<Decimal>(&*value);
+            const auto& holds = f.held->holds;
+            if (!number || !holds || (*number >= holds->low && *number <= holds->high)) return std::nullopt;
+        }
+        return entryRefusalText(name, picture->takes(f.held->holds), typed.toStdString());
     }
     const TableDecl& decl = *def_.member.table;
     if (f.refusedWhenLonger && isText(declOf(decl, f.field))) {

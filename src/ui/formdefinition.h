@@ -104,6 +104,10 @@ struct HeldValue {
     std::function<void(UpdateForm&, const QString&)> set;
     int length = 20;                  // the characters it takes
     bool figures = false;             // a number: as wide as its figures, not its letters
+    // A number: what the value it is kept in holds, where that is less than
+    // its picture shows. Text beyond it is refused, and the refusal says the
+    // narrower of the two.
+    std::optional<NumberRange> holds{};
 };
 // The id of the form's own value `n` (0, 1, ...): never a field of the table.
 constexpr FieldId heldField(int n)

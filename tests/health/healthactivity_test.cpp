@@ -142,6 +142,31 @@ TEST_F(HealthActivityTest, ADoseTheStockCannotGiveIsRefused)
     EXPECT_EQ(stock(1), Decimal::fromInt(-999989));
 }
 
+// A dose whose cost at the item's price passes the 99,999.99 a treatment's
+// cost holds is refused where it is typed, the row as it was, and at OK, so
+// that the write never meets it and ends the form.
+TEST_F(HealthActivityTest, ADoseWhoseCostATreatmentCannotHoldIsRefused)
+{
+    HealthActivityForm form = mastitisCase(ctx());
+    const std::string kTooCostly = "The Cost of this Dosage (100,000.00) is more than\r"
+                                   "a Treatment Cost can hold (99,999.99): give a smaller Dosage.";
+    // OXY at 1.25 a unit.
+    EXPECT_EQ(editTreatmentDosage(ctx(), form, 0, Decimal::fromInt(80000)), kTooCostly);
+    EXPECT_EQ(form.treatments[0].dosage, Decimal::fromUnits(20, 1));
+    EXPECT_EQ(form.treatments[0].cost, Decimal::fromUnits(250, 2));
+    EXPECT_EQ(editTreatmentDosage(ctx(), form, 0, Decimal::fromUnits(799999, 1)), std::nullopt);
+    EXPECT_EQ(form.treatments[0].cost, Decimal::fromUnits(9999988, 2));
+
+    form.treatments[0].dosage = Decimal::fromInt(80000);
+    form.treatments[0].cost = Decimal::fromUnits(10000000, 2);
+    const ActivityOutcome outcome = healthActivityOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.focus, ActivityField::Treatments);
+    EXPECT_EQ(lastText(), "OXY: " + kTooCostly);
+    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(10));
+}
+
 // The last write, the ewe's dead half, fails: the ailment, its treatments,
 // the stock debits and the udder record go with it.
 TEST_F(HealthActivityTest, AFailedLastWriteLeavesTheDataSetUnchanged)

@@ -257,6 +257,23 @@ TEST_F(TreatmentTest, AnotherItemChosenInsteadBringsItsOwnDefaultsAndPrice)
     EXPECT_EQ(stock(3), Decimal::fromInt(10));
 }
 
+// A dose priced past the 99,999.99 a treatment's cost holds is refused at
+// the dosage with its reason, the cost left as it was.
+TEST_F(TreatmentTest, ADoseWhoseCostTheTreatmentCannotHoldIsRefused)
+{
+    addItem(3, "IVM", Decimal::fromInt(10), Decimal::fromInt(3), "D", 2, 1, 21);
+    addPurchase(3, day(2024, 1, 1), Decimal::fromInt(2));
+    TreatmentForm form = given(1);
+    ASSERT_EQ(acceptItem(ctx(), form, 3, port_), TreatmentField::None);
+    ASSERT_EQ(acceptDosage(ctx(), form, port_), TreatmentField::None);
+    form.rec.DOSAGE = Decimal::fromInt(50000);
+    port_.answer(Button::Yes);  // the stock of 10 is below the dose
+    EXPECT_EQ(acceptDosage(ctx(), form, port_), TreatmentField::Dosage);
+    EXPECT_EQ(lastText(), "The Cost of this Dosage (100,000.00) is more than\r"
+                          "a Treatment Cost can hold (99,999.99): give a smaller Dosage.");
+    EXPECT_EQ(form.rec.TRTCOST, Decimal::fromUnits(600, 2));
+}
+
 TEST_F(TreatmentTest, AStockBelowTheDoseIsAskedAbout)
 {
     auto form = openTreatment(ctx(), Request::Insert, kEwe, 1, std::nullopt, 0, port_);

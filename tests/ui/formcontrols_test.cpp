@@ -92,6 +92,17 @@ FormDefinition dosages()
     return def;
 }
 
+// A count the form keeps beside the record in a value that holds less than
+// its picture shows.
+FormField keptCount()
+{
+    FormField count{heldField(1), QStringLiteral("Doses Kept .:"), QString()};
+    count.picture = "@n6";
+    count.held = HeldValue{[](UpdateForm&) { return QString(); }, [](UpdateForm&, const QString&) {}, 6, true,
+                           NumberRange{Decimal::fromInt(0), Decimal::fromInt(65535)}};
+    return count;
+}
+
 }  // namespace
 
 class FormControlsTest : public QObject {
@@ -404,6 +415,12 @@ private slots:
             << "Review Date .:" << "31/02/2026" << "Review Date takes a date as dd/mm/yyyy from 01/01/1801 to 31/12/9999, not \"31/02/2026\"" << "28/02/2026";
         QTest::newRow("a day before the first a date counts")
             << "Review Date .:" << "31/12/1800" << "Review Date takes a date as dd/mm/yyyy from 01/01/1801 to 31/12/9999, not \"31/12/1800\"" << "01/01/1801";
+        // A kept count's refusal names what its value holds, not the wider
+        // room of its picture, whichever of the two the text passes.
+        QTest::newRow("wider than a kept count's picture")
+            << "Doses Kept .:" << "999999" << "Doses Kept takes a whole number from 0 to 65535, not \"999999\"" << "65535";
+        QTest::newRow("more than a kept count holds")
+            << "Doses Kept .:" << "70000" << "Doses Kept takes a whole number from 0 to 65535, not \"70000\"" << "65535";
     }
     void textAFieldCannotTakeIsTold()
     {
@@ -411,7 +428,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, told);
         QFETCH(QString, right);
-        UpdateForm form(ctx(), dosages(), Request::Insert, 0, nullptr);
+        FormDefinition def = dosages();
+        def.fields.push_back(keptCount());
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         form.editor(GUDID::DPENCODE)->setText(QStringLiteral("VAC2"));
         QLineEdit* entry = form.editor(label);
         QVERIFY(entry);

@@ -289,7 +289,10 @@ bool edited(UpdateForm& f, int row, int column, const QString& text)
                          Button::Ok);
             return false;
         }
-        editTreatmentDosage(ctx, s, at, *dosage);
+        if (const auto why = editTreatmentDosage(ctx, s, at, *dosage)) {
+            port.message(*why, "Warning", Icon::Exclamation, Button::Ok);
+            return false;
+        }
         return true;
     }
     if (column == Remarks) {

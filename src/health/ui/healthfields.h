@@ -237,19 +237,10 @@ FormField heldPictured(int id, const char* label, const char* tip, Get get, cons
     // Its entry as wide as the picture shows it.
     f.picture = picture;
     using Held = std::decay_t<decltype(std::declval<Get>()(std::declval<S&>()))>;
-    if constexpr (std::is_integral_v<Held>) {
+    if constexpr (std::is_integral_v<Held>)
         // A number beyond what the value holds is told, never stored cut short.
-        f.check = [name = fieldName(label), pictureText](ui::FormAccess&, const QString& text)
-            -> std::optional<std::string> {
-            const auto p = Picture::parse(pictureText);
-            const std::string shown = typed(text);
-            const auto n = p->deformatNumber(shown.empty() ? "0" : shown);
-            const NumberRange holds{Decimal::fromInt(std::numeric_limits<Held>::min()),
+        f.held->holds = NumberRange{Decimal::fromInt(std::numeric_limits<Held>::min()),
                                     Decimal::fromInt(std::numeric_limits<Held>::max())};
-            if (!n || (*n >= holds.low && *n <= holds.high)) return std::nullopt;
-            return entryRefusalText(name, p->takes(holds), shown);
-        };
-    }
     return f;
 }
 
