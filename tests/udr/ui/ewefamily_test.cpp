@@ -26,6 +26,9 @@
 #include "udr/ui/udrwindow.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/filterwindow.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpreview.h"
@@ -241,6 +244,45 @@ private slots:
                 if (c.text.isEmpty()) QVERIFY2(QApplication::focusWidget() == window->entry(c.field), c.name);
             }
         }
+    }
+
+    // F4 in the family field lists the families of the flock typed, and
+    // none of another flock, whatever the family buffer held before: with
+    // nothing read into it yet the list came up empty.
+    void theFamilyLookupListsTheTypedFlocksFamilies()
+    {
+        addFamily(6, "IRIS");
+        {
+            auto f = ctx().access<ADATA01C>();
+            f->clear();
+            f.rec().CFAMNUMB = 8;
+            f.rec().HRDNUMB = 2;
+            f.rec().FAMILY = "LILY";
+            QCOMPARE(f->insert(), 0);
+            f->clear();
+        }
+        ui::MainFrame frame;
+        test::QtProcedureHost host(*set_);
+        ui::FilterWindow* window = openIn(frame, host);
+        QVERIFY(window);
+        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+        ctx().access<ADATA01C>()->clear();
+        QStringList listed;
+        ui::setModalDriver([&listed](QDialog& dialog) {
+            auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog);
+            if (!lookup) return dialog.reject();
+            const ui::BrowseModel& m = lookup->model();
+            for (int r = 0; r < m.rowCount(); ++r) listed << m.data(m.index(r, 1)).toString().trimmed();
+            lookup->browse().table()->setFocus();
+            QTest::keyClick(lookup->browse().table(), Qt::Key_Down);
+            QTest::keyClick(lookup->browse().table(), Qt::Key_Return);
+        });
+        QTest::keyClick(window->entry(Family), Qt::Key_F4);
+        QCoreApplication::processEvents();
+        ui::setModalDriver({});
+        QCOMPARE(listed, QStringList({"IRIS", "ROSE"}));
+        QCOMPARE(window->text(Family).trimmed(), QStringLiteral("ROSE"));
     }
 
     // A print or export refused for its layout (none chosen) or for a
