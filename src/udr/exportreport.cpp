@@ -32,10 +32,12 @@ std::string_view leftJustified(std::string_view text)
 // The picture's first 10 characters, trimmed.
 std::string cutPicture(std::string_view picture) { return std::string(trimmed(picture).substr(0, 10)); }
 
+// A number too wide for its picture is written whole: a file keeps the
+// value where a page shows the picture's fill.
 std::string formatted(const std::optional<Picture>& picture, const FieldValue& value)
 {
     if (!picture) return textOf(value);
-    return std::visit([&](const auto& v) { return picture->format(v); }, value);
+    return std::visit([&](const auto& v) { return picture->formatWhole(v); }, value);
 }
 
 // The field of a value of the record's own, a look-up's or a related record's.

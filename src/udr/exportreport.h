@@ -10,7 +10,8 @@
 //   the column's picture, a text cut to the print width; each without its
 //   leading and trailing blanks;
 // - a number through the column's picture made free of group separators and
-//   leading blanks (the "number picture"), unquoted;
+//   leading blanks (the "number picture"), unquoted, and as wide as it needs
+//   where the picture is too narrow for it;
 // - a computed field unquoted: a number through the number picture, a date
 //   through the picture's first 10 characters, a text cut to the print width
 //   and padded with blanks to it (at most 80), blanks the line drops when
