@@ -71,13 +71,13 @@ class EweFamilyWindowTest : public QObject {
         test::typeInto(window.entry(LayoutIdentity), layout);
         test::leaveFor(window.entry(LayoutIdentity), window.entry(FlockNumber));
     }
-    // A ewe family of flock 1.
-    void addFamily(std::uint32_t number, const char* name)
+    // A ewe family of the flock, 1 unless told.
+    void addFamily(std::uint32_t number, const char* name, std::uint16_t flock = 1)
     {
         auto f = ctx().access<ADATA01C>();
         f->clear();
         f.rec().CFAMNUMB = number;
-        f.rec().HRDNUMB = 1;
+        f.rec().HRDNUMB = flock;
         f.rec().FAMILY = name;
         QCOMPARE(f->insert(), 0);
     }
@@ -176,12 +176,7 @@ private slots:
             h.rec().HRDNUMB = 2;
             h.rec().HERDNAME = "Hill Flock";
             QCOMPARE(h->insert(), 0);
-            auto f = ctx().access<ADATA01C>();
-            f->clear();
-            f.rec().CFAMNUMB = 7;
-            f.rec().HRDNUMB = 2;
-            f.rec().FAMILY = "ROSE";
-            QCOMPARE(f->insert(), 0);
+            addFamily(7, "ROSE", 2);
             for (const auto& [number, identity, family] : {std::tuple{9u, "LONER", 0u}, std::tuple{10u, "HILLROSE", 7u}}) {
                 auto a = ctx().access<ADATA01A>();
                 a->clear();
@@ -252,15 +247,7 @@ private slots:
     void theFamilyLookupListsTheTypedFlocksFamilies()
     {
         addFamily(6, "IRIS");
-        {
-            auto f = ctx().access<ADATA01C>();
-            f->clear();
-            f.rec().CFAMNUMB = 8;
-            f.rec().HRDNUMB = 2;
-            f.rec().FAMILY = "LILY";
-            QCOMPARE(f->insert(), 0);
-            f->clear();
-        }
+        addFamily(8, "LILY", 2);
         ui::MainFrame frame;
         test::QtProcedureHost host(*set_);
         ui::FilterWindow* window = openIn(frame, host);
