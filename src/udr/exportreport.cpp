@@ -53,8 +53,8 @@ std::string valueField(const ReportColumn& c, const FieldValue& value, const std
     }
 }
 
-std::string computedField(const ReportColumn& c, const ComputedValue& v, const std::optional<Picture>& number,
-                          const std::optional<Picture>& date)
+std::string computedText(const ReportColumn& c, const ComputedValue& v, const std::optional<Picture>& number,
+                         const std::optional<Picture>& date)
 {
     switch (v.kind) {
     case ComputedKind::Whole: return std::string(trimmed(formatted(number, FieldValue{v.whole})));
@@ -67,7 +67,22 @@ std::string computedField(const ReportColumn& c, const ComputedValue& v, const s
     }
     case ComputedKind::None: break;
     }
-    return emptyExportValue(c);
+    return {};
+}
+
+// A computed value bare, but in quotes where it holds a comma or a quote
+// (a date picture of commas), which would shift the line's fields.
+std::string bareField(std::string value)
+{
+    if (value.find_first_of(",\"") == std::string::npos) return value;
+    return quotedField(value);
+}
+
+std::string computedField(const ReportColumn& c, const ComputedValue& v, const std::optional<Picture>& number,
+                          const std::optional<Picture>& date)
+{
+    if (v.kind == ComputedKind::None) return emptyExportValue(c);
+    return bareField(computedText(c, v, number, date));
 }
 
 std::optional<Picture> numberPictureOf(const ReportColumn& c)
