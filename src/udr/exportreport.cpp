@@ -32,10 +32,12 @@ std::string_view leftJustified(std::string_view text)
 // The picture's first 10 characters, trimmed.
 std::string cutPicture(std::string_view picture) { return std::string(trimmed(picture).substr(0, 10)); }
 
+// A number too wide for its picture is written whole: a file keeps the
+// value where a page shows the picture's fill.
 std::string formatted(const std::optional<Picture>& picture, const FieldValue& value)
 {
     if (!picture) return textOf(value);
-    return std::visit([&](const auto& v) { return picture->format(v); }, value);
+    return std::visit([&](const auto& v) { return picture->formatWhole(v); }, value);
 }
 
 // The field of a value of the record's own, a look-up's or a related record's.
@@ -51,8 +53,8 @@ std::string valueField(const ReportColumn& c, const FieldValue& value, const std
     }
 }
 
-std::string computedField(const ReportColumn& c, const ComputedValue& v, const std::optional<Picture>& number,
-                          const std::optional<Picture>& date)
+std::string computedText(const ReportColumn& c, const ComputedValue& v, const std::optional<Picture>& number,
+                         const std::optional<Picture>& date)
 {
     switch (v.kind) {
     case ComputedKind::Whole: return std::string(trimmed(formatted(number, FieldValue{v.whole})));
@@ -65,7 +67,22 @@ std::string computedField(const ReportColumn& c, const ComputedValue& v, const s
     }
     case ComputedKind::None: break;
     }
-    return emptyExportValue(c);
+    return {};
+}
+
+// A computed value bare, but in quotes where it holds a comma or a quote
+// (a date picture of commas), which would shift the line's fields.
+std::string bareField(std::string value)
+{
+    if (value.find_first_of(",\"") == std::string::npos) return value;
+    return quotedField(value);
+}
+
+std::string computedField(const ReportColumn& c, const ComputedValue& v, const std::optional<Picture>& number,
+                          const std::optional<Picture>& date)
+{
+    if (v.kind == ComputedKind::None) return emptyExportValue(c);
+    return bareField(computedText(c, v, number, date));
 }
 
 std::optional<Picture> numberPictureOf(const ReportColumn& c)

@@ -10,11 +10,13 @@
 //   the column's picture, a text cut to the print width; each without its
 //   leading and trailing blanks;
 // - a number through the column's picture made free of group separators and
-//   leading blanks (the "number picture"), unquoted;
+//   leading blanks (the "number picture"), unquoted, and as wide as it needs
+//   where the picture is too narrow for it;
 // - a computed field unquoted: a number through the number picture, a date
 //   through the picture's first 10 characters, a text cut to the print width
 //   and padded with blanks to it (at most 80), blanks the line drops when
-//   the field is its last;
+//   the field is its last; one that holds a comma or a double quote (a date
+//   picture that separates with commas) is quoted as a text is;
 // - a missing value (a parent, a look-up or a related record that is not
 //   there, a column the member does not fill, a type letter outside D, L,
 //   N, S and T): "" for D, L, T and S, nothing for N and any other letter.

@@ -10,6 +10,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/procedurehalted.h"
 #include "udr/computedfields.h"
+#include "udr/exportreport.h"
 #include "udr/udrfixture.h"
 
 namespace vlk::test {
@@ -195,6 +196,22 @@ TEST_F(ComputedFields, EveryNameFindsItsFunctionAndTheWeaningCountIsWhole)
     EXPECT_EQ(kindOf(ComputedField::VoluntaryWaitingEnd), ComputedKind::Date);
     setEwe(1, false, {}, Today.addDays(-50));
     EXPECT_EQ(computeField(ctx(), ComputedField::VoluntaryWaitingEnd, 1, Today).date, Today.addDays(-10));
+}
+
+// A computed date is written bare, but one whose picture separates it with
+// commas is quoted, so that its line keeps the heading's fields.
+TEST_F(ComputedFields, AnExportedComputedDateHoldingCommasIsQuoted)
+{
+    setEwe(1, false, {}, Date::fromYmd(2024, 1, 10));
+    ReportColumn c;
+    c.row.SEQNUMB = 1;
+    c.row.FLDTYPE = "D";
+    c.row.PRTWIDTH = 10;
+    c.computed = ComputedField::VoluntaryWaitingEnd;
+    for (const auto& [picture, written] : {std::pair{"@d06", "19/02/2024"}, std::pair{"@d06`", "\"19,02,2024\""}}) {
+        c.row.PICTURE = picture;
+        EXPECT_EQ(ExtCalculatedFieldExport(ctx(), c, 1, Today), written) << picture;
+    }
 }
 
 // A caller whose walk holds the animal's master record hands it over: the

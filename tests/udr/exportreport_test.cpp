@@ -195,6 +195,23 @@ TEST_F(ExportReport, ALinesFieldsNeverShiftAndItsEndHoldsNoBlanks)
               "\"Animal\",\"Value\",\"Age\"\r\n\"ABCDEFG\",1234.50,0:03\r\n\"E2\",-1234.50,4:01\r\n");
 }
 
+// A number wider than its column's picture is written whole, its own
+// field's, a related record's and a computed one alike: the file held the
+// picture's "#" fill in its place.
+TEST_F(ExportReport, ANumberTooWideForItsPictureIsWrittenWhole)
+{
+    flock();
+    const GUSRP::Record report = standard("MYREP");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.picture = "@s14", .width = 14, .heading1 = "Animal"});
+    addColumn(1, 2, field("ADATA01A", "RANDVALUE"), {.picture = "@n-5.2", .width = 5, .heading1 = "Value"});
+    addColumn(1, 3, field("ADATARAT", "MASS0"), {.picture = "@n3.1", .width = 3, .heading1 = "Mass"});
+    addColumn(1, 4, field("ADATACFF", "CFFANIMALSAGEDAYS"), {.picture = "@n1", .width = 1, .heading1 = "Days"});
+    ASSERT_TRUE(fs::create_directories(folder_));
+    EXPECT_EQ(run(report), 2u);
+    EXPECT_EQ(bytes(folder_ / "MYREP.CSV"), "\"Animal\",\"Value\",\"Mass\",\"Days\"\r\n"
+                                            "\"ABCDEFG\",1234.50,1234.5,88\r\n\"E2\",-1234.50,,1483\r\n");
+}
+
 // The category's code that cannot be read ends the run, logged under the
 // step of the export, and of the print for a print.
 TEST_F(ExportReport, ACategoryCodeThatCannotBeReadIsLoggedUnderItsRunsStep)

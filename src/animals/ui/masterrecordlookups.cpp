@@ -48,7 +48,7 @@ std::optional<Chosen> MasterLookupWindows::choose(Lookup which, const LookupFilt
                 return Chosen{r->BRDNUMB, text(r->BRDCODE), {}};
             return std::nullopt;
         case Lookup::SelEweFamily:
-            if (const auto r = ui::choose<ADATA01C>(call, common::SelEweFamily(), parent_))
+            if (const auto r = common::chooseEweFamily(call, filter.flock, parent_))
                 return Chosen{r->CFAMNUMB, text(r->FAMILY), {}};
             return std::nullopt;
         case Lookup::SelSystemCode:

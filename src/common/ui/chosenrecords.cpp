@@ -47,7 +47,7 @@ std::optional<ChosenRecord> chooseRecordFor(DataContext& ctx, QWidget* parent, R
                 return ChosenRecord{r->BRDNUMB, text(r->BRDCODE), {}};
             return std::nullopt;
         case RecordLookup::EweFamily:
-            if (const auto r = ui::choose<ADATA01C>(call, SelEweFamily(), parent))
+            if (const auto r = chooseEweFamily(call, static_cast<std::uint16_t>(context.flock), parent))
                 return ChosenRecord{r->CFAMNUMB, text(r->FAMILY), {}};
             return std::nullopt;
         case RecordLookup::SystemCode:

@@ -4,6 +4,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::common {
@@ -31,6 +32,12 @@ LookupDefinition SelEweFamily()
                                                                             ADFAM::HRDNUMB.index, 0))};
     };
     return def;
+}
+
+std::optional<ADFAM::Record> chooseEweFamily(const ui::LookupCall& call, std::uint16_t flock, QWidget* parent)
+{
+    call.ctx.access<ADATA01C>().rec().HRDNUMB = flock;
+    return ui::choose<ADATA01C>(call, SelEweFamily(), parent);
 }
 
 LookupDefinition SelanAnimal()

@@ -87,7 +87,7 @@ void flockLeft(FilterWindow& w, const State& s)
 void familyLookup(FilterWindow& w, const State& s)
 {
     GBL.FLKNUMB = s->flock;
-    if (const auto picked = ui::choose<ADATA01C>(ui::callFrom(s->ctx, &w), common::SelEweFamily(), &w)) {
+    if (const auto picked = common::chooseEweFamily(ui::callFrom(s->ctx, &w), s->flock, &w)) {
         s->choice.family = picked->CFAMNUMB;
         s->choice.familyName = std::string(clip(picked->FAMILY));
         w.redisplay();

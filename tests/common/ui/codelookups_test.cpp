@@ -271,6 +271,16 @@ private slots:
         });
         QVERIFY(runLookup(*ds.ctx, SelEweFamily()));
         QCOMPARE(fam.rec().CFAMNUMB, std::uint32_t{3});
+
+        // A form's F4 names its flock: that flock's families, whatever flock the buffer held.
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
+            QCOMPARE(column(w.model(), 1), QStringList({"Betty"}));
+            w.browse().table()->setFocus();
+            QTest::keyClick(w.browse().table(), Qt::Key_Return);
+        });
+        const auto chosen = chooseEweFamily(vlk::ui::callFrom(*ds.ctx, nullptr), 4);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->CFAMNUMB, std::uint32_t{2});
     }
 
     void theAnimalCandidatesAreALookupOrABrowse()

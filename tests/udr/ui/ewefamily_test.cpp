@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -26,6 +27,9 @@
 #include "udr/ui/udrwindow.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/filterwindow.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpreview.h"
@@ -68,13 +72,13 @@ class EweFamilyWindowTest : public QObject {
         test::typeInto(window.entry(LayoutIdentity), layout);
         test::leaveFor(window.entry(LayoutIdentity), window.entry(FlockNumber));
     }
-    // A ewe family of flock 1.
-    void addFamily(std::uint32_t number, const char* name)
+    // A ewe family of the flock, 1 unless told.
+    void addFamily(std::uint32_t number, const char* name, std::uint16_t flock = 1)
     {
         auto f = ctx().access<ADATA01C>();
         f->clear();
         f.rec().CFAMNUMB = number;
-        f.rec().HRDNUMB = 1;
+        f.rec().HRDNUMB = flock;
         f.rec().FAMILY = name;
         QCOMPARE(f->insert(), 0);
     }
@@ -173,12 +177,7 @@ private slots:
             h.rec().HRDNUMB = 2;
             h.rec().HERDNAME = "Hill Flock";
             QCOMPARE(h->insert(), 0);
-            auto f = ctx().access<ADATA01C>();
-            f->clear();
-            f.rec().CFAMNUMB = 7;
-            f.rec().HRDNUMB = 2;
-            f.rec().FAMILY = "ROSE";
-            QCOMPARE(f->insert(), 0);
+            addFamily(7, "ROSE", 2);
             for (const auto& [number, identity, family] : {std::tuple{9u, "LONER", 0u}, std::tuple{10u, "HILLROSE", 7u}}) {
                 auto a = ctx().access<ADATA01A>();
                 a->clear();
@@ -241,6 +240,37 @@ private slots:
                 if (c.text.isEmpty()) QVERIFY2(QApplication::focusWidget() == window->entry(c.field), c.name);
             }
         }
+    }
+
+    // F4 in the family field lists the families of the flock typed, and
+    // none of another flock, whatever the family buffer held before: with
+    // nothing read into it yet the list came up empty.
+    void theFamilyLookupListsTheTypedFlocksFamilies()
+    {
+        addFamily(6, "IRIS");
+        addFamily(8, "LILY", 2);
+        ui::MainFrame frame;
+        test::QtProcedureHost host(*set_);
+        ui::FilterWindow* window = openIn(frame, host);
+        QVERIFY(window);
+        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+        ctx().access<ADATA01C>()->clear();
+        QStringList listed;
+        ui::setModalDriver([&listed](QDialog& dialog) {
+            auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog);
+            if (!lookup) return dialog.reject();
+            const ui::BrowseModel& m = lookup->model();
+            for (int r = 0; r < m.rowCount(); ++r) listed << m.data(m.index(r, 1)).toString().trimmed();
+            lookup->browse().table()->setFocus();
+            QTest::keyClick(lookup->browse().table(), Qt::Key_Down);
+            QTest::keyClick(lookup->browse().table(), Qt::Key_Return);
+        });
+        QTest::keyClick(window->entry(Family), Qt::Key_F4);
+        QCoreApplication::processEvents();
+        ui::setModalDriver({});
+        QCOMPARE(listed, QStringList({"IRIS", "ROSE"}));
+        QCOMPARE(window->text(Family).trimmed(), QStringLiteral("ROSE"));
     }
 
     // A print or export refused for its layout (none chosen) or for a
