@@ -82,6 +82,15 @@ Built exportFileName(ExportFileKind kind, std::uint32_t member, Date exportDate,
     return {name, {}};
 }
 
+std::string yearLettersField(std::string_view yearLetters)
+{
+    // The year's last two places as the lamb's identity holds them: a
+    // two-letter year ("26") stands in the field's first two of four places,
+    // and the field's own last two would send the registry no year at all.
+    const std::string_view y = clip(trimmed(yearLetters));
+    return y.size() >= 2 ? std::string(y.substr(y.size() - 2)) : padded(y, 2);
+}
+
 std::string serviceType(std::string_view code)
 {
     if (code == "001" || code == "002" || code == "005") return "1";
@@ -113,7 +122,7 @@ Built registeredLambLine(const RegisteredLamb& lamb, Date today)
     r += padded(lamb.registryBreed, 3);
     r += std::string(10, ' ');
     r += padded(lamb.mark, 4);
-    r += padded(lamb.yearLetters, 4).substr(2);
+    r += yearLettersField(lamb.yearLetters);
     r += padded(lamb.sequence, 4);
     r += dateField(lamb.lambDate);
     r += padded(lamb.genderLetter, 1);

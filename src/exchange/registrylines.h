@@ -63,12 +63,16 @@ bool isEmbryoTransfer(std::string_view impregnationCode);
 // The two-place birth status of a birth-status system code ("1 " .. "5 ").
 std::string birthStatusField(std::string_view birthStatusCode);
 
+// The two places of the lamb's year letters in the registered lamb line:
+// the last two of the year as stored ("2024" and "24" both give "24").
+std::string yearLettersField(std::string_view yearLetters);
+
 // What a registered flock's lamb notification says.
 struct RegisteredLamb {
     std::uint32_t member = 0;
     std::string registryBreed;     // the registry's code of the lamb's breed (the dam's when blank)
     std::string mark;              // the lamb's flock designation mark
-    std::string yearLetters;       // four places; the last two are written
+    std::string yearLetters;       // up to four places; the last two typed are written
     std::string sequence;          // the lamb's sequence number
     Date lambDate;
     std::string genderLetter;      // "F", "M" or blank

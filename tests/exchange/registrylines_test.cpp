@@ -131,6 +131,25 @@ TEST(RegisteredLambLine, EdgeValuesOfItsFields)
     EXPECT_EQ(registeredLambLine(l, kMarch5).text.substr(67, 10), "0000000000");
 }
 
+TEST(RegisteredLambLine, WritesTheLastTwoPlacesOfTheYearAsStored)
+{
+    // A flock whose identity layout keeps a two-letter year stores "26" in
+    // the four places of the lamb's year letters.
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {{"2026", "26"}, {"26", "26"}, {"26  ", "26"}, {"6", "6 "}, {"", "  "}};
+    for (const auto& c : cases) {
+        RegisteredLamb l = sampleLamb();
+        l.yearLetters = c.stored;
+        const Built line = registeredLambLine(l, kMarch5);
+        ASSERT_TRUE(line.ok()) << line.refusal;
+        EXPECT_EQ(line.text.substr(28, 2), c.written) << '"' << c.stored << '"';
+        EXPECT_EQ(line.text.substr(24, 4), "ABCD");
+        EXPECT_EQ(line.text.substr(30, 4), "0042");
+    }
+}
+
 TEST(RegisteredLambLine, RefusesEmbryoTransferAndValuesThatDoNotFit)
 {
     RegisteredLamb et = sampleLamb();
