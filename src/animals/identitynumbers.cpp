@@ -80,6 +80,15 @@ std::string notFitting(std::uint32_t number, std::uint8_t length)
            "structure of the Flock/Breed.";
 }
 
+// A mark or year typed longer than the structure of the Flock/Breed lays it out.
+std::string tooLong(IdentityPart part, std::string_view typed, std::uint8_t length)
+{
+    const char* unit = part == IdentityPart::Mark ? " character(s)" : " digit(s)";
+    return "The " + partName(part) + " " + std::string(typed) + " does not fit in the " + std::to_string(length) +
+           unit + " of the Identity Number.\rPlease type it in " + std::to_string(length) + unit +
+           " or widen the Identity Number structure of the Flock/Breed.";
+}
+
 // The counter year a sequence part counts in: the birth year, or 9999.
 std::uint16_t counterYear(const MasterRecord& form, IdentityPart part)
 {
@@ -175,12 +184,25 @@ std::optional<IdentityRefusal> checkIdentityPart(const MasterRecord& form, std::
     const common::IdentityStructure& s = form.LOC.identity;
     const std::string_view text = trimmed(form.LAR[position - 1]);
     for (const IdentityPart part : kParts) {
-        if (s.positionOf(part) != position || part == IdentityPart::Mark || text.empty()) continue;
+        if (s.positionOf(part) != position || text.empty()) continue;
         const Control focus = kPartControls[position - 1];
+        const std::uint8_t length = s.lengthOf(part);
+        const bool laidOut = length >= 1 && length <= longest(part);
+        // A mark or year longer than the structure lays out would run the
+        // identity past its place, or past its 14 characters, where the join
+        // cuts it short.
+        if (part == IdentityPart::Mark) {
+            if (laidOut && text.size() > length) return IdentityRefusal{tooLong(part, text, length), focus};
+            continue;
+        }
         if (!allDigits(text))
             return IdentityRefusal{"The " + partName(part) + " of the Identity Number must be a number", focus};
-        if (part != IdentityPart::Year && !sequenceText(numberIn(text), s.lengthOf(part)))
-            return IdentityRefusal{notFitting(numberIn(text), s.lengthOf(part)), focus};
+        if (part == IdentityPart::Year) {
+            if (laidOut && std::to_string(numberIn(text)).size() > length)
+                return IdentityRefusal{tooLong(part, text, length), focus};
+        } else if (!sequenceText(numberIn(text), length)) {
+            return IdentityRefusal{notFitting(numberIn(text), length), focus};
+        }
     }
     return std::nullopt;
 }

@@ -579,8 +579,13 @@ FieldOutcome leaveField(DataContext& ctx, MasterRecord& form, Control control, U
 FieldOutcome takeTagRead(MasterRecord& form, char tagType, const TagRead& result)
 {
     if (tagType != 'H' && tagType != 'L') return kAccepted;
-    if (result.read && tagType == 'H') form.rec.IDENNUMB = assignString(result.identity, 14);
-    form.rec.ELTNUMB = result.read ? assignString(result.tag, 24) : std::string();
+    // A read that failed or was cancelled leaves the number the animal
+    // carries: blanked, it went with the next OK, and the tag no longer found
+    // its animal.
+    if (result.read) {
+        if (tagType == 'H') form.rec.IDENNUMB = assignString(result.identity, 14);
+        form.rec.ELTNUMB = assignString(result.tag, 24);
+    }
     return FieldOutcome{true, Control::EltNumb};
 }
 

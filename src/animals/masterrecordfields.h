@@ -41,7 +41,7 @@ inline constexpr std::string_view AnimalBoughtText =
 
 // The tag button's result, by the electronic tag type: 'H' (a new HF tag
 // programmed for the animal: its sequence number becomes the identity) or
-// 'L' (a tag read from the stick reader). Nothing read blanks the number.
+// 'L' (a tag read from the stick reader). Nothing read leaves the number as it stood.
 // The focus goes to the electronic number.
 struct TagRead {
     bool read = false;

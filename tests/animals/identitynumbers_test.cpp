@@ -158,6 +158,46 @@ TEST_F(IdentityNumbersTest, ANumberThatDoesNotFitItsLengthIsRefused)
     EXPECT_NE(lastRefusal->message.find("1000000 does not fit in the 6 digit(s)"), std::string::npos);
 }
 
+// A mark or year typed longer than the structure lays it out is refused as
+// the part is left and at OK: the widest structure fills the 14 characters,
+// and a longer part had the join cut the sequence number short.
+TEST_F(IdentityNumbersTest, AMarkOrYearLongerThanItsStructureIsRefused)
+{
+    structure(1, {1, 2, 3, 0}, {4, 4, 4, 0});
+    MasterRecord form = proposed(Date::fromYmd(2009, 3, 14));
+    ASSERT_FALSE(lastRefusal);
+    struct Case {
+        common::IdentityFields parts;
+        std::uint8_t position;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"ABCDEF", "2009", "0001"}, 1,
+         "The Flock Designation Mark ABCDEF does not fit in the 4 character(s) of the Identity Number.\r"
+         "Please type it in 4 character(s) or widen the Identity Number structure of the Flock/Breed."},
+        {{"ABCD", "20091", "0001"}, 2,
+         "The Year 20091 does not fit in the 4 digit(s) of the Identity Number.\r"
+         "Please type it in 4 digit(s) or widen the Identity Number structure of the Flock/Breed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        form.LAR = c.parts;
+        const auto left = checkIdentityPart(form, c.position);
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->message, c.message);
+        EXPECT_EQ(left->focus, c.position == 1 ? Control::IdentityPart1 : Control::IdentityPart2);
+        const auto atOk = copyIdentityParts(form);
+        ASSERT_TRUE(atOk);
+        EXPECT_EQ(atOk->message, c.message);
+    }
+    // Within its length, with the year's leading zeros, each part passes.
+    form.LAR = {"ABCD", "02009", "0001"};
+    EXPECT_FALSE(checkIdentityPart(form, 1));
+    EXPECT_FALSE(checkIdentityPart(form, 2));
+    JoinIdentityNumber(form);
+    EXPECT_EQ(clip(form.rec.IDENNUMB), "ABCD-2009-0001");
+}
+
 TEST_F(IdentityNumbersTest, FreeFormatCopiesNoPartsAndNeedsAnIdentity)
 {
     MasterRecord form = newAnimal("E-17", "001");

@@ -586,8 +586,12 @@ TEST_F(FieldsTest, TheTagButton)
     EXPECT_EQ(takeTagRead(form, 'H', {true, "000123", "982000123456789"}).focus, Control::EltNumb);
     EXPECT_EQ(form.rec.IDENNUMB, "000123");
     EXPECT_EQ(form.rec.ELTNUMB, "982000123456789");
-    takeTagRead(form, 'L', {false, "", ""});
-    EXPECT_EQ(form.rec.ELTNUMB, "");
+    // A failed or cancelled read keeps the tag the animal carries, and its identity.
+    for (const char type : {'L', 'H'}) {
+        EXPECT_EQ(takeTagRead(form, type, {false, "", ""}).focus, Control::EltNumb);
+        EXPECT_EQ(form.rec.ELTNUMB, "982000123456789");
+        EXPECT_EQ(form.rec.IDENNUMB, "000123");
+    }
     form.rec.ELTNUMB = "kept";
     EXPECT_EQ(takeTagRead(form, ' ', {false, "", ""}).focus, Control::None);
     EXPECT_EQ(form.rec.ELTNUMB, "kept");

@@ -143,7 +143,7 @@ std::vector<FormField> partyFields(const State& state)
 
     FormField price = ui::historyField(buyer ? ADBUY::PRICE : ADSEL::PRICE, QStringLiteral("Price .:"), QString());
     price.tab = QStringLiteral("Tab 1");
-    price.picture = "@n-11.2";
+    price.picture = "@n-13.2";
     std::vector<FormField> fields{transfer, party, price};
     if (buyer) {
         FormField primary = ui::historyField(ADBUY::PRMOWNER, QStringLiteral("Primary Buyer .:"), QString());

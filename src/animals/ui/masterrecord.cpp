@@ -392,7 +392,7 @@ std::vector<FormField> masterFields(std::shared_ptr<ControlMap> controls)
         {Control::LastCalfDate, ADAMD::LASTCALFDATE, "Last Lamb Date .:", "@d06B"},
         {Control::ProjDryDate, ADAMD::PROJDRYDATE, "Projected Wean Date .:", "@d06B"},
         {Control::ExpCalfDate, ADAMD::EXPCALFDATE, "Expected Lamb Date .:", "@d06B"},
-        {Control::RandValue, ADAMD::RANDVALUE, "Rand Value .:", "@n10.2B"},
+        {Control::RandValue, ADAMD::RANDVALUE, "Rand Value .:", "@n12.2B"},
         {Control::NoSteroids, ADAMD::NOSTEROIDS, "Endocrine Treatments .:", "@n6B"},
         {Control::SterDate, ADAMD::STERDATE, "Date of Last Endocrine App .:", "@d06B"},
     };

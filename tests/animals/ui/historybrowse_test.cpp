@@ -189,7 +189,8 @@ private slots:
         w_->host().access = nullptr;
     }
 
-    // A single buyer of a sale is its primary owner, the box locked.
+    // A single buyer of a sale is its primary owner, the box locked; the
+    // price a stud ram fetches is taken whole, to the millions its field holds.
     void aSaleTakesItsBuyer()
     {
         w_->buyer(9, "JVR", "J van Rensburg");
@@ -204,6 +205,8 @@ private slots:
             QCOMPARE(form.description(ui::heldField(1))->text(), QStringLiteral("J van Rensburg"));
             QVERIFY(form.checkBox(ADBUY::PRMOWNER)->isChecked());
             QVERIFY(!form.checkBox(ADBUY::PRMOWNER)->isEnabled());
+            type(form, "Price .:", "1250000");
+            QCOMPARE(form.editor(QStringLiteral("Price .:"))->text().trimmed(), QStringLiteral("1,250,000.00"));
             QVERIFY(test::screenshot(form, "buyerinformation.png"));
             form.accept();
         });
@@ -212,6 +215,12 @@ private slots:
         QCOMPARE(frame->list(2).run(Request::Insert), Response::Completed);
         QCOMPARE(frame->list(2).model().rowCount(), 1);
         QCOMPARE(cell(frame->list(2), 0, GUBUY::BUYERNAME, 0), QStringLiteral("J van Rensburg"));
+        QCOMPARE(cell(frame->list(2), 0, ADBUY::PRICE).trimmed(), QStringLiteral("1,250,000.00"));
+        auto sold = w_->ctx().access<ADHIS01C>();
+        sold->clear();
+        sold->setRange(ADBUY::HISNUMBK, 0);
+        QCOMPARE(sold->next(), 0);
+        QCOMPARE(sold.rec().PRICE.toString(), std::string("1250000.00"));
         QVERIFY(test::screenshot(*frame, "historybrowse-buyers.png"));
     }
 

@@ -370,6 +370,26 @@ private slots:
         QCOMPARE(animal("HOOG-1").HRDNUMB, std::uint16_t{1234});
     }
 
+    // A stud ram's rand value of millions is typed, shown and stored whole: the
+    // entry takes all that the record's field holds, and no more.
+    void aRandValueTakesItsFieldsWholeRange()
+    {
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            test::typeNewDorper(form, "STUD-1", "Samson", "002", "10/05/20");
+            QLineEdit* rand = entry(form, "Rand Value .:");
+            test::typeInto(rand, QStringLiteral("10000000"));
+            test::leaveFor(rand, form.okButton());
+            QCOMPARE(lastText(), QStringLiteral("Rand Value takes a number from 0 to 9999999.99, not \"10000000\""));
+            type(form, "Rand Value .:", "9999999.99");
+            QCOMPARE(rand->text().trimmed(), QStringLiteral("9,999,999.99"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(animal("STUD-1").RANDVALUE.toString(), std::string("9999999.99"));
+    }
+
     // A value a field cannot take is told with the field and what it takes,
     // and the field keeps the focus.
     void aValueTheFieldCannotTakeIsTold()
