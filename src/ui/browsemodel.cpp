@@ -45,6 +45,25 @@ std::optional<SqlValue> typedValue(const QString& text, const FieldDecl& field)
     return SqlValue{d->rounded(field.type == FieldType::DECIMAL ? field.places : 0).units()};
 }
 
+// Whether `typed` holds a whole date as `picture` shows one: its year in
+// as many digits as the picture shows, so that "5/3/20" on the way to
+// "5/3/2024" reads as no date yet.
+bool wholeDate(const QString& typed, const Picture& picture)
+{
+    const qsizetype year = picture.style() == 5 || picture.style() == 11 ? 2 : 4;
+    std::vector<qsizetype> runs;   // the digits of each run of them
+    bool inRun = false;
+    for (const QChar c : typed) {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (digit && !inRun) runs.push_back(0);
+        if (digit) ++runs.back();
+        inRun = digit;
+    }
+    if (runs.empty()) return false;
+    if (runs.size() == 1) return runs.front() == year + 4;   // digits alone: day, month and year
+    return (picture.style() >= 10 ? runs.front() : runs.back()) == year;
+}
+
 }  // namespace
 
 BrowseModel::BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent, bool held)
@@ -297,9 +316,17 @@ LocatorKind BrowseModel::locatorKind() const
     return spec_.orders[static_cast<std::size_t>(order_)].locator;
 }
 
+bool BrowseModel::searchesJoined() const
+{
+    // An order that names its locator's field searches it, its key's date
+    // say, though a joined column follows the key.
+    return joinedColumn_ >= 0
+           && (sortColumn_ == joinedColumn_ || spec_.orders[static_cast<std::size_t>(order_)].locatorField < 0);
+}
+
 int BrowseModel::locatorField() const
 {
-    if (joinedColumn_ >= 0) return -1;   // the joined column's values are searched instead
+    if (searchesJoined()) return -1;   // the joined column's values are searched instead
     if (sortColumn_ >= 0) return terms_.front().field;
     const BrowseOrder& o = spec_.orders[static_cast<std::size_t>(order_)];
     if (o.locatorField >= 0) return o.locatorField;
@@ -462,12 +489,10 @@ std::optional<SqlValue> BrowseModel::locatorValue(const QString& text) const
     }
     if (fd.type == FieldType::DATE || fd.type == FieldType::TIME) {
         // The way the list shows the field is the way the user types it.
-        for (std::size_t c = 0; c < columnField_.size(); ++c) {
-            const BrowseField& q = spec_.queue[static_cast<std::size_t>(columnField_[c])];
-            if (q.field != field || !pictures_[c]) continue;
+        if (const Picture* picture = typedPicture(field)) {
             if (fd.type == FieldType::DATE) {
-                if (auto d = pictures_[c]->deformatDate(typed)) return SqlValue{std::int64_t{d->count()}};
-            } else if (auto t = pictures_[c]->deformatTime(typed)) {
+                if (auto d = picture->deformatDate(typed)) return SqlValue{std::int64_t{d->count()}};
+            } else if (auto t = picture->deformatTime(typed)) {
                 return SqlValue{std::int64_t{t->count()}};
             }
             return std::nullopt;
@@ -476,7 +501,20 @@ std::optional<SqlValue> BrowseModel::locatorValue(const QString& text) const
     const auto d = Decimal::parse(typed);
     if (!d) return std::nullopt;
     const int places = fd.type == FieldType::DECIMAL ? fd.places : 0;
-    return SqlValue{d->rounded(places).units()};
+    try {
+        return SqlValue{d->rounded(places).units()};
+    } catch (const DecimalOverflow&) {
+        return std::nullopt;   // more digits than any value holds: past every row
+    }
+}
+
+const Picture* BrowseModel::typedPicture(int field) const
+{
+    for (std::size_t c = 0; c < columnField_.size(); ++c) {
+        const BrowseField& q = spec_.queue[static_cast<std::size_t>(columnField_[c])];
+        if (q.field == field && pictures_[c]) return &*pictures_[c];
+    }
+    return nullptr;
 }
 
 std::optional<BrowseModel::Row> BrowseModel::locateRow(const SqlValue& value)
@@ -493,7 +531,7 @@ std::optional<BrowseModel::Row> BrowseModel::locateRow(const SqlValue& value)
 
 int BrowseModel::locate(const QString& text)
 {
-    if (joinedColumn_ >= 0) return joinedLocate(text);
+    if (searchesJoined()) return joinedLocate(text);
     const auto value = locatorValue(text);
     if (!value) return -1;
     auto found = locateRow(*value);
@@ -505,7 +543,7 @@ int BrowseModel::stepLocate(const QString& text, int current, bool fromCurrent)
 {
     const QString letters = text.toLower();
     const bool held = current >= 0 && current < static_cast<int>(rows_.size());
-    if (joinedColumn_ >= 0) return joinedStepLocate(letters, current, fromCurrent);
+    if (searchesJoined()) return joinedStepLocate(letters, current, fromCurrent);
     const int field = locatorField();
     if (field < 0 || columnKind(sql_.decl().fields[static_cast<std::size_t>(field)].type) != ColumnKind::Text) return -1;
     const auto startsWith = [&](const Row& row) {
@@ -532,6 +570,24 @@ int BrowseModel::stepLocate(const QString& text, int current, bool fromCurrent)
 bool BrowseModel::typesAhead() const
 {
     return spec_.orders[static_cast<std::size_t>(order_)].typeAhead;
+}
+
+bool BrowseModel::stepsByValue() const
+{
+    if (locatorKind() != LocatorKind::Step || searchesJoined()) return false;
+    const int field = locatorField();
+    return field >= 0 && columnKind(sql_.decl().fields[static_cast<std::size_t>(field)].type) != ColumnKind::Text;
+}
+
+int BrowseModel::stepLocateValue(const QString& typed)
+{
+    if (!stepsByValue()) return -1;
+    const int field = locatorField();
+    if (sql_.decl().fields[static_cast<std::size_t>(field)].type == FieldType::DATE) {
+        const Picture* picture = typedPicture(field);
+        if (picture && picture->kind() == PictureKind::Date && !wholeDate(typed.trimmed(), *picture)) return -1;
+    }
+    return locate(typed.trimmed());
 }
 
 int BrowseModel::refresh(int current)

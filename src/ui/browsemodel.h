@@ -74,7 +74,10 @@ struct BrowseOrder {
     QString tab;
     KeyId key{-1};                  // -1: the order records were added in
     LocatorKind locator = LocatorKind::Incremental;
-    int locatorField = -1;          // -1: the key's first component that no equality condition holds
+    // -1: the key's first component that no equality condition holds, or
+    // the thenByColumn where there is one; a field named here is searched
+    // though a thenByColumn follows the key.
+    int locatorField = -1;
     std::vector<int> thenBy{};      // fields sorted on after the key's own (ascending), as "+FIELD" orders add
     QString prompt{};               // the label before an entry locator's entry; empty: none
     // A list column standing for another table's field (BrowseModel::setColumnSource):
@@ -192,6 +195,14 @@ public:
     int stepLocate(const QString& text, int current, bool fromCurrent = false);
     // Whether the current order's step locator takes several characters.
     bool typesAhead() const;
+    // Whether the step locator searches a date, a time or a number: what is
+    // typed in quick succession then builds a value as the column shows it,
+    // rather than the first letters of one.
+    bool stepsByValue() const;
+    // The first row at or past the value `typed` reads as, in the order's own
+    // direction. -1, nothing moved, while it reads as no whole value yet (a
+    // date short of the year its picture shows) or no row is at or past it.
+    int stepLocateValue(const QString& typed);
     // Reads again around the record of `current` (its key as stored now, or
     // as it was when the record has gone or left the filter); the row of that
     // record, or of the one after its place.
@@ -299,6 +310,10 @@ private:
     int joinedLocate(const QString& text);
     int joinedStepLocate(const QString& letters, int current, bool fromCurrent);
     std::optional<SqlValue> locatorValue(const QString& text) const;
+    // Whether the locator searches the joined column the rows are ordered by.
+    bool searchesJoined() const;
+    // The picture of the list column that shows `field`, the one typed in; nullptr with none.
+    const Picture* typedPicture(int field) const;
     // After each read: false when it failed (the view told).
     bool answered();
     // A read that failed: no rows held (none that are not the list's), read

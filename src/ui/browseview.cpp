@@ -670,13 +670,20 @@ bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers mo
     if (kind == LocatorKind::Step) {
         // Typed in quick succession, characters are the first of a row's
         // value (the same letter again steps on); after a pause one starts again.
-        const bool following = model_.typesAhead() && !stepText_.isEmpty() && stepTyped_.isValid()
+        // On a date or a number they build the value as the column shows it,
+        // and the list goes to the first row at or past it once it reads as one.
+        const bool byValue = model_.stepsByValue();
+        const bool following = (byValue || model_.typesAhead()) && !stepText_.isEmpty() && stepTyped_.isValid()
                                && stepTyped_.elapsed() < QApplication::keyboardInputInterval();
         stepText_ = following ? stepText_ + text.at(0) : QString(text.at(0));
         stepTyped_.start();
         moving_ = true;
-        int row = stepText_.size() > 1 ? model_.stepLocate(stepText_, currentRow(), true) : -1;
-        if (row < 0 && stepText_.count(stepText_.at(0)) == stepText_.size())
+        int row = -1;
+        if (byValue)
+            row = model_.stepLocateValue(stepText_);
+        else if (stepText_.size() > 1)
+            row = model_.stepLocate(stepText_, currentRow(), true);
+        if (!byValue && row < 0 && stepText_.count(stepText_.at(0)) == stepText_.size())
             row = model_.stepLocate(QString(text.at(0)), currentRow());
         moving_ = false;
         moveTo(row);

@@ -14,6 +14,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -732,6 +733,99 @@ private slots:
         oneView.table()->setFocus();
         QTest::keyClicks(oneView.table(), "bd");
         QCOMPARE(oneModel.text(oneView.currentRow(), 1), QString("Dam"));
+    }
+
+    // On a date or a number key what is typed in quick succession builds the
+    // value as the column shows it ("|" marks a pause), and the list goes to
+    // the first row at or past it in the order's direction once it reads as
+    // one; a value past every row, or one not yet whole, leaves the list as it is.
+    void aStepLocatorOnADateOrANumberGoesToTheValueTyped_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        // Lamb date ascending: A 5/3/2024, B 20/3/2024, C 1/6/2024, D 1/6/2025.
+        QTest::newRow("date up, at") << 0 << "D" << "20/3/2024" << "B";
+        QTest::newRow("date up, past") << 0 << "A" << "21/03/2024" << "C";
+        QTest::newRow("date up, digits alone") << 0 << "A" << "01062024" << "C";
+        QTest::newRow("date up, year short") << 0 << "C" << "5/3/20" << "C";
+        QTest::newRow("date up, past every row") << 0 << "B" << "2/6/2025" << "B";
+        QTest::newRow("date up, not a date") << 0 << "B" << "x" << "B";
+        // Descending: D, C, B, A.
+        QTest::newRow("date down, past") << 1 << "D" << "1/5/2024" << "B";
+        QTest::newRow("date down, at") << 1 << "A" << "1/6/2024" << "C";
+        QTest::newRow("date down, past every row") << 1 << "C" << "4/3/2024" << "C";
+        // Lactation ascending: A 1, B 2, C 3, D 12.
+        QTest::newRow("number up") << 2 << "A" << "3" << "C";
+        QTest::newRow("number up, digits built") << 2 << "A" << "12" << "D";
+        QTest::newRow("number up, a pause starts again") << 2 << "A" << "1|2" << "B";
+        QTest::newRow("number up, past every row: stays where \"1\" went") << 2 << "B" << "13" << "A";
+        QTest::newRow("number up, no digits") << 2 << "B" << "x" << "B";
+        QTest::newRow("number up, beyond every value held") << 2 << "B" << "9999999999999999999999" << "D";
+        // Days in lactation descending: D 200, A 100, B 50, C 10.
+        QTest::newRow("number down") << 3 << "D" << "60" << "B";
+        QTest::newRow("number down, past every row") << 3 << "A" << "5" << "A";
+        // Sorted by the mass column's header (A 40.0, B 50.5, C 60.0, D 70.2): the clicked column's values.
+        QTest::newRow("mass by its header") << 4 << "A" << "55" << "C";
+        QTest::newRow("mass, more digits than it holds") << 4 << "B" << "999999999999999999" << "A";
+    }
+    void aStepLocatorOnADateOrANumberGoesToTheValueTyped()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, from);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        DataSet ds;
+        const struct {
+            const char* identity;
+            Date lambed;
+            std::uint16_t lactation;
+            std::uint16_t days;
+            std::int64_t tenthsKg;
+        } rows[] = {{"A", Date::fromYmd(2024, 3, 5), 1, 100, 400},
+                    {"B", Date::fromYmd(2024, 3, 20), 2, 50, 505},
+                    {"C", Date::fromYmd(2024, 6, 1), 3, 10, 600},
+                    {"D", Date::fromYmd(2025, 6, 1), 12, 200, 702}};
+        for (const auto& r : rows) {
+            auto row = ds.ctx->access<WRKTAB02>();
+            row->clear();
+            row.rec().IDENNUMB = row.rec().STRSORT = r.identity;
+            row.rec().LAMBDATE = r.lambed;
+            row.rec().LACTNUMB = r.lactation;
+            row.rec().DAYSLACTAT = r.days;
+            row.rec().WEIGHT = Decimal::fromUnits(r.tenthsKg, 1);
+            QCOMPARE(row->insert(), 0);
+        }
+        BrowseSpec spec;
+        spec.format = ListFormat::parse("60L(2)|M~Identity~@s14@50R(2)|M~Lamb Date~@d06B@20R(2)|M~Lact~@n3@30R(2)|M~DIL~@n5@30R(2)|M~Mass~@n6.1@");
+        spec.queue = {BrowseField(WRK2::IDENNUMB), BrowseField(WRK2::LAMBDATE), BrowseField(WRK2::LACTNUMB),
+                      BrowseField(WRK2::DAYSLACTAT), BrowseField(WRK2::WEIGHT)};
+        spec.orders = {BrowseOrder{"Lamb Date", WRK2::LAMBDATEK, LocatorKind::Step},
+                       BrowseOrder{"Lamb Date (D)", WRK2::LAMBDATEIDENNUMBDK, LocatorKind::Step},
+                       BrowseOrder{"Lactation", WRK2::LACTIDENNUMBK, LocatorKind::Step},
+                       BrowseOrder{"Days Lact", WRK2::DLIDENNUMBDK, LocatorKind::Step}};
+        BrowseModel model(ds.ctx->manager(WRKTAB02::decl()), spec);
+        BrowseView view(model);
+        view.show();
+        if (order < 4)
+            view.setTab(order);
+        else
+            view.sortByColumn(4, Qt::AscendingOrder);
+        view.table()->setFocus();
+        const auto current = [&] { return model.text(view.currentRow(), 0); };
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.text(row, 0) == from) view.setCurrentRow(row);
+        QCOMPARE(current(), from);
+        const int interval = QApplication::keyboardInputInterval();
+        for (const QString& burst : typed.split(QLatin1Char('|'))) {
+            QApplication::setKeyboardInputInterval(0);   // the first key of a burst comes after a pause
+            QTest::keyClick(view.table(), burst.at(0).toLatin1());
+            QApplication::setKeyboardInputInterval(60000);
+            QTest::keyClicks(view.table(), burst.mid(1));
+        }
+        QApplication::setKeyboardInputInterval(interval);
+        QCOMPARE(current(), found);
     }
 
     void aLookupReturnsTheChosenCodeOrLeavesTheBufferAsItWas()

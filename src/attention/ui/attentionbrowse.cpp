@@ -267,7 +267,9 @@ ui::BrowseMember attentionBrowse(ui::ProcedureHost& host)
     def.icons = {ui::ListIcon{ADATT::FULLPRNT, {{1, ui::listMark(ui::ListMark::Tick)}}}};
     const int identity = 5;
     const int systemCode = 8;
-    ui::BrowseOrder byDate{QStringLiteral("Date && Time"), ADATT::STRDUEDATETIMEDK, ui::LocatorKind::Step};
+    // Typing steps to a due start date, not through the identities that order the rows of one time.
+    ui::BrowseOrder byDate{QStringLiteral("Date && Time"), ADATT::STRDUEDATETIMEDK, ui::LocatorKind::Step,
+                           ADATT::STRDUEDATE.index};
     byDate.thenByColumn = identity;
     ui::BrowseOrder byIdentity{QStringLiteral("Iden Number"), ADATT::ANIMNUMBK, ui::LocatorKind::None};
     byIdentity.thenByColumn = identity;

@@ -632,6 +632,24 @@ private slots:
         QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(), latest);
     }
 
+    // Typed in the list on its opening tab, a due start date moves it to
+    // that date's entry, read around it rather than down to it.
+    void aDueDateTypedInTheListStepsToIt()
+    {
+        Flock t;
+        auto browse = t.openPastAPage();
+        QVERIFY(browse);
+        const QString due = Flock::latestDue(kEntries - 200).trimmed();   // the 201st row from the top
+        browse->browse().table()->setFocus();
+        const int interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(60000);
+        QTest::keyClicks(browse->browse().table(), due);
+        QApplication::setKeyboardInputInterval(interval);
+        const int row = browse->browse().currentRow();
+        QCOMPARE(browse->model().data(browse->model().index(row, 0)).toString().trimmed(), due);
+        QVERIFY(browse->model().rowCount() < kEntries);
+    }
+
     void theClearWindowClosedBringsTheListBackToItsFirstRowFromItsLast()
     {
         Flock t;
