@@ -45,6 +45,15 @@ protected:
             r.COUNTRY = codeNumber("CTYC", "ZA");
         });
     }
+    // The animal's pedigree record: its sire and genetic dam, 0 where not recorded.
+    void parents(std::uint32_t number, std::uint32_t sire, std::uint32_t dam)
+    {
+        add<dict::ADATA01B>([&](auto& r) {
+            r.ANIMNUMB = number;
+            r.SIRENUMB = sire;
+            r.GDAMNUMB = dam;
+        });
+    }
     void row(const std::string& sort, std::uint32_t number, const std::string& iden, const std::string& name)
     {
         add<dict::WRKTAB09>([&](auto& r) {
@@ -70,15 +79,8 @@ TEST_F(PedigreeReport, APagePerAnimalWithItsAncestors)
     animal(3, "DAM-3", "001");
     animal(7, "MGD-7", "001", "SXS", "091");
     animal(9, "R-9", "002");
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 1;
-        r.SIRENUMB = 2;
-        r.GDAMNUMB = 3;
-    });
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 3;
-        r.GDAMNUMB = 7;
-    });
+    parents(1, 2, 3);
+    parents(3, 0, 7);
     add<dict::ADATA01D>([](auto& r) {
         r.ANIMNUMB = 7;
         r.BRDCODE = "DOP";
@@ -148,10 +150,7 @@ TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
 {
     animal(1, "X-1", "001", "SXS", "091");
     animal(2, "SIRE-2", "002", "MER");
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 1;
-        r.SIRENUMB = 2;
-    });
+    parents(1, 2, 0);
     for (const char* breed : {"DOP", "SAM"})
         add<dict::ADATA01D>([&](auto& r) {
             r.ANIMNUMB = 1;
@@ -178,11 +177,7 @@ TEST_F(PedigreeReport, LongestValuesPrintWholeAndApart)
     animal(2, "ZAF2019SIR0002", "002");
     animal(3, "ZAF2018DAM0003", "001");
     animal(4, "ZAF2017RAM0004", "002");
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 1;
-        r.SIRENUMB = 2;
-        r.GDAMNUMB = 3;
-    });
+    parents(1, 2, 3);
     add<dict::ADREP02A>([](auto& r) {
         r.OESNUMB = 1;
         r.ANIMNUMB = 1;
@@ -266,14 +261,8 @@ TEST_F(PedigreeReport, MissingPedigreesAndAnimalsLeaveTheirBoxesEmpty)
     animal(1, "LONE-1", "001");
     animal(5, "ORPHAN-5", "001");
     animal(8, "GS-8", "002");
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 5;
-        r.SIRENUMB = 6;   // no master record
-    });
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 6;
-        r.SIRENUMB = 8;
-    });
+    parents(5, 6, 0);   // no master record
+    parents(6, 8, 0);
     row("1", 1, "LONE-1", "Name of LONE-1");
     row("2", 5, "ORPHAN-5", "Name of ORPHAN-5");
     Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kPedigreeReportToday);
