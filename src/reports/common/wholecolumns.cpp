@@ -19,9 +19,6 @@ double figuresRoom(const ReportLayout& layout, const Control& c, const TextMeasu
     return measure.width(figures, c.font.value_or(layout.font));
 }
 
-// What a narrowed text leaves free before the column after it.
-constexpr double kColumnGap = 1;
-
 }  // namespace
 
 bool cutsOrSpillsItsColumn(const ReportLayout& layout, const Control& c, const TextMeasure& measure)

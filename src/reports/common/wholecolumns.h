@@ -12,6 +12,9 @@
 
 namespace vlk::reports {
 
+// What a text narrowed to its box leaves free before the column after it.
+inline constexpr double kColumnGap = 1;
+
 // Whether `c` of `layout` is such a column that cuts its text at its box or
 // prints it past the box.
 bool cutsOrSpillsItsColumn(const ReportLayout& layout, const Control& c, const TextMeasure& measure);

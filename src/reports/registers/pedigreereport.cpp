@@ -73,8 +73,9 @@ ReportLayout makePedigreeReportLayout()
     Band header(BandKind::PageHeader, 12);
     header.controls = {
         field(0, 1, "LOC:HEAD00", "s70", kPedigreeReportWidth).withFont(titleFont()).centred(),
-        // An identity and a name in capitals need more than 127 mm: narrowed, not cut.
-        field(2, 7, "LOC:HEAD01", "s70", 127).withFont(bold).narrowedToFit(),
+        // The identity, " - " and the name in its whole length: a name in
+        // capitals wraps under itself rather than losing its end.
+        field(2, 7, "LOC:HEAD01", "", 127).withFont(bold).growing(),
         // Right-aligned so that its end stands where the header ends: the
         // longest option's text needs more than the 55 mm from x 210.
         field(131, 7, "LOC:HEAD02", "s70", kPedigreeReportWidth - 131).aligned(HAlign::Right),
@@ -91,9 +92,12 @@ ReportLayout makePedigreeReportLayout()
         // Identities, registration numbers and names in capitals need more
         // room than their boxes give: narrowed, not cut. The registration
         // number and the name print in their whole length: a society's
-        // number cut short is another number.
-        detail.controls.push_back(field(x0, b.firstRow, var(b, "IDENNUMB"), "s14", 23).narrowedToFit());
-        detail.controls.push_back(field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s15", 19).narrowedToFit());
+        // number cut short is another number. A narrowed value stops a
+        // blank short of the column after it, so that the identity, the
+        // registration number and the birth date never read as one.
+        detail.controls.push_back(field(x0, b.firstRow, var(b, "IDENNUMB"), "s14", 23 - kColumnGap).narrowedToFit());
+        detail.controls.push_back(
+            field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s15", 19 - kColumnGap).narrowedToFit());
         detail.controls.push_back(field(x0 + 42, b.firstRow, var(b, "BRTDATE"), "d05B", 13));
         detail.controls.push_back(field(x0 + 55, b.firstRow, var(b, "BRDCODE"), "s3", 7 + shift));
         detail.controls.push_back(field(x0 + 62 + shift, b.firstRow, var(b, "HBSECTION"), "s10", 18 - shift));

@@ -4,9 +4,13 @@
 // lactation option names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -41,6 +45,15 @@ protected:
             r.COUNTRY = codeNumber("CTYC", "ZA");
         });
     }
+    // The animal's pedigree record: its sire and genetic dam, 0 where not recorded.
+    void parents(std::uint32_t number, std::uint32_t sire, std::uint32_t dam)
+    {
+        add<dict::ADATA01B>([&](auto& r) {
+            r.ANIMNUMB = number;
+            r.SIRENUMB = sire;
+            r.GDAMNUMB = dam;
+        });
+    }
     void row(const std::string& sort, std::uint32_t number, const std::string& iden, const std::string& name)
     {
         add<dict::WRKTAB09>([&](auto& r) {
@@ -66,15 +79,8 @@ TEST_F(PedigreeReport, APagePerAnimalWithItsAncestors)
     animal(3, "DAM-3", "001");
     animal(7, "MGD-7", "001", "SXS", "091");
     animal(9, "R-9", "002");
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 1;
-        r.SIRENUMB = 2;
-        r.GDAMNUMB = 3;
-    });
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 3;
-        r.GDAMNUMB = 7;
-    });
+    parents(1, 2, 3);
+    parents(3, 0, 7);
     add<dict::ADATA01D>([](auto& r) {
         r.ANIMNUMB = 7;
         r.BRDCODE = "DOP";
@@ -144,10 +150,7 @@ TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
 {
     animal(1, "X-1", "001", "SXS", "091");
     animal(2, "SIRE-2", "002", "MER");
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 1;
-        r.SIRENUMB = 2;
-    });
+    parents(1, 2, 0);
     for (const char* breed : {"DOP", "SAM"})
         add<dict::ADATA01D>([&](auto& r) {
             r.ANIMNUMB = 1;
@@ -163,37 +166,90 @@ TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
 }
 
 // A name of the field's whole length, in capitals and in its widest
-// letters, and an identity and registration number of theirs in capitals:
-// each box prints them whole, and the heading its whole line, each in its
-// room (a smaller size where the letters need more than the box).
-TEST_F(PedigreeReport, ALongestNamePrintsWholeInItsRoom)
+// letters, on the ewe and on both her parents, each with an identity and a
+// registration number of theirs in capitals, and a ram of such an identity
+// on her newest service: every value prints whole in its place, a smaller
+// size where the letters need more than the box, and the heading wraps
+// under itself rather than losing the name's end.
+TEST_F(PedigreeReport, LongestValuesPrintWholeAndApart)
 {
     animal(1, "ZAF2021ABC1234", "001");
+    animal(2, "ZAF2019SIR0002", "002");
+    animal(3, "ZAF2018DAM0003", "001");
+    animal(4, "ZAF2017RAM0004", "002");
+    parents(1, 2, 3);
+    add<dict::ADREP02A>([](auto& r) {
+        r.OESNUMB = 1;
+        r.ANIMNUMB = 1;
+        r.OESDATE = Date::fromYmd(2024, 3, 9);
+        r.MATDATE = Date::fromYmd(2024, 3, 10);
+        r.SIRENUMB = 4;
+    });
+    const TextMeasure& measure = host_.measure();
     std::uint32_t sort = 0;
     for (const std::string& name : {std::string("BERGVLEI MAGNIFICENT DOUBLE TROUBLE SUPREME CHAMPION OF THE KAROO"),
                                    std::string(65, 'W')}) {
         ASSERT_EQ(name.size(), 65u);
-        auto a = ctx().access<dict::ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = 1;
-        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
-        a.rec().NAME = name;
-        ASSERT_EQ(a->update(), 0);
+        for (std::uint32_t number : {1u, 2u, 3u}) {
+            auto a = ctx().access<dict::ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = number;
+            ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+            a.rec().NAME = name;
+            ASSERT_EQ(a->update(), 0);
+        }
         ctx().access<dict::WRKTAB09>()->removeAll();
         row(std::to_string(++sort), 1, "ZAF2021ABC1234", name);
-        Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kPedigreeReportToday);
+        Print3GenPedigreeReport(ctx(), host_, LactationOption::Official305, kPedigreeReportToday);
         const Page& page = previewed().pages.at(0);
-        std::string heading = ("ZAF2021ABC1234 - " + name).substr(0, 70);
-        while (heading.back() == ' ') heading.pop_back();
-        const struct {
-            std::string text;
-            double room;
-        } printed[] = {{name, 65}, {heading, 127}, {"ZAF2021ABC1234", 23}, {"RZAF2021ABC1234", 19}};
-        for (const auto& [text, room] : printed) {
-            const TextItem* t = findText(page, text);
-            ASSERT_NE(t, nullptr) << text;
-            EXPECT_LE(host_.measure().width(t->text, t->font), room + 0.01) << text;
-        }
+        SCOPED_TRACE(name);
+
+        // The heading's lines at (12, 15) down: the whole identity and name.
+        std::string heading;
+        double headingBottom = 0;
+        for (const TextItem* t : textsOf(page))
+            if (std::abs(t->x - 12) < 0.01 && t->y < 25 && t->font.bold) {
+                heading += t->text;
+                headingBottom = std::max(headingBottom, t->y + t->font.pointSize * 25.4 / 72);
+            }
+        auto blankless = [](std::string s) {
+            std::erase(s, ' ');
+            return s;
+        };
+        EXPECT_EQ(blankless(heading), blankless("ZAF2021ABC1234 - " + name));
+        for (const auto& item : page.items)
+            if (const auto* l = std::get_if<LineItem>(&item); l && l->y1 < 40)
+                EXPECT_GE(l->y1, headingBottom) << "the heading's rule crosses its lines";
+        for (const auto& item : page.items)
+            if (const auto* b = std::get_if<BoxItem>(&item)) EXPECT_GE(b->y, headingBottom);
+
+        // The labels beside the boxes are fixed texts that print whole past their box.
+        std::vector<std::string> cut = textsCutByTheirBox(page);
+        std::erase_if(cut, [](const std::string& t) { return t.starts_with("Paternal") || t.starts_with("Maternal"); });
+        EXPECT_EQ(cut, std::vector<std::string>{});
+        EXPECT_EQ(countText(previewed(), name), 3);
+        for (const char* whole : {"ZAF2021ABC1234", "RZAF2021ABC1234", "ZAF2019SIR0002", "RZAF2019SIR0002",
+                                  "ZAF2018DAM0003", "RZAF2018DAM0003",
+                                  "Service Date: 10/03/24    Service Sire: ZAF2017RAM0004"})
+            EXPECT_EQ(countText(previewed(), whole), 1) << whole;
+
+        // Two values on one line of the body keep a blank's room between them.
+        const double blank = measure.width(" ", pedigreeReportLayout().font);
+        std::vector<const TextItem*> texts = textsOf(page);
+        auto extent = [&](const TextItem* t) {
+            const double w = measure.width(t->text, t->font);
+            const double left = t->align == HAlign::Right ? t->x + t->width - w
+                                : t->align == HAlign::Centre ? t->x + (t->width - w) / 2
+                                                               : t->x;
+            return std::pair{left, left + w};
+        };
+        for (const TextItem* a : texts)
+            for (const TextItem* b : texts) {
+                if (a == b || a->y < 20 || std::abs(a->y - b->y) > 0.01 || a->x >= b->x) continue;
+                const auto [aLeft, aRight] = extent(a);
+                const auto [bLeft, bRight] = extent(b);
+                EXPECT_GE(bLeft - aRight, blank - 0.01) << a->text << " runs into " << b->text;
+            }
     }
 }
 
@@ -205,14 +261,8 @@ TEST_F(PedigreeReport, MissingPedigreesAndAnimalsLeaveTheirBoxesEmpty)
     animal(1, "LONE-1", "001");
     animal(5, "ORPHAN-5", "001");
     animal(8, "GS-8", "002");
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 5;
-        r.SIRENUMB = 6;   // no master record
-    });
-    add<dict::ADATA01B>([](auto& r) {
-        r.ANIMNUMB = 6;
-        r.SIRENUMB = 8;
-    });
+    parents(5, 6, 0);   // no master record
+    parents(6, 8, 0);
     row("1", 1, "LONE-1", "Name of LONE-1");
     row("2", 5, "ORPHAN-5", "Name of ORPHAN-5");
     Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kPedigreeReportToday);
