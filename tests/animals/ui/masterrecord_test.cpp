@@ -116,6 +116,15 @@ class MasterRecordTest : public QObject {
             form.cancelButton()->click();
         });
     }
+    std::uint16_t systemCode(const char* category, const char* code, const char* breed)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = breed;
+        c.rec().SYSCODE = code;
+        return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
     void select(const char* identity, DataContext* on = nullptr)
     {
         auto a = (on ? *on : ctx()).access<ADATA01A>();
@@ -348,6 +357,38 @@ private slots:
         const ADAMD::Record stored = animal("COM-1");
         QVERIFY(stored.ANIMNUMB != 0);
         QCOMPARE(std::string(clip(stored.REGNUMB)), std::string());
+    }
+
+    // A registered animal made commercial keeps the registration number it
+    // was stored with: shown in its locked field and stored again on OK.
+    void aRegisteredAnimalMadeCommercialKeepsItsNumber()
+    {
+        registerAnimal("R1002", "Rika", "001");
+        {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = animal("R1002").ANIMNUMB;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().REGSTATUS = systemCode("REGC", "001", "000");
+            a.rec().HBSECTION = systemCode("SECC", "001", "DOP");
+            a.rec().REGNUMB = "5000002";
+            QCOMPARE(a->update(), 0);
+        }
+        select("R1002");
+        set_->port.clear();
+        open(Request::Change, [&](UpdateForm& form) {
+            QVERIFY(!entry(form, "Registration Number .:")->isReadOnly());
+            type(form, "Registration Status .:", "4");
+            type(form, "Section .:", "091");
+            QLineEdit* number = entry(form, "Registration Number .:");
+            QVERIFY(number->isReadOnly());
+            QCOMPARE(number->text().trimmed(), QStringLiteral("5000002"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        const ADAMD::Record stored = animal("R1002");
+        QCOMPARE(stored.REGSTATUS, systemCode("REGC", "004", "000"));
+        QCOMPARE(std::string(clip(stored.REGNUMB)), std::string("5000002"));
     }
 
     // A flock numbered above 999 takes its animals: the flock field takes and
