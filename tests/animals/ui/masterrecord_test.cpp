@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,16 @@ class MasterRecordTest : public QObject {
             form.okButton()->click();
             form.cancelButton()->click();
         });
+    }
+    // A stored animal changed behind the form, as an import may leave it.
+    void changeStored(const char* identity, const std::function<void(ADAMD::Record&)>& change)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = animal(identity).ANIMNUMB;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        change(a.rec());
+        QCOMPARE(a->update(), 0);
     }
     std::uint16_t systemCode(const char* category, const char* code, const char* breed)
     {
@@ -364,16 +375,11 @@ private slots:
     void aRegisteredAnimalMadeCommercialKeepsItsNumber()
     {
         registerAnimal("R1002", "Rika", "001");
-        {
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = animal("R1002").ANIMNUMB;
-            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
-            a.rec().REGSTATUS = systemCode("REGC", "001", "000");
-            a.rec().HBSECTION = systemCode("SECC", "001", "DOP");
-            a.rec().REGNUMB = "5000002";
-            QCOMPARE(a->update(), 0);
-        }
+        changeStored("R1002", [&](ADAMD::Record& r) {
+            r.REGSTATUS = systemCode("REGC", "001", "000");
+            r.HBSECTION = systemCode("SECC", "001", "DOP");
+            r.REGNUMB = "5000002";
+        });
         select("R1002");
         set_->port.clear();
         open(Request::Change, [&](UpdateForm& form) {
@@ -454,14 +460,7 @@ private slots:
     void aFieldTheTablesCheckRefusesIsShownOnItsTab()
     {
         registerAnimal("EWE-7", "Bella", "001");
-        {
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = animal("EWE-7").ANIMNUMB;
-            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
-            a.rec().RFQSTATUS = "X";
-            QCOMPARE(a->update(), 0);
-        }
+        changeStored("EWE-7", [](ADAMD::Record& r) { r.RFQSTATUS = "X"; });
         select("EWE-7");
         open(Request::Change, [&](UpdateForm& form) {
             form.tabs()->setCurrentIndex(0);
