@@ -172,11 +172,11 @@ FieldOutcome codeReaction(Leave& l, const CodeMember& m)
                 // A status whose animals carry no registration number (a
                 // commercial or recorded one) takes back the number typed
                 // while the field was open: locked, it could be neither
-                // cleared nor kept from being stored. A number the animal
-                // was stored with stays until the user opens the field.
+                // cleared nor kept from being stored. The number the animal
+                // was stored with is its own and stays.
                 const bool wasOpen = !f.state(Control::RegNumb).locked;
                 applyRegistrationStates(f);
-                if (wasOpen && f.state(Control::RegNumb).locked) f.rec.REGNUMB = {};
+                if (wasOpen && f.state(Control::RegNumb).locked) f.rec.REGNUMB = f.asRead.REGNUMB;
             }
             return kAccepted;
         case Control::IdnMethod:

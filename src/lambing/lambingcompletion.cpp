@@ -184,7 +184,9 @@ void lactationOf(DataContext& ctx, const ADREP::Record& lambing, const HDHBT::Re
             }
         }
     }
-    if (dam.PROJDRYDATE.isNull()) dam.PROJDRYDATE = lambed.addDays(length);
+    // No lactation length set gives no projected date: one on the lamb date
+    // would wean her the day she lambed.
+    if (dam.PROJDRYDATE.isNull() && length != 0) dam.PROJDRYDATE = lambed.addDays(length);
 }
 
 // A measurement of the dam on its date: the one stored that day is written

@@ -397,8 +397,8 @@ TEST_F(FieldsTest, TheRegistrationNumbersCheckDigit)
 
 // The registration status opens the registration number or locks it; a
 // number typed while it was open goes with the lock, so that a commercial
-// or recorded animal is never stored with one. A stored animal's number
-// stays while its field stays locked.
+// or recorded animal is never stored with one it was not stored with. The
+// number an animal was stored with stays whatever status it is given.
 TEST_F(FieldsTest, TheRegistrationStatusOpensOrTakesTheNumber)
 {
     struct Case {
@@ -432,12 +432,30 @@ TEST_F(FieldsTest, TheRegistrationStatusOpensOrTakesTheNumber)
     ASSERT_TRUE(stored.state(Control::RegNumb).locked);
     EXPECT_TRUE(leave(stored, Control::RegStatus).accepted);
     EXPECT_EQ(clip(stored.rec.REGNUMB), "OLD-1");
-    // Opened and locked again, the number goes as a typed one does.
+    // Opened and locked again, the number stored stays.
     stored.LOC.REGSTATUS.code = "001";
     EXPECT_TRUE(leave(stored, Control::RegStatus).accepted);
     stored.LOC.REGSTATUS.code = "004";
     EXPECT_TRUE(leave(stored, Control::RegStatus).accepted);
-    EXPECT_EQ(clip(stored.rec.REGNUMB), "");
+    EXPECT_EQ(clip(stored.rec.REGNUMB), "OLD-1");
+
+    // A registered animal made commercial keeps its number; one typed over
+    // it gives way to the number stored.
+    addStored(4, "EWE-4", "001");
+    updateStored(4, [&](dict::ADAMD::Record& r) {
+        r.REGSTATUS = codeNumber("REGC", "001");
+        r.REGNUMB = "5000002";
+    });
+    for (const char* typed : {"5000002", "5000099"}) {
+        SCOPED_TRACE(typed);
+        MasterRecord registered = changing(4);
+        ASSERT_FALSE(registered.state(Control::RegNumb).locked);
+        registered.rec.REGNUMB = typed;
+        registered.LOC.REGSTATUS.code = "004";
+        EXPECT_TRUE(leave(registered, Control::RegStatus).accepted);
+        EXPECT_TRUE(registered.state(Control::RegNumb).locked);
+        EXPECT_EQ(clip(registered.rec.REGNUMB), "5000002");
+    }
 }
 
 TEST_F(FieldsTest, TheBreedReadsItsParameters)

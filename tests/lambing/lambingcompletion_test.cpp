@@ -138,6 +138,23 @@ TEST_F(CompletionTest, ASingleLambGetsItsRecordsAndTheDamHerNewLactation)
     EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 1);  // the lamb's birth mass
 }
 
+// A flock/breed that sets no lactation length gives the dam no projected
+// wean date: one on her lamb date would be a weaning before the lambing.
+TEST_F(CompletionTest, NoLactationLengthProjectsNoWeanDate)
+{
+    params(1, [](dict::HDHBT::Record& p) { p.LACTLEN_MAT = 0; });
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-001");
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0);
+
+    const dict::ADAMD::Record dam = stored(kEwe);
+    EXPECT_EQ(dam.LASTCALFDATE, lambDay());
+    EXPECT_EQ(dam.LACTSTATUS, 1);
+    EXPECT_TRUE(dam.PROJDRYDATE.isNull());
+}
+
 TEST_F(CompletionTest, TwinsOfAnEmbryoTransferCarryTheirCompositionAndCounts)
 {
     addComposition(kRam, "DOP", 1000000);

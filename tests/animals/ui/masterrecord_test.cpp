@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,25 @@ class MasterRecordTest : public QObject {
             form.okButton()->click();
             form.cancelButton()->click();
         });
+    }
+    // A stored animal changed behind the form, as an import may leave it.
+    void changeStored(const char* identity, const std::function<void(ADAMD::Record&)>& change)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = animal(identity).ANIMNUMB;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        change(a.rec());
+        QCOMPARE(a->update(), 0);
+    }
+    std::uint16_t systemCode(const char* category, const char* code, const char* breed)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = breed;
+        c.rec().SYSCODE = code;
+        return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
     }
     void select(const char* identity, DataContext* on = nullptr)
     {
@@ -350,6 +370,33 @@ private slots:
         QCOMPARE(std::string(clip(stored.REGNUMB)), std::string());
     }
 
+    // A registered animal made commercial keeps the registration number it
+    // was stored with: shown in its locked field and stored again on OK.
+    void aRegisteredAnimalMadeCommercialKeepsItsNumber()
+    {
+        registerAnimal("R1002", "Rika", "001");
+        changeStored("R1002", [&](ADAMD::Record& r) {
+            r.REGSTATUS = systemCode("REGC", "001", "000");
+            r.HBSECTION = systemCode("SECC", "001", "DOP");
+            r.REGNUMB = "5000002";
+        });
+        select("R1002");
+        set_->port.clear();
+        open(Request::Change, [&](UpdateForm& form) {
+            QVERIFY(!entry(form, "Registration Number .:")->isReadOnly());
+            type(form, "Registration Status .:", "4");
+            type(form, "Section .:", "091");
+            QLineEdit* number = entry(form, "Registration Number .:");
+            QVERIFY(number->isReadOnly());
+            QCOMPARE(number->text().trimmed(), QStringLiteral("5000002"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        const ADAMD::Record stored = animal("R1002");
+        QCOMPARE(stored.REGSTATUS, systemCode("REGC", "004", "000"));
+        QCOMPARE(std::string(clip(stored.REGNUMB)), std::string("5000002"));
+    }
+
     // A flock numbered above 999 takes its animals: the flock field takes and
     // shows every number a flock may have.
     void aFlockOfFourFiguresRegistersItsAnimals()
@@ -413,14 +460,7 @@ private slots:
     void aFieldTheTablesCheckRefusesIsShownOnItsTab()
     {
         registerAnimal("EWE-7", "Bella", "001");
-        {
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = animal("EWE-7").ANIMNUMB;
-            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
-            a.rec().RFQSTATUS = "X";
-            QCOMPARE(a->update(), 0);
-        }
+        changeStored("EWE-7", [](ADAMD::Record& r) { r.RFQSTATUS = "X"; });
         select("EWE-7");
         open(Request::Change, [&](UpdateForm& form) {
             form.tabs()->setCurrentIndex(0);
