@@ -128,7 +128,7 @@ SireVerdict acceptNamedSire(DataContext& ctx, const ADAMD::Record& ewe, std::uin
                                                                                  clip(ewe.IDENNUMB)))) +
                                  "\r\r" + accept;
         const unsigned shown = rules.relatedDefaultYes ? Button::Yes : Button::No;
-        if (port.message(text, "Warning", Icon::Exclamation, Button::Yes | Button::No, shown) != Button::Yes)
+        if (port.message(text, "Warning", Icon::Question, Button::Yes | Button::No, shown) != Button::Yes)
             return SireVerdict::Refused;
     }
     if (rules.checkPuberty) {

@@ -150,11 +150,12 @@ TEST_F(MatingTest, ASireNamedForAMatingIsCheckedAsHeIsNamed)
         EXPECT_EQ(whole ? lastText() : lastText().substr(0, c.told.size()), c.told) << c.sire << diagnosis;
         EXPECT_EQ(port_.unusedAnswers(), 0u) << c.sire << diagnosis;
     }
-    // The in-breeding question offers Yes first.
+    // The in-breeding question offers Yes first, and asks with the question's icon.
     port_.clear();
     port_.answer(Button::Yes);
     acceptNamedSire(ctx(), ewe, kRam, on, MatingSireRules, port_);
     EXPECT_EQ(port_.lastMessage().defaultButton, Button::Yes);
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Question);
 }
 
 TEST_F(MatingTest, AnInseminationStoresItsHeatStockAndMassTogether)
