@@ -275,12 +275,15 @@ class LambingWindowsTest : public QObject {
     }
 
     // The lambing form through its first lamb and the twin's insert; `then`
-    // goes on with the form.
-    void driveTwins(const std::function<void(UpdateForm&)>& then)
+    // goes on with the form, `other` takes any other window that opens.
+    void driveTwins(const std::function<void(UpdateForm&)>& then, const std::function<void(QDialog&)>& other = {})
     {
-        ui::setModalDriver([this, then](QDialog& dialog) {
+        ui::setModalDriver([this, then, other](QDialog& dialog) {
             auto* form = dynamic_cast<UpdateForm*>(&dialog);
-            if (!form) return;
+            if (!form) {
+                if (other) other(dialog);
+                return;
+            }
             if (form->procedure().procedure() == "UpdMultiLambings") {
                 recordTheTwin(*form);
                 return;
@@ -925,58 +928,50 @@ private slots:
         QVERIFY(lambings);
         int lookups = 0;
         bool checked = false;
-        ui::setModalDriver([&](QDialog& dialog) {
-            if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog)) {
-                ++lookups;
-                const auto* note = lookup->findChild<QLabel*>(QStringLiteral("emptyNote"));
-                QVERIFY(note && note->text().startsWith(ui::nothingToChooseText()));
-                lookup->reject();
-                return;
-            }
-            auto* form = dynamic_cast<UpdateForm*>(&dialog);
-            if (!form) return;
-            if (form->procedure().procedure() == "UpdMultiLambings") {
-                recordTheTwin(*form);
-                return;
-            }
-            form->activateWindow();
-            recordTheFirstLamb(*form);
-            QCOMPARE(form->list(0).run(Request::Insert), Response::Completed);
-            form->activateWindow();
-            QTRY_VERIFY(form->isActiveWindow());
-            QLineEdit* mass = entry(*form, "Progeny's Mass .:");
-            QLineEdit* by = form->editor(ui::heldField(static_cast<int>(lambing::LambField::LambMassOperator)));
-            QLineEdit* date = form->editor(ADREP::BRTWMEASDATE);
-            type(*form, mass, QStringLiteral("3.5"));
+        const auto cancelled = [&](QDialog& dialog) {
+            auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog);
+            QVERIFY(lookup);
+            ++lookups;
+            const auto* note = lookup->findChild<QLabel*>(QStringLiteral("emptyNote"));
+            QVERIFY(note && note->text().startsWith(ui::nothingToChooseText()));
+            lookup->reject();
+        };
+        driveTwins([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            QLineEdit* mass = entry(form, "Progeny's Mass .:");
+            QLineEdit* by = form.editor(ui::heldField(static_cast<int>(lambing::LambField::LambMassOperator)));
+            QLineEdit* date = form.editor(ADREP::BRTWMEASDATE);
+            type(form, mass, QStringLiteral("3.5"));
             QCOMPARE(date->text(), shown(lambDay()));
-            QVERIFY(form->required(ui::heldField(static_cast<int>(lambing::LambField::LambMassOperator))));
+            QVERIFY(form.required(ui::heldField(static_cast<int>(lambing::LambField::LambMassOperator))));
             by->setFocus();
             QCoreApplication::processEvents();
-            QCOMPARE(form->focusWidget(), by);
-            entry(*form, "Progeny's Height .:")->setFocus(Qt::TabFocusReason);
+            QCOMPARE(form.focusWidget(), by);
+            entry(form, "Progeny's Height .:")->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
             QCOMPARE(lookups, 1);
-            QCOMPARE(form->focusWidget(), by);
-            form->activateWindow();
-            QTRY_VERIFY(form->isActiveWindow());
+            QCOMPARE(form.focusWidget(), by);
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
             mass->setFocus(Qt::MouseFocusReason);
             QCoreApplication::processEvents();
             QCOMPARE(lookups, 1);
-            QCOMPARE(form->focusWidget(), mass);
-            form->okButton()->click();
+            QCOMPARE(form.focusWidget(), mass);
+            form.okButton()->click();
             QVERIFY(lastText().startsWith(QStringLiteral("A value is required for: ")));
             QVERIFY(lastText().contains(ui::nothingToChooseText()));
-            QCOMPARE(form->focusWidget(), by);
-            form->activateWindow();
-            QTRY_VERIFY(form->isActiveWindow());
+            QCOMPARE(form.focusWidget(), by);
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
             mass->setFocus(Qt::MouseFocusReason);
             QCoreApplication::processEvents();
-            type(*form, mass, QStringLiteral("0"));
+            type(form, mass, QStringLiteral("0"));
             QVERIFY(by->isReadOnly());
             QVERIFY(date->text().trimmed().isEmpty());
             checked = true;
-            form->okButton()->click();
-        });
+            form.okButton()->click();
+        }, cancelled);
         QCOMPARE(lambings->list(0).run(Request::Insert), Response::Completed);
         QVERIFY(checked);
         QCOMPARE(lookups, 1);
