@@ -22,6 +22,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/recordsadded.h"
 #include "ui/refusedentry.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
@@ -220,7 +221,7 @@ bool UpdateForm::acceptField(Control& control)
     if (displayOnly(f) || control.edit->isReadOnly()) return true;
     if (completing_ && control.required && !control.check && !control.options &&
         control.edit->text().trimmed().isEmpty()) {
-        ctx_.errors().port().message(requiredText(nameOf(control)), "Warning", Icon::Exclamation, Button::Ok);
+        ctx_.errors().port().message(requiredOf(control), "Warning", Icon::Exclamation, Button::Ok);
         focusField(f.field);
         return false;
     }
@@ -325,6 +326,35 @@ std::optional<bool> UpdateForm::acceptLookup(Control& control, bool asTyped)
         return false;
     }
     return std::nullopt;
+}
+
+bool UpdateForm::required(FieldId field) const
+{
+    for (const Control& c : controls_)
+        if (c.def->field.index == field.index) return c.required;
+    return false;
+}
+
+std::string UpdateForm::requiredOf(const Control& control)
+{
+    std::string text = requiredText(nameOf(control));
+    const TableDecl* offered = control.def->lookup ? control.def->lookup->lookup.table : control.def->offers;
+    // Nothing to choose from: the user learns where it is added, or to undo
+    // what made the field wanted.
+    if (offered && ctx_.manager(*offered).recordCount() == 0)
+        text += "\r" + nothingToChooseText(offered).toStdString();
+    return text;
+}
+
+bool UpdateForm::askedAtOk(const Control& control, Qt::FocusReason leftBy) const
+{
+    // The user went to another field (back to the one that made this one
+    // wanted, to undo it: a click, Shift+Tab, an access key) without typing
+    // here: OK asks for the value. Run now, its check or lookup would bring
+    // the user back every time, and a lookup with nothing to choose from
+    // would never let the form go.
+    return control.required && !control.edit->isModified() && control.edit->text().trimmed().isEmpty() &&
+           (leftBy == Qt::MouseFocusReason || leftBy == Qt::BacktabFocusReason || leftBy == Qt::ShortcutFocusReason);
 }
 
 bool UpdateForm::acceptAll()

@@ -221,6 +221,9 @@ struct FormField {
     std::function<QString(UpdateForm&)> shows{};
     // F4 in the field where a lookup field does not fit; the value is stored first.
     std::function<void(UpdateForm&)> lookupKey{};
+    // The table whose records that F4 offers: a field wanted blank while the
+    // table has none is told where they are added.
+    const TableDecl* offers = nullptr;
     // Run when the field's entry gains the focus (an entry filling itself);
     // the way out is `leave`.
     std::function<void(UpdateForm&)> enter{};

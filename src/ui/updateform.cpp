@@ -328,13 +328,6 @@ QPushButton* UpdateForm::fieldButton(FieldId field) const
     return nullptr;
 }
 
-bool UpdateForm::required(FieldId field) const
-{
-    for (const Control& c : controls_)
-        if (c.def->field.index == field.index) return c.required;
-    return false;
-}
-
 bool UpdateForm::storeField(Control& control)
 {
     const FormField& f = *control.def;
@@ -881,6 +874,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             // A leave hook runs on every leave, typed into or not.
             if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave && !c.def->tableCheck)
                 break;
+            if (askedAtOk(c, static_cast<QFocusEvent*>(event)->reason())) break;
             c.edit->setModified(false);
             QWidget* now = QApplication::focusWidget();
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -359,6 +359,12 @@ private:
     // set it), empty for one without: what every message names it by.
     QString promptNow(const Control& control) const;
     void tellRefused(Control& control, const std::string& warning);
+    // A blank field the rules want filled, left untyped by a click, Shift+Tab
+    // or an access key, is not checked as it is left: OK asks for it.
+    bool askedAtOk(const Control& control, Qt::FocusReason leftBy) const;
+    // "A value is required for: " the field, and where the records of its
+    // lookup are added when there are none.
+    std::string requiredOf(const Control& control);
     void reapplyRights();
 
     struct MemoControl {

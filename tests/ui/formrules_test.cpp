@@ -9,6 +9,7 @@
 #include "ui/updateform.h"
 
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA01E.h"
@@ -23,6 +24,7 @@
 #include "support/systemcodelookup.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
+#include "ui/recordsadded.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -246,6 +248,70 @@ private slots:
         QCOMPARE(form.leftBy(), Qt::OtherFocusReason);
         QVERIFY(form.acceptAll());
         QCOMPARE(seen.back(), Qt::OtherFocusReason);
+    }
+
+    // A field the rules want once another holds a value (a mass's operator,
+    // whose lookup may have nothing to choose from) is checked as Tab leaves
+    // it; left blank and untyped by Shift+Tab or a click, it lets the user go
+    // back and undo what made it wanted, and OK asks for it.
+    void aWantedBlankFieldLetsTheUserGoBack()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreeds";
+        int checked = 0;
+        FormField name{HDHBT::SOCNAME, QStringLiteral("Society Name .:"), QString()};
+        FormField contact{HDHBT::SOCCONTACT, QStringLiteral("Contact .:"), QString()};
+        // As a lookup cancelled: refused without a word of its own.
+        contact.leave = [&checked](UpdateForm& form) {
+            if (form.completing() || !form.required(HDHBT::SOCCONTACT) ||
+                !form.editor(HDHBT::SOCCONTACT)->text().trimmed().isEmpty())
+                return true;
+            ++checked;
+            form.focusField(HDHBT::SOCCONTACT);
+            return false;
+        };
+        // Its records: none on the data set.
+        contact.offers = &GUSER06A::decl();
+        def.fields = {name, contact};
+        def.looks = [](UpdateForm& form, const FormField& f) {
+            FieldLook look;
+            const QLineEdit* deciding = form.editor(HDHBT::SOCNAME);
+            look.required = f.field.index == HDHBT::SOCCONTACT.index && deciding && !deciding->text().isEmpty();
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        QLineEdit* society = form.editor(HDHBT::SOCNAME);
+        QLineEdit* by = form.editor(HDHBT::SOCCONTACT);
+        society->setText(QStringLiteral("Dorper Society"));
+        QVERIFY(form.required(HDHBT::SOCCONTACT));
+        by->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(by->hasFocus());
+        society->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(checked, 1);
+        QTRY_VERIFY(by->hasFocus());
+        QVERIFY(lastText().startsWith(QStringLiteral("A value is required for: Contact")));
+        for (const Qt::FocusReason way : {Qt::BacktabFocusReason, Qt::MouseFocusReason}) {
+            by->setFocus();
+            QTRY_VERIFY(by->hasFocus());
+            society->setFocus(way);
+            QCoreApplication::processEvents();
+            QVERIFY(society->hasFocus());
+        }
+        QCOMPARE(checked, 1);
+        const std::size_t told = port().messages().size();
+        form.okButton()->click();
+        QCOMPARE(port().messages().size(), told + 1);
+        QVERIFY(lastText().startsWith(QStringLiteral("A value is required for: Contact")));
+        QVERIFY(lastText().contains(nothingToChooseText()));
+        QCOMPARE(form.focusWidget(), by);
+        // Undone, the field is no longer wanted.
+        society->clear();
+        QVERIFY(!form.required(HDHBT::SOCCONTACT));
     }
 
     // A field beside its row's own field, without a prompt of its own, is

@@ -15,6 +15,7 @@
 #include "devices/ui/scalereader.h"
 #include "devices/ui/uhftagprogramming.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/globals.h"
 #include "lambing/lambingcompletion.h"
 #include "lambing/lambingdelete.h"
@@ -133,6 +134,7 @@ void measureRow(LambFields& fields, MeasureRow row, LambField value, FieldId val
                                 });
     by.sameRow = true;
     by.tip = QStringLiteral("Flock Operator");
+    by.offers = &GUSER06A::decl();
 }
 
 // The scale's reading into a mass.

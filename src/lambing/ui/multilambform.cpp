@@ -16,6 +16,7 @@
 #include "devices/ui/uhftagprogramming.h"
 #include "dictionary/generated/ADREP01B.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/globals.h"
 #include "lambing/ui/lambingwindows.h"
 #include "lambing/ui/ruledform.h"
@@ -106,15 +107,15 @@ void measureRow(MultiFields& fields, bool mass)
                    return acceptMultiMeasureDate(form, port, mass);
                })
         .sameRow = true;
-    fields
-        .code(mass ? MultiField::MassOperator : MultiField::HeightOperator,
-              loc(mass ? &MultiLambLocals::BRTMHOPR : &MultiLambLocals::BRTHHOPR), "",
-              mass ? "Lamb Mass Flock operator identification code" : "Lamb Height Flock operator identification code",
-              6,
-              [mass](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
-                  return acceptMultiOperator(ctx, w, form, port, mass);
-              })
-        .sameRow = true;
+    FormField& by = fields.code(
+        mass ? MultiField::MassOperator : MultiField::HeightOperator,
+        loc(mass ? &MultiLambLocals::BRTMHOPR : &MultiLambLocals::BRTHHOPR), "",
+        mass ? "Lamb Mass Flock operator identification code" : "Lamb Height Flock operator identification code", 6,
+        [mass](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
+            return acceptMultiOperator(ctx, w, form, port, mass);
+        });
+    by.sameRow = true;
+    by.offers = &GUSER06A::decl();
 }
 
 std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)

@@ -36,6 +36,7 @@
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/globals.h"
 #include "lambing/lambingbrowse.h"
+#include "lambing/lambingform.h"
 #include "lambing/ui/lambingwindows.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -56,6 +57,7 @@
 #include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/recordsadded.h"
 #include "ui/reportfixture.h"
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
@@ -273,12 +275,15 @@ class LambingWindowsTest : public QObject {
     }
 
     // The lambing form through its first lamb and the twin's insert; `then`
-    // goes on with the form.
-    void driveTwins(const std::function<void(UpdateForm&)>& then)
+    // goes on with the form, `other` takes any other window that opens.
+    void driveTwins(const std::function<void(UpdateForm&)>& then, const std::function<void(QDialog&)>& other = {})
     {
-        ui::setModalDriver([this, then](QDialog& dialog) {
+        ui::setModalDriver([this, then, other](QDialog& dialog) {
             auto* form = dynamic_cast<UpdateForm*>(&dialog);
-            if (!form) return;
+            if (!form) {
+                if (other) other(dialog);
+                return;
+            }
             if (form->procedure().procedure() == "UpdMultiLambings") {
                 recordTheTwin(*form);
                 return;
@@ -910,6 +915,75 @@ private slots:
         QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
         QVERIFY(checked);
         QCOMPARE(ctx().access<ADREP01A>()->recordCount(), 0);
+    }
+
+    // A progeny mass typed while no flock operator is on file: its operator is
+    // wanted, and the operators' lookup offers nothing and says where they
+    // are added. Cancelled, a click takes the user back to the mass without
+    // the lookup again; OK with the mass kept says what it wants, and the
+    // mass cleared, OK records the lambing with all else that was typed.
+    void aMassWithoutAnOperatorOnFileCanBeUndone()
+    {
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        int lookups = 0;
+        bool checked = false;
+        const auto cancelled = [&](QDialog& dialog) {
+            auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog);
+            QVERIFY(lookup);
+            ++lookups;
+            const auto* note = lookup->findChild<QLabel*>(QStringLiteral("emptyNote"));
+            QVERIFY(note && note->text().startsWith(ui::nothingToChooseText()));
+            lookup->reject();
+        };
+        driveTwins([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            QLineEdit* mass = entry(form, "Progeny's Mass .:");
+            QLineEdit* by = form.editor(ui::heldField(static_cast<int>(lambing::LambField::LambMassOperator)));
+            QLineEdit* date = form.editor(ADREP::BRTWMEASDATE);
+            type(form, mass, QStringLiteral("3.5"));
+            QCOMPARE(date->text(), shown(lambDay()));
+            QVERIFY(form.required(ui::heldField(static_cast<int>(lambing::LambField::LambMassOperator))));
+            by->setFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(form.focusWidget(), by);
+            entry(form, "Progeny's Height .:")->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QCOMPARE(lookups, 1);
+            QCOMPARE(form.focusWidget(), by);
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            mass->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            QCOMPARE(lookups, 1);
+            QCOMPARE(form.focusWidget(), mass);
+            form.okButton()->click();
+            QVERIFY(lastText().startsWith(QStringLiteral("A value is required for: ")));
+            QVERIFY(lastText().contains(ui::nothingToChooseText()));
+            QCOMPARE(form.focusWidget(), by);
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            mass->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            type(form, mass, QStringLiteral("0"));
+            QVERIFY(by->isReadOnly());
+            QVERIFY(date->text().trimmed().isEmpty());
+            checked = true;
+            form.okButton()->click();
+        }, cancelled);
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Completed);
+        QVERIFY(checked);
+        QCOMPARE(lookups, 1);
+        // Both lambs, as typed; the first without a mass.
+        ui::ListPane& list = lambings->list(0);
+        QCOMPARE(list.model().rowCount(), 2);
+        QCOMPARE(cell(list, 1, 3), QStringLiteral("LAMB-1"));
+        auto stored = ctx().access<ADREP01A>();
+        QCOMPARE(stored->fetchRowid(list.model().rowid(1)), 0);
+        QVERIFY(stored.rec().BRTMASS.isZero());
+        QVERIFY(stored.rec().BRTWMEASDATE.isNull());
+        QCOMPARE(stored.rec().BRTMHOPRNUMB, 0);
     }
 
     // A ewe without a usable mating: she is told so as her lamb date is left
