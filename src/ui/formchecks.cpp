@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <variant>
@@ -33,6 +34,38 @@ namespace vlk::ui {
 std::uint64_t UpdateForm::told() const
 {
     return ctx_.errors().port().told() + modalsRun();
+}
+
+void UpdateForm::focusField(FieldId field)
+{
+    // A field shown twice takes the focus where it can be typed in.
+    Control* target = nullptr;
+    for (Control& c : controls_) {
+        if (c.def->field.index != field.index) continue;
+        if (!target || (!focusable(*target) && focusable(c))) target = &c;
+    }
+    if (!target) return;
+    // A field on another tab brings its tab forward.
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->widget(i)->isAncestorOf(target->shown)) tabs_->setCurrentIndex(i);
+    refocus(*target);
+}
+
+void UpdateForm::focusRefusal(const RecordRefusal& refused)
+{
+    if (refused.memo.index < 0) {
+        if (refused.message.empty())
+            refuseAt(refused.field, told());
+        else
+            focusField(refused.field);
+        return;
+    }
+    for (MemoControl& m : memos_) {
+        if (m.def->memo.index != refused.memo.index) continue;
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (tabs_->widget(i)->isAncestorOf(m.edit)) tabs_->setCurrentIndex(i);
+        m.edit->setFocus();
+    }
 }
 
 void UpdateForm::refuseAt(FieldId field, std::uint64_t toldBefore)

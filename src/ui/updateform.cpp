@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                    : request_ == Request::Change ? def_.changeCaption
                                                  : QStringLiteral("View Record"));
     tabs_ = new QTabWidget(this);
+    tabs_->tabBar()->installEventFilter(this);
     below_ = new QWidget(this);
     belowForm_ = new QFormLayout(below_);
     belowForm_->setContentsMargins(0, 0, 0, 0);
@@ -261,38 +263,6 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
 void UpdateForm::formSetText(FieldId field, const QString& text)
 {
     if (QLineEdit* entry = editor(field)) entry->setText(onOneLine(text));
-}
-
-void UpdateForm::focusField(FieldId field)
-{
-    // A field shown twice takes the focus where it can be typed in.
-    Control* target = nullptr;
-    for (Control& c : controls_) {
-        if (c.def->field.index != field.index) continue;
-        if (!target || (!focusable(*target) && focusable(c))) target = &c;
-    }
-    if (!target) return;
-    // A field on another tab brings its tab forward.
-    for (int i = 0; i < tabs_->count(); ++i)
-        if (tabs_->widget(i)->isAncestorOf(target->shown)) tabs_->setCurrentIndex(i);
-    refocus(*target);
-}
-
-void UpdateForm::focusRefusal(const RecordRefusal& refused)
-{
-    if (refused.memo.index < 0) {
-        if (refused.message.empty())
-            refuseAt(refused.field, told());
-        else
-            focusField(refused.field);
-        return;
-    }
-    for (MemoControl& m : memos_) {
-        if (m.def->memo.index != refused.memo.index) continue;
-        for (int i = 0; i < tabs_->count(); ++i)
-            if (tabs_->widget(i)->isAncestorOf(m.edit)) tabs_->setCurrentIndex(i);
-        m.edit->setFocus();
-    }
 }
 
 void UpdateForm::focusRefusedCheck(const std::optional<RecordRefusal>& member)
@@ -814,6 +784,15 @@ QWidget* stepOf(QWidget* w, bool back)
 
 bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A press on another tab leaves the field first, and goes no further
+    // when its check refuses: the field's page stays in sight.
+    if (watched == tabs_->tabBar() && event->type() == QEvent::MouseButtonPress) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && focused != tabs_->tabBar() && isAncestorOf(focused)) {
+            tabs_->tabBar()->setFocus(Qt::MouseFocusReason);
+            if (QApplication::focusWidget() != tabs_->tabBar()) return true;
+        }
+    }
     // OK's access key and Enter leave the field first, as a click on OK
     // does, and press OK only once the field is left.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {

@@ -561,6 +561,50 @@ private slots:
         }
     }
 
+    // A field refused as the user clicks another tab keeps its page in sight,
+    // the tab's caption and the page alike, and says so once: the press took
+    // the focus, the check refused, and the press still changed the page,
+    // where the field was checked again as its page went.
+    void aFieldRefusedAsAnotherTabIsClickedKeepsItsPageShown()
+    {
+        FormDefinition def = flocks();
+        def.fields[1].check = [](FormAccess&, const QString& text) -> std::optional<std::string> {
+            if (text.trimmed() == QStringLiteral("BAD")) return std::string("The Flock Name may not be BAD");
+            return std::nullopt;
+        };
+        FormField surname{HDHBS::MGRSURNAME, QStringLiteral("Surname .:"), QString()};
+        surname.tab = QStringLiteral("Manager");
+        def.fields.push_back(surname);
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTabWidget* tabs = form.tabs();
+        QCOMPARE(tabs->count(), 2);
+        QLineEdit* name = form.editor(HDHBS::HERDNAME);
+        name->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClicks(name, QStringLiteral("BAD"));
+        port().clear();
+        const QPoint other = tabs->tabBar()->tabRect(1).center();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, other);
+        QApplication::processEvents();
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QCOMPARE(lastText(), QStringLiteral("The Flock Name may not be BAD"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->currentWidget(), tabs->widget(0));
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        // Put right, the other tab opens as clicked.
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("GOOD"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, other);
+        QApplication::processEvents();
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(tabs->currentWidget(), tabs->widget(1));
+        form.cancelButton()->click();
+    }
+
     // A text shown through its picture is not padded to the picture's width,
     // so that an entry as long as the picture takes what is typed after it.
     void aTextShownThroughItsPictureTakesWhatIsTypedAfterIt()
