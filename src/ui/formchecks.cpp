@@ -46,8 +46,7 @@ void UpdateForm::focusField(FieldId field)
     }
     if (!target) return;
     // A field on another tab brings its tab forward.
-    for (int i = 0; i < tabs_->count(); ++i)
-        if (tabs_->widget(i)->isAncestorOf(target->shown)) tabs_->setCurrentIndex(i);
+    showTabOf(target->shown);
     refocus(*target);
 }
 
@@ -62,8 +61,7 @@ void UpdateForm::focusRefusal(const RecordRefusal& refused)
     }
     for (MemoControl& m : memos_) {
         if (m.def->memo.index != refused.memo.index) continue;
-        for (int i = 0; i < tabs_->count(); ++i)
-            if (tabs_->widget(i)->isAncestorOf(m.edit)) tabs_->setCurrentIndex(i);
+        showTabOf(m.edit);
         m.edit->setFocus();
     }
 }

@@ -141,9 +141,14 @@ void UpdateForm::freshRecord()
 void UpdateForm::giveFocus(QWidget* widget)
 {
     if (!widget) return;
+    showTabOf(widget);
+    widget->setFocus();
+}
+
+void UpdateForm::showTabOf(const QWidget* widget)
+{
     for (int i = 0; i < tabs_->count(); ++i)
         if (tabs_->widget(i)->isAncestorOf(widget)) tabs_->setCurrentIndex(i);
-    widget->setFocus();
 }
 
 void UpdateForm::buildButtons(AccessControl* access)

@@ -362,6 +362,8 @@ private:
     // A blank field the rules want filled, left untyped by a click, Shift+Tab
     // or an access key, is not checked as it is left: OK asks for it.
     bool askedAtOk(const Control& control, Qt::FocusReason leftBy) const;
+    // Brings forward the tab `widget` stands on, if it stands on one.
+    void showTabOf(const QWidget* widget);
     // "A value is required for: " the field, and where the records of its
     // lookup are added when there are none.
     std::string requiredOf(const Control& control);
