@@ -331,9 +331,15 @@ UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& for
     sizeEntry(c.edit, f, fieldDecl(*def_.member.table, f), c.combo != nullptr);
     c.locked = displayOnly(f) || request_ == Request::View || (f.protectedOnChange && request_ == Request::Change);
     if (c.locked) lockEntry(c, group);
-    // What the user cannot change is on aqua: a field shown only, and a
-    // protected one on a change.
-    if (displayOnly(f) || (f.protectedOnChange && request_ == Request::Change)) protectColours(c.edit);
+    // What the user cannot change is on aqua: a field shown only, a
+    // protected one on a change, and every field of a locked view.
+    if (displayOnly(f) || (f.protectedOnChange && request_ == Request::Change) || lockedView())
+        protectColours(c.edit);
+    if (lockedView()) {
+        if (c.check) lockButton(c.check, true);
+        if (c.options)
+            for (QAbstractButton* option : c.options->buttons()) lockButton(option, true);
+    }
     c.shown = c.combo ? static_cast<QWidget*>(c.combo)
               : c.check ? static_cast<QWidget*>(c.check)
               : group   ? static_cast<QWidget*>(group)

@@ -396,6 +396,12 @@ struct FormDefinition {
     // default button. A single-record form whose window makes no such test
     // leaves it unset.
     bool singleRecord = false;
+    // The window's own view of the record, with nothing to accept: Ok
+    // disabled and hidden, Cancel the default button, and every field and
+    // memo locked as the form's rules lock one (an entry on aqua, a check
+    // box or option disabled on aqua). Unset, a view shows its fields
+    // read-only in their own colours and Ok closes it as Cancel does.
+    bool lockedView = false;
     HistoryKey historyKey = HistoryKey::Apostrophe;
     QString okTip = QStringLiteral("Accept the Entered information and Update the table");
     QString cancelTip = QStringLiteral("Cancel the Update Process");

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -22,6 +23,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -173,6 +175,11 @@ void UpdateForm::buildMemos()
         edit->setTabChangesFocus(true);
         edit->setReadOnly(request_ == Request::View);
         if (request_ == Request::View) edit->setFocusPolicy(Qt::NoFocus);
+        if (lockedView()) {
+            QPalette locked = edit->palette();
+            locked.setColor(QPalette::Base, shownOnlyColour());
+            edit->setPalette(locked);
+        }
         edit->installEventFilter(this);
         form.addRow(new QLabel(m.label, form.parentWidget()), edit);
         memos_.push_back({&m, edit});

@@ -160,7 +160,7 @@ void UpdateForm::buildButtons(AccessControl* access)
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
     const bool supervisor = access && access->currentLevel() == AccessControl::kSupervisorLevel;
-    if (def_.singleRecord && !supervisor)
+    if (lockedView() || (def_.singleRecord && !supervisor))
         cancel_->setDefault(true);
     else
         ok_->setDefault(true);
@@ -335,7 +335,7 @@ void UpdateForm::applyRights()
             c.edit->setReadOnly(true);
         }
     }
-    if (rights_.allowed(def_.member.rights.entries.ok)) return;
+    if (!lockedView() && rights_.allowed(def_.member.rights.entries.ok)) return;
     ok_->setVisible(false);
     ok_->setEnabled(false);
 }

@@ -305,6 +305,8 @@ private:
     void buildMemos();
     void showListTabs();
     void buildButtons(AccessControl* access);
+    // A view whose definition locks it (FormDefinition::lockedView).
+    bool lockedView() const { return request_ == Request::View && def_.lockedView; }
     QFormLayout& pageFor(const QString& tab);
     QFormLayout& groupFor(const FormField& f);
     // A fresh record for an insert: primed, then what the last one carries.
