@@ -375,6 +375,7 @@ ReproductionForm heatForm(std::shared_ptr<const HeatForm> opened, std::shared_pt
                                q(kRemarks), true}};
     keepOpened(def, std::move(opened));
     def.looks = heatLook;
+    def.lockedView = true;
     checkAndSave<HeatForm>(def, heatOkChecks, focusOn, saveHeat, [](DataContext& ctx, HeatForm& form, UserPort& port) {
         form.answers = heatQuestions(ctx, form, port);
     });

@@ -401,6 +401,7 @@ ReproductionForm matingForm(std::shared_ptr<const MatingForm> opened, AccessCont
                                q(kRemarks), true}};
     keepOpened(def, std::move(opened));
     def.looks = matingLook;
+    def.lockedView = true;
     checkAndSave<MatingForm>(def, matingOkChecks, focusOn, saveMating,
                              [](DataContext& ctx, MatingForm& form, UserPort& port) {
                                  form.answers = matingQuestions(ctx, form, port);

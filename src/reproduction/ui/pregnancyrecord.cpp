@@ -513,6 +513,7 @@ ReproductionForm diagnosisForm(std::shared_ptr<const DiagnosisForm> opened, Acce
                                q(insert ? kInsertTab : kResults), true}};
     keepOpened(def, std::move(opened));
     def.looks = diagnosisLook;
+    def.lockedView = true;
     checkAndSave<DiagnosisForm>(def, diagnosisOkChecks, focusDiagnosis, saveDiagnosis);
     def.caption = [](UpdateForm& f) {
         const DiagnosisForm& form = diagnosisOf(f);

@@ -513,14 +513,28 @@ private slots:
         QVERIFY(test::screenshot(*view, "reproduction-view.png"));
         view->close();
 
-        // The heat viewed is read-only; the diagnosis deleted takes the
-        // ewe's pregnancy back, and the panel shows her open again.
+        // The heat, the mating and the diagnosis viewed are read-only with
+        // nothing to accept: Ok hidden and dead, Enter pressing Cancel, the
+        // health lists without their buttons. The diagnosis deleted takes
+        // the ewe's pregnancy back, and the panel shows her open again.
         frame->activateWindow();
-        press(*frame, "Heats/View", [&](UpdateForm& form) {
-            QCOMPARE(form.windowTitle(), QStringLiteral("View Heat Record for: EWE-10 - Bella"));
-            QVERIFY(entry(form, "Heat/Oestrus Date .:")->isReadOnly());
-            form.cancelButton()->click();
-        });
+        const std::pair<const char*, const char*> views[] = {{"Heats/View", "Heat/Oestrus Date .:"},
+                                                             {"Matings/View", "Mating Date .:"},
+                                                             {"PD's/View", "PD Date .:"}};
+        for (const auto& [view, date] : views)
+            press(*frame, view, [&, date = date](UpdateForm& form) {
+                QVERIFY(form.windowTitle().startsWith(QStringLiteral("View ")));
+                QVERIFY(entry(form, date)->isReadOnly());
+                QVERIFY(!form.okButton()->isVisibleTo(&form) && !form.okButton()->isEnabled());
+                QVERIFY(form.cancelButton()->isDefault());
+                for (std::size_t i = 0; i < form.definition().lists.size(); ++i)
+                    for (QPushButton* b :
+                         {form.list(i).insertButton(), form.list(i).editButton(), form.list(i).deleteButton()})
+                        QVERIFY(!b->isVisibleTo(&form) && !b->isEnabled());
+                QTest::keyClick(&form, Qt::Key_Return);
+                QVERIFY(!form.isVisible());
+                QCOMPARE(form.response(), Response::Cancelled);
+            });
         port().answer(Button::Yes);
         test::driveModal<UpdateForm>([](UpdateForm&) { QFAIL("a delete opens no form"); });
         frame->groupButton(QStringLiteral("PD's/Delete"))->click();
