@@ -808,11 +808,14 @@ private:
 // Every registered window but those that leave the program opened in turn
 // in `frame` and walked (each child of the frame it opened), then closed:
 // the name of the first whose children would not close, empty when all did.
-inline QString walkTheRegisteredWindows(main::Frame& frame, WindowWalk& walk)
+// `opening` runs just before each is opened (what its caller sets first).
+inline QString walkTheRegisteredWindows(main::Frame& frame, WindowWalk& walk,
+                                        const std::function<void(const QString& name)>& opening = {})
 {
     const QStringList& leaves = itemsThatLeaveTheProgram();
     for (const QString& name : ui::ProcedureRegistry::instance().windows()) {
         if (leaves.contains(name)) continue;
+        if (opening) opening(name);
         walk.opening(name, [&] { frame.startProcedure(name); });
         for (const QPointer<QMdiSubWindow> child : frame.children(name))
             if (child && child->widget()) walk.walk(*child->widget(), name);
