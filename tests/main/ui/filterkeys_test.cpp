@@ -120,9 +120,7 @@ private slots:
     {
         test::StartedRun started;
         main::Frame frame(*started.run, started.port);
-        frame.resize(1366, 768 - 19);
-        frame.show();
-        QVERIFY(test::seedWalkedFlock(frame.context()));
+        QVERIFY(test::shownOnTheWalkedFlock(frame));
         QStringList found;
         int tried = 0;
         test::WindowWalk::Hooks hooks;

@@ -205,6 +205,16 @@ inline bool shownOn1366x768(main::Frame& frame)
     return true;
 }
 
+// `frame` shown at the size it has maximised on a 1366x768 screen (whatever
+// the screen), its data set the flock of seedWalkedFlock; false when the
+// flock could not be stored.
+inline bool shownOnTheWalkedFlock(main::Frame& frame)
+{
+    frame.resize(1366, 768 - 19);
+    frame.show();
+    return seedWalkedFlock(frame.context());
+}
+
 // A text with a mnemonic as the user reads it: "&&" shows one ampersand.
 inline QString asRead(const QString& text)
 {

@@ -112,9 +112,7 @@ private slots:
     {
         test::StartedRun started;
         main::Frame frame(*started.run, started.port);
-        frame.resize(1366, 768 - 19);
-        frame.show();
-        QVERIFY(test::seedWalkedFlock(frame.context()));
+        QVERIFY(test::shownOnTheWalkedFlock(frame));
         const test::StoredChanges stored(frame.context().db());
         QStringList found;
         QStringList viewed;
