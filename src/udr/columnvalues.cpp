@@ -65,7 +65,9 @@ void ColumnTotals::add(std::size_t column, const Decimal& value)
 void ReportRow::store(std::size_t column, std::string text)
 {
     if (column < 1 || column > kMostColumns) return;
-    if (text.size() > kCellWidth) text.resize(kCellWidth);
+    // 80 letters, not bytes: a name of letters beyond ASCII keeps them all,
+    // none cut in half.
+    if (text.size() > kCellWidth) text.resize(utf8Prefix(text, kCellWidth).size());
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (cells.size() < column) cells.resize(column);
     cells[column - 1] = std::move(text);

@@ -55,7 +55,7 @@ struct ReportRow {
     std::uint32_t number = 0;
     std::string key;
     std::vector<std::string> cells;
-    void store(std::size_t column, std::string text);   // cut to 80, trailing blanks off
+    void store(std::size_t column, std::string text);   // cut to 80 letters, trailing blanks off
 };
 
 // The column's value stored by its type (D, L, T, N through the picture, S

@@ -83,6 +83,13 @@ TEST_F(ColumnValues, AColumnStoresItsValueByItsType)
     EXPECT_TRUE(totals.sums[1].isZero());   // a date never adds, though marked
 }
 
+std::string accented(std::size_t letters)
+{
+    std::string out;
+    for (std::size_t i = 0; i < letters; ++i) out += i % 2 ? "\u00ea" : "\u00d4";
+    return out;
+}
+
 // A print width counts letters: a name with letters beyond ASCII prints and
 // exports that many of them, none cut in half.
 TEST_F(ColumnValues, ATextIsCutToItsWidthInLettersNotBytes)
@@ -97,6 +104,9 @@ TEST_F(ColumnValues, ATextIsCutToItsWidthInLettersNotBytes)
         {"\u00c9\u00e9\u00e8\u00ea", 2, "\u00c9\u00e9"},
         {"D\u00e9", 2, "D\u00e9"},
         {"Z\u00fcrich, \"M\u00f8\"", 14, "Z\u00fcrich, \"M\u00f8\""},
+        // A whole name of such letters passes the row's 80 bytes: it keeps every letter.
+        {accented(65), 65, accented(65)},
+        {accented(65), 80, accented(65)},
     };
     for (const Case& k : cases) {
         ctx().access<ADATA01A>().rec().NAME = k.name;

@@ -42,10 +42,13 @@ std::string totalName(int slot) { return slotName("LAR:SASTRINGS_%d", slot); }
 Band pageHeader()
 {
     Band b(BandKind::PageHeader, dy(45));
-    // The title prints whole: one wider than its line prints in a smaller size.
+    // Both heading lines print whole: one wider than its line prints in a
+    // smaller size.
     b.controls = {field(0, dy(2), "LOC:HEAD00", "s80", ax(485)).withFont(titleFont()).centred()
                       .narrowedToFit(),
-                  field(ax(3), dy(15), "LOC:HEAD01", "s80", ax(320)).withFont(FontSpec{"Arial", 8, false, false, true})};
+                  field(ax(3), dy(15), "LOC:HEAD01", "s80", ax(485 - 3))
+                      .withFont(FontSpec{"Arial", 8, false, false, true})
+                      .narrowedToFit()};
     for (int k = 1; k <= kSlots; ++k) {
         b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(25), headingName(1, k), "s1", ax(4)).centred().printedWhole());
         b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(33), headingName(2, k), "s1", ax(4)).centred().printedWhole());
@@ -243,6 +246,7 @@ void turnLandscape(ReportLayout& l, const dict::GDLSS::Record& g)
     for (Band& b : l.bands) {
         if (b.kind == BandKind::PageHeader) {
             setWidth(b, "LOC:HEAD00", ax(g.HDR00WIDTH));
+            setWidth(b, "LOC:HEAD01", ax(g.UDRHWIDTH > 3 ? g.UDRHWIDTH - 3 : 0));
             setLineWidth(b, dy(42), ax(g.HDRL1WIDTH));
         } else if (b.name == "totals") {
             setLineWidth(b, dy(1), ax(g.D2L1WIDTH));

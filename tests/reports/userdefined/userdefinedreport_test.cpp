@@ -44,8 +44,8 @@ protected:
             rows_.push_back({i < first.size() ? first[i] : "ROW" + std::to_string(i + 1), "12.50"});
         UserDefinedPrint p;
         p.procedure = "BldPrtUserDefRep001";
-        p.heading1 = "The Weights";
-        p.heading2 = "Of 2024";
+        p.heading1 = heading1_;
+        p.heading2 = heading2_;
         p.columns = std::move(columns);
         p.totals = totals_;
         p.rows = n;
@@ -63,6 +63,8 @@ protected:
     }
     std::vector<std::vector<std::string>> rows_;
     std::vector<std::string> totals_ = {"", "87.50"};
+    std::string heading1_ = "The Weights";
+    std::string heading2_ = "Of 2024";
     UserDefinedPrint print_;
 };
 
@@ -188,6 +190,25 @@ TEST_F(UserDefinedReport, ATotalWiderThanItsColumnPrintsWhole)
     const Page& page = doc.pages.at(0);
     EXPECT_TRUE(findText(page, "88,019.7"));
     EXPECT_TRUE(findText(page, "12.50"));
+}
+
+// Both heading lines hold 80 characters and print them whole, capitals
+// too, on the portrait page and on the landscape one, inside the page.
+TEST_F(UserDefinedReport, BothHeadingLinesPrintTheirEightyCapitalsWhole)
+{
+    const std::string wide(80, 'W');
+    for (const auto& columns : {std::vector<UserDefinedColumn>{{"Name", "", 8, false}},
+                                std::vector<UserDefinedColumn>{{"Wide", "", 60, false}, {"Wider", "", 61, false}}}) {
+        heading1_ = heading2_ = wide;
+        const PageDocument& doc = print(2, columns);
+        const Page& page = doc.pages.at(0);
+        EXPECT_EQ(countText(doc, wide), 2) << joinedTexts(page);
+        EXPECT_EQ(textsCutByTheirBox(page), std::vector<std::string>{});
+        for (const TextItem* t : textsOf(page)) {
+            if (t->text != wide) continue;
+            EXPECT_LE(t->x + t->width, doc.paperWidth - 10 + 1e-6) << columns.size();
+        }
+    }
 }
 
 TEST_F(UserDefinedReport, AWideLayoutPrintsOnTheLandscapePageOfTheSettings)
