@@ -125,6 +125,31 @@ TEST_F(GroupSummaries, TenThousandLactatingAndPregnantEwesPrintWhole)
     }
 }
 
+// A group of a hundred thousand animals prints its count at the size of
+// the totals line below it, in both summaries, not made smaller to fit.
+TEST_F(GroupSummaries, AGroupOfAHundredThousandAnimalsPrintsItsCountFullSize)
+{
+    const auto header = [this](auto table) {
+        auto h = ctx().access<decltype(table)>();
+        h->clear();
+        h.rec().SUMMNUMB = 5;
+        h.rec().ANIMALS = 101000;
+        ASSERT_EQ(h->insert(), 0);
+    };
+    header(dict::HDATA06B{});
+    header(dict::HDATA07B{});
+    addRow("EWES", [](auto& r) { r.ANIMNUMB = 101000; });
+    for (const auto print : {PrintProductionGroupSummary, PrintFeedingGroupSummary}) {
+        ASSERT_EQ(print(ctx(), host_, 5, kGroupSummariesToday), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        std::vector<double> sizes;
+        for (const TextItem* t : textsOf(page))
+            if (t->text == "101,000") sizes.push_back(t->font.pointSize);
+        ASSERT_EQ(sizes.size(), 2u) << host_.procedure();
+        EXPECT_EQ(sizes[0], sizes[1]) << host_.procedure();
+    }
+}
+
 // The latest condition score, the last column, stands under its "Cur" on
 // the group lines and on the averages line, not at the page's right edge.
 TEST_F(GroupSummaries, TheLatestConditionScoreStandsUnderItsHeading)
