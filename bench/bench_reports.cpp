@@ -63,22 +63,29 @@ ReportLayout benchLayout()
     return l;
 }
 
-struct Fixture {
-    bench::BenchFolder folder{"reports"};
+// A data set of its own in a bench folder of `name`, its connection open.
+struct WorkDataSet {
+    explicit WorkDataSet(const char* name) : folder(name)
+    {
+        db = Database::open(paths, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+    }
+    bench::BenchFolder folder;
     ScriptedUserPort port;
     ErrorManager errors{port};
+    DatabasePaths paths{folder.dir / "data.db", {}, folder.dir / "work.db", false};
     std::unique_ptr<Database> db;
     std::unique_ptr<DataContext> ctx;
-    DatabasePaths paths{folder.dir / "data.db", {}, folder.dir / "work.db", false};
+};
+
+struct Fixture : WorkDataSet {
     std::string table;   // the work table's name, with its schema
     // The twin's connection, open as long as the engine's: each reads
     // through a cache as warm as the other's.
     sqlite3* plain = nullptr;
 
-    Fixture()
+    Fixture() : WorkDataSet("reports")
     {
-        db = Database::open(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         auto w = ctx->access<dict::WRKTAB01>();
         {
             WriteScope scope(*ctx, Writes::WorkOnly);
@@ -182,18 +189,9 @@ BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
 // The dispensary usage summary of two treatments an animal over as many
 // animals as the report's rows, of five items, printed to its preview: the
 // process's rise as it counts the animals treated, in all and by item.
-struct TreatmentsFixture {
-    bench::BenchFolder folder{"dispensaryusage"};
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
-    DatabasePaths paths{folder.dir / "data.db", {}, folder.dir / "work.db", false};
-
-    TreatmentsFixture()
+struct TreatmentsFixture : WorkDataSet {
+    TreatmentsFixture() : WorkDataSet("dispensaryusage")
     {
-        db = Database::open(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         auto w = ctx->access<dict::WRKTAB01>();
         WriteScope scope(*ctx, Writes::WorkOnly);
         for (int i = 0; i < 2 * kRows; ++i) {
