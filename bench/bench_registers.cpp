@@ -407,6 +407,9 @@ struct MatingFlock : bench::PlainDataSet<QuietUserPort> {
             pedigree->clear();
             pedigree.rec().ANIMNUMB = n;
             pedigree.rec().SIRENUMB = 1 + e % kSires;
+            // A dam among the ewes, spread over them: nearly every ewe names
+            // a dam of her own.
+            pedigree.rec().GDAMNUMB = kSires + 1 + static_cast<std::uint32_t>((std::uint64_t{e} * 7919) % ewes);
             pedigree->insert();
             for (std::uint16_t lactation = 1; lactation <= 3; ++lactation)
                 for (int i = 0; i < 4; ++i) {
@@ -459,6 +462,17 @@ void BM_ReproductionList(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ReproductionList)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The reproduction list's Compile on a connection of its own just opened
+// (bench::compileMemory; VLK_BENCH_EWES 2,000, 20,000 and 100,000): a row a
+// ewe, her sire's and dam's identities among what it reads.
+void BM_ReproductionListMemory(benchmark::State& state)
+{
+    bench::compileMemory(state, matings(), "rows", [](DataContext& window, WorkerProgress& progress) {
+        return analyses::CompileReproductionList(window, {}, kToday, progress).rows;
+    });
+}
+BENCHMARK(BM_ReproductionListMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ServiceRegister(benchmark::State& state)
 {

@@ -4,7 +4,9 @@
 // number), two columns each and a remark on
 // every tenth: the report (read through the table engine, laid out into its
 // page document) against reading the same rows from SQLite alone in key
-// order, and the layout alone on rows already in memory.
+// order, and the layout alone on rows already in memory. The dispensary
+// usage summary over twice as many treatments of as many animals, and the
+// process's rise in memory as it prints.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -16,6 +18,8 @@
 #include "benchsize.h"
 #include "plainconnection.h"
 #include "reports/common/haltingreads.h"
+#include "reports/summaries/dispensaryusage.h"
+#include "residentmemory.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
 #include "reportengine/reportwriter.h"
@@ -59,22 +63,29 @@ ReportLayout benchLayout()
     return l;
 }
 
-struct Fixture {
-    bench::BenchFolder folder{"reports"};
+// A data set of its own in a bench folder of `name`, its connection open.
+struct WorkDataSet {
+    explicit WorkDataSet(const char* name) : folder(name)
+    {
+        db = Database::open(paths, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+    }
+    bench::BenchFolder folder;
     ScriptedUserPort port;
     ErrorManager errors{port};
+    DatabasePaths paths{folder.dir / "data.db", {}, folder.dir / "work.db", false};
     std::unique_ptr<Database> db;
     std::unique_ptr<DataContext> ctx;
-    DatabasePaths paths{folder.dir / "data.db", {}, folder.dir / "work.db", false};
+};
+
+struct Fixture : WorkDataSet {
     std::string table;   // the work table's name, with its schema
     // The twin's connection, open as long as the engine's: each reads
     // through a cache as warm as the other's.
     sqlite3* plain = nullptr;
 
-    Fixture()
+    Fixture() : WorkDataSet("reports")
     {
-        db = Database::open(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         auto w = ctx->access<dict::WRKTAB01>();
         {
             WriteScope scope(*ctx, Writes::WorkOnly);
@@ -174,5 +185,47 @@ void BM_LayoutOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
+
+// The dispensary usage summary of two treatments an animal over as many
+// animals as the report's rows, of five items, printed to its preview: the
+// process's rise as it counts the animals treated, in all and by item.
+struct TreatmentsFixture : WorkDataSet {
+    TreatmentsFixture() : WorkDataSet("dispensaryusage")
+    {
+        auto w = ctx->access<dict::WRKTAB01>();
+        WriteScope scope(*ctx, Writes::WorkOnly);
+        for (int i = 0; i < 2 * kRows; ++i) {
+            w->clear();
+            const std::string item = "ITEM" + std::to_string(i % 5);
+            w.rec().DPENCODE = item;
+            w.rec().PRODGROUP = item;
+            w.rec().DPENDESC = "Item " + item;
+            w.rec().TREATDATE = Date::fromYmd(2026, 11, 1 + i % 28);
+            w.rec().IDENNUMB = "ZA" + std::to_string(1000000 + i / 2);
+            w.rec().DOSAGE = Decimal::fromUnits(15, 1);
+            w->insert();
+        }
+        scope.commit();
+    }
+};
+
+void BM_DispensaryUsageSummaryMemory(benchmark::State& state)
+{
+    static TreatmentsFixture f;
+    double rise = 0;
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        HeadlessReportHost host;
+        PrintDispensaryUsage(*f.ctx, host, Date::fromYmd(2026, 11, 1), Date::fromYmd(2026, 11, 30), "S", "C", {},
+                             Date::fromYmd(2026, 12, 1));
+        pages = host.previewed() ? host.previewed()->pageCount() : 0;
+        rise = watch.riseMiB();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["rise_MiB"] = rise;
+}
+BENCHMARK(BM_DispensaryUsageSummaryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

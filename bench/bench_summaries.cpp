@@ -118,6 +118,20 @@ void BM_ProductionGroupSummary(benchmark::State& state)
 }
 BENCHMARK(BM_ProductionGroupSummary)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same summary on a connection of its own just opened
+// (bench::compileMemory; VLK_BENCH_ANIMALS 2,000, 20,000 and 100,000). Each
+// run stores a summary of its own: the rise is the compile's and its store's.
+void BM_ProductionGroupSummaryMemory(benchmark::State& state)
+{
+    std::vector<std::uint32_t> groups;
+    for (std::uint32_t g = 1; g <= kGroups; ++g) groups.push_back(g);
+    bench::compileMemory(state, flock(), "summary", [&](DataContext& window, WorkerProgress& progress) {
+        return analyses::CmpGroupSummary(window, analyses::SummaryKind::Production, groups, 0, kToday, progress)
+            .number;
+    });
+}
+BENCHMARK(BM_ProductionGroupSummaryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The animals by group, their weighings, and the groups and codes, once each.
 void BM_GroupSummaryPlainRead(benchmark::State& state)
 {

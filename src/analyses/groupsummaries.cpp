@@ -1,6 +1,8 @@
 #include "analyses/groupsummaries.h"
+#include "analyses/compilescan.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablescan.h"
 #include "runtime/workerprogress.h"
@@ -178,161 +181,175 @@ void keepLatest(Date (&dates)[2], V (&values)[2], Date date, const V& value)
     }
 }
 
+// The live animals of the chosen groups and their weighings, heights,
+// condition scores and diagnosed matings, each table read along a key that
+// begins with the animal's number and walked side by side under one read
+// lock: an animal is summed into its group as the walk comes to it, and only
+// its own records are held meanwhile.
 class Gathering {
 public:
-    Gathering(DataContext& ctx, std::string_view procedure, WorkerProgress& progress)
-        : ctx_(ctx), procedure_(procedure), progress_(progress)
+    Gathering(DataContext& ctx, std::string_view procedure, FieldId groupField, WorkerProgress& progress)
+        : ctx_(ctx), procedure_(procedure), progress_(progress), read_(std::in_place, ctx.db()),
+          side_(ctx, procedure, 1, [this] { read_.reset(); }),
+          animals_(ctx, ADATA01A::decl(), ADAMD::ANIMNUMBK, animalFields(groupField)),
+          masses_(ctx, ADGRW01A::decl(), ADAWS::ANIMNUMBMEASDATEK, kMassFields),
+          heights_(ctx, ADGRW02A::decl(), ADAHS::ANIMNUMBMEASDATEK, kHeightFields),
+          scores_(ctx, ADGRW03A::decl(), ADACS::ANIMNUMBEVALDATEK, kScoreFields),
+          matings_(ctx, ADREP02A::decl(), ADOES::ANIMLACTNUMBOESDATETIMEK, kMatingFields)
     {
+        for (KeyOrderScan* s : {&animals_, &masses_, &heights_, &scores_, &matings_}) side_.next(*s);
     }
 
-    // The live animals of the chosen groups.
-    void readAnimals(FieldId groupField, const std::set<std::uint32_t>& groups, Misses& misses)
+    // Each chosen group's sums, by group number.
+    std::map<std::uint32_t, SummarySums> sums(const std::set<std::uint32_t>& groups, Date today, Misses& misses)
     {
-        const FieldId fields[] = {ADAMD::ANIMNUMB,   ADAMD::INHRDSTATUS, groupField,     ADAMD::PREGSTATUS,
-                                  ADAMD::LACTSTATUS, ADAMD::LACTNUMB,    ADAMD::LASTCALFDATE};
-        std::map<std::uint16_t, bool> live;
-        scan(ADATA01A::decl(), fields, 1, "Unable to Read Master Animal Record", [&](const ScanRow& row) {
-            const auto group = static_cast<std::uint32_t>(row.integer(2));
-            if (group == 0 || !groups.count(group)) return;
-            const auto status = static_cast<std::uint16_t>(row.integer(1));
-            auto [at, added] = live.try_emplace(status, false);
-            if (added) at->second = liveStatus(status, misses);
-            if (!at->second) return;
-            Counted c;
-            c.number = static_cast<std::uint32_t>(row.integer(0));
-            c.group = group;
-            c.pregnant = row.integer(3) != 0;
-            c.lactating = row.integer(4) != 0;
-            c.lactation = static_cast<std::uint16_t>(row.integer(5));
-            c.lastLambing = Date(static_cast<std::int32_t>(row.integer(6)));
-            counted_.push_back(c);
-        });
-        std::sort(counted_.begin(), counted_.end(),
-                  [](const Counted& a, const Counted& b) { return a.number < b.number; });
-    }
-
-    // Their weighings, heights, condition scores and diagnosed matings.
-    void readMeasures()
-    {
-        if (counted_.empty()) return;
-        const FieldId masses[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
-        scan(ADGRW01A::decl(), masses, 2, "Unable to Read Animal Mass Record", [&](const ScanRow& row) {
-            if (Counted* c = find(row.integer(0))) keepLatest(c->massDate, c->mass, dateOf(row, 1), row.decimal(2));
-        });
-        const FieldId heights[] = {ADAHS::ANIMNUMB, ADAHS::MEASDATE, ADAHS::HEIGHT};
-        scan(ADGRW02A::decl(), heights, 3, "Unable to Read Animal Height Record", [&](const ScanRow& row) {
-            if (Counted* c = find(row.integer(0)))
-                keepLatest(c->heightDate, c->height, dateOf(row, 1), static_cast<std::uint16_t>(row.integer(2)));
-        });
-        const FieldId scores[] = {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE};
-        scan(ADGRW03A::decl(), scores, 4, "Unable to Read Condition Score Record", [&](const ScanRow& row) {
-            if (Counted* c = find(row.integer(0))) keepLatest(c->scoreDate, c->score, dateOf(row, 1), row.decimal(2));
-        });
-        if (std::none_of(counted_.begin(), counted_.end(), [](const Counted& c) { return c.pregnant; })) return;
-        const FieldId matings[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::MATDATE,
-                                   ADOES::MATTIME,  ADOES::PDDATE,   ADOES::PDRESULT};
-        scan(ADREP02A::decl(), matings, 5, "Unable to Read Heat Record", [&](const ScanRow& row) {
-            Counted* c = find(row.integer(0));
-            if (!c || !c->pregnant || row.integer(1) != c->lactation) return;
-            const Date mated = dateOf(row, 3);
-            if (mated.isNull() || row.integer(5) == 0 || row.integer(6) == 0) return;
-            const auto time = static_cast<std::int32_t>(row.integer(4));
-            if (mated < c->matingDate || (mated == c->matingDate && time <= c->matingTime)) return;
-            c->matingDate = mated;
-            c->matingTime = time;
-            c->heatDate = dateOf(row, 2);
-        });
-    }
-
-    // Each group's sums, by group number.
-    std::map<std::uint32_t, SummarySums> sums(Date today) const
-    {
-        std::map<std::uint32_t, SummarySums> groups;
-        for (const Counted& c : counted_) {
-            SummarySums& s = groups[c.group];
-            ++s.animals;
-            if (c.lactation != 0) {
-                s.sumLact += c.lactation;
-                ++s.cntLact;
+        std::map<std::uint32_t, SummarySums> sums;
+        while (animals_.atRow()) {
+            progress_.step();
+            const auto number = animals_.integer(0);
+            const auto group = static_cast<std::uint32_t>(animals_.integer(2));
+            const bool counted = group != 0 && groups.count(group) && live(animals_.integer(1), misses);
+            if (counted) {
+                Counted c;
+                c.group = group;
+                c.pregnant = animals_.integer(3) != 0;
+                c.lactating = animals_.integer(4) != 0;
+                c.lactation = static_cast<std::uint16_t>(animals_.integer(5));
+                c.lastLambing = dateOf(animals_, 6);
+                measures(number, c);
+                add(sums[group], c, today);
+            } else {
+                measures(number, std::nullopt);
             }
-            if (c.pregnant) {
-                ++s.pregnant;
-                if (!c.matingDate.isNull()) s.sumDIL += daysBetween(c.heatDate, today);
-            }
-            if (c.lactating) {
-                ++s.lactating;
-                s.sumDL += daysBetween(c.lastLambing, today);   // none recorded: 0 days
-            }
-            if (!c.massDate[0].isNull()) {
-                s.sumMass = s.sumMass + c.mass[0];
-                ++s.cntMass;
-                // Weighed once: the only mass is the previous one too, 0 days apart.
-                const bool twice = !c.massDate[1].isNull();
-                s.sumMassPrv = s.sumMassPrv + (twice ? c.mass[1] : c.mass[0]);
-                ++s.cntMassPrv;
-                if (twice) s.gainDays += static_cast<std::uint64_t>(c.massDate[0] - c.massDate[1]);
-            }
-            if (!c.heightDate[0].isNull()) {
-                s.sumHeight += c.height[0];
-                ++s.cntHeight;
-                if (!c.heightDate[1].isNull() && c.heightDate[1] < c.heightDate[0]) {
-                    s.sumHeightPrv += c.height[1];
-                    ++s.cntHeightPrv;
-                }
-            }
-            if (!c.scoreDate[0].isNull()) {
-                s.sumCS = s.sumCS + c.score[0];
-                ++s.cntCS;
-                if (!c.scoreDate[1].isNull() && c.scoreDate[1] < c.scoreDate[0]) {
-                    s.sumCSPrv = s.sumCSPrv + c.score[1];
-                    ++s.cntCSPrv;
-                }
-            }
+            side_.next(animals_);
         }
-        return groups;
+        read_.reset();
+        return sums;
     }
 
 private:
-    static Date dateOf(const ScanRow& row, std::size_t field) { return Date(static_cast<std::int32_t>(row.integer(field))); }
+    static constexpr FieldId kMassFields[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
+    static constexpr FieldId kHeightFields[] = {ADAHS::ANIMNUMB, ADAHS::MEASDATE, ADAHS::HEIGHT};
+    static constexpr FieldId kScoreFields[] = {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE};
+    static constexpr FieldId kMatingFields[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::MATDATE,
+                                                ADOES::MATTIME,  ADOES::PDDATE,   ADOES::PDRESULT};
 
-    Counted* find(std::int64_t number)
+    static std::array<FieldId, 7> animalFields(FieldId groupField)
     {
-        progress_.step();
-        auto at = std::lower_bound(counted_.begin(), counted_.end(), number,
-                                   [](const Counted& c, std::int64_t n) { return c.number < n; });
-        return at != counted_.end() && at->number == number ? &*at : nullptr;
+        return {ADAMD::ANIMNUMB,   ADAMD::INHRDSTATUS, groupField,          ADAMD::PREGSTATUS,
+                ADAMD::LACTSTATUS, ADAMD::LACTNUMB,    ADAMD::LASTCALFDATE};
     }
 
-    bool liveStatus(std::uint16_t status, Misses& misses)
+    static Date dateOf(const KeyOrderScan& row, std::size_t field)
     {
+        return Date(static_cast<std::int32_t>(row.integer(field)));
+    }
+
+    // The animal's records of each side table taken into `c`, or passed over
+    // when it is not counted.
+    void measures(std::int64_t number, std::nullopt_t)
+    {
+        for (KeyOrderScan* s : {&masses_, &heights_, &scores_, &matings_})
+            side_.rowsOf(*s, number, false, [](const KeyOrderScan&) {});
+    }
+    void measures(std::int64_t number, Counted& c)
+    {
+        side_.rowsOf(masses_, number, true,
+                     [&](const KeyOrderScan& r) { keepLatest(c.massDate, c.mass, dateOf(r, 1), r.decimal(2)); });
+        side_.rowsOf(heights_, number, true, [&](const KeyOrderScan& r) {
+            keepLatest(c.heightDate, c.height, dateOf(r, 1), static_cast<std::uint16_t>(r.integer(2)));
+        });
+        side_.rowsOf(scores_, number, true,
+                     [&](const KeyOrderScan& r) { keepLatest(c.scoreDate, c.score, dateOf(r, 1), r.decimal(2)); });
+        // The newest diagnosed mating of the current lactation; of two at
+        // one date and time the first stored.
+        std::int64_t matingRow = 0;
+        side_.rowsOf(matings_, number, c.pregnant, [&](const KeyOrderScan& r) {
+            if (r.integer(1) != c.lactation) return;
+            const Date mated = dateOf(r, 3);
+            if (mated.isNull() || r.integer(5) == 0 || r.integer(6) == 0) return;
+            const auto time = static_cast<std::int32_t>(r.integer(4));
+            const auto at = std::make_pair(mated, time), newest = std::make_pair(c.matingDate, c.matingTime);
+            if (at < newest || (at == newest && r.rowid() > matingRow)) return;
+            c.matingDate = mated;
+            c.matingTime = time;
+            c.heatDate = dateOf(r, 2);
+            matingRow = r.rowid();
+        });
+    }
+
+    static void add(SummarySums& s, const Counted& c, Date today)
+    {
+        ++s.animals;
+        if (c.lactation != 0) {
+            s.sumLact += c.lactation;
+            ++s.cntLact;
+        }
+        if (c.pregnant) {
+            ++s.pregnant;
+            if (!c.matingDate.isNull()) s.sumDIL += daysBetween(c.heatDate, today);
+        }
+        if (c.lactating) {
+            ++s.lactating;
+            s.sumDL += daysBetween(c.lastLambing, today);   // none recorded: 0 days
+        }
+        if (!c.massDate[0].isNull()) {
+            s.sumMass = s.sumMass + c.mass[0];
+            ++s.cntMass;
+            // Weighed once: the only mass is the previous one too, 0 days apart.
+            const bool twice = !c.massDate[1].isNull();
+            s.sumMassPrv = s.sumMassPrv + (twice ? c.mass[1] : c.mass[0]);
+            ++s.cntMassPrv;
+            if (twice) s.gainDays += static_cast<std::uint64_t>(c.massDate[0] - c.massDate[1]);
+        }
+        if (!c.heightDate[0].isNull()) {
+            s.sumHeight += c.height[0];
+            ++s.cntHeight;
+            if (!c.heightDate[1].isNull() && c.heightDate[1] < c.heightDate[0]) {
+                s.sumHeightPrv += c.height[1];
+                ++s.cntHeightPrv;
+            }
+        }
+        if (!c.scoreDate[0].isNull()) {
+            s.sumCS = s.sumCS + c.score[0];
+            ++s.cntCS;
+            if (!c.scoreDate[1].isNull() && c.scoreDate[1] < c.scoreDate[0]) {
+                s.sumCSPrv = s.sumCSPrv + c.score[1];
+                ++s.cntCSPrv;
+            }
+        }
+    }
+
+    // Whether the in-flock status is a live one, each status read once; one
+    // not on file is noted and not counted.
+    bool live(std::int64_t number, Misses& misses)
+    {
+        const auto status = static_cast<std::uint16_t>(number);
+        auto [at, added] = live_.try_emplace(status, false);
+        if (!added) return at->second;
         auto code = ctx_.access<GDATA02A>();
         code->clear();
         code.rec().SCNUMBER = status;
-        if (code->fetch(GDSCD::SCNUMBERK) != 0) {
+        const int rc = code->fetch(GDSCD::SCNUMBERK);
+        if (rc == ErrorCode::NoRecord) {
             misses.note("In-flock Status System Code record");
             return false;
         }
+        if (rc != 0) {
+            read_.reset();
+            common::haltOnFailedRead(code.manager(), procedure_, 1, rc, "Unable to Read System Code record");
+        }
         const std::string_view c = clip(code.rec().SYSCODE);
-        return c == "000" || c == "001";
-    }
-
-    template <class Each>
-    void scan(const TableDecl& decl, std::span<const FieldId> fields, std::uint16_t step, std::string_view message,
-              Each&& each)
-    {
-        const int rc = scanTable(ctx_, decl, fields, [&](const ScanRow& row) {
-            if (&decl == &ADATA01A::decl()) progress_.step();
-            each(row);
-        });
-        if (rc != 0)
-            common::GLOBALERRORHANDLER(ctx_, procedure_, step, 1, rc, decl.label, common::readErrorText(ctx_, rc),
-                                       message);
+        return at->second = c == "000" || c == "001";
     }
 
     DataContext& ctx_;
     std::string_view procedure_;
     WorkerProgress& progress_;
-    std::vector<Counted> counted_;
+    std::optional<ReadScope> read_;
+    AnimalSideWalk side_;
+    KeyOrderScan animals_, masses_, heights_, scores_, matings_;
+    std::map<std::uint16_t, bool> live_;
 };
 
 template <class Row>
@@ -563,10 +580,9 @@ std::map<std::uint32_t, SummarySums> gatherGroupSums(DataContext& ctx, std::stri
                                                      FieldId groupField, const std::set<std::uint32_t>& groups,
                                                      Date today, WorkerProgress& progress, Misses& misses)
 {
-    Gathering gathering(ctx, procedure, progress);
-    gathering.readAnimals(groupField, groups, misses);
-    gathering.readMeasures();
-    return gathering.sums(today);
+    if (groups.empty()) return {};
+    Gathering gathering(ctx, procedure, groupField, progress);
+    return gathering.sums(groups, today, misses);
 }
 
 SummaryCompiled CmpGroupSummary(DataContext& ctx, SummaryKind kind, std::span<const std::uint32_t> groups,

@@ -178,7 +178,9 @@ HoofCompiled compileHoofTrimming(DataContext& ctx, const HoofOptions& o, WorkerP
     const std::uint16_t females[] = {femaleGender(ctx)};
     HoofCompiled compiled;
     Summary summary(ctx, compiled.outcome.misses);
-    std::set<std::uint32_t> animals;
+    // The animals listed are counted as the walk leaves each, one animal's
+    // trimmings all coming together.
+    std::uint32_t animals = 0;
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, kHoofTrimming, 16, "WRKTAB02");
     auto a = ctx.access<ADATA01A>();
@@ -193,6 +195,7 @@ HoofCompiled compileHoofTrimming(DataContext& ctx, const HoofOptions& o, WorkerP
         t->clear();
         t.rec().ANIMNUMB = animal.ANIMNUMB;
         t->setRange(ADHCH::ANIMNUMBTRIMDATEDK, 1);
+        bool listed = false;
         while (t->next() == 0) {
             const ADHCH::Record trim = t.rec();
             if (o.trimDates && (trim.TRIMDATE < o.start || trim.TRIMDATE > o.end)) continue;
@@ -205,14 +208,15 @@ HoofCompiled compileHoofTrimming(DataContext& ctx, const HoofOptions& o, WorkerP
                 common::haltOnFailure(ctx, row->insert(), kHoofTrimming, 17, "WRKTAB02",
                                       "Unable to Add Work Table Record");
                 ++compiled.outcome.rows;
-                animals.insert(animal.ANIMNUMB);
+                listed = true;
             }
             if (o.latestOnly) break;
         }
+        if (listed) ++animals;
     }
     summary.write();
     common::commitOrHalt(scope, ctx, kHoofTrimming, 16, "WRKTAB02,WRKTAB08");
-    compiled.animals = static_cast<std::uint32_t>(animals.size());
+    compiled.animals = animals;
     progress.reset();
     return compiled;
 }

@@ -64,6 +64,7 @@ ParentIdentities ParentReader::of(std::uint32_t animal)
         a->clear();
         a.rec().ANIMNUMB = number;
         std::string found = a->fetch(ADAMD::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
+        if (identities_.size() >= kept_) identities_.clear();
         return identities_.emplace(number, std::move(found)).first->second;
     };
     parents.sire = pedigree.rec().SIRENUMB;

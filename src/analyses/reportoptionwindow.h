@@ -60,14 +60,20 @@ struct ParentIdentities {
 ParentIdentities ReadParentIdentities(DataContext& ctx, std::uint32_t animal);
 
 // ReadParentIdentities for the rows of a compile: each row's pedigree read,
-// each parent's identity read once.
+// each parent's identity read once while it is held. Past `kept` parents
+// held (a flock's dams are nearly as many as its ewes) they are let go and
+// read again as rows name them, so that memory stays the bound's whatever
+// the flock.
 class ParentReader {
 public:
-    explicit ParentReader(DataContext& ctx) : ctx_(ctx) {}
+    explicit ParentReader(DataContext& ctx, std::size_t kept = 8192) : ctx_(ctx), kept_(kept) {}
     ParentIdentities of(std::uint32_t animal);
+    // The parents' identities held (for a test of the bound).
+    std::size_t held() const { return identities_.size(); }
 
 private:
     DataContext& ctx_;
+    std::size_t kept_;
     std::unordered_map<std::uint32_t, std::string> identities_;
 };
 

@@ -53,6 +53,38 @@ TEST_F(AnimalLookupTest, EachFindGivesItsOwnAnimalAndWhatIsHeldStaysWithinItsBou
     EXPECT_EQ(animals.find(200)->identity, "A-200");
 }
 
+// Sixty ewes, each of her own dam and of one of three sires, read past a
+// bound of ten parents: every row keeps its own parents' identities, a
+// parent not on file reads blank, and no more than the bound is held.
+TEST_F(AnimalLookupTest, TheParentsOfManyRowsKeepTheirIdentitiesWithinTheBound)
+{
+    {
+        WriteScope scope(ctx());
+        for (std::uint32_t s = 1; s <= 3; ++s) addAnimal(900 + s, "SIRE-" + std::to_string(s), "002");
+        for (std::uint32_t e = 1; e <= 60; ++e) {
+            addAnimal(e, "EWE-" + std::to_string(e), "001");
+            addAnimal(100 + e, "DAM-" + std::to_string(e), "001");
+            addPedigree(e, 901 + e % 3, 100 + e);
+        }
+        addPedigree(61, 999, 998);   // parents not on file
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    constexpr std::size_t kKept = 10;
+    ParentReader parents(ctx(), kKept);
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t e = 1; e <= 60; ++e) {
+            const ParentIdentities p = parents.of(e);
+            EXPECT_EQ(p.sireIdentity, "SIRE-" + std::to_string(1 + e % 3)) << e;
+            EXPECT_EQ(p.damIdentity, "DAM-" + std::to_string(e)) << e;
+            EXPECT_LE(parents.held(), kKept);
+        }
+    }
+    const ParentIdentities gone = parents.of(61);
+    EXPECT_EQ(gone.sire, 999u);
+    EXPECT_EQ(gone.sireIdentity, "");
+    EXPECT_EQ(gone.damIdentity, "");
+}
+
 // 300 lambings, past a block of 256, each of its own dam, lamb and sire.
 TEST_F(AnimalLookupTest, ACompileOfSeveralBlocksListsEachRowWithItsOwnAnimals)
 {

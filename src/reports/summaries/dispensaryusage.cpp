@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -188,18 +187,32 @@ void gatherUsage(HandDrivenRun& run, UsageList& usage)
     });
 }
 
-// The animals an item treated, counted once each.
-std::int64_t itemAnimals(HandDrivenRun& run, const std::string& code)
+// The animals treated, counted once each, over all items and by item, in
+// one walk along the identity: all the rows of an identity come together
+// there, so an animal is counted as the identity changes, and an item's as
+// it differs from the last identity counted for that item.
+std::int64_t countAnimals(HandDrivenRun& run, UsageList& usage)
 {
     auto work = run.context().access<dict::WRKTAB01>();
-    std::set<std::string> animals;
-    work->clear();
-    work.rec().PRODGROUP = code;
-    run.walkRange(work.manager(), dict::WRK1::PRODGROUPK, 1, 3, [&] {
-        animals.insert(std::string(clip(work.rec().IDENNUMB)));
+    std::map<std::string, std::string> lastOfItem;
+    std::string last;
+    std::int64_t treated = 0;
+    run.walk(work.manager(), dict::WRK1::IDENNUMBK, 3, [&] {
+        const std::string_view identity = clip(work.rec().IDENNUMB);
+        if (treated == 0 || identity != last) {
+            ++treated;
+            last = identity;
+        }
+        const auto item = usage.find(std::string(clip(work.rec().PRODGROUP)));
+        if (item == usage.end()) return true;
+        auto [at, added] = lastOfItem.try_emplace(item->first, identity);
+        if (added || at->second != identity) {
+            at->second = identity;
+            ++item->second.animals;
+        }
         return true;
     });
-    return static_cast<std::int64_t>(animals.size());
+    return treated;
 }
 
 // Each item's animals, current stock and costs, and its opening stock when
@@ -216,7 +229,6 @@ void valueUsage(HandDrivenRun& run, UsageList& usage, Date start)
     auto items = rc.access<dict::GUSER02B>();
     auto lines = rc.access<dict::GUSER02T>();
     for (auto& [code, u] : usage) {
-        u.animals = itemAnimals(run, code);
         items->clear();
         items.rec().DPENCODE = code;
         if (items->fetch(dict::GUDID::DPENCODEK) != 0) continue;
@@ -242,16 +254,10 @@ void valueUsage(HandDrivenRun& run, UsageList& usage, Date start)
     }
 }
 
-void printSummary(HandDrivenRun& run, const UsageList& usage)
+void printSummary(HandDrivenRun& run, const UsageList& usage, std::int64_t treated)
 {
     ReportVariables& vars = run.variables();
-    auto work = run.context().access<dict::WRKTAB01>();
-    std::set<std::string> treated;
-    run.walk(work.manager(), dict::WRK1::PRODGROUPK, 4, [&] {
-        treated.insert(std::string(clip(work.rec().IDENNUMB)));
-        return true;
-    });
-    vars.set("LOC:ANIMALS", static_cast<std::int64_t>(treated.size()));
+    vars.set("LOC:ANIMALS", treated);
     showOnly(run, kSummarySet);
     vars.set("LOC:HEAD01", std::string("Dispensary Usage - Summary"));
     Decimal cost;
@@ -378,8 +384,9 @@ Response PrintDispensaryUsage(DataContext& ctx, ReportHost& host, Date start, Da
         if (summary) {
             if (!detail) gatherUsage(run, usage);
             if (!usage.empty()) {
+                const std::int64_t treated = countAnimals(run, usage);
                 valueUsage(run, usage, start);
-                printSummary(run, usage);
+                printSummary(run, usage, treated);
             }
         }
         printFilterPage(run, filters);

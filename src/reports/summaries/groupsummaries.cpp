@@ -52,7 +52,7 @@ const Summary kProduction{
     "PrintProductionGroupSummary",
     "Production Group Summary",
     {
-        {"Animals", 21, "ANIMNUMB", 22, 9, "n6B", ""},
+        {"Animals", 21, "ANIMNUMB", 20, 11, "n7B", ""},
         {"Lactat", 33, "ANIMLACTAT", 33, 8, "n6B", "LOC:LACTAT"},
         {"Preg", 45, "ANIMPREG", 43, 8, "n6B", "LOC:PREGNANT"},
         {"DL", 57, "AVGDL", 53, 0, "n5B", "LOC:AVGDL"},

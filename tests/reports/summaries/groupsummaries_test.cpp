@@ -55,6 +55,22 @@ protected:
         ASSERT_EQ(h->insert(), 0);
     }
 
+    // Summary 5 of both kinds, of these counts alone.
+    void addBothHeaders(std::uint32_t animals, std::uint16_t lactating, std::uint16_t pregnant)
+    {
+        const auto header = [&](auto table) {
+            auto h = ctx().access<decltype(table)>();
+            h->clear();
+            h.rec().SUMMNUMB = 5;
+            h.rec().ANIMALS = animals;
+            h.rec().ANIMLACTAT = lactating;
+            h.rec().ANIMPREG = pregnant;
+            ASSERT_EQ(h->insert(), 0);
+        };
+        header(dict::HDATA06B{});
+        header(dict::HDATA07B{});
+    }
+
     void addGroupLines()
     {
         addRow("PG2", [](auto& r) {
@@ -101,17 +117,7 @@ TEST_F(GroupSummaries, StoredSummariesCloseWithTheHeadersFigures)
 // pregnant ewes of ten thousand and more whole, in both summaries.
 TEST_F(GroupSummaries, TenThousandLactatingAndPregnantEwesPrintWhole)
 {
-    const auto header = [this](auto table) {
-        auto h = ctx().access<decltype(table)>();
-        h->clear();
-        h.rec().SUMMNUMB = 5;
-        h.rec().ANIMALS = 20000;
-        h.rec().ANIMLACTAT = 12000;
-        h.rec().ANIMPREG = 65535;
-        ASSERT_EQ(h->insert(), 0);
-    };
-    header(dict::HDATA06B{});
-    header(dict::HDATA07B{});
+    addBothHeaders(20000, 12000, 65535);
     addRow("EWES", [](auto& r) {
         r.ANIMNUMB = 20000;
         r.ANIMLACTAT = 12000;
@@ -122,6 +128,23 @@ TEST_F(GroupSummaries, TenThousandLactatingAndPregnantEwesPrintWhole)
         const Page& page = previewed().pages.at(0);
         EXPECT_EQ(bodyRows(page, 30, 38), (Rows{"EWES | 20,000 | 12,000 | 65,535", "Totals | 20,000 | 12,000 | 65,535"}))
             << host_.procedure();
+    }
+}
+
+// A group of a hundred thousand animals prints its count at the size of
+// the totals line below it, in both summaries, not made smaller to fit.
+TEST_F(GroupSummaries, AGroupOfAHundredThousandAnimalsPrintsItsCountFullSize)
+{
+    addBothHeaders(101000, 0, 0);
+    addRow("EWES", [](auto& r) { r.ANIMNUMB = 101000; });
+    for (const auto print : {PrintProductionGroupSummary, PrintFeedingGroupSummary}) {
+        ASSERT_EQ(print(ctx(), host_, 5, kGroupSummariesToday), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        std::vector<double> sizes;
+        for (const TextItem* t : textsOf(page))
+            if (t->text == "101,000") sizes.push_back(t->font.pointSize);
+        ASSERT_EQ(sizes.size(), 2u) << host_.procedure();
+        EXPECT_EQ(sizes[0], sizes[1]) << host_.procedure();
     }
 }
 
