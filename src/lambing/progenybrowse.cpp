@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -113,44 +114,70 @@ std::string progenySortKey(Date birth, std::string_view identity)
     return std::string(day) + std::string(trimmed(identity));
 }
 
+namespace {
+
+// The rows of a block written in a work-only scope of their own, so that the
+// window reading the list meanwhile waits for one block at most.
+void writeBlock(DataContext& ctx, std::vector<WRK9::Record>& block)
+{
+    if (block.empty()) return;
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
+    auto w = ctx.access<WRKTAB09>();
+    for (const WRK9::Record& row : block) {
+        w.rec() = row;
+        if (const int rc = w->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, ProgenyBrowseProcedure, 1, 1, rc, WRKTAB09_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+    }
+    common::commitOrHalt(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
+    block.clear();
+}
+
+constexpr std::size_t kBlockRows = 256;
+
+}  // namespace
+
 ProgenyTotals fillProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam, WorkerProgress* progress)
 {
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
     ProgenyTotals totals;
-    WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
     auto p = ctx.access<ZADATA01BZ>();
     p->clear();
     if (asDam) p.rec().GDAMNUMB = animal;
     else p.rec().SIRENUMB = animal;
     p->setRange(asDam ? ADPEDZ::GDAMNUMBK : ADPEDZ::SIRENUMBK, 1);
     auto a = ctx.access<ZADATA01AZ>();
-    auto w = ctx.access<WRKTAB09>();
-    while (p->next() == 0) {
-        if (progress) progress->step();
-        const ADPED::Record pedigree = p.rec();
-        if (pedigree.ANIMNUMB == 0) continue;
-        a->clear();
-        a.rec().ANIMNUMB = pedigree.ANIMNUMB;
-        if (a->fetch(ADAMDZ::ANIMNUMBK) != 0) continue;
-        const ADAMD::Record lamb = a.rec();
-        w->clear();
-        WRK9::Record& row = w.rec();
-        row.BRTDATE = lamb.BRTDATE;
-        row.IDENNUMB = clip(lamb.IDENNUMB);
-        row.STRSORT = progenySortKey(lamb.BRTDATE, clip(lamb.IDENNUMB));
-        row.BDAMIDEN = identityOf(ctx, asDam ? pedigree.SIRENUMB : pedigree.GDAMNUMB);
-        row.BRDCODE = clip(lamb.BRDCODE);
-        row.SCDESCRIP = genderText(ctx, lamb.GENDER, totals);
-        row.CANDESC = inFlockText(ctx, lamb.INHRDSTATUS, totals);
-        row.GROUPDESC = serviceMethod(ctx, pedigree.ANIMNUMB, clip(lamb.NAMEEXT));
-        row.PROGNAME = clip(lamb.NAME);
-        row.INTNUMB = lamb.ANIMNUMB;
-        if (const int rc = w->tryInsert(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, ProgenyBrowseProcedure, 1, 1, rc, WRKTAB09_decl.label,
-                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+    std::vector<WRK9::Record> block;
+    block.reserve(kBlockRows);
+    try {
+        while (p->next() == 0) {
+            if (progress) progress->step();
+            const ADPED::Record pedigree = p.rec();
+            if (pedigree.ANIMNUMB == 0) continue;
+            a->clear();
+            a.rec().ANIMNUMB = pedigree.ANIMNUMB;
+            if (a->fetch(ADAMDZ::ANIMNUMBK) != 0) continue;
+            const ADAMD::Record lamb = a.rec();
+            WRK9::Record& row = block.emplace_back();
+            row.BRTDATE = lamb.BRTDATE;
+            row.IDENNUMB = clip(lamb.IDENNUMB);
+            row.STRSORT = progenySortKey(lamb.BRTDATE, clip(lamb.IDENNUMB));
+            row.BDAMIDEN = identityOf(ctx, asDam ? pedigree.SIRENUMB : pedigree.GDAMNUMB);
+            row.BRDCODE = clip(lamb.BRDCODE);
+            row.SCDESCRIP = genderText(ctx, lamb.GENDER, totals);
+            row.CANDESC = inFlockText(ctx, lamb.INHRDSTATUS, totals);
+            row.GROUPDESC = serviceMethod(ctx, pedigree.ANIMNUMB, clip(lamb.NAMEEXT));
+            row.PROGNAME = clip(lamb.NAME);
+            row.INTNUMB = lamb.ANIMNUMB;
+            if (block.size() == kBlockRows) writeBlock(ctx, block);
+        }
+        writeBlock(ctx, block);
+    } catch (...) {
+        // Stopped or halted part way: none of the list stands.
+        common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
+        throw;
     }
-    common::commitOrHalt(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
     return totals;
 }
 

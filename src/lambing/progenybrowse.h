@@ -44,10 +44,11 @@ bool listsAsDam(DataContext& ctx, const dict::ADAMD::Record& animal);
 // (WRK9: BRTDATE, IDENNUMB, BDAMIDEN the other parent, BRDCODE, SCDESCRIP the
 // gender, CANDESC the in-flock state, GROUPDESC the service method, PROGNAME,
 // INTNUMB the progeny), newest first along STRSORTK and then by identity.
-// The pedigree rows are walked along their key and each progeny written as
-// it is read, so that nothing but the work table grows with the progeny.
-// `progress` takes a step for each pedigree row; a cancel throws
-// WorkCancelled and leaves the list empty.
+// The pedigree rows are walked along their key and the progeny written as
+// they are read, in blocks of rows of a work-only scope each (a window
+// reading the list meanwhile waits for one block at most), so that nothing
+// but the work table grows with the progeny. `progress` takes a step for
+// each pedigree row; a cancel throws WorkCancelled and leaves the list empty.
 ProgenyTotals fillProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam,
                               WorkerProgress* progress = nullptr);
 

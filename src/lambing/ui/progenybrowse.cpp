@@ -22,6 +22,7 @@
 #include "lambing/lambingfields.h"
 #include "lambing/ui/lambingwindows.h"
 #include "runtime/fixedstring.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/countshown.h"
 #include "ui/icons.h"
@@ -173,7 +174,15 @@ common::AnimalFrameDefinition progenyBrowse(ui::ProcedureHost& host)
             return;
         }
         shown->heading = progenyHeading(ctx, *animal);
-        shown->totals = fillProgenyList(ctx, animal->ANIMNUMB, listsAsDam(ctx, *animal));
+        // A sire of many thousand progeny takes a while: the window answers,
+        // its bar moves, and Close stops the build with no row shown.
+        const std::uint32_t number = animal->ANIMNUMB;
+        const bool asDam = listsAsDam(ctx, *animal);
+        ProgenyTotals built;
+        if (frame.runOnWorker([&](DataContext& worker, WorkerProgress& progress) {
+                built = fillProgenyList(worker, number, asDam, &progress);
+            }))
+            shown->totals = built;
     };
     list.summaries = {
         total("Female Prog .:", shown, &ProgenyTotals::females), total("Male Prog .:", shown, &ProgenyTotals::males),
