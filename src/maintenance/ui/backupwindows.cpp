@@ -53,12 +53,21 @@ std::string trimmedText(const FilterWindow& w, int id)
     return w.text(id).trimmed().toStdString();
 }
 
+// The bar fills for each file or table in turn, named above it: the share
+// done of what it holds, in thousandths; one of unknown length (a server's
+// table, by its rows) moves round the bar.
+constexpr std::int64_t kBarSteps = 1000;
+
+std::int64_t barShare(std::uint64_t done, std::uint64_t total)
+{
+    if (total == 0) return static_cast<std::int64_t>(done % kBarSteps);
+    return static_cast<std::int64_t>(std::min(done, total) * static_cast<std::uint64_t>(kBarSteps) / total);
+}
+
 // Archive progress shown through the user port; Cancel stops the work.
 ArchiveProgressFn archiveProgress(UserPort& port)
 {
-    return [&port](const ArchiveProgress& p) {
-        return port.progressStep(static_cast<std::int64_t>(p.done), p.entry);
-    };
+    return [&port](const ArchiveProgress& p) { return port.progressStep(barShare(p.done, p.total), p.entry); };
 }
 
 // A fatal table error has been shown and logged: the program ends.
@@ -147,7 +156,7 @@ bool backupPressed(BackupProgram& program, FilterWindow& w, bool& saved)
     // A fatal table error ends the program through the window's barrier.
     BackupOutcome outcome;
     {
-        ProgressScope progress(program.port(), "Backup Sheep Flock Data...", 0);
+        ProgressScope progress(program.port(), "Backup Sheep Flock Data...", kBarSteps);
         outcome = backupAllDataSets(program.context(), program.port(), request, archiveProgress(program.port()));
         progress.finish();
     }
@@ -264,9 +273,9 @@ bool restoreChosen(BackupFrame& frame, FilterWindow& w, bool& restored)
     request.askPassword = passwordDialog(&w);
     RestoreResult result;
     {
-        ProgressScope progress(port, "Restore Sheep Flock Data...", 0);
+        ProgressScope progress(port, "Restore Sheep Flock Data...", kBarSteps);
         result = restoreFromArchive(request, [&progress](const RestoreProgress& p) {
-            return progress.step(static_cast<std::int64_t>(p.done), p.item);
+            return progress.step(barShare(p.done, p.total), p.item);
         });
     }
     // Its outcome is said with the window's one icon, the success as a failure.
