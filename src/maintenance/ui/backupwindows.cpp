@@ -54,20 +54,29 @@ std::string trimmedText(const FilterWindow& w, int id)
 }
 
 // The bar fills for each file or table in turn, named above it: the share
-// done of what it holds, in thousandths; one of unknown length (a server's
-// table, by its rows) moves round the bar.
+// done of what it holds, in thousandths. One of unknown length (the check of
+// a database, a server's table by its rows) moves round the bar a step each
+// time the work tells how it goes.
 constexpr std::int64_t kBarSteps = 1000;
 
-std::int64_t barShare(std::uint64_t done, std::uint64_t total)
-{
-    if (total == 0) return static_cast<std::int64_t>(done % kBarSteps);
-    return static_cast<std::int64_t>(std::min(done, total) * static_cast<std::uint64_t>(kBarSteps) / total);
-}
+class BarShare {
+public:
+    std::int64_t operator()(std::uint64_t done, std::uint64_t total)
+    {
+        if (total == 0) return round_ = (round_ + 1) % kBarSteps;
+        return static_cast<std::int64_t>(std::min(done, total) * static_cast<std::uint64_t>(kBarSteps) / total);
+    }
+
+private:
+    std::int64_t round_ = 0;
+};
 
 // Archive progress shown through the user port; Cancel stops the work.
 ArchiveProgressFn archiveProgress(UserPort& port)
 {
-    return [&port](const ArchiveProgress& p) { return port.progressStep(barShare(p.done, p.total), p.entry); };
+    return [&port, share = BarShare{}](const ArchiveProgress& p) mutable {
+        return port.progressStep(share(p.done, p.total), p.entry);
+    };
 }
 
 // A fatal table error has been shown and logged: the program ends.
@@ -274,8 +283,8 @@ bool restoreChosen(BackupFrame& frame, FilterWindow& w, bool& restored)
     RestoreResult result;
     {
         ProgressScope progress(port, "Restore Sheep Flock Data...", kBarSteps);
-        result = restoreFromArchive(request, [&progress](const RestoreProgress& p) {
-            return progress.step(barShare(p.done, p.total), p.item);
+        result = restoreFromArchive(request, [&progress, share = BarShare{}](const RestoreProgress& p) mutable {
+            return progress.step(share(p.done, p.total), p.item);
         });
     }
     // Its outcome is said with the window's one icon, the success as a failure.
