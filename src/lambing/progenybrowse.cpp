@@ -1,6 +1,8 @@
 #include "lambing/progenybrowse.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -15,6 +17,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 #include "udr/listreport.h"
 
@@ -24,7 +27,7 @@ using namespace vlk::dict;
 
 namespace {
 
-std::string genderText(DataContext& ctx, std::uint16_t number, ProgenyList& list)
+std::string genderText(DataContext& ctx, std::uint16_t number, ProgenyTotals& list)
 {
     ++list.progeny;
     if (number == 0) return "Unknown";
@@ -41,7 +44,7 @@ std::string genderText(DataContext& ctx, std::uint16_t number, ProgenyList& list
     return "Unknown";
 }
 
-std::string inFlockText(DataContext& ctx, std::uint16_t number, ProgenyList& list)
+std::string inFlockText(DataContext& ctx, std::uint16_t number, ProgenyTotals& list)
 {
     const common::SystemCodeRead code = common::FindSystemCodeNumber(ctx, number);
     if (!code.found())
@@ -97,61 +100,85 @@ std::vector<udr::ReportColumn> columnsOf(DataContext& ctx, UserPort& port, const
 
 }  // namespace
 
-void fillProgenyWorkTable(DataContext& ctx, const ProgenyList& list)
-{
-    common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
-    WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
-    auto w = ctx.access<WRKTAB09>();
-    for (const ProgenyRow& row : list.rows) {
-        w->clear();
-        w.rec().INTNUMB = row.animal;
-        w.rec().IDENNUMB = row.identity;
-        if (const int rc = w->tryInsert(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, ProgenyBrowseProcedure, 1, 1, rc, WRKTAB09_decl.label,
-                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
-    }
-    common::commitOrHalt(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
-}
-
 bool listsAsDam(DataContext& ctx, const ADAMD::Record& animal)
 {
     return codeIn(codeOf(ctx, animal.GENDER), {"001", "003"});
 }
 
-ProgenyList BuildProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam)
+std::string progenySortKey(Date birth, std::string_view identity)
 {
-    ProgenyList list;
+    // Ten figures hold every day a date may count, so that the key's text
+    // orders the days as numbers.
+    char day[16];
+    std::snprintf(day, sizeof day, "%010lld", 4'000'000'000LL - static_cast<long long>(birth.count()));
+    return std::string(day) + std::string(trimmed(identity));
+}
+
+namespace {
+
+// The rows of a block written in a work-only scope of their own, so that the
+// window reading the list meanwhile waits for one block at most.
+void writeBlock(DataContext& ctx, std::vector<WRK9::Record>& block)
+{
+    if (block.empty()) return;
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
+    auto w = ctx.access<WRKTAB09>();
+    for (const WRK9::Record& row : block) {
+        w.rec() = row;
+        if (const int rc = w->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, ProgenyBrowseProcedure, 1, 1, rc, WRKTAB09_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+    }
+    common::commitOrHalt(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
+    block.clear();
+}
+
+constexpr std::size_t kBlockRows = 256;
+
+}  // namespace
+
+ProgenyTotals fillProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam, WorkerProgress* progress)
+{
+    common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
+    ProgenyTotals totals;
     auto p = ctx.access<ZADATA01BZ>();
     p->clear();
     if (asDam) p.rec().GDAMNUMB = animal;
     else p.rec().SIRENUMB = animal;
     p->setRange(asDam ? ADPEDZ::GDAMNUMBK : ADPEDZ::SIRENUMBK, 1);
     auto a = ctx.access<ZADATA01AZ>();
-    while (p->next() == 0) {
-        const ADPED::Record pedigree = p.rec();
-        if (pedigree.ANIMNUMB == 0) continue;
-        a->clear();
-        a.rec().ANIMNUMB = pedigree.ANIMNUMB;
-        if (a->fetch(ADAMDZ::ANIMNUMBK) != 0) continue;
-        const ADAMD::Record lamb = a.rec();
-        ProgenyRow row;
-        row.birth = lamb.BRTDATE;
-        row.identity = std::string(clip(lamb.IDENNUMB));
-        row.parent = identityOf(ctx, asDam ? pedigree.SIRENUMB : pedigree.GDAMNUMB);
-        row.breed = std::string(clip(lamb.BRDCODE));
-        row.gender = genderText(ctx, lamb.GENDER, list);
-        row.inFlock = inFlockText(ctx, lamb.INHRDSTATUS, list);
-        row.method = serviceMethod(ctx, pedigree.ANIMNUMB, clip(lamb.NAMEEXT));
-        row.name = std::string(clip(lamb.NAME));
-        row.animal = lamb.ANIMNUMB;
-        list.rows.push_back(std::move(row));
+    std::vector<WRK9::Record> block;
+    block.reserve(kBlockRows);
+    try {
+        while (p->next() == 0) {
+            if (progress) progress->step();
+            const ADPED::Record pedigree = p.rec();
+            if (pedigree.ANIMNUMB == 0) continue;
+            a->clear();
+            a.rec().ANIMNUMB = pedigree.ANIMNUMB;
+            if (a->fetch(ADAMDZ::ANIMNUMBK) != 0) continue;
+            const ADAMD::Record lamb = a.rec();
+            WRK9::Record& row = block.emplace_back();
+            row.BRTDATE = lamb.BRTDATE;
+            row.IDENNUMB = clip(lamb.IDENNUMB);
+            row.STRSORT = progenySortKey(lamb.BRTDATE, clip(lamb.IDENNUMB));
+            row.BDAMIDEN = identityOf(ctx, asDam ? pedigree.SIRENUMB : pedigree.GDAMNUMB);
+            row.BRDCODE = clip(lamb.BRDCODE);
+            row.SCDESCRIP = genderText(ctx, lamb.GENDER, totals);
+            row.CANDESC = inFlockText(ctx, lamb.INHRDSTATUS, totals);
+            row.GROUPDESC = serviceMethod(ctx, pedigree.ANIMNUMB, clip(lamb.NAMEEXT));
+            row.PROGNAME = clip(lamb.NAME);
+            row.INTNUMB = lamb.ANIMNUMB;
+            if (block.size() == kBlockRows) writeBlock(ctx, block);
+        }
+        writeBlock(ctx, block);
+    } catch (...) {
+        // Stopped or halted part way: none of the list stands.
+        common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
+        throw;
     }
-    std::stable_sort(list.rows.begin(), list.rows.end(), [](const ProgenyRow& x, const ProgenyRow& y) {
-        if (x.birth != y.birth) return y.birth < x.birth;
-        return compareKeyText(x.identity, y.identity) < 0;
-    });
-    return list;
+    return totals;
 }
 
 std::string progenyCaption(DataContext& ctx, const ADAMD::Record& animal)
@@ -164,17 +191,13 @@ std::string progenyHeading(DataContext& ctx, const ADAMD::Record& animal)
     return animalCaption(ctx, "Progeny Information for: ", animal);
 }
 
-Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
+Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyTotals& list,
                       const std::optional<ReportChoice>& layout, std::string_view heading)
 {
-    if (list.rows.empty() || !layout) return Response::Cancelled;
+    if (list.progeny == 0 || !layout) return Response::Cancelled;
     auto columns = columnsOf(ctx, port, *layout, false);
     if (columns.empty()) return Response::Cancelled;
-    fillProgenyWorkTable(ctx, list);
-    const Response printed =
-        udr::printAnimalList(ctx, host, udr::ProgenyPrint, layout->number, std::move(columns), std::string(heading));
-    common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
-    return printed;
+    return udr::printAnimalList(ctx, host, udr::ProgenyPrint, layout->number, std::move(columns), std::string(heading));
 }
 
 std::filesystem::path progenyExportFile(const std::filesystem::path& folder, std::string_view identity)
@@ -182,16 +205,14 @@ std::filesystem::path progenyExportFile(const std::filesystem::path& folder, std
     return common::exportFileNamed(folder, identity);
 }
 
-std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
+std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyTotals& list,
                             const std::optional<ReportChoice>& layout, const std::filesystem::path& dataFolder)
 {
-    if (list.rows.empty() || !layout) return 0;
+    if (list.progeny == 0 || !layout) return 0;
     auto columns = columnsOf(ctx, port, *layout, true);
     if (columns.empty()) return 0;
-    fillProgenyWorkTable(ctx, list);
     const auto written = udr::exportListToFolder(ctx, host, udr::ProgenyExport, std::move(columns), layout->identity,
                                                  dataFolder, ProgenyBrowseProcedure);
-    common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
     return written.value_or(0);
 }
 

@@ -21,6 +21,7 @@
 namespace vlk {
 class DataContext;
 class UserPort;
+class WorkerProgress;
 }  // namespace vlk
 
 namespace vlk::lambing {
@@ -30,30 +31,29 @@ inline constexpr std::string_view ProgenyBrowseProcedure = "BrwProgenyRecords";
 inline constexpr std::string_view NoProgenyToPrintText = "There is not any qualifying records that can be printed";
 inline constexpr std::string_view NoProgenyToExportText = "There is not any qualifying records that can be Exported";
 
-struct ProgenyRow {
-    Date birth;
-    std::string identity;
-    std::string parent;    // the other parent's identity
-    std::string breed;
-    std::string gender;    // "Female", "Male", "Spayed", "Ox", "Unknown"
-    std::string inFlock;   // "Alive", "Test Stn", "Died", "Sold", "Culled", "Stolen", "Not Appl"
-    std::string method;    // "Natural", "AI", "Embryo", "Multiple", "Lapa", "Unknown", blank
-    std::string name;
-    std::uint32_t animal = 0;
-};
-
-struct ProgenyList {
-    std::vector<ProgenyRow> rows;
+// The list's four totals, counted from the rows it holds.
+struct ProgenyTotals {
     std::uint32_t females = 0, males = 0, progeny = 0, alive = 0;   // a sire's progeny may pass 65,535
 };
 
 // "001" and "003" list progeny by genetic dam.
 bool listsAsDam(DataContext& ctx, const dict::ADAMD::Record& animal);
-ProgenyList BuildProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam);
 
-// The list's animals into work table 9 of `ctx` (emptied first), in the
-// list's order: their numbers and identities.
-void fillProgenyWorkTable(DataContext& ctx, const ProgenyList& list);
+// The progeny of `animal` (by genetic dam when `asDam`, else as sire) into
+// work table 9 of `ctx`, emptied first: a row each with what the list shows
+// (WRK9: BRTDATE, IDENNUMB, BDAMIDEN the other parent, BRDCODE, SCDESCRIP the
+// gender, CANDESC the in-flock state, GROUPDESC the service method, PROGNAME,
+// INTNUMB the progeny), newest first along STRSORTK and then by identity.
+// The pedigree rows are walked along their key and the progeny written as
+// they are read, in blocks of rows of a work-only scope each (a window
+// reading the list meanwhile waits for one block at most), so that nothing
+// but the work table grows with the progeny. `progress` takes a step for
+// each pedigree row; a cancel throws WorkCancelled and leaves the list empty.
+ProgenyTotals fillProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam,
+                              WorkerProgress* progress = nullptr);
+
+// The key along which the list stands: birth date descending, then identity.
+std::string progenySortKey(Date birth, std::string_view identity);
 
 std::string progenyCaption(DataContext& ctx, const dict::ADAMD::Record& animal);
 std::string progenyHeading(DataContext& ctx, const dict::ADAMD::Record& animal);
@@ -65,19 +65,20 @@ struct ReportChoice {
     std::uint16_t category = 0;
 };
 
-// The print: nothing for an empty list or a layout of another category
-// (told) or without columns (told); the list filled into work table 9 and
-// printed under the heading.
-Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
+// The print of the list fillProgenyList left in work table 9 of `ctx`,
+// which stays: nothing for an empty list or a layout of another category
+// (told) or without columns (told); else printed under the heading.
+Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyTotals& list,
                       const std::optional<ReportChoice>& layout, std::string_view heading);
 
 // The export's file: the layout's identity (path separators and ".." made
 // harmless) with ".CSV", in `folder`.
 std::filesystem::path progenyExportFile(const std::filesystem::path& folder, std::string_view identity);
-// The export into the general export folder (the data folder when none is
+// The export of the list in work table 9 of `ctx`, which stays, into the
+// general export folder (the data folder when none is
 // set; created on Yes, else nothing is written), the file replaced only on
 // Yes and only by a whole new one; the records written (0 when nothing was).
-std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
+std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyTotals& list,
                             const std::optional<ReportChoice>& layout, const std::filesystem::path& dataFolder);
 
 }  // namespace vlk::lambing

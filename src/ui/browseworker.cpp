@@ -3,73 +3,38 @@
 // stop, the window closing once it has.
 #include "ui/maintenancebrowse.h"
 
-#include <QApplication>
 #include <QBoxLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
 #include <QTabWidget>
-#include <QPushButton>
 
 #include <exception>
 #include <utility>
-#include <vector>
 
-#include "runtime/workerprogress.h"
+#include "ui/workstrip.h"
 
 namespace vlk::ui {
 
 bool MaintenanceBrowse::runOnWorker(const WorkerJob& work)
 {
-    if (!workStrip_) {
-        workStrip_ = new QWidget(this);
-        auto* row = new QHBoxLayout(workStrip_);
-        row->setContentsMargins(0, 0, 0, 0);
-        workText_ = new QLabel(workStrip_);
-        workBar_ = new QProgressBar(workStrip_);
-        workBar_->setTextVisible(false);
-        row->addWidget(workText_);
-        row->addWidget(workBar_, 1);
-        // Above the row of buttons, wherever that stands.
-        QBoxLayout* box = buttonsBox_;
-        const int at = box ? box->indexOf(buttons_) : -1;
-        if (box && at >= 0)
-            box->insertWidget(at, workStrip_);
-        else if (box)
-            box->addWidget(workStrip_);
-    }
-    WorkerProgress progress;
-    const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
+    if (!strip_)
+        strip_ = std::make_unique<WorkStrip>(*this, [this](QWidget& strip) {
+            // Above the row of buttons, wherever that stands.
+            QBoxLayout* box = buttonsBox_;
+            const int at = box ? box->indexOf(buttons_) : -1;
+            if (box && at >= 0)
+                box->insertWidget(at, &strip);
+            else if (box)
+                box->addWidget(&strip);
+        });
     // The bar in sight: on a window with pages, the page that holds it comes
     // forward (a pass started from a page of particulars), and the page the
     // user was on comes back once the work has run whole.
     const int pageWas = sheet_ ? sheet_->currentIndex() : -1;
     if (sheet_)
         for (int i = 0; i < sheet_->count(); ++i)
-            if (sheet_->widget(i)->isAncestorOf(workStrip_)) sheet_->setCurrentIndex(i);
-    const std::vector<QPointer<QWidget>> stilled = stillAllBut(*this, {close_, workStrip_});
-    workStrip_->show();
+            if (sheet_->widget(i)->isAncestorOf(strip_->widget())) sheet_->setCurrentIndex(i);
     // Close holds the focus meanwhile: Escape, Enter or a click there stops the work.
-    if (close_->isVisible()) close_->setFocus(Qt::OtherFocusReason);
-    working_ = &progress;
-    WorkerEnd end;
-    try {
-        end = waitForWorker(this, ctx_, work, progress, [&] {
-            if (workBar_->maximum() != progress.cycle()) workBar_->setRange(0, progress.cycle());
-            workBar_->setValue(progress.value());
-            workText_->setText(QString::fromStdString(progress.text()));
-        });
-    } catch (...) {
-        end.failure = std::current_exception();
-    }
-    working_ = nullptr;
+    const WorkerEnd end = strip_->run(ctx_, work, close_);
     const std::optional<int> closeAsked = std::exchange(closeAfterWork_, std::nullopt);
-    giveBack(stilled);
-    workBar_->setValue(0);
-    workText_->clear();
-    workStrip_->hide();
-    if (focused && focused->isEnabled() && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
     // The window closes once the hook that ran the work has left.
     if (closeAsked) {
         const int result = *closeAsked;

@@ -822,9 +822,8 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
 
 void MaintenanceBrowse::done(int result)
 {
-    if (working_) {
+    if (strip_ && strip_->stopWork()) {
         // The work stops first; the window closes once it has.
-        working_->cancel();
         if (!closeAfterWork_) closeAfterWork_ = result;
         return;
     }

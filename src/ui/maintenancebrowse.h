@@ -40,6 +40,7 @@
 #include "ui/procedurewindow.h"
 #include "ui/updateform.h"
 #include "ui/workerwait.h"
+#include "ui/workstrip.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -422,10 +423,10 @@ public:
     // stays; false when it was cancelled or the window is to close. An
     // exception that ended the work is thrown again here.
     bool runOnWorker(const WorkerJob& work);
-    bool working() const { return working_ != nullptr; }
+    bool working() const { return strip_ && strip_->working(); }
     // The work's bar and its line, null until work first ran.
-    QProgressBar* progressBar() const { return workBar_; }
-    QLabel* progressText() const { return workText_; }
+    QProgressBar* progressBar() const { return strip_ ? strip_->bar() : nullptr; }
+    QLabel* progressText() const { return strip_ ? strip_->text() : nullptr; }
 
 
 protected:
@@ -488,12 +489,9 @@ private:
     std::vector<QPointer<FilterWindow>> pages_;              // the filter windows laid in as pages
     bool headerBusy_ = false;
     bool closingRan_ = false;
-    // The work running on a worker, and the close asked for meanwhile.
-    WorkerProgress* working_ = nullptr;
+    // The strip of the work running on a worker, and the close asked for meanwhile.
+    std::unique_ptr<WorkStrip> strip_;
     std::optional<int> closeAfterWork_;
-    QWidget* workStrip_ = nullptr;
-    QProgressBar* workBar_ = nullptr;
-    QLabel* workText_ = nullptr;
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

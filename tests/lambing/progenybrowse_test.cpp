@@ -16,6 +16,7 @@
 #include "reportengine/headlesshost.h"
 #include "reportengine/pagedocument.h"
 #include "runtime/bulkinsert.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 
 namespace vlk::test {
@@ -117,6 +118,22 @@ protected:
         d.rec().GENDIREXP = folder.string();
         ASSERT_EQ(d->update(), 0);
     }
+    struct Listed {
+        std::string identity, parent, gender, inFlock, method;
+    };
+    // The list's rows as the window shows them, along its key.
+    std::vector<Listed> listed()
+    {
+        std::vector<Listed> rows;
+        auto w = ctx().access<dict::WRKTAB09>();
+        w->clear();
+        w->setOrder(dict::WRK9::STRSORTK);
+        while (w->next() == 0)
+            rows.push_back({std::string(clip(w.rec().IDENNUMB)), std::string(clip(w.rec().BDAMIDEN)),
+                            std::string(clip(w.rec().SCDESCRIP)), std::string(clip(w.rec().CANDESC)),
+                            std::string(clip(w.rec().GROUPDESC))});
+        return rows;
+    }
     static std::string contents(const std::filesystem::path& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -129,27 +146,28 @@ protected:
 TEST_F(ProgenyBrowseTest, ADamsProgenyAreListedNewestFirstWithTheirTexts)
 {
     EXPECT_TRUE(listsAsDam(ctx(), stored(kEwe)));
-    const ProgenyList list = BuildProgenyList(ctx(), kEwe, true);
-    ASSERT_EQ(list.rows.size(), 3u);
-    EXPECT_EQ(list.rows[0].identity, "L-32");
-    EXPECT_EQ(list.rows[1].identity, "L-33");
-    EXPECT_EQ(list.rows[2].identity, "L-31");
-    EXPECT_EQ(list.rows[0].gender, "Ox");
-    EXPECT_EQ(list.rows[0].inFlock, "Sold");
-    EXPECT_EQ(list.rows[1].parent, "RAM-21");
-    EXPECT_EQ(list.rows[2].method, "AI");
-    EXPECT_EQ(list.rows[1].method, "");
+    const ProgenyTotals list = fillProgenyList(ctx(), kEwe, true);
+    const std::vector<Listed> rows = listed();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].identity, "L-32");
+    EXPECT_EQ(rows[1].identity, "L-33");
+    EXPECT_EQ(rows[2].identity, "L-31");
+    EXPECT_EQ(rows[0].gender, "Ox");
+    EXPECT_EQ(rows[0].inFlock, "Sold");
+    EXPECT_EQ(rows[1].parent, "RAM-21");
+    EXPECT_EQ(rows[2].method, "AI");
+    EXPECT_EQ(rows[1].method, "");
     EXPECT_EQ(list.females, 1);
     EXPECT_EQ(list.males, 2);
     EXPECT_EQ(list.progeny, 3);
     EXPECT_EQ(list.alive, 2);
 
     // An embryo transfer's lamb stands under its genetic dam only.
-    const ProgenyList donor = BuildProgenyList(ctx(), kDonor, true);
-    ASSERT_EQ(donor.rows.size(), 1u);
-    EXPECT_EQ(donor.rows[0].method, "Embryo");
-    const ProgenyList sire = BuildProgenyList(ctx(), kRam, false);
-    EXPECT_EQ(sire.rows.size(), 3u);
+    EXPECT_EQ(fillProgenyList(ctx(), kDonor, true).progeny, 1u);
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_EQ(listed()[0].method, "Embryo");
+    EXPECT_EQ(fillProgenyList(ctx(), kRam, false).progeny, 3u);
+    EXPECT_EQ(listed().size(), 3u);
     EXPECT_EQ(progenyCaption(ctx(), stored(kEwe)), "Browse Progeny Information for: EWE-10");
 }
 
@@ -181,30 +199,43 @@ TEST_F(ProgenyBrowseTest, ASiresTotalsCountAsManyProgenyAsTheList)
         ASSERT_EQ(pedigrees.finish(), 0);
         ASSERT_EQ(scope.commit(), 0);
     }
-    const ProgenyList sire = BuildProgenyList(ctx(), kRam, false);
-    ASSERT_EQ(sire.rows.size(), kMore + 3);
+    const ProgenyTotals sire = fillProgenyList(ctx(), kRam, false);
+    EXPECT_EQ(ctx().access<dict::WRKTAB09>()->recordCount(), kMore + 3);
     EXPECT_EQ(sire.progeny, kMore + 3);
     EXPECT_EQ(sire.females, kMore + 1);
     EXPECT_EQ(sire.males, 2u);
     EXPECT_EQ(sire.alive, kMore + 2);
 }
 
+// The user stops a long list: nothing of it stands, and the next one is
+// built whole.
+TEST_F(ProgenyBrowseTest, AListStoppedPartWayLeavesNoRows)
+{
+    fillProgenyList(ctx(), kRam, false);
+    WorkerProgress progress;
+    progress.cancelAfter(2);
+    EXPECT_THROW(fillProgenyList(ctx(), kEwe, true, &progress), WorkCancelled);
+    EXPECT_EQ(ctx().access<dict::WRKTAB09>()->recordCount(), 0);
+    EXPECT_EQ(fillProgenyList(ctx(), kEwe, true).progeny, 3u);
+    EXPECT_EQ(listed().size(), 3u);
+}
+
 TEST_F(ProgenyBrowseTest, ALayoutOfAnotherCategoryPrintsAndExportsNothing)
 {
     addLayout("002");
-    const ProgenyList list = BuildProgenyList(ctx(), kEwe, true);
+    const ProgenyTotals list = fillProgenyList(ctx(), kEwe, true);
     reports::HeadlessReportHost host;
     EXPECT_EQ(printProgeny(ctx(), host, port_, list, layout("002"), "Progeny"), Response::Cancelled);
     EXPECT_EQ(lastText().rfind("Only Category \"001 - ", 0), 0u);
     EXPECT_FALSE(host.previewed());
     EXPECT_EQ(exportProgeny(ctx(), host, port_, list, layout("002"), dir_.path()), 0u);
-    EXPECT_EQ(printProgeny(ctx(), host, port_, ProgenyList{}, layout(), "Progeny"), Response::Cancelled);
+    EXPECT_EQ(printProgeny(ctx(), host, port_, ProgenyTotals{}, layout(), "Progeny"), Response::Cancelled);
 }
 
 TEST_F(ProgenyBrowseTest, ThePrintListsTheLayoutsColumnsUnderTheHeading)
 {
     addLayout();
-    const ProgenyList list = BuildProgenyList(ctx(), kEwe, true);
+    const ProgenyTotals list = fillProgenyList(ctx(), kEwe, true);
     reports::HeadlessReportHost host;
     printProgeny(ctx(), host, port_, list, layout(), progenyHeading(ctx(), stored(kEwe)));
     ASSERT_TRUE(host.previewed());
@@ -217,7 +248,8 @@ TEST_F(ProgenyBrowseTest, ThePrintListsTheLayoutsColumnsUnderTheHeading)
     EXPECT_TRUE(has("L-32"));
     EXPECT_TRUE(has("Lamb L-31"));
     EXPECT_TRUE(has("20/03/2024"));
-    EXPECT_EQ(ctx().access<dict::WRKTAB09>()->recordCount(), 0);
+    // The list the window shows stays.
+    EXPECT_EQ(listed().size(), 3u);
 }
 
 // The rows in the work table's order, by the animals' internal numbers.
@@ -227,7 +259,7 @@ TEST_F(ProgenyBrowseTest, TheExportWritesACommaSeparatedFileNamedAfterTheLayout)
     animal(31, [](dict::ADAMD::Record& r) { r.NAME = "Lamb \"Star\", first"; });
     const std::filesystem::path folder = dir_.path() / "exports";
     exportTo(folder);
-    const ProgenyList list = BuildProgenyList(ctx(), kEwe, true);
+    const ProgenyTotals list = fillProgenyList(ctx(), kEwe, true);
     reports::HeadlessReportHost host;
 
     port_.answer(Button::No);
@@ -251,7 +283,7 @@ TEST_F(ProgenyBrowseTest, TheExportWritesACommaSeparatedFileNamedAfterTheLayout)
     // An existing file stays unless it may be overwritten.
     animal(31, [](dict::ADAMD::Record& r) { r.NAME = "Changed"; });
     port_.answer(Button::No);
-    EXPECT_EQ(exportProgeny(ctx(), host, port_, BuildProgenyList(ctx(), kEwe, true), layout(), dir_.path()), 0u);
+    EXPECT_EQ(exportProgeny(ctx(), host, port_, fillProgenyList(ctx(), kEwe, true), layout(), dir_.path()), 0u);
     EXPECT_NE(contents(file).find("Star"), std::string::npos);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "PROG___LIST.CSV");

@@ -22,8 +22,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "common/errorhandler.h"
 #include "common/ui/selanimals.h"
@@ -632,6 +634,34 @@ QHBoxLayout* AnimalFrame::makeGroups(std::size_t index)
     }
     row->addStretch(1);
     return row;
+}
+
+bool AnimalFrame::runOnWorker(const ui::WorkerJob& work)
+{
+    if (!strip_)
+        strip_ = std::make_unique<ui::WorkStrip>(*this, [this](QWidget& strip) {
+            auto* box = qobject_cast<QBoxLayout*>(layout());
+            if (box) box->insertWidget(box->indexOf(bottom_), &strip);
+        });
+    const ui::WorkerEnd end = strip_->run(*ctx_, work, close_);
+    const std::optional<int> closeAsked = std::exchange(closeAfterWork_, std::nullopt);
+    // The window closes once the work's caller has left.
+    if (closeAsked) {
+        const int result = *closeAsked;
+        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+    }
+    if (end.failure) std::rethrow_exception(end.failure);
+    return !end.cancelled && !closeAsked;
+}
+
+void AnimalFrame::done(int result)
+{
+    if (strip_ && strip_->stopWork()) {
+        // The work stops first.
+        if (!closeAfterWork_) closeAfterWork_ = result;
+        return;
+    }
+    ui::ProcedureDialog::done(result);
 }
 
 void AnimalFrame::changeEvent(QEvent* event)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "runtime/formmember.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
+#include "ui/workstrip.h"
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -34,6 +36,7 @@ class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QGridLayout;
@@ -259,6 +262,16 @@ public:
     void refreshLists();
     // Reads the window's rights again and shows or hides what they govern.
     void refreshRights();
+    // Runs `work` (a list's fill) on a worker over the frame's context: a bar
+    // above the row of buttons follows it, every control but Close is
+    // stilled, and Close, Escape or closing the window stops it (the window
+    // then closes once it has). True when it ran whole. An exception that
+    // ended it is thrown again here.
+    bool runOnWorker(const ui::WorkerJob& work);
+    bool working() const { return strip_ && strip_->working(); }
+    // The work's bar, null until work first ran.
+    QProgressBar* progressBar() const { return strip_ ? strip_->bar() : nullptr; }
+    void done(int result) override;
 
 protected:
     // Rights an administrator changed meanwhile apply when the user comes back.
@@ -317,6 +330,8 @@ private:
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
     // The width the panel needed as it was last fitted.
     int panelWidth_ = 0;
+    std::unique_ptr<ui::WorkStrip> strip_;
+    std::optional<int> closeAfterWork_;
 };
 
 // A view a right-click menu offers: its text and the procedure it starts.

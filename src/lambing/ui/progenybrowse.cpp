@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <map>
 #include <memory>
 
 #include "common/animal/animalstepping.h"
+#include "common/selection/worktables.h"
 #include "common/ui/animalframe.h"
 #include "common/ui/reportlookups.h"
 #include "dictionary/generated/GUSER07A.h"
@@ -22,7 +22,7 @@
 #include "lambing/lambingfields.h"
 #include "lambing/ui/lambingwindows.h"
 #include "runtime/fixedstring.h"
-#include "runtime/picture.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/countshown.h"
 #include "ui/icons.h"
@@ -31,7 +31,6 @@
 #include "ui/popupmenu.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
-#include "ui/qtstring.h"
 
 namespace vlk::lambing {
 
@@ -40,10 +39,10 @@ using ui::ListField;
 
 namespace {
 
-// The list as it was last built, with each animal's row.
+// The list's totals and heading as it was last built; its rows are the
+// frame's work table's.
 struct ShownProgeny {
-    ProgenyList list;
-    std::map<std::uint32_t, std::size_t> rowOf;
+    ProgenyTotals totals;
     std::string heading;
 };
 
@@ -62,25 +61,7 @@ const std::vector<common::AnimalViewItem> kViews = {
     {"View Progeny's Pedigree Information", "ViewAnimalPedigree"},
 };
 
-QString cellOf(const ProgenyRow& row, int column)
-{
-    switch (column) {
-        case 0:
-            return row.birth.isNull() ? QString()
-                                      : ui::fromUtf8(clip(trimmed(Picture::parse("@d06B")->format(row.birth))));
-        case 1: return ui::fromUtf8(row.identity);
-        case 2: return ui::fromUtf8(row.parent);
-        case 3: return ui::fromUtf8(row.breed);
-        case 4: return ui::fromUtf8(row.gender);
-        case 5: return ui::fromUtf8(row.inFlock);
-        case 6: return ui::fromUtf8(row.method);
-        case 7: return ui::fromUtf8(row.name);
-        default: return {};
-    }
-}
-
-// Every column is drawn from the list in memory; the work table's rows give
-// their order (as written) and their animal.
+// The work table's rows as the fill wrote them, newest first.
 ui::BrowseMember progenyList()
 {
     ui::BrowseMember m;
@@ -92,11 +73,9 @@ ui::BrowseMember progenyList()
         "[56L(2)|M~Identity Number~C(0)@s14@]|M~Parent's~C(0)[20L(2)|M~Code~C(0)@s3@]|M~Brd~C(0)"
         "34L(2)|M~Gender~C(0)@s7@38L(2)|M~In Flock~C(0)@s8@[38L(2)|M~Method~C(0)@s8@]|M~Service~C(0)"
         "260L(2)|M~Animals Name~@s65@";
-    m.queue = {
-        ListField::drawnFor(WRK9::BRTDATE), ListField::drawnFor(WRK9::IDENNUMB), ListField::drawnFor(WRK9::BDAMIDEN),
-        ListField::drawnFor(WRK9::BRDCODE), ListField::drawnFor(WRK9::GENCODE),  ListField::drawnFor(WRK9::CANCODE),
-        ListField::drawnFor(WRK9::IMPCODE), ListField::drawnFor(WRK9::PROGNAME), WRK9::INTNUMB};
-    m.orders = {ui::BrowseOrder{QString(), KeyId{-1}, ui::LocatorKind::None}};
+    m.queue = {WRK9::BRTDATE,   WRK9::IDENNUMB, WRK9::BDAMIDEN,  WRK9::BRDCODE, WRK9::SCDESCRIP,
+               WRK9::CANDESC,   WRK9::GROUPDESC, WRK9::PROGNAME, WRK9::INTNUMB};
+    m.orders = {ui::BrowseOrder{QString(), WRK9::STRSORTK, ui::LocatorKind::None}};
     m.headerSort = false;
     m.updates = false;
     return m;
@@ -123,24 +102,15 @@ void viewsPopup(ui::ProcedureHost& host, common::AnimalFrame& frame, ui::ListPan
                   at);
 }
 
-ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint32_t ProgenyList::*count)
+ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint32_t ProgenyTotals::*count)
 {
     return {QString::fromUtf8(label),
-            [shown, count](DataContext&, const void*) { return ui::countShown(shown->list.*count); }};
+            [shown, count](DataContext&, const void*) { return ui::countShown(shown->totals.*count); }};
 }
 
 void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)
 {
     ui::ListPane& pane = frame.list(0);
-    ui::BrowseModel& model = pane.model();
-    model.setCellProvider([shown, &model](int row, int column, int role) -> std::optional<QVariant> {
-        if (role != Qt::DisplayRole || column > 7) return std::nullopt;
-        const SqlValue value = model.value(row, WRK9::INTNUMB);
-        const auto* number = std::get_if<std::int64_t>(&value);
-        const auto at = number ? shown->rowOf.find(static_cast<std::uint32_t>(*number)) : shown->rowOf.end();
-        if (at == shown->rowOf.end()) return QVariant(QString());
-        return QVariant(cellOf(shown->list.rows[at->second], column));
-    });
     auto* print = ui::browseButton(ui::appIcon(ui::AppIcon::Print), QStringLiteral("Print"),
                                    QStringLiteral("Print the Displayed Progeny Records"), &frame);
     auto* exportButton = new QPushButton(QStringLiteral("Export"), &frame);
@@ -151,29 +121,26 @@ void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)
     frame.buttonRow()->insertWidget(2, exportButton);
     frame.procedure().on(print, &QPushButton::clicked, [&frame, &pane, shown] {
         DataContext& ctx = frame.context();
-        if (shown->list.rows.empty()) {
+        if (shown->totals.progeny == 0) {
             ctx.errors().port().message(std::string(NoProgenyToPrintText), "Warning", Icon::Exclamation, Button::Ok);
             return;
         }
         const auto layout = chooseLayout(ctx, &frame);
         if (!layout) return;
-        // The print fills and empties a work table of its own: the list's stays.
-        DataContext printing(ctx.db(), ctx.errors());
         ui::QtReportHost reportHost(ctx.errors().port(), frame.procedure().settingsFile(), &frame);
-        printProgeny(printing, reportHost, ctx.errors().port(), shown->list, layout, shown->heading);
+        printProgeny(ctx, reportHost, ctx.errors().port(), shown->totals, layout, shown->heading);
         pane.browse().table()->setFocus();
     });
     frame.procedure().on(exportButton, &QPushButton::clicked, [&frame, &pane, shown] {
         DataContext& ctx = frame.context();
-        if (shown->list.rows.empty()) {
+        if (shown->totals.progeny == 0) {
             ctx.errors().port().message(std::string(NoProgenyToExportText), "Warning", Icon::Exclamation, Button::Ok);
             return;
         }
         const auto layout = chooseLayout(ctx, &frame);
         if (!layout) return;
-        DataContext exporting(ctx.db(), ctx.errors());
         ui::QtReportHost reportHost(ctx.errors().port(), frame.procedure().settingsFile(), &frame);
-        exportProgeny(exporting, reportHost, ctx.errors().port(), shown->list, layout, runFolder(1));
+        exportProgeny(ctx, reportHost, ctx.errors().port(), shown->totals, layout, runFolder(1));
         pane.browse().table()->setFocus();
     });
 }
@@ -201,16 +168,25 @@ common::AnimalFrameDefinition progenyBrowse(ui::ProcedureHost& host)
     list.fill = [shown](common::AnimalFrame& frame) {
         DataContext& ctx = frame.context();
         *shown = ShownProgeny{};
-        if (const auto animal = animalOf(ctx, frame.shown().number)) {
-            shown->list = BuildProgenyList(ctx, animal->ANIMNUMB, listsAsDam(ctx, *animal));
-            shown->heading = progenyHeading(ctx, *animal);
+        const auto animal = animalOf(ctx, frame.shown().number);
+        if (!animal) {
+            common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
+            return;
         }
-        for (std::size_t i = 0; i < shown->list.rows.size(); ++i) shown->rowOf[shown->list.rows[i].animal] = i;
-        fillProgenyWorkTable(ctx, shown->list);
+        shown->heading = progenyHeading(ctx, *animal);
+        // A sire of many thousand progeny takes a while: the window answers,
+        // its bar moves, and Close stops the build with no row shown.
+        const std::uint32_t number = animal->ANIMNUMB;
+        const bool asDam = listsAsDam(ctx, *animal);
+        ProgenyTotals built;
+        if (frame.runOnWorker([&](DataContext& worker, WorkerProgress& progress) {
+                built = fillProgenyList(worker, number, asDam, &progress);
+            }))
+            shown->totals = built;
     };
     list.summaries = {
-        total("Female Prog .:", shown, &ProgenyList::females), total("Male Prog .:", shown, &ProgenyList::males),
-        total("Total Prog .:", shown, &ProgenyList::progeny), total("Alive .:", shown, &ProgenyList::alive)};
+        total("Female Prog .:", shown, &ProgenyTotals::females), total("Male Prog .:", shown, &ProgenyTotals::males),
+        total("Total Prog .:", shown, &ProgenyTotals::progeny), total("Alive .:", shown, &ProgenyTotals::alive)};
     def.lists.push_back(std::move(list));
     def.dress = [shown](common::AnimalFrame& frame) { dress(frame, shown); };
     def.widthDlu = 560;

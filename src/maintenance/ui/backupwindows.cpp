@@ -53,11 +53,29 @@ std::string trimmedText(const FilterWindow& w, int id)
     return w.text(id).trimmed().toStdString();
 }
 
+// The bar fills for each file or table in turn, named above it: the share
+// done of what it holds, in thousandths. One of unknown length (the check of
+// a database, a server's table by its rows) moves round the bar a step each
+// time the work tells how it goes.
+constexpr std::int64_t kBarSteps = 1000;
+
+class BarShare {
+public:
+    std::int64_t operator()(std::uint64_t done, std::uint64_t total)
+    {
+        if (total == 0) return round_ = (round_ + 1) % kBarSteps;
+        return static_cast<std::int64_t>(std::min(done, total) * static_cast<std::uint64_t>(kBarSteps) / total);
+    }
+
+private:
+    std::int64_t round_ = 0;
+};
+
 // Archive progress shown through the user port; Cancel stops the work.
 ArchiveProgressFn archiveProgress(UserPort& port)
 {
-    return [&port](const ArchiveProgress& p) {
-        return port.progressStep(static_cast<std::int64_t>(p.done), p.entry);
+    return [&port, share = BarShare{}](const ArchiveProgress& p) mutable {
+        return port.progressStep(share(p.done, p.total), p.entry);
     };
 }
 
@@ -147,7 +165,7 @@ bool backupPressed(BackupProgram& program, FilterWindow& w, bool& saved)
     // A fatal table error ends the program through the window's barrier.
     BackupOutcome outcome;
     {
-        ProgressScope progress(program.port(), "Backup Sheep Flock Data...", 0);
+        ProgressScope progress(program.port(), "Backup Sheep Flock Data...", kBarSteps);
         outcome = backupAllDataSets(program.context(), program.port(), request, archiveProgress(program.port()));
         progress.finish();
     }
@@ -264,9 +282,9 @@ bool restoreChosen(BackupFrame& frame, FilterWindow& w, bool& restored)
     request.askPassword = passwordDialog(&w);
     RestoreResult result;
     {
-        ProgressScope progress(port, "Restore Sheep Flock Data...", 0);
-        result = restoreFromArchive(request, [&progress](const RestoreProgress& p) {
-            return progress.step(static_cast<std::int64_t>(p.done), p.item);
+        ProgressScope progress(port, "Restore Sheep Flock Data...", kBarSteps);
+        result = restoreFromArchive(request, [&progress, share = BarShare{}](const RestoreProgress& p) mutable {
+            return progress.step(share(p.done, p.total), p.item);
         });
     }
     // Its outcome is said with the window's one icon, the success as a failure.

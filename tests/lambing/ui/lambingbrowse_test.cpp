@@ -38,10 +38,12 @@
 #include "lambing/lambingbrowse.h"
 #include "lambing/lambingform.h"
 #include "lambing/ui/lambingwindows.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 #include "support/exportfolder.h"
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
@@ -801,6 +803,75 @@ private slots:
 
     // A ewe without progeny: Print and Export say there is nothing to print
     // or export, without asking for a layout first.
+    // A ram of many progeny: his list is built on the window's worker, its
+    // bar showing and every control but Close stilled meanwhile, and its
+    // totals are those of its rows; Close pressed while it builds stops it,
+    // and the window closes.
+    void aSireOfManyProgenyIsListedOnTheWorkerThatCloseStops()
+    {
+        constexpr std::uint32_t kLambs = 20000;
+        {
+            WriteScope scope(ctx());
+            QVERIFY(scope.started());
+            auto a = ctx().access<ADATA01A>();
+            auto p = ctx().access<ADATA01B>();
+            a->clear();
+            a.rec().ANIMNUMB = kEwe;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            const ADAMD::Record ewe = a.rec();
+            BulkInsert lambs(a.manager()), pedigrees(p.manager());
+            p->clear();
+            p.rec().SIRENUMB = kRam;
+            p.rec().GDAMNUMB = kEwe;
+            for (std::uint32_t n = 1; n <= kLambs; ++n) {
+                a.rec() = ewe;
+                a.rec().ANIMNUMB = p.rec().ANIMNUMB = 1000 + n;
+                a.rec().IDENNUMB = "L-" + std::to_string(n);
+                QCOMPARE(lambs.add(), 0);
+                QCOMPARE(pedigrees.add(), 0);
+            }
+            QCOMPARE(lambs.finish(), 0);
+            QCOMPARE(pedigrees.finish(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        const auto building = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* frame = dynamic_cast<AnimalFrame*>(w); frame && frame->working()) return frame;
+            return static_cast<AnimalFrame*>(nullptr);
+        };
+        bool barSeen = false, stillMeanwhile = true;
+        QTimer look;
+        look.setInterval(5);
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (AnimalFrame* frame = building(); frame && frame->progressBar()) {
+                barSeen = barSeen || !frame->progressBar()->isHidden();
+                stillMeanwhile = stillMeanwhile && !frame->identityEntry()->isEnabled() &&
+                                 !frame->list(0).browse().table()->isEnabled() && frame->closeButton()->isEnabled();
+            }
+        });
+        look.start();
+        AnimalFrame* frame = start("BrwProgenyRecords", kRam);
+        look.stop();
+        QVERIFY(frame);
+        QVERIFY(barSeen);
+        QVERIFY(stillMeanwhile);
+        ui::BrowseModel& rows = frame->list(0).model();
+        while (rows.canFetchMore({})) rows.fetchMore({});
+        QCOMPARE(rows.rowCount(), static_cast<int>(kLambs));
+        QCOMPARE(frame->summary(0, 2)->text(), QStringLiteral("20,000"));
+        QVERIFY(frame->identityEntry()->isEnabled() && frame->list(0).browse().table()->isEnabled());
+        frame->close();
+
+        frame = start("BrwProgenyRecords", 0);
+        QVERIFY(frame);
+        frame->identityEntry()->setFocus();
+        QTest::keyClicks(frame->identityEntry(), "RAM-1");
+        QTimer::singleShot(30, frame, [frame] { frame->closeButton()->click(); });
+        QTest::keyClick(frame->identityEntry(), Qt::Key_Return);
+        QCOMPARE(frame->list(0).model().rowCount(), 0);
+        QCOMPARE(frame->summary(0, 2)->text(), QStringLiteral("0"));
+        QTRY_VERIFY(!frame->isVisible());
+    }
     void printingAnEmptyProgenyListSaysWhy()
     {
         AnimalFrame* progeny = start("BrwProgenyRecords", kEwe);

@@ -155,6 +155,22 @@ private slots:
         QString archive;
         for (const auto& e : fs::directory_iterator(inst.backups)) archive = QString::fromStdString(e.path().string());
         QVERIFY2(archive.contains(QStringLiteral("SF-VLK-DATA001-")), qPrintable(archive));
+        // The bar shows how far each file (or table) has gone, full once one
+        // is done, where it stood busy with no end in sight.
+        const auto barFills = [&inst](std::size_t from, const std::string& item) {
+            const auto entries = inst.port.entries();
+            bool spanned = false, inside = true, filled = false;
+            for (std::size_t i = from; i < entries.size(); ++i) {
+                const ScriptedUserPort::Entry& e = entries[i];
+                if (e.kind == ScriptedUserPort::Kind::ProgressStart) spanned = e.count == 1000;
+                if (e.kind != ScriptedUserPort::Kind::ProgressStep) continue;
+                inside = inside && e.count >= 0 && e.count <= 1000;
+                filled = filled || (e.count == 1000 && (item.empty() || e.text == item));
+            }
+            return spanned && inside && filled;
+        };
+        QVERIFY(barFills(0, "velkora-data.db"));
+        const std::size_t restoreFrom = inst.port.entries().size();
 
         // The data changes, then a supervisor restores the backup.
         QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
@@ -170,6 +186,7 @@ private slots:
         QVERIFY(inst.program->endProgram);
         QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
         QCOMPARE(inst.port.lastMessage().text, std::string("The Data Folder Tables was Successfully Restored..."));
+        QVERIFY(barFills(restoreFrom, {}));
         // The restore's messages show the exclamation icon, its outcome as the backup's does.
         QVERIFY(inst.port.lastMessage().icon == Icon::Exclamation);
         QTRY_VERIFY(!inst.frame->isVisible());   // the program ends after its work
