@@ -369,16 +369,6 @@ Response printRegister(DataContext& ctx, ReportHost& host, const Family& family,
     });
 }
 
-// An identity number whose column is narrower than its fourteen characters
-// take prints whole in the smaller size that fits the column, never cut.
-ReportLayout withWholeIdentities(ReportLayout layout)
-{
-    for (Band& band : layout.bands)
-        for (Control& c : band.controls)
-            if (c.picture == "s14" && cutAtItsBox(c)) c = c.narrowedToFit();
-    return layout;
-}
-
 }  // namespace
 
 const ReportLayout& serviceRegisterPregLayout()
