@@ -24,15 +24,16 @@ using namespace vlk::dict;
 
 namespace {
 
-// A service's sire as the slots show him: without leading blanks, cut to 8;
-// each sire read once.
+// A service's sire as the slots show him: his whole identity number without
+// leading blanks (cut to its first eight characters, two rams of one flock
+// and year read alike); each sire read once.
 class SlotSires {
 public:
     explicit SlotSires(DataContext& ctx) : ctx_(ctx) {}
     const std::string& of(std::uint32_t sire)
     {
         auto at = read_.find(sire);
-        if (at == read_.end()) at = read_.emplace(sire, animalIdentity(ctx_, sire).substr(0, 8)).first;
+        if (at == read_.end()) at = read_.emplace(sire, animalIdentity(ctx_, sire)).first;
         return at->second;
     }
     ServiceSlot slotOf(const ADOES::Record& r) { return ServiceSlot{r.MATDATE, r.MATTIME, of(r.SIRENUMB)}; }

@@ -89,13 +89,15 @@ TEST_F(ReproductionListTest, TheSlotsHoldTheServicesTheOptionAsks)
     };
     ServiceHistory h = GetServiceHistory(ctx(), 1, 2, 1);
     EXPECT_EQ(h.services, 5);
-    EXPECT_EQ(dates(h), (std::vector<std::string>{"10/02/2024 SIRE-LON", "01/03/2024 SIRE-LON", "30/04/2024 SIRE-LON"}));
+    EXPECT_EQ(dates(h),
+              (std::vector<std::string>{"10/02/2024 SIRE-LONG-1", "01/03/2024 SIRE-LONG-2", "30/04/2024 SIRE-LONG-5"}));
     EXPECT_EQ(h.shown[2].time, Time::fromHms(18, 30));
     EXPECT_EQ(h.heat1, Date::fromYmd(2024, 5, 28));
     EXPECT_EQ(h.heat2, Date::fromYmd(2024, 5, 25));
     h = GetServiceHistory(ctx(), 1, 2, 2);
     EXPECT_EQ(h.services, 5);
-    EXPECT_EQ(dates(h), (std::vector<std::string>{"21/03/2024 SIRE-LON", "10/04/2024 SIRE-LON", "30/04/2024 SIRE-LON"}));
+    EXPECT_EQ(dates(h),
+              (std::vector<std::string>{"21/03/2024 SIRE-LONG-3", "10/04/2024 SIRE-LONG-4", "30/04/2024 SIRE-LONG-5"}));
     h = GetServiceHistory(ctx(), 1, 2, 3);
     EXPECT_EQ(h.services, 0);
 
@@ -213,7 +215,8 @@ TEST_F(ReproductionListTest, TheFileHoldsTheHeadingsAndARowPerEwe)
              "Time-3\",\"Serv. Sire-3\",\"No Services\",\"Preg. Status\",\"Lact. Status\",\"Exp Lamb Date\",\"Proj "
              "Wean Date\",\"Days Lactating\",\"Days in Lamb\",\"Weight\",\"Cond Score\",\"Recom. Sire\",\"Remarks\"") +
         line("\"1\",\"EWE-1\",\"\",\"2\",\"10/01/24\",\"09/02/24\",\"\",\"\",\"\",\"\",\"10/02/24\",\"18:30\","
-             "\"SIRE-LON\",\"01/03/24\",\"18:30\",\"SIRE-LON\",\"30/04/24\",\"18:30\",\"SIRE-LON\",\"5\",\"M\",\"L\","
+             "\"SIRE-LONG-1\",\"01/03/24\",\"18:30\",\"SIRE-LONG-2\",\"30/04/24\",\"18:30\",\"SIRE-LONG-5\",\"5\",\"M\","
+             "\"L\","
              "\"\",\"\",\"143\",\"32\",\"\",\"\",\"\",\"Served \"\"twice\"\", by hand\"");
     EXPECT_EQ(fileTextReproductionList(file), golden);
 

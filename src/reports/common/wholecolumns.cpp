@@ -45,4 +45,12 @@ ReportLayout withWholeColumns(ReportLayout layout)
     return layout;
 }
 
+ReportLayout withWholeIdentities(ReportLayout layout)
+{
+    for (Band& band : layout.bands)
+        for (Control& c : band.controls)
+            if (c.picture == "s14" && cutAtItsBox(c)) c = c.narrowedToFit();
+    return layout;
+}
+
 }  // namespace vlk::reports

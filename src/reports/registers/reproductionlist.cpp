@@ -45,8 +45,8 @@ constexpr Cell kFirstRow[] = {
 constexpr Cell kSecondRow[] = {
     {1, 8, "WRK1:LACTNUMB", "n2", HAlign::Left},        {9, 23, "WRK1:SIREIDEN", "s14"},
     {32, 14, "WRK1:VWPENDDATE", "d05B"},                {46, 15, "WRK1:FEEDGROUP", "s8"},
-    {61, 16, "WRK1:SIREIDEN1", "s8"},                   {77, 17, "WRK1:SIREIDEN2", "s8"},
-    {94, 14, "WRK1:SIREIDEN3", "s8"},                   {110, 6, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
+    {61, 16, "WRK1:SIREIDEN1", "s14"},                   {77, 17, "WRK1:SIREIDEN2", "s14"},
+    {94, 14, "WRK1:SIREIDEN3", "s14"},                   {110, 6, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
     {116, 14, "WRK1:OESDATE2", "d05B"},                 {130, 13, "WRK1:EXPLAMBDATE", "d05B"},
     {143, 4, "WRK1:LACTSTATUS", "s1", HAlign::Centre},  {147, 8, "WRK1:DAYSINLAMB", "n_4B", HAlign::Right},
     {155, 30, "WRK1:BULLIDEN", "s14"},
@@ -143,11 +143,11 @@ constexpr Cell kListFirstRow[] = {
 constexpr Cell kListSecondRow[] = {
     {1, 8, "WRK1:LACTNUMB", "n2", HAlign::Left},        {9, 22, "WRK1:SIREIDEN", "s14"},
     {32, 13, "WRK1:VWPENDDATE", "d05B"},                {46, 14, "WRK1:FEEDGROUP", "s8"},
-    {61, 15, "WRK1:SIREIDEN1", "s8"},                   {77, 16, "WRK1:SIREIDEN2", "s8"},
-    {94, 13, "WRK1:SIREIDEN3", "s8"},                   {110, 5, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
+    {61, 15, "WRK1:SIREIDEN1", "s14"},                   {77, 16, "WRK1:SIREIDEN2", "s14"},
+    {94, 13, "WRK1:SIREIDEN3", "s14"},                   {110, 5, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
     {116, 13, "WRK1:OESDATE2", "d05B"},                 {130, 13, "WRK1:EXPLAMBDATE", "d05B"},
     {143, 4, "WRK1:LACTSTATUS", "s1", HAlign::Centre},  {147, 10, "WRK1:DAYSINLAMB", "n_4B", HAlign::Right},
-    {158, 27, "WRK1:BULLIDEN", "s10"},
+    {158, 27, "WRK1:BULLIDEN", "s14"},
 };
 
 constexpr Heading kListFirst[] = {{1, "Flk"},      {9, "Animal"},   {31, "Lamb Date"}, {46, "Prod Grp"},
@@ -179,7 +179,7 @@ ReportLayout makeListLayout()
 
 const ReportLayout& reproductionListLayout()
 {
-    static const ReportLayout layout = withWholeColumns(makeListLayout());
+    static const ReportLayout layout = withWholeIdentities(withWholeColumns(makeListLayout()));
     return layout;
 }
 
@@ -212,7 +212,7 @@ Response PrintReproductionList(DataContext& ctx, ReportHost& host, std::uint16_t
 
 const ReportLayout& reproductionListStandardLayout()
 {
-    static const ReportLayout layout = withWholeColumns(makeReproductionListLayout());
+    static const ReportLayout layout = withWholeIdentities(withWholeColumns(makeReproductionListLayout()));
     return layout;
 }
 

@@ -22,6 +22,8 @@ namespace {
 
 constexpr double kServiceRegisterWidth = 185;
 
+// The service sire and the embryo donor are animals, each shown by the whole
+// of its identity number, as the identity column shows the female.
 constexpr HeadedColumn kPregColumns[] = {
     {"Identity", 1, "Number", 1, "WRK1:IDENNUMB", 1, "s14", 24},
     {"Prod", 27, "Group", 26, "WRK1:PRODGROUP", 26, "s8", 14},
@@ -35,8 +37,8 @@ constexpr HeadedColumn kPregColumns[] = {
     {"", 0, "DiL", 129, "WRK1:DAYSINLAMB", 125, "n5B", 9},
     {"Est", 140, "ILP", 140, "WRK1:INTLAMBPER", 135, "n5B", 10},
     {"", 0, "Imp", 146, "WRK1:SYSCODE01", 146, "s3", 6},
-    {"Service", 153, "Sire", 153, "WRK1:BULLIDEN", 153, "s8", 15},
-    {"Embryo", 169, "Donor", 169, "WRK1:BDAMIDEN", 169, "s8", 16},
+    {"Service", 153, "Sire", 153, "WRK1:BULLIDEN", 153, "s14", 15},
+    {"Embryo", 169, "Donor", 169, "WRK1:BDAMIDEN", 169, "s14", 16},
 };
 
 constexpr HeadedColumn kOpenColumns[] = {
@@ -52,7 +54,7 @@ constexpr HeadedColumn kOpenColumns[] = {
     {"P", 122, "S", 122, "WRK1:PREGSTATUS", 122, "s1", 4},
     {"Est", 129, "DiL", 129, "WRK1:DAYSINLAMB", 126, "n5B", 10},
     {"", 0, "Imp", 137, "WRK1:SYSCODE01", 137, "s3", 6},
-    {"Service", 144, "Sire", 144, "WRK1:BULLIDEN", 144, "s8", 15},
+    {"Service", 144, "Sire", 144, "WRK1:BULLIDEN", 144, "s14", 15},
     {"", 0, "Embryo Donor", 160, "WRK1:BDAMIDEN", 160, "s14", 25},
 };
 
@@ -371,13 +373,15 @@ Response printRegister(DataContext& ctx, ReportHost& host, const Family& family,
 
 const ReportLayout& serviceRegisterPregLayout()
 {
-    static const ReportLayout layout = withWholeColumns(makeServiceRegisterLayout("PrintServiceRegisterPreg", kPregColumns, true));
+    static const ReportLayout layout =
+        withWholeIdentities(withWholeColumns(makeServiceRegisterLayout("PrintServiceRegisterPreg", kPregColumns, true)));
     return layout;
 }
 
 const ReportLayout& serviceRegisterOpenLayout()
 {
-    static const ReportLayout layout = withWholeColumns(makeServiceRegisterLayout("PrintServiceRegisterOpen", kOpenColumns, false));
+    static const ReportLayout layout =
+        withWholeIdentities(withWholeColumns(makeServiceRegisterLayout("PrintServiceRegisterOpen", kOpenColumns, false)));
     return layout;
 }
 

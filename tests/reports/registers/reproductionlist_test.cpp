@@ -100,6 +100,29 @@ TEST_F(ReproductionList, DaysInLambPrintWholeToFourFigures)
     EXPECT_NE(findText(standard.previewed()->pages.at(0), "9999"), nullptr);
 }
 
+// The rams of her last three services and her recommended sire print by
+// their whole identity numbers on both lists, each inside its column: cut to
+// eight characters, two rams of one flock and year read alike.
+TEST_F(ReproductionList, TheRamsPrintByTheirWholeIdentities)
+{
+    const std::string rams[] = {"MWWM-2024-0017", "MWWM-2024-0018", "MWWM-2024-0019", "MWWM-2023-0004"};
+    addWork1("E-1", "E-1", "", 0, [&](dict::WRK1::Record& r) {
+        r.SIREIDEN1 = rams[0];
+        r.SIREIDEN2 = rams[1];
+        r.SIREIDEN3 = rams[2];
+        r.BULLIDEN = rams[3];
+    });
+    ASSERT_EQ(PrintReproductionList(ctx(), host_, 0, 2, kReproductionListToday), Response::Completed);
+    HeadlessReportHost standard;
+    ASSERT_EQ(PrintReproductionListStandard(ctx(), standard, 0, 2, kReproductionListToday), Response::Completed);
+    for (const Page* page : {&previewed().pages.at(0), &standard.previewed()->pages.at(0)})
+        for (const std::string& ram : rams) {
+            const TextItem* item = findText(*page, ram);
+            ASSERT_TRUE(item) << ram;
+            EXPECT_LE(item->x + host_.measure().width(item->text, item->font), item->x + item->width + 1e-6) << ram;
+        }
+}
+
 TEST_F(ReproductionList, AnEmptyHandDrivenListStillShowsItsCountOfNone)
 {
     EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 1, kReproductionListToday), Response::Completed);

@@ -23,14 +23,16 @@ struct Female {
     std::string sireIden;
     std::uint16_t daysLactating = 0;
     Decimal mass;
+    std::string donorIden;
 };
 
 class ServiceRegisters : public ReportTest {
 protected:
     void add(std::string iden, std::uint16_t services, std::string status = "P", std::uint32_t sire = 0,
-             std::string sireIden = {}, std::uint16_t daysLactating = 0, Decimal mass = {})
+             std::string sireIden = {}, std::uint16_t daysLactating = 0, Decimal mass = {}, std::string donorIden = {})
     {
-        const Female f{std::move(iden), services, std::move(status), sire, std::move(sireIden), daysLactating, mass};
+        const Female f{std::move(iden), services, std::move(status), sire,
+                       std::move(sireIden), daysLactating, mass, std::move(donorIden)};
         auto w = ctx().access<dict::WRKTAB01>();
         w->clear();
         auto& r = w.rec();
@@ -40,6 +42,7 @@ protected:
         r.PREGSTATUS = f.status;
         r.ANIMNUMB = f.sire;
         r.BULLIDEN = f.sireIden;
+        r.BDAMIDEN = f.donorIden;
         r.NAME = f.sireIden.empty() ? "" : "Sire " + f.sireIden;
         r.DAYSLACTAT = f.daysLactating;
         r.WEIGHT = f.mass;
@@ -182,20 +185,22 @@ TEST_F(ServiceRegisters, TheLongestSortLinesPrintWhole)
     }
 }
 
-// An identity of fourteen capitals and a sire's code of eight print whole
-// in their columns, each clear of the column after it, on both registers.
+// Identities of fourteen capitals print whole in their columns, each clear
+// of the column after it, on both registers: the female's, her service
+// sire's and her embryo donor's. Two sires of one flock and year differ only
+// in their last figures.
 TEST_F(ServiceRegisters, IdentitiesOfTheirWidestCharactersPrintWholeInTheirColumns)
 {
-    const std::string ewe(14, 'W');
-    add(ewe, 1, "P", 7, "MWWMWWMW");
+    const std::string ewe(14, 'W'), sire = "MWWM-2024-0017", donor = "WMMW-2023-0042";
+    add(ewe, 1, "P", 7, sire, 0, {}, donor);
     for (const bool pregnant : {true, false}) {
         const Page& page = print(pregnant, "D").pages.at(0);
-        const TextItem* identity = findText(page, ewe);
-        const TextItem* sire = findText(page, "MWWMWWMW");
-        ASSERT_TRUE(identity && sire) << pregnant;
         const auto endOf = [this](const TextItem& t) { return t.x + host_.measure().width(t.text, t.font); };
-        EXPECT_LE(endOf(*identity), identity->x + identity->width + 1e-6) << pregnant;
-        EXPECT_LE(endOf(*sire), sire->x + sire->width + 1e-6) << pregnant;
+        for (const std::string& shown : {ewe, sire, donor}) {
+            const TextItem* item = findText(page, shown);
+            ASSERT_TRUE(item) << pregnant << " " << shown;
+            EXPECT_LE(endOf(*item), item->x + item->width + 1e-6) << pregnant << " " << shown;
+        }
     }
 }
 
