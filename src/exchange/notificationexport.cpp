@@ -401,6 +401,7 @@ CompileCounts compile(DataContext& ctx, bool commercial, std::uint16_t flock, st
     compiled.breed = std::string(clip(breed));
     compiled.membership = parameters.BRDNUMB;
     compiled.member = memberNumber(parameters.MEMNUMB);
+    compiled.memberText = std::string(trimmed(parameters.MEMNUMB));
     {
         auto b = ctx.access<GDATA01A>();
         b.rec().BRDCODE = compiled.breed;
@@ -569,6 +570,11 @@ std::optional<ExportRefusal> exportRefusal(DataContext& ctx, const CompiledPair&
                                  + std::to_string(pair.flock) + " Breed: " + pair.breed
                                  + ")\rCompile again before Exporting",
                              true, false, false};
+    if (!pair.memberText.empty() && !allDigits(pair.memberText))
+        return ExportRefusal{"The Member Number " + pair.memberText + " of Flock " + std::to_string(pair.flock)
+                                 + " Breed " + pair.breed
+                                 + " is not a Number\rThe registry's files carry it as seven digits",
+                             false, false, false};
     if (pair.commercial ? !commercialBreedAccepted(pair.breed, pair.species, true) : !exportableBreed(pair.breed)) {
         std::string name;
         auto b = ctx.access<GDATA01A>();

@@ -84,6 +84,9 @@ struct CompiledPair {
     std::string species;
     std::uint32_t membership = 0;
     std::uint32_t member = 0;
+    // The member number as the flock/breed record stores it, which the
+    // export refuses when it is no number: the files would carry 0000000.
+    std::string memberText;
     bool commercial = false;
     bool compiled = false;
 };

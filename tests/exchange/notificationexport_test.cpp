@@ -239,6 +239,17 @@ TEST_F(RegisteredExportTest, RefusesAnExportThatNoLongerMatchesItsCompileOrDoesN
     EXPECT_EQ(filesWritten(), 0u);
     EXPECT_EQ(lambState(77), "U");
     EXPECT_EQ(counter(), 11);
+
+    // A member number of letters would go to the registry as 0000000.
+    setMember("M12345");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const ExportResult letters = exportNotifications(ctx(), users(), pair_, request());
+    EXPECT_EQ(letters.status, ExportResult::Status::NameRefused);
+    EXPECT_NE(letters.message.find("Member Number M12345 of Flock 1 Breed MER is not a Number"), std::string::npos)
+        << letters.message;
+    EXPECT_EQ(filesWritten(), 0u);
+    EXPECT_EQ(lambState(77), "U");
+    EXPECT_EQ(counter(), 11);
 }
 
 // A stud numbered 100 or more exports its lambs into a file that names its
