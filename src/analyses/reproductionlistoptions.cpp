@@ -26,7 +26,7 @@ namespace {
 
 // A service's sire as the slots show him: his whole identity number without
 // leading blanks (cut to its first eight characters, two rams of one flock
-// and year read alike); each sire read once.
+// and year would read alike); each sire read once.
 class SlotSires {
 public:
     explicit SlotSires(DataContext& ctx) : ctx_(ctx) {}

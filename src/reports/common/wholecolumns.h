@@ -23,9 +23,9 @@ bool cutsOrSpillsItsColumn(const ReportLayout& layout, const Control& c, const T
 ReportLayout withWholeColumns(ReportLayout layout);
 
 // `layout` with each animal's identity number ("s14") that its column would
-// still cut printed whole in the smaller size that fits the column: a column
-// narrower than fourteen characters take cut a ram's identity to its flock
-// mark and year, so that two rams of one flock and year read alike.
+// still cut printed whole in the smaller size that fits the column: cut to
+// the column, a ram's identity keeps little more than its flock mark and
+// year, and two rams of one flock and year read alike.
 ReportLayout withWholeIdentities(ReportLayout layout);
 
 }  // namespace vlk::reports
