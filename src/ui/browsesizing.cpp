@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 
 #include "ui/browsetable.h"
@@ -137,6 +138,75 @@ void BrowseView::growForColumns()
     }
     // A window that did not grow stays where and as large as it stands.
     if (grew) keepInside(*window, room);
+    // Grown as far as its room lets it, the window may still hold the list
+    // narrower than its columns: its long texts give way, not the columns
+    // after them.
+    fitLongTexts(true);
+}
+
+void BrowseView::fitLongTexts(bool cutting)
+{
+    const QHeaderView& header = *table_->horizontalHeader();
+    int last = -1;
+    for (int c = 0; c < header.count(); ++c)
+        if (!table_->isColumnHidden(c)) last = c;
+    // A stretching last column takes what the others leave: it is not levelled.
+    struct Text {
+        int column, least, most;
+    };
+    std::vector<Text> texts;
+    int now = 0, least = 0, most = 0;
+    for (const auto& [column, asked] : fitted_) {
+        if (column >= header.count() || table_->isColumnHidden(column) ||
+            (column == last && header.stretchLastSection()))
+            continue;
+        const auto given = given_.find(column);
+        const int narrowest = given == given_.end() ? 0 : given->second;
+        const int widest = std::max({asked, narrowest, table_->columnWidth(column)});
+        texts.push_back({column, narrowest, widest});
+        now += table_->columnWidth(column);
+        least += narrowest;
+        most += widest;
+    }
+    const int over = columnsWanted() - table_->width();
+    if (texts.empty() || over == 0 || (over > 0 && !cutting) || (over < 0 && cut_.empty())) return;
+    const int room = std::min(now - over, most);
+    if (room < least) return;
+    // The one level the texts are held to: the widest give first.
+    const auto taken = [&texts](int level) {
+        int sum = 0;
+        for (const Text& t : texts) sum += std::min(t.most, std::max(t.least, level));
+        return sum;
+    };
+    int low = 0, high = 0;
+    for (const Text& t : texts) high = std::max(high, t.most);
+    while (low < high) {
+        const int level = (low + high + 1) / 2;
+        if (taken(level) <= room)
+            low = level;
+        else
+            high = level - 1;
+    }
+    for (const Text& t : texts) {
+        const int width = std::min(t.most, std::max(t.least, low));
+        if (width != table_->columnWidth(t.column)) table_->setColumnWidth(t.column, width);
+        if (width < t.most)
+            cut_[t.column] = width;
+        else
+            cut_.erase(t.column);
+    }
+}
+
+QString BrowseView::cutValue(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != &model_ || index.data(Qt::ToolTipRole).isValid()) return {};
+    const QString text = index.data().toString();
+    if (text.trimmed().isEmpty()) return {};
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table_->font());
+    // The cell's own margins either side, as the style draws its text.
+    const int margins = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
+    return metrics.horizontalAdvance(text) + margins > table_->columnWidth(index.column()) ? text.trimmed() : QString();
 }
 
 QSize BrowseView::openingSize(const QWidget& window, int widthDlu, int heightDlu) const

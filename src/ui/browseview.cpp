@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QToolTip>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -76,6 +78,19 @@ public:
             painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
             painter->restore();
         }
+    }
+
+    // A value its column cuts shows whole in its cell's tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event && event->type() == QEvent::ToolTip) {
+            if (const QString whole = view_.cutValue(index); !whole.isEmpty()) {
+                QToolTip::showText(event->globalPos(), whole, view, option.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 protected:
@@ -713,6 +728,8 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
         if (failure_->isVisible()) showReadFailure();
         // Placed as the list takes its size, shown or not yet.
         if (!empty_->text().isEmpty()) showEmptyNote();
+        // Room gained is given back to the long texts cut to fit.
+        if (!cut_.empty()) fitLongTexts(false);
     }
     // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
     if (watched == table_->viewport() && event->type() == QEvent::Wheel

@@ -122,6 +122,10 @@ public:
     // columns (up to half its screen) or `declared`, the more of the two, and
     // again each time a column widens to the values it comes to show.
     void keepColumnsWholeIn(QWidget& box, int declared);
+    // The whole text of the cell at `index` where its column is too narrow
+    // for it (shown in the cell's tip); empty where it shows whole or the
+    // cell has a tip of its own.
+    QString cutValue(const QModelIndex& index) const;
 
 signals:
     void rowDoubleClicked(int row);
@@ -148,6 +152,12 @@ private:
     // columns show whole: a column widened to the values read never hides
     // behind the sideways scroll bar while there is room for it.
     void growForColumns();
+    // Levels the long texts widened to the values shown (the widest first,
+    // none below the width it was given, none past its widest value) to the
+    // width the list has, so that every column stands in sight: `cutting`
+    // lets them narrow, else they only take back room the list gained. Where
+    // even their given widths leave a column out of sight they stay whole.
+    void fitLongTexts(bool cutting);
     // The window the list stands in: the frame's child it is in, or its own window.
     QWidget* standingIn();
     // The list's window, or its frame's child, made active: the list is read
@@ -188,6 +198,7 @@ private:
     std::map<int, int> offsets_;
     std::map<int, int> fitted_;   // the widest each long text column asked for (widenToShownValues)
     std::map<int, int> given_;    // the width each column was given by the format and its headings
+    std::map<int, int> cut_;      // the long texts narrower than their widest value (fitLongTexts)
     QString search_;
     // What a type-ahead step locator has collected, and when its last character came.
     QString stepText_;

@@ -260,9 +260,10 @@ inline QStringList flockShownWithASeparator(const QWidget& window)
 
 // The values a window's lists cut: a cell of a shown column, in the rows the
 // list shows, whose text is wider than its column leaves it (the cell's own
-// margins either side), a cell that shows only the "#" fill of a number too
-// wide for its picture, and a column cut at the list's edge where the list
-// cannot scroll sideways to it. Each named by the column's heading.
+// margins either side) with no tip showing it whole, a cell that shows only
+// the "#" fill of a number too wide for its picture, and a column cut at the
+// list's edge where the list cannot scroll sideways to it. Each named by the
+// column's heading.
 inline QStringList valuesCut(const QWidget& window)
 {
     QStringList cut;
@@ -270,6 +271,7 @@ inline QStringList valuesCut(const QWidget& window)
         const QAbstractItemModel* model = table->model();
         if (!model || !partOf(*table, window) || !table->isVisibleTo(&window)) continue;
         const QHeaderView* header = table->horizontalHeader();
+        const auto* view = qobject_cast<const ui::BrowseView*>(table->parentWidget());
         const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
         const int top = std::max(0, table->rowAt(0));
         int bottom = table->rowAt(table->viewport()->height() - 1);
@@ -286,7 +288,8 @@ inline QStringList valuesCut(const QWidget& window)
                 if (text.isEmpty() || cell.data(Qt::DecorationRole).isValid()) continue;
                 const QVariant font = cell.data(Qt::FontRole);
                 const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
-                if (metrics.horizontalAdvance(text) + margins > header->sectionSize(c))
+                if (metrics.horizontalAdvance(text) + margins > header->sectionSize(c) &&
+                    !(view && view->cutValue(cell) == text.trimmed()))
                     cut << QStringLiteral("%1 \"%2\" in %3 px").arg(heading, text).arg(header->sectionSize(c));
                 // A number too wide for its picture shows whole, never as its fill.
                 if (text.count(QLatin1Char('#')) == text.size())

@@ -1374,8 +1374,10 @@ private slots:
 
     // A window placed where the user left it grows, within its screen, as
     // its list's columns widen past it, as it opens and for rows read later,
-    // until every column shows; where they cannot all show it is as wide as
-    // its screen, inside it, and the list scrolls. One left wider than its
+    // until every column shows; where the long texts widened to their values
+    // cannot all show they give way, every column in sight; where even the
+    // widths the format gives its columns cannot show it is as wide as its
+    // screen, inside it, and the list scrolls. One left wider than its
     // columns need stays as wide.
     void aWindowPlacedAsSavedGrowsForItsListsColumns()
     {
@@ -1391,6 +1393,7 @@ private slots:
         const char* fitting = "60L(2)|M~Ident~@s14@60L(2)|M~Name~@s65@40R(2)|M~Number~@n9@";
         const char* tooWide = "60L(2)|M~Ident~@s14@60L(2)|M~Name~@s65@60L(2)|M~Again~@s65@60L(2)|M~Thrice~@s65@"
                               "60L(2)|M~Fourth~@s65@40R(2)|M~Number~@n9@";
+        const char* givenTooWide = "60L(2)|M~Ident~@s14@400L(2)|M~Name~@s65@400L(2)|M~Again~@s65@40R(2)|M~Number~@n9@";
         const struct {
             const char* what;
             const char* format;
@@ -1399,7 +1402,8 @@ private slots:
         } cases[] = {
             {"left narrow", fitting, 200, true},
             {"left wider than its columns need", fitting, screen.width() - 40, true},
-            {"columns wider than the screen", tooWide, 200, false},
+            {"long texts wider than the screen", tooWide, 200, true},
+            {"columns given more than the screen", givenTooWide, 200, false},
         };
         for (const auto& c : cases) {
             BrowseSpec spec;

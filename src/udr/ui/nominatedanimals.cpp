@@ -209,13 +209,18 @@ void dress(ui::MaintenanceBrowse& browse, const State& s, AccessControl* access)
     };
     // Before Close.
     const auto beforeClose = [&browse] { return browse.buttonRow()->count() - 1; };
-    browse.addButton(beforeClose(), QStringLiteral("&Print"), QStringLiteral("Print the Nominated Animals"),
-                     [report](const ui::Highlighted&) { report(false); });
-    browse.addButton(beforeClose(), QStringLiteral("E&xport"), QStringLiteral("Export the Nominated Animal Information"),
-                     [report](const ui::Highlighted&) { report(true); });
-    browse.addButton(beforeClose(), QStringLiteral("Pop&ulate"),
-                     QStringLiteral("Populate the Work Table with the Saved Nomited Animals"),
-                     [&browse, s](const ui::Highlighted&) { populate(browse, s); });
+    // Print and Export take the scratch list: with no animal nominated there is nothing to take.
+    browse.needsRows(browse.addButton(beforeClose(), QStringLiteral("&Print"), QStringLiteral("Print the Nominated Animals"),
+                                      [report](const ui::Highlighted&) { report(false); }));
+    browse.needsRows(browse.addButton(beforeClose(), QStringLiteral("E&xport"),
+                                      QStringLiteral("Export the Nominated Animal Information"),
+                                      [report](const ui::Highlighted&) { report(true); }));
+    QPushButton* populating =
+        browse.addButton(beforeClose(), QStringLiteral("Pop&ulate"),
+                         QStringLiteral("Populate the Work Table with the Saved Nomited Animals"),
+                         [&browse, s](const ui::Highlighted&) { populate(browse, s); });
+    // Populate takes the highlighted saved list: with none saved there is none to take.
+    if (ui::ListPane* lists = s->saved ? s->saved->list(SavedLists) : nullptr) browse.needsRows(populating, lists);
 }
 
 }  // namespace

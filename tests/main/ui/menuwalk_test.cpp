@@ -110,6 +110,8 @@ const std::map<QString, Greyed> kGreyed{
     {QStringLiteral("BatchUpdatePostPartum > Dynamic Information: Edit (Inline)"), Greyed::GatheredRows},
     {QStringLiteral("BatchUpdatePostPartum > Dynamic Information: Insert"), Greyed::GatheredRows},
     {QStringLiteral("BatchUpdateRFIDTagNumbers > Edit"), Greyed::GatheredRows},
+    {QStringLiteral("BrwPrtNominatedAnimals > Nominated Animals: Export"), Greyed::TypedRows},
+    {QStringLiteral("BrwPrtNominatedAnimals > Nominated Animals: Print"), Greyed::TypedRows},
     {QStringLiteral("BatchUpdateVeterinary > Treatment Information: Detail/Edit"), Greyed::TickedFirst},
     {QStringLiteral("BatchUpdateVeterinary > Treatment Information: Detail/Select Items"), Greyed::TickedFirst},
     {QStringLiteral("CmpAttentionList > Last and Next VET Visit Dates/Edit Last Vet Visit Date"), Greyed::TickedFirst},

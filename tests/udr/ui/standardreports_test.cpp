@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -595,6 +596,18 @@ private slots:
         browse->resize(1366, 768);
         browse->show();
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse and Print Nominated Animal User Defined Reports"));
+        const auto button = [&browse](const QString& text) {
+            for (QPushButton* b : browse->findChildren<QPushButton*>())
+                if (b->text() == text) return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        // Nothing nominated and no list saved yet: Print, Export and Populate
+        // have nothing to take, and say so by standing disabled.
+        const auto offered = [&button] {
+            return std::tuple(button(QStringLiteral("&Print"))->isEnabled(), button(QStringLiteral("E&xport"))->isEnabled(),
+                              button(QStringLiteral("Pop&ulate"))->isEnabled());
+        };
+        QCOMPARE(offered(), std::tuple(false, false, false));
         for (const char* identity : {"EWE2", "EWE5", "EWE1", "EWE7", "EWE3"}) {
             test::driveModal<ui::UpdateForm>([identity](ui::UpdateForm& form) {
                 QTest::keyClicks(form.editor(WRK2::IDENNUMB), QString::fromLatin1(identity));
@@ -625,6 +638,7 @@ private slots:
         });
         browse->run(Request::Insert);
         QCOMPARE(browse->model().rowCount(), 5);
+        QCOMPARE(offered(), std::tuple(true, true, false));
         QVERIFY(test::screenshot(*browse, "nominatedanimals.png"));
 
         // Saved under a name on the saved lists' tab.
@@ -639,6 +653,7 @@ private slots:
         });
         QCOMPARE(lists->run(Request::Insert), Response::Completed);
         QCOMPARE(ctx().access<GUSER14B>()->recordCount(), 5);
+        QCOMPARE(offered(), std::tuple(true, true, true));
         lists->browse().setCurrentRow(0);
         QCOMPARE(pages.front()->list(2)->model().rowCount(), 5);
         for (QTabWidget* tabs : browse->findChildren<QTabWidget*>())
@@ -658,11 +673,6 @@ private slots:
                 preview->reject();
             }
         });
-        const auto button = [&browse](const QString& text) {
-            for (QPushButton* b : browse->findChildren<QPushButton*>())
-                if (b->text() == text) return b;
-            return static_cast<QPushButton*>(nullptr);
-        };
         button(QStringLiteral("&Print"))->click();
         QVERIFY(shown.contains(QStringLiteral("Nominated Animal Report")));
         QVERIFY(shown.contains(QStringLiteral("Records Printed = 5")));
