@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -867,10 +868,14 @@ private slots:
         frame->identityEntry()->setFocus();
         QTest::keyClicks(frame->identityEntry(), "RAM-1");
         QTimer::singleShot(30, frame, [frame] { frame->closeButton()->click(); });
+        // The window closes once the work has stopped, and is deleted then.
+        const QPointer<AnimalFrame> shown(frame);
         QTest::keyClick(frame->identityEntry(), Qt::Key_Return);
-        QCOMPARE(frame->list(0).model().rowCount(), 0);
-        QCOMPARE(frame->summary(0, 2)->text(), QStringLiteral("0"));
-        QTRY_VERIFY(!frame->isVisible());
+        if (shown) {
+            QCOMPARE(shown->list(0).model().rowCount(), 0);
+            QCOMPARE(shown->summary(0, 2)->text(), QStringLiteral("0"));
+        }
+        QTRY_VERIFY(!shown || !shown->isVisible());
     }
     void printingAnEmptyProgenyListSaysWhy()
     {
