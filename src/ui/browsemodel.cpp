@@ -384,10 +384,15 @@ std::vector<SqlValue> BrowseModel::tuple(const Row& row) const
 
 int BrowseModel::unread()
 {
+    dropRows();
+    return -1;
+}
+
+void BrowseModel::dropRows()
+{
     replaceRows({}, false, false);
     // Read again as the list is next released or moved in.
     stale_ = true;
-    return -1;
 }
 
 void BrowseModel::replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter)

@@ -173,6 +173,10 @@ public:
     // since the last change already holds it.
     void holdReading() { ++held_; }
     void releaseReading();
+    // Lets go of the rows held without reading: a list whose rows are being
+    // written anew elsewhere (on a worker) shows none of the rows it had
+    // until it is next read.
+    void dropRows();
 
     // The locator of the current order, and the field it searches: the
     // clicked column's under a header sort.

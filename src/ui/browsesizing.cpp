@@ -76,6 +76,8 @@ void BrowseView::applyColumnWidths()
         }
     }
     header->setUpdatesEnabled(updates);
+    // The room it asks of its layout follows its columns.
+    updateGeometry();
 }
 
 void BrowseView::fitShownValues(int first, int last)
@@ -237,6 +239,14 @@ int BrowseView::columnsWanted() const
         return found == widths.end() ? 0 : found->second;
     };
     return width + std::max(0, std::max(at(given_), at(fitted_)) - counted);
+}
+
+QSize BrowseView::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    const QMargins around = layout() ? layout()->contentsMargins() : QMargins();
+    hint.setWidth(std::max(hint.width(), columnsWanted() + around.left() + around.right()));
+    return hint;
 }
 
 void BrowseView::keepColumnsWholeIn(QWidget& box, int declared)

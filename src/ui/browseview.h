@@ -118,6 +118,11 @@ public:
     // contents want. A stretching last column never narrows below the
     // width it was given.
     int columnsWanted() const;
+    // The room the list asks of its layout: as wide as its columns want,
+    // whether or not it has been shown, so that a window laid out by its
+    // pages (a form's tabs) opens wide enough for the list of a page not yet
+    // turned to rather than growing as the user turns to it.
+    QSize sizeHint() const override;
     // Holds `box`, which holds this list, at least as wide as the list's
     // columns (up to half its screen) or `declared`, the more of the two, and
     // again each time a column widens to the values it comes to show.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/workerprogress.h"
+#include "ui/procedurewindow.h"
 #include "ui/workerwait.h"
 
 namespace vlk::ui {
@@ -64,15 +65,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
 
 void FilterWindow::whenShown(std::function<void()> work)
 {
-    // Twice queued: the first call runs with what the opening queued, the
-    // second after it, once the window has been shown and painted.
-    QMetaObject::invokeMethod(
-        this,
-        [this, work = std::move(work)]() mutable {
-            QMetaObject::invokeMethod(this, [this, work = std::move(work)] { if (!closed_) work(); },
-                                      Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    afterShown(*this, [this, work = std::move(work)] { if (!closed_) work(); });
 }
 
 void FilterWindow::closeAsAskedMeanwhile()

@@ -150,6 +150,19 @@ QWidget& windowStoodIn(QWidget& widget)
     return *window;
 }
 
+void afterShown(QWidget& window, std::function<void()> work)
+{
+    // Twice queued: the first call runs with what the opening queued, the
+    // second after it, once the window has been shown and painted.
+    QWidget* at = &window;
+    QMetaObject::invokeMethod(
+        at,
+        [at, work = std::move(work)]() mutable {
+            QMetaObject::invokeMethod(at, std::move(work), Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 ProcedureWindow::ProcedureWindow(QWidget& window, std::string procedure, std::filesystem::path settingsFile)
     : QObject(&window), window_(window), procedure_(std::move(procedure)), settingsFile_(std::move(settingsFile))
 {

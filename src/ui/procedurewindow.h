@@ -87,6 +87,11 @@ std::filesystem::path windowSettingsOf(const QWidget* widget);
 // when it is one of those.
 QWidget& windowStoodIn(QWidget& widget);
 
+// Runs `work` once `window`, being shown, stands on the screen: after what
+// its opening queued, so that a bar the work shows is seen and its stop
+// button answers. Never once the window has gone.
+void afterShown(QWidget& window, std::function<void()> work);
+
 // How an exception other than a halt that escaped a procedure is reported
 // before the procedure ends: logged and told to the user as a fatal error of
 // that procedure, with the exception's text. The program sets it once (the

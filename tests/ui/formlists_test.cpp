@@ -120,6 +120,31 @@ private slots:
         set_.reset();
     }
 
+    // A list on a page not shown as the form opens has the room its columns
+    // want from the start: the form does not grow as the user first turns
+    // to it, and the list's columns stand whole there.
+    void theFormOpensWideEnoughForTheListOfAPageNotShown()
+    {
+        const std::int64_t item = addItem(1, "PEN");
+        addPurchase(1, 3);
+        FormDefinition def = itemForm(std::make_shared<Asked>(), std::make_shared<bool>(false));
+        auto wide = std::make_shared<BrowseMember>(*def.lists[0].member);
+        wide->format = "130L(2)|M~Date~@d06B@130R(2)|M~No~@n6@";
+        def.lists[0].member = wide;
+        UpdateForm form(ctx(), std::move(def), Request::Change, item, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(20);
+        QCOMPARE(form.tabs()->currentIndex(), 0);
+        const QSize opened = form.size();
+        BrowseView& list = form.list(0).browse();
+        form.tabs()->setCurrentIndex(1);
+        QTest::qWait(20);
+        QCOMPARE(form.size(), opened);
+        QVERIFY2(list.table()->width() >= list.columnsWanted(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(list.table()->width()).arg(list.columnsWanted())));
+    }
+
     void theListFollowsTheFormAndRunsTheMembersForm()
     {
         const std::int64_t item = addItem(1, "PEN");

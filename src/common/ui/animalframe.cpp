@@ -374,6 +374,10 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
                 size.setWidth(std::max(size.width(), ui::shareByColumns(*row, tables) + margins.left() + margins.right()));
         resize(size.expandedTo(sizeHint()));
     }
+    // A worked-out list may take a while (a sire's many progeny): it is
+    // filled once the window stands on the screen, not before it appears.
+    fillsWaitForShow_ = std::any_of(def_.lists.begin(), def_.lists.end(),
+                                    [](const AnimalFrameList& l) { return l.fill && l.follows < 0; });
     rangeLists();
     updateGroupButtons();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening(def_.procedure, [&] { opened_ = showAnimal(animal); })) return;
@@ -516,25 +520,57 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 
 void AnimalFrame::rangeLists()
 {
-    for (std::size_t i = 0; i < lists_.size(); ++i) {
-        const AnimalFrameList& list = def_.lists[i];
+    for (std::size_t i = 0; i < lists_.size(); ++i)
         // A following list is ranged by the list it follows.
-        if (list.follows >= 0) continue;
-        if (list.fill) {
+        if (def_.lists[i].follows < 0) rangeList(i);
+    refreshSummaries();
+}
+
+void AnimalFrame::rangeList(std::size_t i)
+{
+    const AnimalFrameList& list = def_.lists[i];
+    if (list.fill) {
+        // Neither the rows of the animal shown before nor the totals under
+        // them stand while the list is filled anew (its work's bar showing).
+        lists_[i]->model().dropRows();
+        if (!fillsWaitForShow_) {
+            filling_ = true;
+            const struct Filled {
+                bool& filling;
+                ~Filled() { filling = false; }
+            } filled{filling_};
+            refreshSummaries();
             // A worked-out list fills its own rows; nothing ranges it.
             list.fill(*this);
+            filling_ = false;
             std::vector<ui::BrowseCondition> conditions;
             if (list.member.conditions)
                 conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
             lists_[i]->model().setConditions(std::move(conditions));
             lists_[i]->browse().setCurrentRow(lists_[i]->model().toFirst());
-        } else {
-            rangeAnimalList(*ctx_, list, *lists_[i], shown_.number);
         }
-        lists_[i]->setParentPresent(shown_.number != 0);
-        followFrom(i, true);
+    } else {
+        rangeAnimalList(*ctx_, list, *lists_[i], shown_.number);
     }
-    refreshSummaries();
+    lists_[i]->setParentPresent(shown_.number != 0);
+    followFrom(i, true);
+}
+
+void AnimalFrame::showEvent(QShowEvent* event)
+{
+    ui::ProcedureDialog::showEvent(event);
+    if (!fillsWaitForShow_ || fillsQueued_) return;
+    fillsQueued_ = true;
+    ui::afterShown(*this, [this] {
+        if (procedure().closing()) return;
+        procedure().guard([this] {
+            fillsWaitForShow_ = false;
+            for (std::size_t i = 0; i < lists_.size(); ++i)
+                if (def_.lists[i].fill && def_.lists[i].follows < 0) rangeList(i);
+            refreshSummaries();
+            updateGroupButtons();
+        });
+    });
 }
 
 void AnimalFrame::reloadLists()
@@ -759,6 +795,11 @@ void AnimalFrame::refreshSummaries()
         if (l.follows >= 0 && loadChain(l.follows))
             followed = ctx_->manager(*def_.lists[static_cast<std::size_t>(l.follows)].member.table).record();
         for (std::size_t s = 0; s < summaries_[i].size(); ++s) {
+            // A worked-out list not yet filled has no totals to show.
+            if (l.fill && !listsFilled()) {
+                summaries_[i][s]->clear();
+                continue;
+            }
             const bool own = s < l.summaries.size();
             const ui::SummaryLabel& label = own ? l.summaries[s] : l.member.summaries[s - l.summaries.size()];
             const void* told = own ? (record ? static_cast<const void*>(&*record) : nullptr) : followed;
@@ -826,7 +867,7 @@ void AnimalFrame::refreshLists()
 {
     if (shown_.number == 0) return;
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        if (def_.lists[i].fill) def_.lists[i].fill(*this);
+        if (def_.lists[i].fill && !fillsWaitForShow_) def_.lists[i].fill(*this);
         lists_[i]->browse().refresh();
     }
     for (std::size_t i = 0; i < lists_.size(); ++i) {

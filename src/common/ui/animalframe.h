@@ -269,6 +269,12 @@ public:
     // ended it is thrown again here.
     bool runOnWorker(const ui::WorkerJob& work);
     bool working() const { return strip_ && strip_->working(); }
+    // False while the lists the member works out are not yet filled for the
+    // animal shown: until the window first stands on the screen (they are
+    // filled then, so that the work's bar is seen and Close stops it), and
+    // while a fill runs. Meanwhile those lists show no rows and their labels
+    // are blank.
+    bool listsFilled() const { return !fillsWaitForShow_ && !filling_; }
     // The work's bar, null until work first ran.
     QProgressBar* progressBar() const { return strip_ ? strip_->bar() : nullptr; }
     void done(int result) override;
@@ -276,6 +282,7 @@ public:
 protected:
     // Rights an administrator changed meanwhile apply when the user comes back.
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Locates the animal of `identity` (see locate), leaving the focus where
@@ -284,6 +291,9 @@ private:
     bool showAnimal(std::uint32_t animal);
     void clearShown();
     void rangeLists();
+    // Ranges list `index` (one that follows no other) on the animal shown,
+    // or fills it when the member works it out.
+    void rangeList(std::size_t index);
     void refreshSummaries();
     // The lines naming the followed records, as their lists highlight them now.
     void showFollowed();
@@ -331,6 +341,9 @@ private:
     // The width the panel needed as it was last fitted.
     int panelWidth_ = 0;
     std::unique_ptr<ui::WorkStrip> strip_;
+    bool fillsWaitForShow_ = false;
+    bool fillsQueued_ = false;
+    bool filling_ = false;
     std::optional<int> closeAfterWork_;
 };
 

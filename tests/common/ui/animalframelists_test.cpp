@@ -132,7 +132,11 @@ private slots:
     {
         AnimalFrame frame(*host_, member(), 1);
         QVERIFY(frame.opened());
+        // The worked-out list is filled once the window stands on the screen.
+        QVERIFY(!frame.listsFilled());
+        QCOMPARE(frame.list(0).model().rowCount(), 0);
         frame.show();
+        QTRY_VERIFY(frame.listsFilled());
         QCOMPARE(frame.list(0).model().rowCount(), 3);
         QCOMPARE(frame.summary(0, 0)->text(), QStringLiteral("3"));
         const auto remarks = frame.findChildren<QPlainTextEdit*>();

@@ -218,7 +218,10 @@ class LambingWindowsTest : public QObject {
         GBL.ANIMNUMB = animal;
         GBL.FLKNUMB = 1;
         if (!host_->startProcedure(QString::fromUtf8(procedure))) return nullptr;
-        return opened<AnimalFrame>(procedure);
+        AnimalFrame* frame = opened<AnimalFrame>(procedure);
+        // Its worked-out lists are filled once it stands on the screen.
+        if (frame && !QTest::qWaitFor([frame] { return frame->listsFilled(); })) return nullptr;
+        return frame;
     }
     static void closeAll()
     {
@@ -804,10 +807,11 @@ private slots:
 
     // A ewe without progeny: Print and Export say there is nothing to print
     // or export, without asking for a layout first.
-    // A ram of many progeny: his list is built on the window's worker, its
-    // bar showing and every control but Close stilled meanwhile, and its
-    // totals are those of its rows; Close pressed while it builds stops it,
-    // and the window closes.
+    // A ram of many progeny: his list is built on the window's worker, the
+    // window standing on the screen with its bar and every control but Close
+    // stilled meanwhile, and its totals are those of its rows. Another animal
+    // located shows none of his rows or totals while her list is built;
+    // Close pressed while it builds stops it, and the window closes.
     void aSireOfManyProgenyIsListedOnTheWorkerThatCloseStops()
     {
         constexpr std::uint32_t kLambs = 20000;
@@ -840,14 +844,17 @@ private slots:
                 if (auto* frame = dynamic_cast<AnimalFrame*>(w); frame && frame->working()) return frame;
             return static_cast<AnimalFrame*>(nullptr);
         };
-        bool barSeen = false, stillMeanwhile = true;
+        bool barSeen = false, stillMeanwhile = true, shownMeanwhile = true, nothingOfAnother = true;
         QTimer look;
         look.setInterval(5);
         connect(&look, &QTimer::timeout, this, [&] {
             if (AnimalFrame* frame = building(); frame && frame->progressBar()) {
                 barSeen = barSeen || !frame->progressBar()->isHidden();
+                shownMeanwhile = shownMeanwhile && frame->isVisible();
                 stillMeanwhile = stillMeanwhile && !frame->identityEntry()->isEnabled() &&
                                  !frame->list(0).browse().table()->isEnabled() && frame->closeButton()->isEnabled();
+                nothingOfAnother = nothingOfAnother && frame->list(0).model().rowCount() == 0 &&
+                                   frame->summary(0, 2)->text().isEmpty();
             }
         });
         look.start();
@@ -855,12 +862,23 @@ private slots:
         look.stop();
         QVERIFY(frame);
         QVERIFY(barSeen);
+        QVERIFY(shownMeanwhile);
         QVERIFY(stillMeanwhile);
         ui::BrowseModel& rows = frame->list(0).model();
         while (rows.canFetchMore({})) rows.fetchMore({});
         QCOMPARE(rows.rowCount(), static_cast<int>(kLambs));
         QCOMPARE(frame->summary(0, 2)->text(), QStringLiteral("20,000"));
         QVERIFY(frame->identityEntry()->isEnabled() && frame->list(0).browse().table()->isEnabled());
+        QVERIFY(nothingOfAnother);
+
+        // The ewe, dam of the same lambs: while her list builds, his rows and totals are gone.
+        barSeen = false;
+        look.start();
+        frame->locate(QStringLiteral("EWE-1"));
+        look.stop();
+        QVERIFY(barSeen);
+        QVERIFY(nothingOfAnother);
+        QCOMPARE(frame->summary(0, 2)->text(), QStringLiteral("20,000"));
         frame->close();
 
         frame = start("BrwProgenyRecords", 0);
