@@ -245,9 +245,10 @@ OkOutcome CheckLambingOnOk(DataContext& ctx, LambingForm& form, UserPort& port)
     if (clip(L.GEN.code) == "000" && !statusOfNoGender(L.BRS.code))
         return refuse(port, NoGenderStatusText, LambField::LambStatus);
     if (makesMasterRecord(L.REQ.code) && !liveStatus(L.BRS.code)) {
-        // An aborted lamb gets no master record: the registration chosen
-        // before the abortion was known opens again, for "003".
-        if (form.inserting() && abortionStatus(clip(L.BRS.code))) {
+        // A lamb not born alive gets no master record: the registration,
+        // locked since it was chosen before the lamb's status was known,
+        // opens again, for "003".
+        if (form.inserting()) {
             form.state(LambField::ReqCode).locked = false;
             return refuse(port, LiveStatusText, LambField::ReqCode);
         }
