@@ -297,8 +297,10 @@ OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port)
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
     if (form.inserting() && L.ABORTED) {
-        if (clip(L.REQ.code) != "003")
+        if (clip(L.REQ.code) != "003") {
+            form.state(LambField::ReqCode).locked = false;
             return refuse(port, LactatingRegistrationText, LambField::ReqCode);
+        }
         if (!abortionStatus(L.BRS.code))
             return refuse(port, LactatingStatusText, LambField::LambStatus);
     }

@@ -874,7 +874,10 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
     if (form.inserting() && form.main.aborted) {
-        if (clip(L.REQ.code) != "003") return refuse(port, LactatingRegistrationText, MultiField::ReqCode);
+        if (clip(L.REQ.code) != "003") {
+            form.state(MultiField::ReqCode).locked = false;
+            return refuse(port, LactatingRegistrationText, MultiField::ReqCode);
+        }
         if (!abortionStatus(L.BRS.code)) return refuse(port, LactatingStatusText, MultiField::LambStatus);
     }
     if (const auto refused = duplicates(ctx, form, port)) return *refused;

@@ -711,6 +711,38 @@ TEST_F(LambingFormTest, ALambNotBornAliveRefusedForItsRegistrationMayTakeTheReco
     }
 }
 
+// A still lactating dam confirmed as aborted at opening, her lamb taken on
+// the registration the gender preset: OK refuses the registration and opens
+// it again, then asks for an abortion status, and the lambing goes through.
+TEST_F(LambingFormTest, ALactatingDamsLambRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
+{
+    LambingForm form = readyForOk();
+    form.LOC.ABORTED = true;
+    ASSERT_TRUE(form.state(LambField::ReqCode).locked);
+    for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+    OkOutcome refused = lambingOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(refused.passed);
+    EXPECT_EQ(refused.focus, LambField::ReqCode);
+    EXPECT_EQ(lastText(), LactatingRegistrationText);
+    EXPECT_FALSE(form.state(LambField::ReqCode).locked);
+
+    type(form.LOC.REQ, "003");
+    ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
+    EXPECT_TRUE(form.state(LambField::ReqCode).locked);
+    port_.clear();
+    for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+    refused = lambingOkChecks(ctx(), form, port_);
+    EXPECT_EQ(refused.focus, LambField::LambStatus);
+    EXPECT_EQ(lastText(), LactatingStatusText);
+
+    form.rec.GESTATION = 90;
+    type(form.LOC.BRS, "011");
+    form.rec.BRTSTATUS = codeNumber("BRSC", "011");
+    port_.clear();
+    for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+    EXPECT_TRUE(lambingOkChecks(ctx(), form, port_).passed) << lastText();
+}
+
 TEST_F(LambingFormTest, AnEstimatedMatingDateIsCheckedAgainstTheLastLambing)
 {
     LambingForm form = readyForOk();

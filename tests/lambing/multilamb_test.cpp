@@ -237,6 +237,25 @@ TEST_F(MultiLambTest, ALambNotBornAliveRefusedForItsRegistrationMayTakeTheRecord
     }
 }
 
+// A further lamb of a still lactating dam, taken on the registration its
+// gender preset: OK refuses the registration and opens it again.
+TEST_F(MultiLambTest, ALactatingDamsLambRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
+{
+    MultiLambForm twin = sibling("MAIN-2", "001", "002", [](LambHandOver& h) { h.aborted = true; });
+    ASSERT_TRUE(twin.state(MultiField::ReqCode).locked);
+    for (int i = 0; i < 2; ++i) port_.answer(Button::Yes);
+    const MultiOutcome refused = multiLambOkChecks(ctx(), twin, port_);
+    EXPECT_EQ(refused.focus, MultiField::ReqCode);
+    EXPECT_EQ(lastText(), LactatingRegistrationText);
+    EXPECT_FALSE(twin.state(MultiField::ReqCode).locked);
+    type(twin.LOC.REQ, "003");
+    ASSERT_TRUE(acceptMultiCode(ctx(), windows_, twin, port_, MultiField::ReqCode).passed) << lastText();
+    port_.clear();
+    for (int i = 0; i < 2; ++i) port_.answer(Button::Yes);
+    EXPECT_EQ(multiLambOkChecks(ctx(), twin, port_).focus, MultiField::LambStatus);
+    EXPECT_EQ(lastText(), LactatingStatusText);
+}
+
 TEST_F(MultiLambTest, AChangedRowIsNotItsOwnDuplicate)
 {
     MultiLambForm twin = sibling("MAIN-2");
