@@ -245,9 +245,10 @@ OkOutcome CheckLambingOnOk(DataContext& ctx, LambingForm& form, UserPort& port)
     if (clip(L.GEN.code) == "000" && !statusOfNoGender(L.BRS.code))
         return refuse(port, NoGenderStatusText, LambField::LambStatus);
     if (makesMasterRecord(L.REQ.code) && !liveStatus(L.BRS.code)) {
-        // An aborted lamb gets no master record: the registration chosen
-        // before the abortion was known opens again, for "003".
-        if (form.inserting() && abortionStatus(clip(L.BRS.code))) {
+        // A lamb not born alive gets no master record: the registration,
+        // locked since it was chosen before the lamb's status was known,
+        // opens again, for "003".
+        if (form.inserting()) {
             form.state(LambField::ReqCode).locked = false;
             return refuse(port, LiveStatusText, LambField::ReqCode);
         }
@@ -296,8 +297,10 @@ OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port)
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
     if (form.inserting() && L.ABORTED) {
-        if (clip(L.REQ.code) != "003")
+        if (clip(L.REQ.code) != "003") {
+            form.state(LambField::ReqCode).locked = false;
             return refuse(port, LactatingRegistrationText, LambField::ReqCode);
+        }
         if (!abortionStatus(L.BRS.code))
             return refuse(port, LactatingStatusText, LambField::LambStatus);
     }

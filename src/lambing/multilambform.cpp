@@ -857,9 +857,10 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
     if (clip(L.GEN.code) == "000" && !statusOfNoGender(L.BRS.code))
         return refuse(port, NoGenderStatusText, MultiField::LambStatus);
     if (registered && !liveStatus(L.BRS.code)) {
-        // An aborted lamb gets no master record: the registration chosen
-        // before the abortion was known opens again, for "003".
-        if (form.inserting() && abortionStatus(clip(L.BRS.code))) {
+        // A lamb not born alive gets no master record: the registration,
+        // locked since it was chosen before the lamb's status was known,
+        // opens again, for "003".
+        if (form.inserting()) {
             form.state(MultiField::ReqCode).locked = false;
             return refuse(port, LiveStatusText, MultiField::ReqCode);
         }
@@ -873,7 +874,10 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
     if (form.inserting() && form.main.aborted) {
-        if (clip(L.REQ.code) != "003") return refuse(port, LactatingRegistrationText, MultiField::ReqCode);
+        if (clip(L.REQ.code) != "003") {
+            form.state(MultiField::ReqCode).locked = false;
+            return refuse(port, LactatingRegistrationText, MultiField::ReqCode);
+        }
         if (!abortionStatus(L.BRS.code)) return refuse(port, LactatingStatusText, MultiField::LambStatus);
     }
     if (const auto refused = duplicates(ctx, form, port)) return *refused;

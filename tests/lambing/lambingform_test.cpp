@@ -667,11 +667,11 @@ TEST_F(LambingFormTest, OkRefusesWhatDoesNotAgree)
     }
 }
 
-// A lamb to be registered whose status turns out at OK to be an abortion:
-// the registration, locked since it was chosen, opens again with the
-// refusal, and "003" records the lambing. A stillborn lamb's refusal keeps
-// to the status.
-TEST_F(LambingFormTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
+// A lamb to be registered whose status turns out at OK not to be a live
+// one (aborted, stillborn, dead within a day): the registration, locked
+// since it was chosen, opens again with the refusal, and "003" records the
+// lambing with everything else typed kept.
+TEST_F(LambingFormTest, ALambNotBornAliveRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
 {
     const std::string liveStatusText = "The Lamb Status- and Required Registration\rCodes are not compatable. Use one "
                                        "of the live\rLamb Status codes when a Master Animal record\rmust be created "
@@ -679,12 +679,7 @@ TEST_F(LambingFormTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyC
     const struct {
         const char* status;
         std::uint16_t gestation;
-        LambField focus;
-    } cases[] = {
-        {"011", 90, LambField::ReqCode},
-        {"012", 147, LambField::ReqCode},
-        {"021", 147, LambField::LambStatus},
-    };
+    } cases[] = {{"011", 90}, {"012", 147}, {"021", 147}, {"031", 147}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         port_.clear();
@@ -694,13 +689,14 @@ TEST_F(LambingFormTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyC
         form.rec.GESTATION = c.gestation;
         type(form.LOC.BRS, c.status);
         form.rec.BRTSTATUS = codeNumber("BRSC", c.status);
+        const std::uint32_t sire = form.rec.SIRENUMB;
+        const Date lambed = form.rec.CALFDATE;
         for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);   // sure of the gender and horn/poll
         const OkOutcome refused = lambingOkChecks(ctx(), form, port_);
         EXPECT_FALSE(refused.passed);
-        EXPECT_EQ(refused.focus, c.focus);
+        EXPECT_EQ(refused.focus, LambField::ReqCode);
         EXPECT_EQ(lastText(), liveStatusText);
-        EXPECT_EQ(form.state(LambField::ReqCode).locked, c.focus != LambField::ReqCode);
-        if (c.focus != LambField::ReqCode) continue;
+        EXPECT_FALSE(form.state(LambField::ReqCode).locked);
         type(form.LOC.REQ, "003");
         ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
         EXPECT_TRUE(form.state(LambField::ReqCode).locked);
@@ -709,7 +705,42 @@ TEST_F(LambingFormTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyC
         for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
         EXPECT_TRUE(lambingOkChecks(ctx(), form, port_).passed) << lastText();
         EXPECT_TRUE(form.LOC.OKCHECKED);
+        EXPECT_EQ(clip(form.LOC.BRS.code), c.status);
+        EXPECT_EQ(form.rec.SIRENUMB, sire);
+        EXPECT_EQ(form.rec.CALFDATE, lambed);
     }
+}
+
+// A still lactating dam confirmed as aborted at opening, her lamb taken on
+// the registration the gender preset: OK refuses the registration and opens
+// it again, then asks for an abortion status, and the lambing goes through.
+TEST_F(LambingFormTest, ALactatingDamsLambRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
+{
+    LambingForm form = readyForOk();
+    form.LOC.ABORTED = true;
+    ASSERT_TRUE(form.state(LambField::ReqCode).locked);
+    for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+    OkOutcome refused = lambingOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(refused.passed);
+    EXPECT_EQ(refused.focus, LambField::ReqCode);
+    EXPECT_EQ(lastText(), LactatingRegistrationText);
+    EXPECT_FALSE(form.state(LambField::ReqCode).locked);
+
+    type(form.LOC.REQ, "003");
+    ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
+    EXPECT_TRUE(form.state(LambField::ReqCode).locked);
+    port_.clear();
+    for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+    refused = lambingOkChecks(ctx(), form, port_);
+    EXPECT_EQ(refused.focus, LambField::LambStatus);
+    EXPECT_EQ(lastText(), LactatingStatusText);
+
+    form.rec.GESTATION = 90;
+    type(form.LOC.BRS, "011");
+    form.rec.BRTSTATUS = codeNumber("BRSC", "011");
+    port_.clear();
+    for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+    EXPECT_TRUE(lambingOkChecks(ctx(), form, port_).passed) << lastText();
 }
 
 TEST_F(LambingFormTest, AnEstimatedMatingDateIsCheckedAgainstTheLastLambing)

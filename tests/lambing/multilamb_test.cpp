@@ -208,14 +208,12 @@ TEST_F(MultiLambTest, ASiblingOfAPrematureMainLambMayBeAnotherPrematureOne)
     EXPECT_TRUE(multiLambOkChecks(ctx(), twin, port_).passed) << lastText();
 }
 
-// A further lamb of an aborted birth entered to be registered: OK refuses
-// the registration and opens it again, and "003" records the lamb; a
-// stillborn lamb's refusal keeps to its status.
-TEST_F(MultiLambTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
+// A further lamb entered to be registered whose status is not a live one
+// (aborted, stillborn, dead within a day): OK refuses the registration and
+// opens it again, and "003" records the lamb.
+TEST_F(MultiLambTest, ALambNotBornAliveRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
 {
-    for (const auto& [status, focus] :
-         {std::pair{"011", MultiField::ReqCode}, std::pair{"012", MultiField::ReqCode},
-          std::pair{"021", MultiField::LambStatus}}) {
+    for (const char* status : {"011", "012", "021", "031"}) {
         SCOPED_TRACE(status);
         const std::uint16_t code = codeNumber("BRSC", status);
         MultiLambForm twin = sibling("MAIN-2", "001", "002", [&](LambHandOver& h) { h.status = code; });
@@ -226,10 +224,9 @@ TEST_F(MultiLambTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyCod
         for (int i = 0; i < 2; ++i) port_.answer(Button::Yes);   // sure of the gender and horn/poll
         const MultiOutcome refused = multiLambOkChecks(ctx(), twin, port_);
         EXPECT_FALSE(refused.passed);
-        EXPECT_EQ(refused.focus, focus);
+        EXPECT_EQ(refused.focus, MultiField::ReqCode);
         EXPECT_EQ(lastText().rfind("The Lamb Status- and Required Registration", 0), 0u) << lastText();
-        EXPECT_EQ(twin.state(MultiField::ReqCode).locked, focus != MultiField::ReqCode);
-        if (focus != MultiField::ReqCode) continue;
+        EXPECT_FALSE(twin.state(MultiField::ReqCode).locked);
         type(twin.LOC.REQ, "003");
         ASSERT_TRUE(acceptMultiCode(ctx(), windows_, twin, port_, MultiField::ReqCode).passed) << lastText();
         EXPECT_TRUE(twin.state(MultiField::ReqCode).locked);
@@ -238,6 +235,25 @@ TEST_F(MultiLambTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyCod
         for (int i = 0; i < 2; ++i) port_.answer(Button::Yes);
         EXPECT_TRUE(multiLambOkChecks(ctx(), twin, port_).passed) << lastText();
     }
+}
+
+// A further lamb of a still lactating dam, taken on the registration its
+// gender preset: OK refuses the registration and opens it again.
+TEST_F(MultiLambTest, ALactatingDamsLambRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
+{
+    MultiLambForm twin = sibling("MAIN-2", "001", "002", [](LambHandOver& h) { h.aborted = true; });
+    ASSERT_TRUE(twin.state(MultiField::ReqCode).locked);
+    for (int i = 0; i < 2; ++i) port_.answer(Button::Yes);
+    const MultiOutcome refused = multiLambOkChecks(ctx(), twin, port_);
+    EXPECT_EQ(refused.focus, MultiField::ReqCode);
+    EXPECT_EQ(lastText(), LactatingRegistrationText);
+    EXPECT_FALSE(twin.state(MultiField::ReqCode).locked);
+    type(twin.LOC.REQ, "003");
+    ASSERT_TRUE(acceptMultiCode(ctx(), windows_, twin, port_, MultiField::ReqCode).passed) << lastText();
+    port_.clear();
+    for (int i = 0; i < 2; ++i) port_.answer(Button::Yes);
+    EXPECT_EQ(multiLambOkChecks(ctx(), twin, port_).focus, MultiField::LambStatus);
+    EXPECT_EQ(lastText(), LactatingStatusText);
 }
 
 TEST_F(MultiLambTest, AChangedRowIsNotItsOwnDuplicate)

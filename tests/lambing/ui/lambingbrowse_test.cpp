@@ -710,11 +710,18 @@ private slots:
         }
     }
 
-    // A ewe lamb entered to be registered, then found aborted: OK refuses
-    // the registration and opens it again; "003" records the lambing
-    // without a master record for the lamb.
-    void anAbortedLambIsRecordedWithoutItsMasterRecord()
+    // A ewe lamb entered to be registered, then found aborted or stillborn:
+    // OK refuses the registration and opens it again; "003" records the
+    // lambing, its lamb status as typed, without a master record for the lamb.
+    void aLambNotBornAliveIsRecordedWithoutItsMasterRecord_data()
     {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("aborted") << QStringLiteral("012");
+        QTest::newRow("stillborn") << QStringLiteral("021");
+    }
+    void aLambNotBornAliveIsRecordedWithoutItsMasterRecord()
+    {
+        QFETCH(QString, status);
         AnimalFrame* lambings = start("BrwLambingStats", kEwe);
         QVERIFY(lambings);
         bool refused = false;
@@ -728,7 +735,7 @@ private slots:
             type(*form, "Req Registration .:", "002");
             QVERIFY(entry(*form, "Req Registration .:")->isReadOnly());
             type(*form, form->editor(ADREP::PROGIDEN), QStringLiteral("LAMB-1"));
-            type(*form, "Lamb Status .:", "012");
+            type(*form, "Lamb Status .:", status.toUtf8().constData());
             set_->port.clear();
             form->okButton()->click();
             QVERIFY(form->isVisible());
@@ -751,6 +758,7 @@ private slots:
         QCOMPARE(stored->next(), 0);
         QCOMPARE(stored.rec().REQREGSTS, code("REQC", "003"));
         QCOMPARE(stored.rec().PROGNUMB, 0u);
+        QCOMPARE(stored.rec().BRTSTATUS, code("BRSC", qPrintable(status)));
     }
 
     // Two stations, two refusals in turn: B renames the ewe while A's
